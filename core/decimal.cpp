@@ -1,0 +1,308 @@
+// Decimal working form: exact arithmetic on value x 10^32, and the two conversions to and
+// from double whose digit-by-digit rules the figures of a loan depend on.
+#include "core/decimal.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace quillon {
+
+namespace {
+
+using boost::multiprecision::int512_t;
+
+std::array<WideInt, 65> makePowers() {
+    std::array<WideInt, 65> powers;
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) {
+        powers[i] = powers[i - 1] * 10;
+    }
+    return powers;
+}
+
+const WideInt& scaleFactor() { return powerOfTen(Decimal::kFractionDigits); }
+
+// The working form has 64 digit positions; a result beyond them keeps its low-order 64
+// digits, as a fixed set of digit positions would. No value of a loan comes near this.
+WideInt intoWorkingRange(const WideInt& value) {
+    const WideInt& limit = powerOfTen(Decimal::kIntegerDigits + Decimal::kFractionDigits);
+    if (value >= limit || value <= -limit) {
+        return value % limit;
+    }
+    return value;
+}
+
+WideInt intoWorkingRange(const int512_t& value) {
+    const int512_t limit(powerOfTen(Decimal::kIntegerDigits + Decimal::kFractionDigits));
+    if (value >= limit || value <= -limit) {
+        return static_cast<WideInt>(value % limit);
+    }
+    return static_cast<WideInt>(value);
+}
+
+// Rounds a scaled value half up (away from zero) to `places` fraction digits.
+WideInt roundScaled(const WideInt& scaled, int places) {
+    if (places >= Decimal::kFractionDigits) {
+        return scaled;
+    }
+    const WideInt& unit = powerOfTen(Decimal::kFractionDigits - places);
+    const WideInt magnitude = boost::multiprecision::abs(scaled);
+    WideInt kept = magnitude / unit;
+    const WideInt firstDropped = (magnitude % unit) / (unit / 10);
+    if (firstDropped >= 5) {
+        ++kept;
+    }
+    kept *= unit;
+    return scaled.sign() < 0 ? WideInt(-kept) : kept;
+}
+
+constexpr std::array<double, 23> kDoublePowersOfTen = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// m x 10^exponent by the conversion rule: one multiplication or division by 10^k when
+// k <= 15, otherwise by 10^16 and then by 10^(k-16).
+double scaleByPowerOfTen(double m, int exponent) {
+    const int k = exponent < 0 ? -exponent : exponent;
+    auto apply = [exponent](double value, int power) {
+        const double factor = kDoublePowersOfTen[static_cast<std::size_t>(power)];
+        return exponent < 0 ? value / factor : value * factor;
+    };
+    if (k <= 15) {
+        return apply(m, k);
+    }
+    return apply(apply(m, 16), k - 16);
+}
+
+// digits: the significant digits, most significant first (no leading zeros); the value is
+// digits x 10^exponentOfLast, where exponentOfLast is the power of the last digit given.
+double realFromDigits(std::string_view digits, int exponentOfLast, bool negative) {
+    std::size_t count = digits.size() < 16 ? digits.size() : 16;
+    int exponent = exponentOfLast + static_cast<int>(digits.size() - count);
+    while (count > 1 && digits[count - 1] == '0') {
+        --count;
+        ++exponent;
+    }
+    double m = 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        m = m * 10.0 + static_cast<double>(digits[i] - '0');
+    }
+    const double magnitude = scaleByPowerOfTen(m, exponent);
+    return negative ? -magnitude : magnitude;
+}
+
+} // namespace
+
+const WideInt& powerOfTen(int exponent) {
+    static const std::array<WideInt, 65> powers = makePowers();
+    return powers[static_cast<std::size_t>(exponent)];
+}
+
+Decimal::Decimal(const WideInt& scaled) : scaled_(scaled) {}
+
+Decimal Decimal::fromInteger(std::int64_t value) { return Decimal(WideInt(value) * scaleFactor()); }
+
+Decimal Decimal::fromUnits(std::int64_t units, int places) {
+    return Decimal(WideInt(units) * powerOfTen(kFractionDigits - places));
+}
+
+Decimal Decimal::fromScaled(const WideInt& scaled) { return Decimal(intoWorkingRange(scaled)); }
+
+std::optional<Decimal> Decimal::parse(std::string_view text) {
+    bool negative = false;
+    std::size_t pos = 0;
+    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    WideInt scaled = 0;
+    int integerDigits = 0;
+    int fractionDigits = 0;
+    bool seenPoint = false;
+    bool seenDigit = false;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (c == '.' && !seenPoint) {
+            seenPoint = true;
+            continue;
+        }
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        seenDigit = true;
+        if (!seenPoint) {
+            if (integerDigits > 0 || c != '0') {
+                ++integerDigits;
+            }
+            if (integerDigits > kIntegerDigits) {
+                return std::nullopt;
+            }
+            scaled = scaled * 10 + (c - '0');
+        } else if (fractionDigits < kFractionDigits) {
+            ++fractionDigits;
+            scaled = scaled * 10 + (c - '0');
+        }
+    }
+    if (!seenDigit) {
+        return std::nullopt;
+    }
+    scaled *= powerOfTen(kFractionDigits - fractionDigits);
+    return Decimal(negative ? WideInt(-scaled) : scaled);
+}
+
+Decimal Decimal::fromReal(double value) {
+    if (std::isnan(value)) {
+        return Decimal();
+    }
+    const WideInt largest = powerOfTen(kIntegerDigits + kFractionDigits) - 1;
+    if (std::isinf(value)) {
+        return Decimal(value < 0 ? WideInt(-largest) : largest);
+    }
+    if (value == 0.0) {
+        return Decimal();
+    }
+    // %.14e rounds the exact binary value to 15 significant digits, to nearest.
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.14e", value);
+    const std::string_view text(buffer);
+    const bool negative = text.front() == '-';
+    const std::size_t first = negative ? 1 : 0;
+    std::string digits;
+    std::size_t pos = first;
+    for (; pos < text.size() && text[pos] != 'e'; ++pos) {
+        if (text[pos] != '.') {
+            digits += text[pos];
+        }
+    }
+    const int exponent = std::atoi(buffer + pos + 1);
+    // value = digits x 10^(exponent - 14); in scaled units x 10^(exponent - 14 + 32).
+    const int shift = exponent - 14 + kFractionDigits;
+    WideInt magnitude(digits);
+    if (shift >= 0) {
+        if (shift + 15 > kIntegerDigits + kFractionDigits) {
+            return Decimal(negative ? WideInt(-largest) : largest);
+        }
+        magnitude *= powerOfTen(shift);
+    } else if (-shift > 15) {
+        magnitude = 0;
+    } else {
+        magnitude /= powerOfTen(-shift);
+    }
+    return Decimal(negative ? WideInt(-magnitude) : magnitude);
+}
+
+double Decimal::toReal() const {
+    if (scaled_.is_zero()) {
+        return 0.0;
+    }
+    const std::string digits = boost::multiprecision::abs(scaled_).str();
+    return realFromDigits(digits, -kFractionDigits, isNegative());
+}
+
+double realFromUnits(std::int64_t units, int places) {
+    if (units == 0) {
+        return 0.0;
+    }
+    const bool negative = units < 0;
+    std::uint64_t magnitude =
+        negative ? static_cast<std::uint64_t>(-(units + 1)) + 1 : static_cast<std::uint64_t>(units);
+    char reversed[24];
+    std::size_t count = 0;
+    while (magnitude > 0) {
+        reversed[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    char digits[24];
+    for (std::size_t i = 0; i < count; ++i) {
+        digits[i] = reversed[count - 1 - i];
+    }
+    return realFromDigits(std::string_view(digits, count), -places, negative);
+}
+
+Decimal Decimal::operator-() const { return Decimal(-scaled_); }
+
+Decimal operator+(const Decimal& a, const Decimal& b) {
+    return Decimal(intoWorkingRange(WideInt(a.scaled_ + b.scaled_)));
+}
+
+Decimal operator-(const Decimal& a, const Decimal& b) {
+    return Decimal(intoWorkingRange(WideInt(a.scaled_ - b.scaled_)));
+}
+
+Decimal operator*(const Decimal& a, const Decimal& b) {
+    // Division of the wide product truncates toward zero: the digits below 10^-32 are dropped.
+    const int512_t product = int512_t(a.scaled_) * int512_t(b.scaled_);
+    return Decimal(intoWorkingRange(int512_t(product / int512_t(scaleFactor()))));
+}
+
+Decimal operator/(const Decimal& a, const Decimal& b) {
+    if (b.scaled_.is_zero()) {
+        return Decimal();
+    }
+    // a / b to 32 fraction digits (truncated), then rounded half up by its 32nd digit to 31.
+    const int512_t numerator = int512_t(a.scaled_) * int512_t(scaleFactor());
+    const int512_t quotient32 = numerator / int512_t(b.scaled_);
+    int512_t magnitude = quotient32 < 0 ? int512_t(-quotient32) : quotient32;
+    const int lastDigit = static_cast<int>(magnitude % 10);
+    magnitude /= 10;
+    if (lastDigit >= 5) {
+        ++magnitude;
+    }
+    magnitude *= 10;
+    return Decimal(intoWorkingRange(quotient32 < 0 ? int512_t(-magnitude) : magnitude));
+}
+
+std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
+    if (a.scaled_ < b.scaled_) {
+        return std::strong_ordering::less;
+    }
+    if (a.scaled_ > b.scaled_) {
+        return std::strong_ordering::greater;
+    }
+    return std::strong_ordering::equal;
+}
+
+Decimal Decimal::roundedTo(int places) const { return Decimal(roundScaled(scaled_, places)); }
+
+Decimal Decimal::truncated() const {
+    // WideInt division truncates toward zero.
+    return Decimal(WideInt(scaled_ / scaleFactor()) * scaleFactor());
+}
+
+std::optional<std::int64_t> Decimal::toUnits(int places) const {
+    const WideInt units = roundScaled(scaled_, places) / powerOfTen(kFractionDigits - places);
+    if (units > std::numeric_limits<std::int64_t>::max() ||
+        units < std::numeric_limits<std::int64_t>::min()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(units);
+}
+
+std::string Decimal::toFixed(int places) const {
+    const WideInt rounded = roundScaled(scaled_, places);
+    const WideInt magnitude = boost::multiprecision::abs(rounded);
+    std::string integerPart = WideInt(magnitude / scaleFactor()).str();
+    std::string fraction = WideInt(magnitude % scaleFactor()).str();
+    fraction.insert(0, static_cast<std::size_t>(kFractionDigits) - fraction.size(), '0');
+    fraction.resize(static_cast<std::size_t>(places));
+    std::string text = rounded.sign() < 0 ? "-" + integerPart : integerPart;
+    if (places > 0) {
+        text += "." + fraction;
+    }
+    return text;
+}
+
+std::string Decimal::toString() const {
+    std::string text = toFixed(kFractionDigits);
+    while (text.back() == '0') {
+        text.pop_back();
+    }
+    if (text.back() == '.') {
+        text.pop_back();
+    }
+    return text;
+}
+
+} // namespace quillon

@@ -1,0 +1,25 @@
+// The store rule into DECIMAL(n,d) fields.
+#include "core/decimal_store.hpp"
+
+namespace quillon {
+
+StoreResult<std::int64_t> storeUnits(const Decimal& value, DecimalSpec spec) {
+    std::int64_t largest = 1;
+    for (int i = 0; i < spec.digits; ++i) {
+        largest *= 10;
+    }
+    largest -= 1;
+    const auto units = value.roundedTo(spec.places).toUnits(spec.places);
+    if (!units) {
+        return {value.isNegative() ? -largest : largest, true};
+    }
+    if (*units > largest) {
+        return {largest, true};
+    }
+    if (*units < -largest) {
+        return {-largest, true};
+    }
+    return {*units, false};
+}
+
+} // namespace quillon

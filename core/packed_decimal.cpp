@@ -1,0 +1,47 @@
+// Packed decimal codec for record fields.
+#include "core/packed_decimal.hpp"
+
+#include <cassert>
+
+namespace quillon {
+
+namespace {
+
+// Nibble i of the field: 0 is the sign, 1 .. n the digits.
+unsigned nibble(std::span<const std::uint8_t> bytes, std::size_t i) {
+    const std::uint8_t byte = bytes[i / 2];
+    return i % 2 == 0 ? static_cast<unsigned>(byte >> 4) : static_cast<unsigned>(byte & 0x0F);
+}
+
+} // namespace
+
+std::int64_t decodePacked(std::span<const std::uint8_t> bytes, int digits) {
+    assert(bytes.size() == packedSize(digits));
+    std::int64_t units = 0;
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(digits); ++i) {
+        units = units * 10 + static_cast<std::int64_t>(nibble(bytes, i));
+    }
+    return nibble(bytes, 0) != 0 ? -units : units;
+}
+
+void encodePacked(std::int64_t units, int digits, std::span<std::uint8_t> bytes) {
+    assert(bytes.size() == packedSize(digits));
+    const bool negative = units < 0;
+    std::uint64_t magnitude =
+        negative ? static_cast<std::uint64_t>(-(units + 1)) + 1 : static_cast<std::uint64_t>(units);
+    for (auto& byte : bytes) {
+        byte = 0;
+    }
+    for (std::size_t i = static_cast<std::size_t>(digits); i >= 1; --i) {
+        const auto digit = static_cast<std::uint8_t>(magnitude % 10);
+        magnitude /= 10;
+        bytes[i / 2] = static_cast<std::uint8_t>(
+            bytes[i / 2] | (i % 2 == 0 ? static_cast<std::uint8_t>(digit << 4) : digit));
+    }
+    assert(magnitude == 0);
+    if (negative && units != 0) {
+        bytes[0] = static_cast<std::uint8_t>(bytes[0] | 0xF0);
+    }
+}
+
+} // namespace quillon

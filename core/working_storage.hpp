@@ -1,0 +1,73 @@
+// The calculation's working storage: the results and per-period arrays shared by the
+// calculation, the report writer and the payment editors. One instance lives as long as the
+// program; its values survive from one calculation to the next (OLDPAYOFF in particular).
+#pragma once
+
+#include "core/date_number.hpp"
+#include "core/decimal_store.hpp"
+#include "core/loan_record.hpp"
+#include "core/period_array.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace quillon {
+
+constexpr int kMaxPeriods = LoanRecord::kPeriods;
+
+// The yearly sums cover every loan year the period arrays allow: an annual loan may run up to
+// 1560 years, so 30 elements would not do.
+constexpr int kMaxLoanYears = kMaxPeriods;
+
+struct WorkingStorage {
+    // Regular payment per period, extra payment included, halved for the half-payment cycles.
+    StoredDecimal<11, 2> payment;
+    // payment + PMI + taxes / 12 + insurance.
+    StoredDecimal<11, 2> totalPayment;
+    // Principal outstanding as of today.
+    StoredDecimal<15, 3> remainingPrincipal;
+    // Estimated date of the final payment.
+    DateNumber payoffDate = 0;
+    // Effective interest rate per scheduled period.
+    double interest = 0.0;
+    // Number of scheduled periods.
+    std::int32_t noPayments = 0;
+    // Element k: principal outstanding at the start of period k. Element 1561 stands after the
+    // last period and always reads 0.0 (the remaining principal after period 1560).
+    PeriodArray<double, kMaxPeriods + 1> principalArray;
+    // The record's payment as it stood when the calculation started.
+    StoredDecimal<11, 2> oldPayment;
+    // Payoff period of the most recent calculation.
+    std::int32_t oldPayoff = 0;
+    // 1 once the final payment has been placed during a schedule pass.
+    std::int16_t done = 0;
+    // Period index of the schedule passes.
+    std::int32_t i = 0;
+
+    // Report storage.
+    PeriodArray<StoredDecimal<11, 5>, kMaxPeriods> pmtInterestArray;
+    PeriodArray<StoredDecimal<15, 2>, kMaxLoanYears> yearPrincipal;
+    PeriodArray<StoredDecimal<15, 2>, kMaxLoanYears> yearInterest;
+    StoredDecimal<15, 2> totalInterest;
+    // 1 when the amortization table is summarised by year.
+    std::int16_t yearly = 0;
+    // Period counter of the yearly summary.
+    std::int16_t x = 0;
+
+    // Payment calendar.
+    PeriodArray<DateNumber, kMaxPeriods> dateArray;
+    PeriodArray<std::int16_t, kMaxPeriods> payArray;
+
+    // 1 when a payment editor closed with its save command.
+    std::int32_t saveRound = 0;
+    // Byte copy of the working record taken each time a loan is selected for display.
+    LoanRecord currentRecord;
+
+    // Year and month labels of the payment editors: YEAR1 .. YEAR31, MONTH1 .. MONTH12.
+    PeriodArray<std::int32_t, 31> year;
+    PeriodArray<std::string, 12> month;
+
+    WorkingStorage() { month.fill(std::string(10, ' ')); }
+};
+
+} // namespace quillon

@@ -1,0 +1,217 @@
+// Decimal working form: the operation table, rounding, the store rule and the conversions,
+// with an exact rational reference for the arithmetic.
+#include "core/decimal.hpp"
+#include "core/decimal_store.hpp"
+
+#include <boost/multiprecision/cpp_int.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace quillon {
+namespace {
+
+using Rational = boost::multiprecision::cpp_rational;
+using BigInt = boost::multiprecision::cpp_int;
+
+Decimal dec(const char* text) { return *Decimal::parse(text); }
+
+Rational exact(const Decimal& d) {
+    return Rational(BigInt(d.scaled().str()), BigInt(powerOfTen(32).str()));
+}
+
+TEST(Decimal, OperationTable) {
+    struct Case {
+        const char* expression;
+        Decimal result;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"1/3", dec("1") / dec("3"), "0.3333333333333333333333333333333"},
+        {"2/3", dec("2") / dec("3"), "0.6666666666666666666666666666667"},
+        {"5/0", dec("5") / dec("0"), "0"},
+        {"6.5/12/100", dec("6.5") / dec("12") / dec("100"), "0.0054166666666666666666666666667"},
+        {"a power of ten shifts, then rounds to 31 places",
+         dec("0.00000000000000000000000000000015") / dec("10"), "0"},
+        {"a power of ten shifts, then rounds up to 31 places",
+         dec("0.00000000000000000000000000000051") / dec("10"),
+         "0.0000000000000000000000000000001"},
+        {"-1/3", dec("-1") / dec("3"), "-0.3333333333333333333333333333333"},
+        {"-2/3", dec("-2") / dec("3"), "-0.6666666666666666666666666666667"},
+        {"product drops below 1e-32", dec("0.00000000000000000000000000000019") * dec("0.5"),
+         "0.00000000000000000000000000000009"},
+        {"negative product drops toward zero",
+         dec("-0.00000000000000000000000000000019") * dec("0.5"),
+         "-0.00000000000000000000000000000009"},
+        {"(-10*12)/365+2", dec("-120") / dec("365") + dec("2"),
+         "1.6712328767123287671232876712329"},
+        {"exact sum", dec("0.1") + dec("0.2"), "0.3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        EXPECT_EQ(c.result.toString(), c.expected);
+    }
+}
+
+TEST(Decimal, ComparisonIgnoresTrailingZerosAndNegativeZero) {
+    EXPECT_EQ(dec("1.50"), dec("1.5"));
+    EXPECT_EQ(dec("-0"), dec("0"));
+    EXPECT_EQ(dec("-0.000"), Decimal());
+    EXPECT_LT(dec("-0.01"), dec("0"));
+    EXPECT_GT(dec("1234.565"), dec("1234.56499999"));
+}
+
+TEST(Decimal, RoundingHalfUpByFirstDroppedDigit) {
+    const struct {
+        const char* value;
+        int places;
+        const char* expected;
+    } cases[] = {
+        {"0.125", 2, "0.13"},       {"0.1249999", 2, "0.12"},   {"-0.125", 2, "-0.13"},
+        {"1234.565", 2, "1234.57"}, {"-1234.565", 2, "-1234.57"}, {"2.5", 0, "3"},
+        {"0.0049", 2, "0.00"},      {"99.995", 2, "100.00"},    {"-0.001", 2, "0.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(dec(c.value).toFixed(c.places), c.expected);
+    }
+}
+
+TEST(Decimal, StoreIntoFields) {
+    EXPECT_EQ(storeUnits(dec("1") / dec("3"), {11, 2}).value, 33);
+    EXPECT_EQ(storeUnits(dec("2") / dec("3"), {11, 2}).value, 67);
+    EXPECT_EQ(storeUnits(dec("5") / dec("0"), {11, 2}).value, 0);
+    EXPECT_EQ(storeUnits(dec("-1234.565"), {11, 2}).value, -123457);
+    // LONG and SHORT truncate toward zero.
+    EXPECT_EQ(storeInteger<std::int32_t>(dec("-120") / dec("365") + dec("2")).value, 1);
+    EXPECT_EQ(storeInteger<std::int32_t>(dec("2.99")).value, 2);
+    EXPECT_EQ(storeInteger<std::int32_t>(dec("-1.5")).value, -1);
+}
+
+TEST(Decimal, StoreOverflowSaturatesAndReports) {
+    EXPECT_FALSE(storeUnits(dec("999999999.99"), {11, 2}).overflow);
+    const auto rounding = storeUnits(dec("999999999.995"), {11, 2});
+    EXPECT_TRUE(rounding.overflow);
+    EXPECT_EQ(rounding.value, 99999999999);
+    const auto negative = storeUnits(dec("-12345678901"), {11, 2});
+    EXPECT_TRUE(negative.overflow);
+    EXPECT_EQ(negative.value, -99999999999);
+    const auto wide = storeUnits(dec("10000000000000000000000000000000"), {15, 2});
+    EXPECT_TRUE(wide.overflow);
+    EXPECT_EQ(wide.value, 999999999999999);
+
+    const auto shortOverflow = storeInteger<std::int16_t>(dec("32768"));
+    EXPECT_TRUE(shortOverflow.overflow);
+    EXPECT_EQ(shortOverflow.value, 32767);
+    EXPECT_FALSE(storeInteger<std::int16_t>(dec("-32768.9")).overflow);
+
+    StoredDecimal<7, 2> extra;
+    EXPECT_FALSE(extra.store(dec("123456.78")));
+    EXPECT_EQ(extra.units(), 9999999);
+    EXPECT_TRUE(extra.store(dec("12345.678")));
+    EXPECT_EQ(extra.units(), 1234568);
+}
+
+TEST(Decimal, ParseRefusesWhatIsNotAPlainNumber) {
+    for (const char* bad : {"", "-", ".", "1.2.3", "1,000", " 1", "1e5", "abc",
+                            "123456789012345678901234567890123"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(Decimal::parse(bad).has_value());
+    }
+    EXPECT_EQ(dec("+.5"), dec("0.5"));
+    EXPECT_EQ(dec("00012"), dec("12"));
+}
+
+TEST(Decimal, ToRealTakesSixteenSignificantDigits) {
+    // Money amounts of up to 15 significant digits give the nearest double.
+    for (const char* text :
+         {"0.1", "1264.14", "92238.59", "-1234.56", "0.005", "123456789012.34", "999999999999999"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(dec(text).toReal(), std::strtod(text, nullptr));
+    }
+    // 6.5/12/100: m = 5416666666666666 built digit by digit, then / 10^16 and / 10^2.
+    const double m = 5416666666666666.0;
+    EXPECT_EQ((dec("6.5") / dec("12") / dec("100")).toReal(), m / 1e16 / 1e2);
+    // The 17th digit is dropped, not rounded.
+    EXPECT_EQ(dec("1.2345678901234569").toReal(), 1234567890123456.0 / 1e15);
+    EXPECT_EQ(dec("0.00000000000000000000000000000001").toReal(), 1.0 / 1e16 / 1e16);
+    EXPECT_EQ(dec("-0").toReal(), 0.0);
+}
+
+TEST(Decimal, FromRealRoundsToFifteenDigitsFirst) {
+    // A double just below 1234.565 whose 15-digit form is 1234.56500000000.
+    const double justBelow = std::nextafter(1234.565, 0.0);
+    ASSERT_LT(Rational(justBelow), Rational(1234565, 1000));
+    EXPECT_EQ(storeUnits(Decimal::fromReal(justBelow), {11, 2}).value, 123457);
+    EXPECT_EQ(storeUnits(Decimal::fromReal(-justBelow), {11, 2}).value, -123457);
+    EXPECT_EQ(Decimal::fromReal(0.1).toString(), "0.1");
+    EXPECT_EQ(Decimal::fromReal(1.0 / 3.0).toString(), "0.333333333333333");
+    EXPECT_EQ(Decimal::fromReal(123456789.123456789).toString(), "123456789.123457");
+    EXPECT_EQ(Decimal::fromReal(1e-40).toString(), "0");
+    EXPECT_TRUE(storeUnits(Decimal::fromReal(1e300), {15, 2}).overflow);
+    EXPECT_TRUE(storeUnits(Decimal::fromReal(-INFINITY), {15, 2}).overflow);
+    EXPECT_EQ(Decimal::fromReal(NAN), Decimal());
+}
+
+TEST(Decimal, RealFromUnitsAgreesWithToReal) {
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<std::int64_t> units(-999999999999999999, 999999999999999999);
+    for (int n = 0; n < 2000; ++n) {
+        const std::int64_t u = units(random) >> (n % 50);
+        const int places = n % 11;
+        SCOPED_TRACE(u);
+        EXPECT_EQ(realFromUnits(u, places), Decimal::fromUnits(u, places).toReal());
+    }
+}
+
+// Random operands of mixed magnitudes against exact rational arithmetic.
+TEST(Decimal, ArithmeticMatchesRationalReference) {
+    std::mt19937_64 random(2026);
+    auto operand = [&random]() {
+        std::uniform_int_distribution<int> digits(1, 30);
+        std::uniform_int_distribution<int> places(0, 20);
+        std::uniform_int_distribution<int> digit(0, 9);
+        std::string text = random() % 2 ? "-" : "";
+        const int total = digits(random);
+        const int fraction = std::min(places(random), total);
+        for (int i = 0; i < total; ++i) {
+            if (i == total - fraction) {
+                text += i == 0 ? "0." : ".";
+            }
+            text += static_cast<char>('0' + digit(random));
+        }
+        return dec(text.c_str());
+    };
+    const BigInt scale(powerOfTen(32).str());
+    const Rational limit(BigInt(powerOfTen(31).str()));
+    auto truncatedTo32 = [&scale](const Rational& r) {
+        const Rational scaled = r * scale;
+        return BigInt(numerator(scaled) / denominator(scaled));
+    };
+    for (int n = 0; n < 3000; ++n) {
+        const Decimal a = operand();
+        const Decimal b = operand();
+        SCOPED_TRACE(a.toString() + " , " + b.toString());
+        const Rational ra = exact(a);
+        const Rational rb = exact(b);
+        EXPECT_EQ(exact(a + b), ra + rb);
+        EXPECT_EQ(exact(a - b), ra - rb);
+        EXPECT_EQ(a < b, ra < rb);
+        EXPECT_EQ(a == b, ra == rb);
+        if (abs(ra * rb) < limit) {
+            EXPECT_EQ(exact(a * b), Rational(truncatedTo32(ra * rb), scale));
+        }
+        if (!b.isZero() && abs(ra / rb) < limit) {
+            const BigInt q32 = truncatedTo32(ra / rb);
+            BigInt magnitude = abs(q32) / 10;
+            if (abs(q32) % 10 >= 5) {
+                ++magnitude;
+            }
+            EXPECT_EQ(exact(a / b), Rational((q32 < 0 ? BigInt(-magnitude) : magnitude) * 10, scale));
+        }
+    }
+}
+
+} // namespace
+} // namespace quillon
