@@ -33,13 +33,14 @@ gif() {
     -strip "$3"
 }
 
-# ico OUT SVG:SIZE...: one ICO holding every listed size, each with full alpha.
+# ico OUT SVG:SIZE...: one ICO holding every listed size, each with full alpha. List the
+# largest first: a plain image load takes the first frame, an icon load picks by size.
 ico() {
-  local target=$1 frames=() spec
+  local target=$1 frames=() item
   shift
-  for spec in "$@"; do
-    rsvg-convert -w "${spec##*:}" -h "${spec##*:}" "${spec%:*}" -o "$work/frame-${spec##*:}.png"
-    frames+=("$work/frame-${spec##*:}.png")
+  for item in "$@"; do
+    rsvg-convert -w "${item##*:}" -h "${item##*:}" "${item%:*}" -o "$work/frame-${item##*:}.png"
+    frames+=("$work/frame-${item##*:}.png")
   done
   convert "${frames[@]}" -strip "$target"
 }
@@ -55,8 +56,8 @@ gif "$svg/calc.svg" 48 "$out/calc.gif"
 
 # Payment editor buttons, 32 pixels.
 gif "$svg/calc_32.svg" 32 "$out/calc_32.gif"
-ico "$out/SAVE_32.ICO" "$svg/save_32.svg:16" "$svg/save_32.svg:32"
-ico "$out/UNDO_32.ICO" "$svg/undo_32.svg:16" "$svg/undo_32.svg:32"
+ico "$out/SAVE_32.ICO" "$svg/save_32.svg:32" "$svg/save_32.svg:16"
+ico "$out/UNDO_32.ICO" "$svg/undo_32.svg:32" "$svg/undo_32.svg:16"
 gif "$svg/folder_help_32.svg" 32 "$out/folder_help_32.gif"
 
 # Report viewer buttons, 32 pixels.
@@ -64,7 +65,7 @@ gif "$svg/printer_32.svg" 32 "$out/printer_32.gif"
 gif "$svg/close_32.svg" 32 "$out/close_32.gif"
 
 # Window icon: the application icon, with its own drawing for the smallest size.
-ico "$out/book.ico" "$svg/book_16.svg:16" "$svg/quillon.svg:32" "$svg/quillon.svg:48"
+ico "$out/book.ico" "$svg/quillon.svg:48" "$svg/quillon.svg:32" "$svg/book_16.svg:16"
 
 # Start-up picture, 250 x 120.
 rsvg-convert -w 250 -h 120 "$svg/splashcalc.svg" -o "$work/splash.png"
