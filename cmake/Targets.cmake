@@ -35,10 +35,13 @@ if(UI_SOURCES)
   target_link_libraries(quillon_ui PUBLIC quillon_portfolio)
   quillon_warnings(quillon_ui)
 
-  add_executable(quillon ${PROJECT_SOURCE_DIR}/app/main/main.cpp)
-  target_link_libraries(quillon PRIVATE quillon_ui)
-  quillon_warnings(quillon)
-  install(TARGETS quillon RUNTIME DESTINATION bin)
+  # The windows may come before the program's entry point does.
+  if(EXISTS ${PROJECT_SOURCE_DIR}/app/main/main.cpp)
+    add_executable(quillon ${PROJECT_SOURCE_DIR}/app/main/main.cpp)
+    target_link_libraries(quillon PRIVATE quillon_ui)
+    quillon_warnings(quillon)
+    install(TARGETS quillon RUNTIME DESTINATION bin)
+  endif()
 endif()
 
 quillon_sources(CLI_SOURCES cli)
