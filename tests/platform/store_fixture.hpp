@@ -13,8 +13,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace quillon {
+
+// Failures name the code and its text rather than the enum's bytes.
+inline void PrintTo(StoreError error, std::ostream* out) {
+    *out << static_cast<int>(error) << " \"" << storeErrorText(error) << "\"";
+}
+
+} // namespace quillon
 
 namespace quillon::testing {
 
