@@ -76,15 +76,18 @@ std::vector<KeyColumn> makeKeyColumns() {
     return columns;
 }
 
-const char* sqlType(FieldKind kind) { return kind == FieldKind::String ? "TEXT" : "INTEGER"; }
+const char* sqlType(FieldKind kind) {
+    return kind == FieldKind::String ? "TEXT" : "INTEGER";
+}
 
 std::vector<std::string> makeSchema() {
     std::string table = "CREATE TABLE records (\n    position INTEGER PRIMARY KEY AUTOINCREMENT";
     for (const KeyColumn& column : keyColumns()) {
         table += ",\n    " + column.name + " " + sqlType(column.field.kind) + " NOT NULL";
     }
-    table += ",\n    record BLOB NOT NULL CHECK (length(record) = " +
-             std::to_string(LoanRecord::kSize) + ")\n) STRICT";
+    table +=
+        ",\n    record BLOB NOT NULL CHECK (length(record) = " + std::to_string(LoanRecord::kSize) +
+        ")\n) STRICT";
     std::vector<std::string> statements{table};
     for (const KeyDeclaration& key : kKeys) {
         if (key.components.empty()) {
@@ -130,7 +133,9 @@ std::int32_t bigEndian32(std::span<const std::uint8_t> bytes, std::size_t offset
 
 } // namespace
 
-std::span<const KeyDeclaration> keyDeclarations() { return kKeys; }
+std::span<const KeyDeclaration> keyDeclarations() {
+    return kKeys;
+}
 
 std::span<const KeyColumn> keyColumns() {
     static const std::vector<KeyColumn> columns = makeKeyColumns();

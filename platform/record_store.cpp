@@ -23,6 +23,9 @@ constexpr int kBusyWaitMs = 1000;
 constexpr int kLargestValue = 1'000'000;
 
 StoreStatus fromSqlite(sqlite3* db, int rc) {
+    if (rc == SQLITE_READONLY_ROLLBACK) {
+        return {StoreError::NeedsRecovery};
+    }
     switch (rc & 0xFF) {
     case SQLITE_OK:
     case SQLITE_ROW:
@@ -184,7 +187,8 @@ struct RecordStore::Impl {
 
     int prepareStatements() {
         int rc = selectNext.prepare(
-            db, "SELECT position, record FROM records WHERE position > ?1 ORDER BY position LIMIT 1");
+            db,
+            "SELECT position, record FROM records WHERE position > ?1 ORDER BY position LIMIT 1");
         if (rc == SQLITE_OK) {
             rc = selectAt.prepare(db, "SELECT record FROM records WHERE position = ?1");
         }
@@ -203,7 +207,9 @@ struct RecordStore::Impl {
 
 RecordStore::RecordStore() : impl_(std::make_unique<Impl>()) {}
 
-RecordStore::~RecordStore() { close(); }
+RecordStore::~RecordStore() {
+    close();
+}
 
 StoreStatus RecordStore::finish(StoreStatus status) {
     last_ = status;
@@ -220,34 +226,39 @@ StoreStatus RecordStore::requireOpen(bool forWriting) const {
     return {};
 }
 
-bool RecordStore::isOpen() const { return static_cast<bool>(impl_->db); }
+bool RecordStore::isOpen() const {
+    return static_cast<bool>(impl_->db);
+}
 
-bool RecordStore::isReadOnly() const { return isOpen() && !impl_->writable; }
+bool RecordStore::isReadOnly() const {
+    return isOpen() && !impl_->writable;
+}
 
 bool RecordStore::inTransaction() const {
     return isOpen() && sqlite3_get_autocommit(impl_->db.get()) == 0;
 }
 
-RecordPosition RecordStore::currentPosition() const { return impl_->current; }
+RecordPosition RecordStore::currentPosition() const {
+    return impl_->current;
+}
 
 StoreStatus RecordStore::create(const std::filesystem::path& path, CreateMode mode) {
     return writeByReplacing(
         path, mode == CreateMode::ReplaceExisting,
         [](const std::filesystem::path& temporary) -> StoreStatus {
             sqlite::Connection db;
-            int rc = db.open(temporary.string(),
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            int rc = db.open(temporary.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
             if (rc != SQLITE_OK) {
                 return fromSqlite(nullptr, rc);
             }
             // Page size and auto-vacuum must be set before the first table exists. With
             // auto-vacuum every commit that frees pages gives them back to the file system.
-            const std::string setup = "PRAGMA page_size = " + std::to_string(kPortfolioPageSize) +
-                                      "; PRAGMA auto_vacuum = FULL; PRAGMA synchronous = FULL;"
-                                      " PRAGMA journal_mode = DELETE; PRAGMA application_id = " +
-                                      std::to_string(kPortfolioApplicationId) +
-                                      "; PRAGMA user_version = " +
-                                      std::to_string(kPortfolioFormatVersion);
+            const std::string setup =
+                "PRAGMA page_size = " + std::to_string(kPortfolioPageSize) +
+                "; PRAGMA auto_vacuum = FULL; PRAGMA synchronous = FULL;"
+                " PRAGMA journal_mode = DELETE; PRAGMA application_id = " +
+                std::to_string(kPortfolioApplicationId) +
+                "; PRAGMA user_version = " + std::to_string(kPortfolioFormatVersion);
             rc = db.exec(setup.c_str());
             if (rc == SQLITE_OK) {
                 rc = createSchema(db);
@@ -263,7 +274,9 @@ StoreStatus RecordStore::copyFile(const std::filesystem::path& source,
     return opened.ok() ? store.copyTo(target) : opened;
 }
 
-StoreStatus RecordStore::open(const std::filesystem::path& path) { return openFile(path, true); }
+StoreStatus RecordStore::open(const std::filesystem::path& path) {
+    return openFile(path, true);
+}
 
 StoreStatus RecordStore::openReadOnly(const std::filesystem::path& path) {
     return openFile(path, false);
@@ -278,8 +291,8 @@ StoreStatus RecordStore::openFile(const std::filesystem::path& path, bool writab
         close();
         return finish(status);
     };
-    StoreStatus status = s.file.open(path, writable ? StoreFile::Access::ReadWrite
-                                                    : StoreFile::Access::Read);
+    StoreStatus status =
+        s.file.open(path, writable ? StoreFile::Access::ReadWrite : StoreFile::Access::Read);
     if (!status.ok()) {
         return fail(status);
     }
@@ -346,8 +359,7 @@ StoreStatus RecordStore::copyTo(const std::filesystem::path& target) {
     return finish(writeByReplacing(
         target, true, [source](const std::filesystem::path& temporary) -> StoreStatus {
             sqlite::Connection copy;
-            int rc = copy.open(temporary.string(),
-                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            int rc = copy.open(temporary.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
             if (rc != SQLITE_OK) {
                 return fromSqlite(nullptr, rc);
             }

@@ -3,11 +3,10 @@
 // no policy, and every call returns SQLite's own result code.
 #pragma once
 
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <sqlite3.h>
 #include <string>
 #include <string_view>
 
@@ -59,7 +58,9 @@ public:
     void reset();
 
     void bindNull(int index) { sqlite3_bind_null(stmt_.get(), index); }
-    void bindInteger(int index, std::int64_t value) { sqlite3_bind_int64(stmt_.get(), index, value); }
+    void bindInteger(int index, std::int64_t value) {
+        sqlite3_bind_int64(stmt_.get(), index, value);
+    }
     // The bytes must outlive the next step.
     void bindText(int index, std::string_view text);
     void bindBlob(int index, std::span<const std::uint8_t> bytes);

@@ -1,26 +1,27 @@
 // Portfolio file descriptor, write lock and atomic replacement.
 #include "platform/store_file.hpp"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillon {
 
 namespace {
 
-StoreStatus lastErrno() { return StoreStatus::fromErrno(errno); }
+StoreStatus lastErrno() {
+    return StoreStatus::fromErrno(errno);
+}
 
 // Makes the directory entry of a renamed file durable.
 StoreStatus syncDirectory(const std::filesystem::path& directory) {
-    const int fd = ::open(directory.empty() ? "." : directory.c_str(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return lastErrno();
     }
@@ -105,7 +106,8 @@ StoreStatus StoreFile::readStart(std::size_t size, std::vector<std::uint8_t>& by
     bytes.assign(size, 0);
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t got = ::pread(fd_, bytes.data() + done, size - done, static_cast<off_t>(done));
+        const ssize_t got =
+            ::pread(fd_, bytes.data() + done, size - done, static_cast<off_t>(done));
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -136,8 +138,9 @@ bool StoreFile::isSameFile(const std::filesystem::path& path) const {
            info.st_ino == inode_;
 }
 
-StoreStatus writeByReplacing(const std::filesystem::path& target, bool replace,
-                             const std::function<StoreStatus(const std::filesystem::path&)>& write) {
+StoreStatus
+writeByReplacing(const std::filesystem::path& target, bool replace,
+                 const std::function<StoreStatus(const std::filesystem::path&)>& write) {
     // Held until the new file is in place, so no program opens the old one for writing meanwhile.
     StoreFile existing;
     struct stat info {};

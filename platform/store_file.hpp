@@ -10,11 +10,10 @@
 
 #include "platform/store_status.hpp"
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <sys/types.h>
 #include <vector>
 
 namespace quillon {

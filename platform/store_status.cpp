@@ -36,6 +36,8 @@ const char* storeErrorText(StoreError error) {
         return "Transaction already active";
     case StoreError::NoTransaction:
         return "No transaction active";
+    case StoreError::NeedsRecovery:
+        return "Unfinished change: open the file for writing to repair it";
     case StoreError::NotAPortfolio:
         return "Not a portfolio file";
     case StoreError::NewerVersion:

@@ -23,6 +23,8 @@ enum class StoreError : int {
     AlreadyOpen = 41,
     TransactionActive = 42,
     NoTransaction = 43,
+    // A change was cut off (crash, power cut); only a writer can put the file back.
+    NeedsRecovery = 46,
     NotAPortfolio = 47,
     NewerVersion = 48,
     Damaged = 49,

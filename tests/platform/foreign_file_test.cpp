@@ -16,9 +16,7 @@ using testing::writeFileBytes;
 class ForeignFileTest : public testing::StoreTest {
 protected:
     // A sound portfolio's bytes, to cut or to change.
-    std::vector<std::uint8_t> soundBytes() {
-        return fileBytes(makePortfolio("sound.tvq", 4));
-    }
+    std::vector<std::uint8_t> soundBytes() { return fileBytes(makePortfolio("sound.tvq", 4)); }
 
     // A sound portfolio changed by SQL run on it with SQLite directly.
     void changedPortfolio(const std::filesystem::path& path, const char* sql) {
@@ -82,8 +80,9 @@ TEST_F(ForeignFileTest, IsRefusedAndLeftAsItWas) {
          }},
         {"our marks on another schema", StoreError::NotAPortfolio,
          [this](const auto& path) {
-             otherDatabase(path, "PRAGMA application_id = 1363955534; PRAGMA user_version = 1;"
-                                 "CREATE TABLE records (position INTEGER PRIMARY KEY, record BLOB)");
+             otherDatabase(path,
+                           "PRAGMA application_id = 1363955534; PRAGMA user_version = 1;"
+                           "CREATE TABLE records (position INTEGER PRIMARY KEY, record BLOB)");
          }},
         {"a newer format version", StoreError::NewerVersion,
          [this](const auto& path) { changedPortfolio(path, "PRAGMA user_version = 2"); }},

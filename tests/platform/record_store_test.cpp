@@ -5,11 +5,10 @@
 #include "platform/sqlite_handle.hpp"
 #include "store_fixture.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillon {
 namespace {

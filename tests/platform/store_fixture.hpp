@@ -5,13 +5,12 @@
 #include "core/loan_record.hpp"
 #include "platform/record_store.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -33,9 +32,11 @@ inline std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline void writeFileBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+inline void writeFileBytes(const std::filesystem::path& path,
+                           const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 // The names in a folder, sorted.
@@ -79,7 +80,8 @@ inline LoanRecord loanVersion(int loan, int version, bool superseded = false) {
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillon-store-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quillon-store-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
     }
