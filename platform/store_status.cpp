@@ -75,6 +75,15 @@ StoreStatus StoreStatus::fromErrno(int errnoValue) {
     }
 }
 
+ErrorState toErrorState(const StoreStatus& status) {
+    ErrorState state{status.code(), storeErrorText(status.error), 0, ""};
+    if (status.error == StoreError::System) {
+        state.systemCode = status.systemCode;
+        state.systemText = std::strerror(status.systemCode);
+    }
+    return state;
+}
+
 std::string StoreStatus::text() const {
     if (error == StoreError::System) {
         return std::strerror(systemCode);

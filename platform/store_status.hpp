@@ -3,6 +3,8 @@
 // are values of this type; nothing is thrown across the store's interface.
 #pragma once
 
+#include "platform/error_state.hpp"
+
 #include <string>
 
 namespace quillon {
@@ -29,7 +31,7 @@ enum class StoreError : int {
     NewerVersion = 48,
     Damaged = 49,
     // Reported by the file system below the store; systemCode holds its errno.
-    System = 90,
+    System = fileSystemErrorCode,
 };
 
 struct StoreStatus {
@@ -50,5 +52,8 @@ struct StoreStatus {
 
 // The text of a code; empty for a number that is not a store code.
 const char* storeErrorText(StoreError error);
+
+// The status as the error check and the warnings read it.
+ErrorState toErrorState(const StoreStatus& status);
 
 } // namespace quillon

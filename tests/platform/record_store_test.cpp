@@ -298,6 +298,14 @@ TEST(StoreStatus, TextsAndTheWarningForm) {
         EXPECT_EQ(c.status.describe(), c.described);
     }
     EXPECT_EQ(StoreStatus::fromErrno(EIO).code(), 90);
+    const ErrorState locked = toErrorState({StoreError::Locked});
+    EXPECT_EQ(locked.code, 32);
+    EXPECT_EQ(locked.text, "Locked by another program");
+    const ErrorState io = toErrorState(StoreStatus::fromErrno(EIO));
+    EXPECT_EQ(io.code, fileSystemErrorCode);
+    EXPECT_EQ(io.systemCode, EIO);
+    EXPECT_EQ(io.systemText, "Input/output error");
+    EXPECT_FALSE(toErrorState({}).failed());
     EXPECT_EQ(StoreStatus::fromErrno(ENOSPC).error, StoreError::DiskFull);
     EXPECT_TRUE(StoreStatus{}.ok());
 }
