@@ -1,0 +1,146 @@
+// Cost of opening a portfolio: open, the purge (read every record in physical order, delete
+// the marked ones in one transaction, commit) and the read of the first live loan, for
+// portfolios whose live loans each have three superseded versions. Also reports the file's
+// size after the purge against what its records need.
+#include "core/loan_record.hpp"
+#include "platform/record_store.hpp"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using quillon::LoanRecord;
+using quillon::RecordPosition;
+using quillon::RecordStore;
+
+constexpr int kSupersededVersions = 3;
+
+// A folder of its own under the system's temporary folder, removed with everything in it.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quillon-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::abort();
+        }
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+LoanRecord loan(int number) {
+    LoanRecord record;
+    record.setTitle("Loan " + std::to_string(number));
+    record.setAuthorUnits(65'000'000'000 + number);
+    record.setCategory(30);
+    record.setLocationUnits(20'000'000);
+    for (int k = 1; k <= 360; ++k) {
+        record.setPmtArrayUnits(k, 126'414);
+    }
+    return record;
+}
+
+void check(bool ok) {
+    if (!ok) {
+        std::abort();
+    }
+}
+
+// The header and `loans` loans, each saved three times the way the program saves: in one
+// transaction the stored version is marked and the new one added.
+void buildPortfolio(const std::filesystem::path& path, int loans) {
+    check(RecordStore::create(path, RecordStore::CreateMode::ReplaceExisting).ok());
+    RecordStore store;
+    check(store.open(path).ok());
+    check(store.begin().ok());
+    check(store.add(LoanRecord()).status.ok());
+    std::vector<RecordPosition> live;
+    for (int number = 1; number <= loans; ++number) {
+        live.push_back(store.add(loan(number)).position);
+    }
+    check(store.commit().ok());
+    for (int save = 0; save < kSupersededVersions; ++save) {
+        check(store.begin().ok());
+        for (RecordPosition& position : live) {
+            LoanRecord record;
+            check(store.read(position, record).ok());
+            record.setDeleted(1);
+            check(store.rewrite(record).ok());
+            record.setDeleted(0);
+            position = store.add(record).position;
+            check(position != 0);
+        }
+        check(store.commit().ok());
+    }
+    check(store.close().ok());
+}
+
+void BM_OpenPurgeAndShowFirstLoan(benchmark::State& state) {
+    const int loans = static_cast<int>(state.range(0));
+    ScratchFolder folder;
+    const auto original = folder.path() / "original.tvq";
+    const auto path = folder.path() / "portfolio.tvq";
+    buildPortfolio(original, loans);
+    const auto sizeBefore = std::filesystem::file_size(original);
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::copy_file(original, path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        state.ResumeTiming();
+
+        RecordStore store;
+        check(store.open(path).ok());
+        check(store.begin().ok());
+        LoanRecord record;
+        check(store.readNext(record).ok()); // the header stays
+        RecordPosition firstLive = 0;
+        while (store.readNext(record).ok()) {
+            if (record.deleted() != 0) {
+                check(store.deleteCurrent().ok());
+            } else if (firstLive == 0) {
+                firstLive = store.currentPosition();
+            }
+        }
+        check(store.commit().ok());
+        check(store.read(firstLive, record).ok());
+        benchmark::DoNotOptimize(record);
+
+        state.PauseTiming();
+        check(store.close().ok());
+        state.ResumeTiming();
+    }
+
+    RecordStore reopened;
+    check(reopened.open(path).ok());
+    check(reopened.close().ok());
+    const double need = (loans + 1.0) * static_cast<double>(LoanRecord::kSize);
+    const auto sizeAfter = static_cast<double>(std::filesystem::file_size(path));
+    state.counters["records_before"] = (kSupersededVersions + 1.0) * loans + 1;
+    state.counters["MB_before"] = static_cast<double>(sizeBefore) / 1e6;
+    state.counters["MB_after"] = sizeAfter / 1e6;
+    state.counters["after_vs_need"] = sizeAfter / need;
+    state.counters["per_live_loan"] = benchmark::Counter(
+        loans, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_OpenPurgeAndShowFirstLoan)->Arg(100)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPurgeAndShowFirstLoan)->Arg(1000)->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPurgeAndShowFirstLoan)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
