@@ -1,0 +1,20 @@
+// Fonts of window definitions on this desktop. The definitions name fonts of another platform
+// ("MS Sans Serif", "Ariel", "FixedSys"); they stand for the desktop's sans-serif and
+// fixed-pitch fonts at the sizes given.
+#pragma once
+
+#include "platform/window_definition.hpp"
+
+#include <QFont>
+
+class QWidget;
+
+namespace quillon {
+
+// The font `spec` asks for; what it leaves open (family, size) is taken from `base`.
+QFont mapFont(const FontSpec& spec, const QFont& base);
+
+// Applies `spec` to the widget: its font (from the widget's own font) and its text colour.
+void applyFont(QWidget& widget, const FontSpec& spec);
+
+} // namespace quillon
