@@ -1,0 +1,222 @@
+// The loan calculation, step by step. Each formula is decimal (Decimal) or floating (double) as
+// its rule says; the conversions between the two are written out where they happen.
+#include "core/calculate.hpp"
+
+#include "core/date_number.hpp"
+#include "core/pay_cycle.hpp"
+#include "core/schedule_pass.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quillon {
+
+namespace {
+
+Decimal integer(std::int64_t value) {
+    return Decimal::fromInteger(value);
+}
+
+// Inputs that no loan can have; empty when the loan can be calculated.
+std::optional<std::string> invalidInput(const LoanRecord& mov) {
+    if (mov.category() < 0) {
+        return "The term must not be negative.";
+    }
+    if (mov.locationUnits() < 0) {
+        return "The loan amount must not be negative.";
+    }
+    if (mov.authorUnits() < 0) {
+        return "The interest rate must not be negative.";
+    }
+    if (mov.editionUnits() < 0) {
+        return "The extra payment must not be negative.";
+    }
+    if (mov.pmiUnits() < 0) {
+        return "The monthly PMI must not be negative.";
+    }
+    if (mov.taxesUnits() < 0) {
+        return "The annual taxes must not be negative.";
+    }
+    if (mov.insuranceUnits() < 0) {
+        return "The monthly insurance must not be negative.";
+    }
+    if (mov.review() < 0) {
+        return "The compounding of this loan is not valid; choose it again.";
+    }
+    const DateNumber first = mov.value();
+    if (first != 0 && (first < kFirstDateNumber || first > kLastDateNumber)) {
+        return "The date of the first payment is not a valid date.";
+    }
+    return std::nullopt;
+}
+
+// A record whose compounding was never resolved holds 0: priced as monthly compounding.
+int compoundingPerYear(const LoanRecord& mov) {
+    return mov.review() == 0 ? 12 : mov.review();
+}
+
+// Effective rate per period for `periods` periods a year:
+//   r = MOV:AUTHOR / periods / 100 and t = review / periods (decimal, then REAL),
+//   power(r x periods / review + 1.0, t) - 1.0 (floating).
+double effectiveRate(const LoanRecord& mov, int periods, int review) {
+    const double r = (mov.author() / integer(periods) / integer(100)).toReal();
+    const double t = (integer(review) / integer(periods)).toReal();
+    return std::pow(r * static_cast<double>(periods) / static_cast<double>(review) + 1.0, t) - 1.0;
+}
+
+// The figures of the steps before the schedule pass, computed before anything is written.
+struct Pricing {
+    double interest = 0.0;
+    StoredDecimal<11, 2> payment;
+    std::int32_t noPayments = 0;
+    StoredDecimal<11, 2> totalPayment;
+};
+
+const char* const kPaymentTooLarge =
+    "The regular payment is too large: at most 9 digits before the decimal point.";
+
+// Regular payment before halving (floating, stored to the cent):
+//   A x INTEREST / (1.0 - power(INTEREST + 1.0, -n)) + E, or A / n + E when INTEREST is 0.
+std::optional<std::string> priceRegularPayment(const LoanRecord& mov, double interest,
+                                               StoredDecimal<11, 2>& payment) {
+    const std::int32_t n = mov.category() * mov.length();
+    if (n == 0) {
+        payment.setUnits(0);
+        return std::nullopt;
+    }
+    const double amount = realFromUnits(mov.locationUnits(), 2);
+    const double extra = realFromUnits(mov.editionUnits(), 2);
+    double regular = 0.0;
+    if (interest == 0.0) {
+        regular = amount / static_cast<double>(n) + extra;
+    } else {
+        const double g = std::pow(interest + 1.0, -static_cast<double>(n));
+        regular = amount * interest / (1.0 - g) + extra;
+    }
+    if (!std::isfinite(regular)) {
+        return std::string(kPaymentTooLarge);
+    }
+    if (!payment.storeReal(regular)) {
+        return std::string(kPaymentTooLarge);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> price(const LoanRecord& mov, Pricing& pricing) {
+    const int review = compoundingPerYear(mov);
+    pricing.interest = effectiveRate(mov, mov.length(), review);
+    if (!std::isfinite(pricing.interest)) {
+        return "The interest rate per period cannot be computed for this loan.";
+    }
+    if (auto problem = priceRegularPayment(mov, pricing.interest, pricing.payment)) {
+        return problem;
+    }
+    const bool half = mov.biweek() == 1 || mov.bimonth() == 1;
+    if (half) {
+        // Decimal: PAYMENT / 2, stored to the cent (half up). Half a stored payment always fits.
+        [[maybe_unused]] const bool fits =
+            pricing.payment.store(pricing.payment.value() / integer(2));
+    }
+    pricing.noPayments = mov.length() * mov.category();
+    if (mov.biweek() == 1) {
+        const Decimal periods = integer(pricing.noPayments) / integer(12) * integer(26);
+        pricing.noPayments = storeInteger<std::int32_t>(periods).value;
+        pricing.interest = effectiveRate(mov, 26, review);
+    }
+    if (mov.bimonth() == 1) {
+        pricing.noPayments = pricing.noPayments * 2;
+        pricing.interest = effectiveRate(mov, 24, review);
+    }
+    if (!std::isfinite(pricing.interest)) {
+        return "The interest rate per period cannot be computed for this loan.";
+    }
+    if (pricing.noPayments > kMaxPeriods) {
+        return "The term needs " + std::to_string(pricing.noPayments) +
+               " payments; at most 1560 payments are possible.";
+    }
+    // Decimal: PAYMENT + PMI + TAXES / 12 + INSURANCE, stored to the cent.
+    const Decimal total =
+        pricing.payment.value() + mov.pmi() + mov.taxes() / integer(12) + mov.insurance();
+    if (!pricing.totalPayment.store(total)) {
+        return "The total payment is too large: at most 9 digits before the decimal point.";
+    }
+    return std::nullopt;
+}
+
+// PRINCIPALARRAY at the current-period index; before the first period the loan amount, after
+// the last 0.
+double principalAt(const WorkingStorage& work, std::int32_t index) {
+    if (index < 1) {
+        return work.principalArray[1];
+    }
+    if (index > kMaxPeriods) {
+        return 0.0;
+    }
+    return work.principalArray[index];
+}
+
+} // namespace
+
+void fillNewPmtTable(LoanRecord& mov, const WorkingStorage& work) {
+    const std::int32_t last = std::min(work.noPayments, kMaxPeriods);
+    const std::int64_t cents = work.payment.units();
+    for (int k = 1; k <= last; ++k) {
+        mov.setPmtArrayUnits(k, cents);
+    }
+}
+
+void findPayoffDate(const LoanRecord& mov, WorkingStorage& work) {
+    // Decimal: (MOV:PAYOFF x 365) / S + MOV:VALUE, truncated into the LONG.
+    const std::int64_t days = static_cast<std::int64_t>(mov.payoff()) * 365;
+    const Decimal date =
+        integer(days) / integer(scheduledPeriodsPerYear(mov)) + integer(mov.value());
+    work.payoffDate = storeInteger<DateNumber>(date).value;
+}
+
+CalcOutcome calculate(LoanRecord& mov, WorkingStorage& work, const Clock& clock) {
+    findPayCycle(mov);
+    if (auto problem = invalidInput(mov)) {
+        return CalcOutcome::refused(*problem);
+    }
+    Pricing pricing;
+    if (auto problem = price(mov, pricing)) {
+        return CalcOutcome::refused(*problem);
+    }
+
+    work.interest = pricing.interest;
+    work.oldPayment.setUnits(mov.paymentUnits());
+    work.payment = pricing.payment;
+    mov.setPaymentUnits(work.payment.units());
+    work.noPayments = pricing.noPayments;
+    mov.setPayoff(work.noPayments);
+    // A changed regular payment discards every edited payment; an unchanged one keeps them.
+    if (work.oldPayment.units() != work.payment.units()) {
+        fillNewPmtTable(mov, work);
+    }
+
+    work.principalArray.fill(0.0);
+    const CalcOutcome pass = schedulePass(mov, work, work.noPayments);
+    if (!pass.ok()) {
+        return pass;
+    }
+    work.oldPayoff = mov.payoff();
+    findPayoffDate(mov, work);
+
+    // Decimal: (today - MOV:VALUE) x S / 365 + 2, truncated into the LONG; the day difference
+    // times S is an integer product.
+    const std::int32_t days = today(clock) - mov.value();
+    const std::int32_t dayPeriods = days * scheduledPeriodsPerYear(mov);
+    const Decimal index = integer(dayPeriods) / integer(365) + integer(2);
+    mov.setIsbn(storeInteger<std::int32_t>(index).value);
+    if (!work.remainingPrincipal.storeReal(principalAt(work, mov.isbn()))) {
+        return CalcOutcome::refused(
+            "The remaining loan is too large: at most 12 digits before the decimal point.");
+    }
+    work.totalPayment = pricing.totalPayment;
+    return CalcOutcome::done();
+}
+
+} // namespace quillon

@@ -1,0 +1,32 @@
+// The payment calendar.
+#include "core/payment_calendar.hpp"
+
+#include "core/date_number.hpp"
+
+#include <algorithm>
+
+namespace quillon {
+
+void figureDates(const LoanRecord& mov, WorkingStorage& work, const Clock& clock) {
+    work.dateArray[1] = mov.value();
+    int cmonth = month(mov.value());
+    int cyear = year(mov.value());
+    if (mov.length() == 12) {
+        const int currentYear = clock.now().year;
+        const int last = std::min(work.noPayments, kMaxPeriods);
+        for (int k = 2; k <= last; ++k) {
+            if (cmonth == 12) {
+                cmonth = 1;
+                cyear = cyear + 1;
+            } else {
+                cmonth = cmonth + 1;
+            }
+            work.dateArray[k] = date(cmonth, 1, cyear, currentYear);
+        }
+    }
+    for (int k = 1; k <= kMaxPeriods; ++k) {
+        work.payArray[k] = static_cast<std::int16_t>(k);
+    }
+}
+
+} // namespace quillon

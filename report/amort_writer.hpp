@@ -1,0 +1,27 @@
+// The amortization table as lines of text: the starting principal, the header and rows of the
+// chosen form (by year, by date for the "Monthly" pay cycle, by payment number otherwise), and
+// the total interest. Lines carry no trailing blanks and no line end; the text-file layer adds
+// CR LF when they are written to amort.txt.
+#pragma once
+
+#include "core/loan_record.hpp"
+#include "core/working_storage.hpp"
+
+#include <string>
+#include <vector>
+
+namespace quillon {
+
+enum class AmortForm { Yearly, ByDate, ByNumber };
+
+// YEARLY = 1 gives the yearly form; else pay cycle "Monthly" (exact) the form by date; else
+// the form by payment number.
+AmortForm amortForm(const LoanRecord& mov, const WorkingStorage& work);
+
+// The lines of the table from the results of the report pass and the year sums. The rows of a
+// payment-by-payment form end after the period whose following balance is zero, at the latest
+// after NOPAYMENTS; the yearly rows end after the year whose remaining balance is zero, at the
+// latest after MOV:CATEGORY years. A REAL counts as zero when its magnitude is below 2^-50.
+std::vector<std::string> amortLines(const LoanRecord& mov, const WorkingStorage& work);
+
+} // namespace quillon

@@ -1,0 +1,23 @@
+// The steps of the amortization command.
+#include "report/amortization.hpp"
+
+#include "core/calculate.hpp"
+#include "core/payment_calendar.hpp"
+#include "report/amort_writer.hpp"
+#include "report/report_pass.hpp"
+
+namespace quillon {
+
+AmortizationTable amortizationTable(LoanRecord& mov, WorkingStorage& work, const Clock& clock) {
+    figureDates(mov, work, clock);
+    if (CalcOutcome calculated = calculate(mov, work, clock); !calculated.ok()) {
+        return {std::move(calculated), {}};
+    }
+    if (CalcOutcome walked = reportPass(mov, work); !walked.ok()) {
+        return {std::move(walked), {}};
+    }
+    yearSums(mov, work);
+    return {CalcOutcome::done(), amortLines(mov, work)};
+}
+
+} // namespace quillon

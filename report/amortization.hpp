@@ -1,0 +1,27 @@
+// The amortization command up to the file: the payment calendar, the calculation, the report
+// pass, the year sums and the lines of the table, in that order. Writing the lines to
+// amort.txt and showing them is the caller's part.
+#pragma once
+
+#include "core/calc_outcome.hpp"
+#include "core/clock.hpp"
+#include "core/loan_record.hpp"
+#include "core/working_storage.hpp"
+
+#include <string>
+#include <vector>
+
+namespace quillon {
+
+struct AmortizationTable {
+    CalcOutcome outcome = CalcOutcome::done();
+    // The lines of amort.txt (no line ends); empty when refused.
+    std::vector<std::string> lines;
+};
+
+// Expects the loan to have been calculated once already (as showing it does): the calendar
+// works with the NOPAYMENTS that calculation left. Changes the working record's payment table
+// and payoff period as the calculation does; nothing is stored.
+AmortizationTable amortizationTable(LoanRecord& mov, WorkingStorage& work, const Clock& clock);
+
+} // namespace quillon

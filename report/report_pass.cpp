@@ -1,0 +1,74 @@
+// The report pass and the year sums.
+#include "report/report_pass.hpp"
+
+#include "core/schedule_pass.hpp"
+
+#include <algorithm>
+
+namespace quillon {
+
+namespace {
+
+CalcOutcome interestTooLarge(int period) {
+    return CalcOutcome::refused("The interest of payment " + std::to_string(period) +
+                                " is too large for the table: at most 6 digits before the "
+                                "decimal point.");
+}
+
+} // namespace
+
+CalcOutcome reportPass(LoanRecord& mov, WorkingStorage& work) {
+    work.principalArray.fill(0.0);
+    work.yearInterest.fill(StoredDecimal<15, 2>());
+    work.yearPrincipal.fill(StoredDecimal<15, 2>());
+    work.done = 0;
+    const std::int32_t last = std::min(work.noPayments, kMaxPeriods);
+    CalcOutcome pass = schedulePass(mov, work, last);
+    if (!pass.ok()) {
+        return pass;
+    }
+    // The pass leaves every balance as it ends, so each period's interest can be taken after
+    // it: period k's balance is final once period k has been walked.
+    const double first = work.principalArray[1] * work.interest;
+    if (!work.pmtInterestArray[1].storeReal(first)) {
+        return interestTooLarge(1);
+    }
+    // At most 1560 interest figures of at most 6 integer digits each: the 13 integer digits of
+    // the sums cannot overflow.
+    [[maybe_unused]] bool fits = work.totalInterest.storeReal(first);
+    for (int k = 2; k <= last; ++k) {
+        if (!work.pmtInterestArray[k].storeReal(work.principalArray[k] * work.interest)) {
+            return interestTooLarge(k);
+        }
+        // Decimal: TOTALINTEREST + PMTINTERESTARRAY[k], stored to the cent.
+        fits =
+            work.totalInterest.store(work.totalInterest.value() + work.pmtInterestArray[k].value());
+    }
+    return CalcOutcome::done();
+}
+
+void yearSums(const LoanRecord& mov, WorkingStorage& work) {
+    work.i = 1;
+    work.x = 1;
+    const int years = std::min<int>(mov.category(), kMaxLoanYears);
+    for (int y = 1; y <= years; ++y) {
+        work.yearInterest[y] = StoredDecimal<15, 2>();
+        work.yearPrincipal[y] = StoredDecimal<15, 2>();
+        // Decimal division, then REAL.
+        const double p =
+            (Decimal::fromInteger(work.noPayments) / Decimal::fromInteger(mov.category())).toReal();
+        for (double counter = 0.0; counter < p && work.x <= kMaxPeriods;) {
+            counter += 1.0;
+            const int k = work.x;
+            // Decimal, each stored to the cent. A year holds at most 1560 payments of at most 9
+            // integer digits: its 13 integer digits cannot overflow.
+            [[maybe_unused]] const bool interestFits = work.yearInterest[y].store(
+                work.yearInterest[y].value() + work.pmtInterestArray[k].value());
+            [[maybe_unused]] const bool paymentsFit =
+                work.yearPrincipal[y].store(work.yearPrincipal[y].value() + mov.pmtArray(k));
+            work.x = static_cast<std::int16_t>(work.x + 1);
+        }
+    }
+}
+
+} // namespace quillon
