@@ -21,7 +21,6 @@ namespace quillon {
 
 namespace {
 
-constexpr const char* kReportFileName = "amort.txt";
 constexpr const char* kPlacementSection = "amortwindow";
 constexpr const char* kPlacementFile = "tolva10.INI";
 
@@ -99,7 +98,7 @@ void AmortWindow::refreshWindow() {
     if (loading_) {
         return;
     }
-    fileName_ = kReportFileName;
+    fileName_ = kAmortFileName;
     if (fileName_ != currentFileName_) {
         loading_ = true;
         fillQueue();

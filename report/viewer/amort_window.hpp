@@ -16,6 +16,9 @@ namespace quillon {
 class MessageBox;
 class PrintTarget;
 
+// The file the amortization command writes and the viewer shows, in the current folder.
+inline constexpr const char* kAmortFileName = "amort.txt";
+
 // The next slice is read as soon as the progress window has handled its pending events
 // (repaints, the Cancel button), so a load never waits on the clock.
 inline constexpr std::chrono::milliseconds kDefaultTickInterval{0};

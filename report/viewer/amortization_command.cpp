@@ -1,0 +1,31 @@
+// The amortization command (see amortization_command.hpp).
+#include "report/viewer/amortization_command.hpp"
+
+#include "platform/message_box.hpp"
+#include "platform/text_file.hpp"
+#include "report/amortization.hpp"
+#include "support/standard_warning.hpp"
+
+namespace quillon {
+
+void amortizationCommand(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
+                         const AmortWindowSettings& viewer, QWidget* parent) {
+    const AmortizationTable table = amortizationTable(mov, work, clock);
+    if (!table.outcome.ok()) {
+        viewer.messages.show(Message{"Amortization Table", table.outcome.reason(),
+                                     MessageIcon::exclamation, button::ok, button::ok});
+        return;
+    }
+    const ErrorState written = writeTextLines(kAmortFileName, table.lines);
+    if (written.failed()) {
+        viewer.messages.show(Message{"File Write Error",
+                                     std::string("The amortization table could not be written to ") +
+                                         kAmortFileName + ".  Error: " +
+                                         errorDescription(written) + ".",
+                                     MessageIcon::exclamation, button::ok, button::ok});
+        return;
+    }
+    amortWindow(viewer, parent);
+}
+
+} // namespace quillon

@@ -1,0 +1,138 @@
+// The amortization command from the working loan to the viewer: the table lands in amort.txt
+// and the viewer shows exactly its lines; a loan the calculation refuses and a table that
+// cannot be written are told to the user, and no viewer opens.
+#include "doubles/recording_message_box.hpp"
+#include "fixtures/report_folder.hpp"
+#include "fixtures/sample_loans.hpp"
+#include "platform/report_printer.hpp"
+#include "report/viewer/amortization_command.hpp"
+#include "ui/window_hooks.hpp"
+
+#include <QListView>
+#include <QTimer>
+#include <QtTest>
+#include <fstream>
+#include <sstream>
+
+using namespace quillon;
+using namespace quillon::testing;
+
+namespace {
+
+// The lines of a file ended by CR LF.
+QStringList fileLines(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    QStringList lines = QString::fromStdString(bytes.str()).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.back().isEmpty()) {
+        lines.removeLast();
+    }
+    return lines;
+}
+
+// Runs the command; when the viewer opens, records what its list shows once loaded and closes
+// it as the user would.
+struct CommandRun {
+    RecordingMessageBox messages;
+    PdfFileTarget printer{QStringLiteral("unused.pdf")};
+    int viewersOpened = 0;
+    QStringList shown;
+
+    void run(SampleLoan& loan, const Clock& clock) {
+        WindowHooks hooks;
+        hooks.onShow("VIEWWINDOW", [this](QWidget& window) {
+            ++viewersOpened;
+            auto& viewer = static_cast<AmortWindow&>(window);
+            QObject::connect(&viewer, &AmortWindow::loaded, &viewer, [this, &viewer] {
+                shown = viewer.lines();
+                QTimer::singleShot(0, &viewer, &QDialog::reject);
+            });
+        });
+        amortizationCommand(loan.mov, *loan.work, clock, AmortWindowSettings{messages, printer});
+    }
+};
+
+} // namespace
+
+class AmortizationCommandTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsTheTableItWrote() {
+        ReportFolder folder;
+        const FixedClock clock = sampleClock();
+        SampleLoan loan = sampleLoan(clock, "Monthly", 30);
+
+        CommandRun command;
+        command.run(loan, clock);
+
+        QCOMPARE(command.viewersOpened, 1);
+        QVERIFY(command.messages.shown().empty());
+        const QStringList written = fileLines(folder.folder() / "amort.txt");
+        QCOMPARE(command.shown, written);
+        // Starting principal, a blank line, the header, 360 rows, a blank line, total interest.
+        QCOMPARE(written.size(), 365);
+        QCOMPARE(written[0], QStringLiteral("Starting Principal =      150,000.00"));
+        QCOMPARE(written[2], QStringLiteral("Date        Payment    Interest     Princ. Paid   "
+                                            "Princ. Remaining"));
+        QVERIFY(written.back().startsWith(QStringLiteral("Total Interest:  ")));
+    }
+
+    void aTableThatCannotBeWrittenIsToldAndNotShown_data() {
+        QTest::addColumn<QString>("obstacle");
+        // The tests run as root, for whom a read-only folder is still writable: the writes
+        // are made to fail by what stands at the file's name instead.
+        QTest::newRow("a folder named amort.txt") << QStringLiteral("folder");
+        QTest::newRow("a full disk") << QStringLiteral("full disk");
+    }
+
+    void aTableThatCannotBeWrittenIsToldAndNotShown() {
+        QFETCH(QString, obstacle);
+        ReportFolder folder;
+        const auto target = folder.folder() / "amort.txt";
+        if (obstacle == QStringLiteral("folder")) {
+            std::filesystem::create_directory(target);
+        } else {
+            if (!std::filesystem::exists("/dev/full")) {
+                QSKIP("this system has no /dev/full");
+            }
+            std::filesystem::create_symlink("/dev/full", target);
+        }
+        const FixedClock clock = sampleClock();
+        SampleLoan loan = sampleLoan(clock, "Monthly", 30);
+
+        CommandRun command;
+        command.run(loan, clock);
+
+        QCOMPARE(command.viewersOpened, 0);
+        QCOMPARE(command.messages.shown().size(), std::size_t{1});
+        const Message& told = command.messages.last();
+        QCOMPARE(told.title, std::string("File Write Error"));
+        const QString text = QString::fromStdString(told.text);
+        QVERIFY2(text.startsWith(QStringLiteral(
+                     "The amortization table could not be written to amort.txt.  Error: ")),
+                 qPrintable(text));
+        // The reason comes from the system, with its code.
+        QVERIFY2(QRegularExpression(R"(Error: \S.* \(\d+\)\.$)").match(text).hasMatch(),
+                 qPrintable(text));
+    }
+
+    void aLoanTheCalculationRefusesOpensNothing() {
+        ReportFolder folder;
+        const FixedClock clock = sampleClock();
+        // 52 payments a year for 31 years: more periods than a schedule holds.
+        SampleLoan loan = sampleLoan(clock, "Weekly", 31);
+
+        CommandRun command;
+        command.run(loan, clock);
+
+        QCOMPARE(command.viewersOpened, 0);
+        QCOMPARE(command.messages.shown().size(), std::size_t{1});
+        QVERIFY(!command.messages.last().text.empty());
+        QVERIFY(!std::filesystem::exists(folder.folder() / "amort.txt"));
+    }
+};
+
+QTEST_MAIN(AmortizationCommandTest)
+#include "amortization_command_test.moc"
