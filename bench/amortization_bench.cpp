@@ -19,8 +19,8 @@ namespace {
 
 void amortizationCommandToFilledViewer(benchmark::State& state) {
     ReportFolder folder;
-    const FixedClock clock = sampleClock();
-    SampleLoan loan = sampleLoan(clock, "Weekly", 30);
+    const Clock& clock = fixedToday();
+    SampleLoan loan = shownLoan({.amount = "150000", .term = 30, .cycle = "Weekly"}, clock);
     RecordingMessageBox messages;
     PdfFileTarget printer(QStringLiteral("unused.pdf"));
 

@@ -1,7 +1,8 @@
 // Printing a text report line by line in a fixed-pitch font (see report_printer.hpp).
 #include "platform/report_printer.hpp"
 
-#include <QFontDatabase>
+#include "platform/font_mapping.hpp"
+
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -24,11 +25,9 @@ public:
 };
 
 QFont reportFont() {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    font.setPointSize(ReportPageLayout::kFontPointSize);
-    return font;
+    return mapFont(
+        FontSpec{.family = QStringLiteral("Fixedsys"), .points = ReportPageLayout::kFontPointSize},
+        QFont());
 }
 
 void applyPageLayout(QPrinter& printer) {

@@ -1,20 +1,17 @@
 // The report viewer (see amort_window.hpp).
 #include "report/viewer/amort_window.hpp"
 
-#include "platform/dialog_units.hpp"
+#include "platform/bound_list.hpp"
 #include "platform/message_box.hpp"
 #include "platform/report_printer.hpp"
+#include "platform/window_builder.hpp"
 #include "report/viewer/progress_window.hpp"
 #include "report/viewer/slice_loader.hpp"
 #include "support/standard_warning.hpp"
 #include "support/windows/window_placement.hpp"
 
 #include <QEvent>
-#include <QIcon>
-#include <QListView>
-#include <QPushButton>
 #include <QShowEvent>
-#include <QStringListModel>
 #include <QTimer>
 
 namespace quillon {
@@ -24,11 +21,47 @@ namespace {
 constexpr const char* kPlacementSection = "amortwindow";
 constexpr const char* kPlacementFile = "tolva10.INI";
 
-constexpr int kDesignWidth = 352;
-constexpr int kDesignHeight = 235;
-
 constexpr int kFileLoadErrorWarning = 26;
 constexpr int kEmptyFileWarning = 28;
+
+const QString kAsciiBox = QStringLiteral("?ASCIIBOX");
+const QString kAsciiPrint = QStringLiteral("?ASCIIPRINT");
+const QString kClose = QStringLiteral("?CLOSE");
+
+// The window as designed; placeControls() lets the list take any room the user adds.
+const WindowDef& viewWindow() {
+    static const WindowDef definition{
+        .caption = QStringLiteral("View and Print Amortization Information"),
+        .icon = QStringLiteral("book.ico"),
+        .width = 352,
+        .height = 235,
+        .controls = {
+            {.kind = ControlKind::List,
+             .useName = kAsciiBox,
+             .x = 5,
+             .y = 5,
+             .width = 333,
+             .height = 188,
+             .font = {.family = QStringLiteral("FixedSys"), .points = 9}},
+            {.kind = ControlKind::Button,
+             .useName = kAsciiPrint,
+             .text = QStringLiteral("&Print"),
+             .image = QStringLiteral("printer_32.gif"),
+             .x = 260,
+             .y = 200,
+             .width = 35,
+             .height = 30},
+            {.kind = ControlKind::Button,
+             .useName = kClose,
+             .text = QStringLiteral("&Close"),
+             .image = QStringLiteral("close_32.gif"),
+             .x = 300,
+             .y = 200,
+             .width = 35,
+             .height = 30},
+        }};
+    return definition;
+}
 
 } // namespace
 
@@ -41,36 +74,27 @@ void amortWindow(const AmortWindowSettings& settings, QWidget* parent) {
 AmortWindow::AmortWindow(const AmortWindowSettings& settings, QWidget* parent)
     : QDialog(parent), settings_(settings) {
     setObjectName(QStringLiteral("VIEWWINDOW"));
-    setWindowTitle(QStringLiteral("View and Print Amortization Information"));
-    setWindowIcon(QIcon(QStringLiteral(":/book.ico")));
+    form_ = buildWindow(viewWindow(), *this, settings_.messages);
+    // Resizable, never smaller than designed.
+    setMinimumSize(size());
     setSizeGripEnabled(true);
 
-    queue_ = new QStringListModel(this);
-    asciiBox_ = new QListView(this);
-    asciiBox_->setObjectName(QStringLiteral("?ASCIIBOX"));
-    asciiBox_->setModel(queue_);
-    asciiBox_->setUniformItemSizes(true);
-    asciiBox_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    asciiBox_->setSelectionMode(QAbstractItemView::SingleSelection);
-
-    asciiPrint_ =
-        new QPushButton(QIcon(QStringLiteral(":/printer_32.gif")), QStringLiteral("&Print"), this);
-    asciiPrint_->setObjectName(QStringLiteral("?ASCIIPRINT"));
-    connect(asciiPrint_, &QPushButton::clicked, this, &AmortWindow::print);
-
-    close_ =
-        new QPushButton(QIcon(QStringLiteral(":/close_32.gif")), QStringLiteral("&Close"), this);
-    close_->setObjectName(QStringLiteral("?CLOSE"));
-    connect(close_, &QPushButton::clicked, this, &QDialog::reject);
-
-    const DialogUnits du = units(font());
-    setMinimumSize(du.toPixelsX(kDesignWidth), du.toPixelsY(kDesignHeight));
-    resize(minimumSize());
-    placeControls();
+    asciiBox_ = form_->list(kAsciiBox);
+    asciiBox_->setSource(ListSource{
+        .count = [this] { return static_cast<int>(queue_.size()); },
+        .text = [this](int row) { return queue_[row - 1]; },
+    });
+    connect(form_, &WindowForm::accepted, this, [this](const QString& useName) {
+        if (useName == kAsciiPrint) {
+            print();
+        } else if (useName == kClose) {
+            reject();
+        }
+    });
 }
 
 QStringList AmortWindow::lines() const {
-    return queue_->stringList();
+    return queue_;
 }
 
 void AmortWindow::showEvent(QShowEvent* event) {
@@ -112,7 +136,8 @@ void AmortWindow::refreshWindow() {
 }
 
 void AmortWindow::fillQueue() {
-    queue_->setStringList({});
+    queue_.clear();
+    asciiBox_->reload();
     asciiBox_->setEnabled(true);
 
     SliceLoader loader(fileName_);
@@ -128,17 +153,15 @@ void AmortWindow::fillQueue() {
         return;
     }
 
-    QStringList lines;
-    ProgressWindow progress(loader, lines, settings_.messages, fileName_, settings_.tickInterval,
+    ProgressWindow progress(loader, queue_, settings_.messages, fileName_, settings_.tickInterval,
                             this);
     progress.runLoad();
     loader.close();
-    queue_->setStringList(lines);
+    asciiBox_->reload();
 }
 
 void AmortWindow::print() {
-    const PrintOutcome outcome =
-        printReportLines(queue_->stringList(), settings_.printTarget, this);
+    const PrintOutcome outcome = printReportLines(queue_, settings_.printTarget, this);
     if (!outcome.error.isEmpty()) {
         settings_.messages.show(Message{"Print Error", outcome.error.toStdString(),
                                         MessageIcon::exclamation, button::ok, button::ok});
@@ -146,18 +169,23 @@ void AmortWindow::print() {
 }
 
 void AmortWindow::placeControls() {
-    const DialogUnits du = units(font());
-    const int designWidth = du.toPixelsX(kDesignWidth);
-    const int designHeight = du.toPixelsY(kDesignHeight);
-    // The window may grow: the list takes the extra room, the buttons keep to the lower right.
-    const int dx = std::max(0, width() - designWidth);
-    const int dy = std::max(0, height() - designHeight);
-    asciiBox_->setGeometry(du.toPixelsX(5), du.toPixelsY(5), du.toPixelsX(333) + dx,
-                           du.toPixelsY(188) + dy);
-    asciiPrint_->setGeometry(du.toPixelsX(260) + dx, du.toPixelsY(200) + dy, du.toPixelsX(35),
-                             du.toPixelsY(30));
-    close_->setGeometry(du.toPixelsX(300) + dx, du.toPixelsY(200) + dy, du.toPixelsX(35),
-                        du.toPixelsY(30));
+    if (form_ == nullptr) {
+        return;
+    }
+    const DialogUnits& du = form_->units();
+    const WindowDef& designed = viewWindow();
+    // The list takes the room the user adds; the buttons keep to the lower right corner.
+    const int dx = std::max(0, du.fromPixelsX(width()) - designed.width);
+    const int dy = std::max(0, du.fromPixelsY(height()) - designed.height);
+    for (const ControlDef& control : designed.controls) {
+        if (control.useName == kAsciiBox) {
+            form_->place(control.useName,
+                         {control.x, control.y, control.width + dx, control.height + dy});
+        } else {
+            form_->place(control.useName,
+                         {control.x + dx, control.y + dy, control.width, control.height});
+        }
+    }
 }
 
 void AmortWindow::resizeEvent(QResizeEvent* event) {

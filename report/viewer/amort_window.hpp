@@ -4,17 +4,16 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 #include <chrono>
 #include <string>
 
-class QListView;
-class QPushButton;
-class QStringListModel;
-
 namespace quillon {
 
+class BoundList;
 class MessageBox;
 class PrintTarget;
+class WindowForm;
 
 // The file the amortization command writes and the viewer shows, in the current folder.
 inline constexpr const char* kAmortFileName = "amort.txt";
@@ -67,10 +66,9 @@ private:
     bool initialized_ = false;
     bool loading_ = false;
 
-    QStringListModel* queue_ = nullptr; // QUEUE:ASCII
-    QListView* asciiBox_ = nullptr;
-    QPushButton* asciiPrint_ = nullptr;
-    QPushButton* close_ = nullptr;
+    QStringList queue_; // QUEUE:ASCII
+    WindowForm* form_ = nullptr;
+    BoundList* asciiBox_ = nullptr;
 };
 
 } // namespace quillon

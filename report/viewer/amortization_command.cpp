@@ -16,13 +16,13 @@ void amortizationCommand(LoanRecord& mov, WorkingStorage& work, const Clock& clo
                                      MessageIcon::exclamation, button::ok, button::ok});
         return;
     }
-    const ErrorState written = writeTextLines(kAmortFileName, table.lines);
+    const ErrorState written = writeTextFile(kAmortFileName, table.lines);
     if (written.failed()) {
-        viewer.messages.show(Message{"File Write Error",
-                                     std::string("The amortization table could not be written to ") +
-                                         kAmortFileName + ".  Error: " +
-                                         errorDescription(written) + ".",
-                                     MessageIcon::exclamation, button::ok, button::ok});
+        viewer.messages.show(
+            Message{"File Write Error",
+                    std::string("The amortization table could not be written to ") +
+                        kAmortFileName + ".  Error: " + errorDescription(written) + ".",
+                    MessageIcon::exclamation, button::ok, button::ok});
         return;
     }
     amortWindow(viewer, parent);

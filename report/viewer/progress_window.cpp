@@ -1,15 +1,14 @@
 // The load under a progress window (see progress_window.hpp).
 #include "report/viewer/progress_window.hpp"
 
-#include "platform/dialog_units.hpp"
 #include "platform/message_box.hpp"
+#include "platform/window_builder.hpp"
 #include "report/pictures.hpp"
 #include "report/viewer/slice_loader.hpp"
 #include "support/standard_warning.hpp"
 
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QShowEvent>
 #include <QTimerEvent>
 
@@ -18,6 +17,40 @@ namespace quillon {
 namespace {
 
 constexpr int kCancelRequestWarning = 27;
+
+const WindowDef& progressWindow() {
+    static const WindowDef definition{.caption = QStringLiteral("Progress..."),
+                                      .width = 142,
+                                      .height = 59,
+                                      .controls = {
+                                          {.kind = ControlKind::Prompt,
+                                           .useName = QStringLiteral("?PROGRESS:USERSTRING"),
+                                           .x = 0,
+                                           .y = 3,
+                                           .width = 141,
+                                           .height = 10},
+                                          {.kind = ControlKind::ProgressBar,
+                                           .useName = QStringLiteral("?PROGRESS:THERMOMETER"),
+                                           .x = 15,
+                                           .y = 15,
+                                           .width = 111,
+                                           .height = 12},
+                                          {.kind = ControlKind::Prompt,
+                                           .useName = QStringLiteral("?PROGRESS:PCTTEXT"),
+                                           .x = 0,
+                                           .y = 30,
+                                           .width = 141,
+                                           .height = 10},
+                                          {.kind = ControlKind::Button,
+                                           .useName = QStringLiteral("?PROGRESS:CANCEL"),
+                                           .text = QStringLiteral("Cancel"),
+                                           .x = 45,
+                                           .y = 42,
+                                           .width = 50,
+                                           .height = 15},
+                                      }};
+    return definition;
+}
 
 QString percentText(int percent) {
     return QString::fromStdString(formatInteger(percent, "N3")) + QStringLiteral("% Completed");
@@ -31,41 +64,28 @@ ProgressWindow::ProgressWindow(SliceLoader& loader, QStringList& queue, MessageB
     : QDialog(parent), loader_(loader), queue_(queue), messages_(messages),
       fileName_(std::move(fileName)), tickInterval_(tickInterval) {
     setObjectName(QStringLiteral("PROGRESSWINDOW"));
-    setWindowTitle(QStringLiteral("Reading File"));
     setModal(true);
+    WindowForm* form = buildWindow(progressWindow(), *this);
+    setFixedSize(size());
 
-    thermometerBar_ = new QProgressBar(this);
-    thermometerBar_->setObjectName(QStringLiteral("?PROGRESS:THERMOMETER"));
+    thermometerBar_ = form->control<QProgressBar>(QStringLiteral("?PROGRESS:THERMOMETER"));
     thermometerBar_->setRange(0, 100);
     thermometerBar_->setValue(0);
     thermometerBar_->setTextVisible(false);
-
-    userString_ = new QLabel(this);
-    userString_->setObjectName(QStringLiteral("?PROGRESS:USERSTRING"));
+    userString_ = form->control<QLabel>(QStringLiteral("?PROGRESS:USERSTRING"));
     userString_->setAlignment(Qt::AlignCenter);
-
-    pctText_ = new QLabel(QStringLiteral("0% Completed"), this);
-    pctText_->setObjectName(QStringLiteral("?PROGRESS:PCTTEXT"));
+    userString_->clear();
+    pctText_ = form->control<QLabel>(QStringLiteral("?PROGRESS:PCTTEXT"));
     pctText_->setAlignment(Qt::AlignCenter);
+    pctText_->setText(QStringLiteral("0% Completed"));
 
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel_->setObjectName(QStringLiteral("?PROGRESS:CANCEL"));
-    cancel_->setAutoDefault(false);
-    connect(cancel_, &QPushButton::clicked, this, &ProgressWindow::cancelRequested);
-
-    placeControls();
-}
-
-void ProgressWindow::placeControls() {
-    const DialogUnits du = units(font());
-    auto place = [&du](QWidget* w, int x, int y, int width, int height) {
-        w->setGeometry(du.toPixelsX(x), du.toPixelsY(y), du.toPixelsX(width), du.toPixelsY(height));
-    };
-    setFixedSize(du.toPixelsX(142), du.toPixelsY(59));
-    place(userString_, 0, 3, 141, 10);
-    place(thermometerBar_, 15, 15, 111, 12);
-    place(pctText_, 0, 30, 141, 10);
-    place(cancel_, 45, 42, 50, 15);
+    // The caption the window is designed with gives way to what it is doing.
+    setWindowTitle(QStringLiteral("Reading File"));
+    connect(form, &WindowForm::accepted, this, [this](const QString& useName) {
+        if (useName == QLatin1String("?PROGRESS:CANCEL")) {
+            cancelRequested();
+        }
+    });
 }
 
 void ProgressWindow::runLoad() {
@@ -76,7 +96,6 @@ void ProgressWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!opened_) {
         opened_ = true;
-        loader_.rewind();
         startTicking();
     }
 }

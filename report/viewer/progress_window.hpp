@@ -9,7 +9,6 @@
 
 class QLabel;
 class QProgressBar;
-class QPushButton;
 
 namespace quillon {
 
@@ -35,7 +34,6 @@ protected:
     void reject() override;
 
 private:
-    void placeControls();
     void tick();
     void cancelRequested();
     void startTicking();
@@ -55,7 +53,6 @@ private:
     QProgressBar* thermometerBar_ = nullptr;
     QLabel* userString_ = nullptr;
     QLabel* pctText_ = nullptr;
-    QPushButton* cancel_ = nullptr;
 };
 
 } // namespace quillon

@@ -7,30 +7,30 @@
 namespace quillon {
 
 SliceLoader::SliceLoader(const std::string& fileName) {
-    openError_ = file_.open(fileName);
-    if (!openError_.failed()) {
-        asciiFileSize_ = file_.size();
+    if (!file_.openForReading(fileName)) {
+        openError_ = file_.error();
+        return;
     }
-}
-
-void SliceLoader::rewind() {
-    file_.rewind();
-    asciiBytesRead_ = 0;
+    asciiFileSize_ = file_.size();
+    if (asciiFileSize_ < 0) {
+        openError_ = file_.error();
+        file_.close();
+        asciiFileSize_ = 0;
+    }
 }
 
 bool SliceLoader::readSlice(QStringList& queue) {
     std::int64_t asciiBytesThisCycle = 0;
     while (asciiBytesThisCycle < kSliceBytes) {
-        const std::optional<TextLine> line = file_.readLine();
-        if (!line) {
+        TextLine line;
+        if (file_.readLine(line) != ReadStatus::Line) {
             return true;
         }
-        const std::int64_t asciiBytesThisRead = line->bytes;
+        const std::int64_t asciiBytesThisRead = line.bytes;
         asciiBytesThisCycle += asciiBytesThisRead;
         asciiBytesRead_ += asciiBytesThisRead;
         const std::string_view text =
-            trimmedRight(std::string_view(line->text)
-                             .substr(0, std::min<std::size_t>(line->text.size(), kLineWidth)));
+            trimmedRight(std::string_view(line.text).substr(0, kLineWidth));
         queue.append(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
     }
     return false;

@@ -20,8 +20,8 @@ public:
     // Lines are kept as the list shows them: at most this many characters.
     static constexpr int kLineWidth = 255;
 
-    // Opens `fileName` for reading only. On failure the error says why (failed() is true) and
-    // the loader reads nothing.
+    // Opens `fileName` for reading only, from its start, and takes its size. On failure the
+    // error says why (failed() is true) and the loader reads nothing.
     explicit SliceLoader(const std::string& fileName);
 
     const ErrorState& openError() const { return openError_; }
@@ -31,9 +31,6 @@ public:
     std::int64_t asciiFileSize() const { return asciiFileSize_; }
     // Bytes consumed by the lines read so far, line ends included.
     std::int64_t asciiBytesRead() const { return asciiBytesRead_; }
-
-    // Goes back to the start of the file.
-    void rewind();
 
     // Appends the lines of the next slice to `queue`, each without its line end and its
     // trailing blanks, cut to kLineWidth characters. Returns true when the slice met the end of
@@ -49,7 +46,7 @@ public:
 
 private:
     ErrorState openError_;
-    TextFileReader file_;
+    TextFile file_;
     std::int64_t asciiFileSize_ = 0;
     std::int64_t asciiBytesRead_ = 0;
 };

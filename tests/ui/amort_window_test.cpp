@@ -3,15 +3,16 @@
 // it holds, keeps its lines when it regains the focus, and grows with its window.
 #include "doubles/recording_message_box.hpp"
 #include "fixtures/report_folder.hpp"
+#include "platform/dialog_units.hpp"
 #include "platform/report_printer.hpp"
 #include "report/viewer/amort_window.hpp"
 #include "ui/pdf_lines.hpp"
 #include "ui/window_hooks.hpp"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QListView>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -84,8 +85,8 @@ QString percentLine(QWidget& progress) {
     return progress.findChild<QLabel*>(QStringLiteral("?PROGRESS:PCTTEXT"))->text();
 }
 
-QPushButton& pushButton(QWidget& window, const char* name) {
-    auto* b = window.findChild<QPushButton*>(QString::fromLatin1(name));
+QAbstractButton& pushButton(QWidget& window, const char* name) {
+    auto* b = window.findChild<QAbstractButton*>(QString::fromLatin1(name));
     Q_ASSERT(b != nullptr);
     return *b;
 }
@@ -112,6 +113,34 @@ class AmortWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { Q_INIT_RESOURCE(resources); }
+
+    void looksAsDesigned() {
+        ReportFolder folder;
+        folder.writeLines("amort.txt", numberedLines(3, 20));
+        OpenViewer open;
+        open.open(folder);
+        AmortWindow& viewer = *open.viewer;
+
+        QCOMPARE(viewer.windowTitle(), QStringLiteral("View and Print Amortization Information"));
+        QVERIFY(!viewer.windowIcon().isNull());
+        const DialogUnits units(viewer.font());
+        QCOMPARE(viewer.size(), QSize(units.toPixelsX(352), units.toPixelsY(235)));
+        // Fixed pitch: every character as wide as every other.
+        const QFontMetrics metrics(asciiBox(viewer).font());
+        QCOMPARE(metrics.horizontalAdvance(QStringLiteral("iiiiii")),
+                 metrics.horizontalAdvance(QStringLiteral("WWWWWW")));
+        QCOMPARE(metrics.horizontalAdvance(QStringLiteral("      ")),
+                 metrics.horizontalAdvance(QStringLiteral("000000")));
+        QCOMPARE(asciiBox(viewer).font().pointSize(), 9);
+        for (const char* name : {"?ASCIIPRINT", "?CLOSE"}) {
+            QAbstractButton& b = pushButton(viewer, name);
+            QVERIFY2(!b.icon().isNull(), name);
+        }
+        QCOMPARE(pushButton(viewer, "?ASCIIPRINT").text(), QStringLiteral("&Print"));
+        QCOMPARE(pushButton(viewer, "?CLOSE").text(), QStringLiteral("&Close"));
+    }
+
     void showsTheTableAndItsProgress_data() {
         QTest::addColumn<int>("lineCount");
         QTest::addColumn<bool>("lastLineEnded");
@@ -365,7 +394,7 @@ private slots:
         AmortWindow& viewer = *open.viewer;
 
         QListView& box = asciiBox(viewer);
-        QPushButton& close = pushButton(viewer, "?CLOSE");
+        QAbstractButton& close = pushButton(viewer, "?CLOSE");
         const QSize boxBefore = box.size();
         const QPoint closeBefore = close.pos();
         const QSize before = viewer.size();
@@ -373,8 +402,15 @@ private slots:
         viewer.resize(before + QSize(200, 150));
         QTRY_COMPARE(viewer.size(), before + QSize(200, 150));
 
-        QCOMPARE(box.size(), boxBefore + QSize(200, 150));
-        QCOMPARE(close.pos(), closeBefore + QPoint(200, 150));
+        // Controls are placed in whole dialog units: within one unit of the added room.
+        const DialogUnits units(viewer.font());
+        const auto within = [](int actual, int expected, int tolerance) {
+            return std::abs(actual - expected) <= tolerance;
+        };
+        QVERIFY(within(box.width(), boxBefore.width() + 200, units.toPixelsX(1)));
+        QVERIFY(within(box.height(), boxBefore.height() + 150, units.toPixelsY(1)));
+        QVERIFY(within(close.x(), closeBefore.x() + 200, units.toPixelsX(1)));
+        QVERIFY(within(close.y(), closeBefore.y() + 150, units.toPixelsY(1)));
         // Not smaller than designed.
         QVERIFY(viewer.minimumSize() == before);
     }

@@ -61,8 +61,8 @@ class AmortizationCommandTest : public QObject {
 private slots:
     void showsTheTableItWrote() {
         ReportFolder folder;
-        const FixedClock clock = sampleClock();
-        SampleLoan loan = sampleLoan(clock, "Monthly", 30);
+        const Clock& clock = fixedToday();
+        SampleLoan loan = shownLoan({.amount = "150000", .term = 30, .cycle = "Monthly"}, clock);
 
         CommandRun command;
         command.run(loan, clock);
@@ -99,8 +99,8 @@ private slots:
             }
             std::filesystem::create_symlink("/dev/full", target);
         }
-        const FixedClock clock = sampleClock();
-        SampleLoan loan = sampleLoan(clock, "Monthly", 30);
+        const Clock& clock = fixedToday();
+        SampleLoan loan = shownLoan({.amount = "150000", .term = 30, .cycle = "Monthly"}, clock);
 
         CommandRun command;
         command.run(loan, clock);
@@ -120,9 +120,9 @@ private slots:
 
     void aLoanTheCalculationRefusesOpensNothing() {
         ReportFolder folder;
-        const FixedClock clock = sampleClock();
+        const Clock& clock = fixedToday();
         // 52 payments a year for 31 years: more periods than a schedule holds.
-        SampleLoan loan = sampleLoan(clock, "Weekly", 31);
+        SampleLoan loan = shownLoan({.amount = "150000", .term = 31, .cycle = "Weekly"}, clock);
 
         CommandRun command;
         command.run(loan, clock);
