@@ -120,19 +120,20 @@ void AmortWindow::changeEvent(QEvent* event) {
 
 void AmortWindow::refreshWindow() {
     if (loading_) {
-        return;
+        return; // a message of the load gave the focus back while the load still runs
     }
     fileName_ = kAmortFileName;
-    if (fileName_ != currentFileName_) {
+    const bool reload = fileName_ != currentFileName_;
+    if (reload) {
         loading_ = true;
         fillQueue();
         loading_ = false;
         currentFileName_ = fileName_;
-        update();
-        emit loaded();
-        return;
     }
     update();
+    if (reload) {
+        emit loaded();
+    }
 }
 
 void AmortWindow::fillQueue() {

@@ -4,6 +4,7 @@
 #include "doubles/recording_message_box.hpp"
 #include "fixtures/report_folder.hpp"
 #include "platform/dialog_units.hpp"
+#include "platform/profile_file.hpp"
 #include "platform/report_printer.hpp"
 #include "report/viewer/amort_window.hpp"
 #include "ui/pdf_lines.hpp"
@@ -384,6 +385,51 @@ private slots:
             printed += page;
         }
         QCOMPARE(printed, read);
+    }
+
+    void reopensWithThePlacementItClosedWith() {
+        ReportFolder folder;
+        folder.writeLines("amort.txt", numberedLines(10, 40));
+        RecordingMessageBox messages;
+        PdfFileTarget printer(QStringLiteral("unused.pdf"));
+        const AmortWindowSettings settings{messages, printer};
+
+        WindowHooks hooks;
+        int runs = 0;
+        QSize grownTo;
+        QSize reopenedAt;
+        QSize designed;
+        hooks.onShow("VIEWWINDOW", [&](QWidget& window) {
+            auto& viewer = static_cast<AmortWindow&>(window);
+            QObject::connect(&viewer, &AmortWindow::loaded, &viewer, [&] {
+                if (++runs == 1) {
+                    designed = viewer.size();
+                    grownTo = viewer.size() + QSize(120, 80);
+                    viewer.resize(grownTo);
+                } else {
+                    reopenedAt = viewer.size();
+                }
+                // Closed with its own Close button.
+                QTimer::singleShot(0, &viewer, [&viewer] { pushButton(viewer, "?CLOSE").click(); });
+            });
+        });
+
+        amortWindow(settings);
+        amortWindow(settings);
+
+        QCOMPARE(runs, 2);
+        QVERIFY(grownTo != designed);
+        // Kept in whole dialog units: back within one unit of where it was.
+        const DialogUnits units(QApplication::font());
+        QVERIFY2(std::abs(reopenedAt.width() - grownTo.width()) <= units.toPixelsX(1) &&
+                     std::abs(reopenedAt.height() - grownTo.height()) <= units.toPixelsY(1),
+                 qPrintable(QStringLiteral("reopened at %1 x %2, closed at %3 x %4")
+                                .arg(reopenedAt.width())
+                                .arg(reopenedAt.height())
+                                .arg(grownTo.width())
+                                .arg(grownTo.height())));
+        QCOMPARE(profileValue("tolva10.INI", "amortwindow", "Maximize"), std::string("No"));
+        QVERIFY(messages.shown().empty());
     }
 
     void growsWithItsWindow() {
