@@ -8,6 +8,7 @@ quillon_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
   fonts-dejavu-core xvfb xauth
+  poppler-utils  # pdftotext: the print tests read their printouts back
 )
 
 quillon_install_deps() {
