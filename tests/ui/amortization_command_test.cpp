@@ -11,8 +11,11 @@
 #include <QListView>
 #include <QTimer>
 #include <QtTest>
+#include <csignal>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <sys/resource.h>
 
 using namespace quillon;
 using namespace quillon::testing;
@@ -30,6 +33,29 @@ QStringList fileLines(const std::filesystem::path& path) {
     }
     return lines;
 }
+
+// While it lives, no file of this process may grow beyond `bytes`: a write past the limit fails
+// (EFBIG) instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
 
 // Runs the command; when the viewer opens, records what its list shows once loaded and closes
 // it as the user would.
@@ -81,23 +107,27 @@ private slots:
 
     void aTableThatCannotBeWrittenIsToldAndNotShown_data() {
         QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("reason");
         // The tests run as root, for whom a read-only folder is still writable: the writes
-        // are made to fail by what stands at the file's name instead.
-        QTest::newRow("a folder named amort.txt") << QStringLiteral("folder");
-        QTest::newRow("a full disk") << QStringLiteral("full disk");
+        // are made to fail by what stands at the file's name, or by a limit on file sizes
+        // that stops the table part way, as a full disk would.
+        QTest::newRow("a folder named amort.txt")
+            << QStringLiteral("folder") << QStringLiteral("Is a directory");
+        QTest::newRow("no room for the whole table")
+            << QStringLiteral("no room") << QStringLiteral("File too large");
     }
 
     void aTableThatCannotBeWrittenIsToldAndNotShown() {
         QFETCH(QString, obstacle);
+        QFETCH(QString, reason);
         ReportFolder folder;
-        const auto target = folder.folder() / "amort.txt";
+        std::optional<FileSizeLimit> limit;
         if (obstacle == QStringLiteral("folder")) {
-            std::filesystem::create_directory(target);
+            std::filesystem::create_directory(folder.folder() / "amort.txt");
         } else {
-            if (!std::filesystem::exists("/dev/full")) {
-                QSKIP("this system has no /dev/full");
-            }
-            std::filesystem::create_symlink("/dev/full", target);
+            // An earlier run's table is there; this run's cannot be written in full.
+            folder.writeLines("amort.txt", {"Starting Principal =       99,999.00"});
+            limit.emplace(4096);
         }
         const Clock& clock = fixedToday();
         SampleLoan loan = shownLoan({.amount = "150000", .term = 30, .cycle = "Monthly"}, clock);
@@ -114,7 +144,8 @@ private slots:
                      "The amortization table could not be written to amort.txt.  Error: ")),
                  qPrintable(text));
         // The reason comes from the system, with its code.
-        QVERIFY2(QRegularExpression(R"(Error: \S.* \(\d+\)\.$)").match(text).hasMatch(),
+        QVERIFY2(text.contains(QStringLiteral("Error: ") + reason + QStringLiteral(" (")) &&
+                     QRegularExpression(R"( \(\d+\)\.$)").match(text).hasMatch(),
                  qPrintable(text));
     }
 
