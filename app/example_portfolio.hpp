@@ -1,0 +1,17 @@
+// The example portfolio that ships with the program, so that a new user's first look shows
+// loans rather than an empty list.
+#pragma once
+
+#include "core/clock.hpp"
+#include "platform/store_status.hpp"
+
+#include <filesystem>
+
+namespace quillon {
+
+// Writes the example portfolio to `path`, replacing a file there: the header and a handful of
+// sample loans (a 30-year and a 15-year fixed-rate mortgage, a bi-weekly plan with extra
+// payments, a weekly loan), each computed and keyed as a save would leave it.
+StoreStatus writeExamplePortfolio(const std::filesystem::path& path, const Clock& clock);
+
+} // namespace quillon

@@ -1,0 +1,50 @@
+// The loan list ALLQUEUE: one entry per live loan of the open portfolio (and the entry of a
+// pending add), kept in order of title key.
+#pragma once
+
+#include "platform/record_store.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quillon {
+
+struct LoanListEntry {
+    // The record's position in the portfolio file, at the store's full width: a 16-bit field
+    // would lose loans once positions pass 32767, which a long-used portfolio reaches.
+    RecordPosition pointer = 0;
+    std::string sortKey = std::string(180, ' ');
+    std::string starKey = std::string(180, ' ');
+    std::string titleKey = std::string(180, ' ');
+    std::uint8_t keyType = 0;
+    std::int32_t category = 0;
+};
+
+class LoanList {
+public:
+    int size() const { return static_cast<int>(entries_.size()); }
+    bool empty() const { return entries_.empty(); }
+    void clear() { entries_.clear(); }
+
+    // Entry n, from 1; nullptr when there is none.
+    const LoanListEntry* at(int n) const;
+
+    // Inserts at its place by title key (trailing blanks ignored, byte order), after any
+    // entries with an equal key. Returns its number.
+    int insertSorted(const LoanListEntry& entry);
+    void append(const LoanListEntry& entry) { entries_.push_back(entry); }
+    void remove(int n);
+    // Stable sort by title key.
+    void sort();
+
+    // The first entry whose title key equals `key` (trailing blanks ignored); 0 when none.
+    int find(const std::string& key) const;
+
+    const std::vector<LoanListEntry>& entries() const { return entries_; }
+
+private:
+    std::vector<LoanListEntry> entries_;
+};
+
+} // namespace quillon
