@@ -108,8 +108,11 @@ void HelpWindow::search(const QString& query) {
         item->setData(Qt::UserRole, topics_[n].context);
     }
     if (!query.trimmed().isEmpty()) {
-        status_->setText(found.isEmpty() ? tr("No topic holds \"%1\".").arg(query.trimmed())
-                                         : tr("%n topic(s) found.", nullptr, int(found.size())));
+        const QString words = query.trimmed();
+        status_->setText(found.isEmpty() ? tr("No topic holds \"%1\".").arg(words)
+                         : found.size() == 1
+                             ? tr("One topic holds \"%1\".").arg(words)
+                             : tr("%1 topics hold \"%2\".").arg(found.size()).arg(words));
     } else {
         status_->clear();
     }

@@ -53,7 +53,7 @@ WindowDef aboutDefinition() {
              .font = {.points = 10, .bold = true, .colour = kDarkBlue}},
             {.kind = ControlKind::Prompt,
              .useName = "?STRING16",
-             .text = "Home loans worked out to the cent",
+             .text = "Mortgages made clear",
              .x = 78,
              .y = 100,
              .font = {.bold = true}},
