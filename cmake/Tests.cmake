@@ -28,6 +28,18 @@ if(TARGET quillon-cli)
     add_dependencies(quillon_cli_tests quillon-cli)
     target_compile_definitions(quillon_cli_tests PRIVATE
       QUILLON_CLI_PATH="$<TARGET_FILE:quillon-cli>")
+    # The tool's own units (all of cli/ but its entry point) are tested directly too, linked
+    # as the tool links them.
+    file(GLOB cli_units CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/cli/*.cpp")
+    list(FILTER cli_units EXCLUDE REGEX "/cli/main\\.cpp$")
+    target_sources(quillon_cli_tests PRIVATE ${cli_units})
+    foreach(lib quillon_portfolio quillon_platform)
+      if(TARGET ${lib})
+        target_link_libraries(quillon_cli_tests PRIVATE ${lib})
+        break()
+      endif()
+    endforeach()
+    target_link_libraries(quillon_cli_tests PRIVATE CLI11::CLI11 nlohmann_json::nlohmann_json)
   endif()
 endif()
 

@@ -1,0 +1,37 @@
+// The calc subcommand.
+#include "cli/calc_command.hpp"
+
+#include "cli/calc_json.hpp"
+#include "cli/today_option.hpp"
+#include "core/calculate.hpp"
+
+#include <memory>
+#include <ostream>
+
+namespace quillon::cli {
+
+CalcCommand::CalcCommand(CLI::App& app)
+    : subcommand_(app.add_subcommand("calc", "Calculate a loan and print its figures as JSON")) {
+    addLoanOptions(*subcommand_, loan_);
+    addTodayOption(*subcommand_, today_);
+}
+
+CommandOutcome CalcCommand::run(std::ostream& out) {
+    auto clock = clockFor(today_);
+    if (const auto* problem = std::get_if<std::string>(&clock)) {
+        return CommandOutcome::badInput(*problem);
+    }
+    auto mov = std::make_unique<LoanRecord>();
+    auto work = std::make_unique<WorkingStorage>();
+    if (auto problem = fillLoan(loan_, *mov, *work)) {
+        return CommandOutcome::badInput(*problem);
+    }
+    const CalcOutcome calculated = calculate(*mov, *work, *std::get<std::unique_ptr<Clock>>(clock));
+    if (!calculated.ok()) {
+        return CommandOutcome::badInput(calculated.reason());
+    }
+    out << calcJson(*mov, *work) << '\n';
+    return CommandOutcome::success();
+}
+
+} // namespace quillon::cli

@@ -1,0 +1,25 @@
+// quillon-cli calc LOAN [--today YYYY-MM-DD]: calculates the loan once and prints its figures as
+// one JSON object.
+#pragma once
+
+#include "cli/command.hpp"
+#include "cli/loan_options.hpp"
+
+#include <optional>
+#include <string>
+
+namespace quillon::cli {
+
+class CalcCommand final : public Command {
+public:
+    explicit CalcCommand(CLI::App& app);
+    const CLI::App& subcommand() const override { return *subcommand_; }
+    CommandOutcome run(std::ostream& out) override;
+
+private:
+    CLI::App* subcommand_;
+    LoanOptions loan_;
+    std::optional<std::string> today_;
+};
+
+} // namespace quillon::cli

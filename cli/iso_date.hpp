@@ -1,0 +1,19 @@
+// ISO calendar dates (YYYY-MM-DD) on the command line, to and from date numbers.
+#pragma once
+
+#include "core/date_number.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillon::cli {
+
+// "2000-02-01" -> its date number; empty unless the text is exactly four digits, '-', two
+// digits, '-', two digits, naming a day of the calendar from 1801-01-01 to 9999-12-31.
+std::optional<DateNumber> parseIsoDate(std::string_view text);
+
+// The date number as "YYYY-MM-DD"; empty when it is not a valid date.
+std::optional<std::string> isoDate(DateNumber date);
+
+} // namespace quillon::cli

@@ -1,0 +1,148 @@
+// LOAN options: strict plain numbers and ISO dates, stored by the fields' own rules.
+#include "cli/loan_options.hpp"
+
+#include "cli/iso_date.hpp"
+#include "core/pay_cycle.hpp"
+
+#include <limits>
+
+namespace quillon::cli {
+
+namespace {
+
+std::string inQuotes(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+// A number for a DECIMAL field: plain decimal text, stored (rounded half up to the field's
+// places) by `store`, which reports whether it fitted.
+template <typename Store>
+std::optional<std::string> storeNumber(const char* option, const std::string& text,
+                                       const char* field, int integerDigits, Store store) {
+    const auto value = Decimal::parse(text);
+    if (!value) {
+        return std::string(option) + ": " + inQuotes(text) + " is not a number.";
+    }
+    if (!store(*value)) {
+        return std::string(option) + " " + text + ": too large for the " + field + " (at most " +
+               std::to_string(integerDigits) + " digits before the decimal point).";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> storeTerm(const std::string& text, LoanRecord& mov) {
+    const auto value = Decimal::parse(text);
+    if (!value || text.find('.') != std::string::npos) {
+        return "--term: " + inQuotes(text) + " is not a whole number of years.";
+    }
+    const auto years = storeInteger<std::int16_t>(*value);
+    if (years.overflow) {
+        return "--term " + text + ": too large for the term (at most " +
+               std::to_string(std::numeric_limits<std::int16_t>::max()) + " years).";
+    }
+    mov.setCategory(years.value);
+    return std::nullopt;
+}
+
+template <typename Set>
+std::optional<std::string> storeText(const char* option, const std::optional<std::string>& text,
+                                     std::size_t width, const char* field, Set set) {
+    if (!text) {
+        return std::nullopt;
+    }
+    if (text->size() > width) {
+        return std::string(option) + " is longer than the " + std::to_string(width) +
+               " characters of the " + field + ".";
+    }
+    set(*text);
+    return std::nullopt;
+}
+
+} // namespace
+
+void addLoanOptions(CLI::App& command, LoanOptions& options) {
+    command.add_option("--amount", options.amount, "Loan amount (principal borrowed)")
+        ->required()
+        ->type_name("DEC");
+    command.add_option("--rate", options.rate, "Annual interest rate in percent (6.5 = 6.5 %)")
+        ->required()
+        ->type_name("DEC");
+    command.add_option("--term", options.term, "Term of the loan in years")
+        ->required()
+        ->type_name("YEARS");
+    command.add_option("--cycle", options.cycle, "Pay cycle, e.g. \"Monthly\", \"Weekly\"")
+        ->type_name("TEXT");
+    command.add_option("--compound", options.compound, "Compounding, e.g. \"Monthly\"")
+        ->type_name("TEXT");
+    command.add_option("--extra", options.extra, "Extra payment added to every regular payment")
+        ->type_name("DEC");
+    command.add_option("--first", options.first, "Date of the first payment")
+        ->type_name("YYYY-MM-DD");
+    command.add_option("--pmi", options.pmi, "Monthly PMI")->type_name("DEC");
+    command.add_option("--taxes", options.taxes, "Annual taxes")->type_name("DEC");
+    command.add_option("--insurance", options.insurance, "Monthly insurance")->type_name("DEC");
+    command.add_option("--name", options.name, "Name of the loan")->type_name("TEXT");
+}
+
+std::optional<std::string> fillLoan(const LoanOptions& options, LoanRecord& mov,
+                                    WorkingStorage& work) {
+    mov.clear();
+    work = WorkingStorage();
+    if (auto problem = storeNumber("--amount", options.amount, "loan amount", 13,
+                                   [&](const Decimal& v) { return mov.setLocation(v); })) {
+        return problem;
+    }
+    if (auto problem = storeNumber("--rate", options.rate, "interest rate", 5,
+                                   [&](const Decimal& v) { return mov.setAuthor(v); })) {
+        return problem;
+    }
+    if (auto problem = storeTerm(options.term, mov)) {
+        return problem;
+    }
+    if (auto problem = storeText("--cycle", options.cycle, 40, "pay cycle",
+                                 [&](const std::string& t) { mov.setPayCycle(t); })) {
+        return problem;
+    }
+    if (auto problem = storeText("--compound", options.compound, 30, "compounding",
+                                 [&](const std::string& t) { mov.setCompound(t); })) {
+        return problem;
+    }
+    struct Money {
+        const char* option;
+        const std::optional<std::string>& text;
+        const char* field;
+        int integerDigits;
+        bool (LoanRecord::*set)(const Decimal&);
+    };
+    const Money money[] = {
+        {"--extra", options.extra, "extra payment", 5, &LoanRecord::setEdition},
+        {"--pmi", options.pmi, "PMI", 9, &LoanRecord::setPmi},
+        {"--taxes", options.taxes, "taxes", 9, &LoanRecord::setTaxes},
+        {"--insurance", options.insurance, "insurance", 9, &LoanRecord::setInsurance},
+    };
+    for (const Money& m : money) {
+        if (!m.text) {
+            continue;
+        }
+        if (auto problem = storeNumber(m.option, *m.text, m.field, m.integerDigits,
+                                       [&](const Decimal& v) { return (mov.*m.set)(v); })) {
+            return problem;
+        }
+    }
+    if (options.first) {
+        const auto first = parseIsoDate(*options.first);
+        if (!first) {
+            return "--first: " + inQuotes(*options.first) + " is not a date (YYYY-MM-DD).";
+        }
+        mov.setValue(*first);
+    }
+    if (auto problem = storeText("--name", options.name, 150, "loan name",
+                                 [&](const std::string& t) { mov.setTitle(t); })) {
+        return problem;
+    }
+    findPayCycle(mov);
+    findCompound(mov);
+    return std::nullopt;
+}
+
+} // namespace quillon::cli

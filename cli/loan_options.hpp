@@ -1,0 +1,40 @@
+// The LOAN options of the command line (--amount, --rate, --term, ...) and filling the working
+// record from them, as the main window's entry fields would.
+#pragma once
+
+#include "core/loan_record.hpp"
+#include "core/working_storage.hpp"
+
+#include <CLI/CLI.hpp>
+#include <optional>
+#include <string>
+
+namespace quillon::cli {
+
+struct LoanOptions {
+    std::string amount;
+    std::string rate;
+    std::string term;
+    std::optional<std::string> cycle;
+    std::optional<std::string> compound;
+    std::optional<std::string> extra;
+    std::optional<std::string> first;
+    std::optional<std::string> pmi;
+    std::optional<std::string> taxes;
+    std::optional<std::string> insurance;
+    std::optional<std::string> name;
+};
+
+// Adds the LOAN options to a command; --amount, --rate and --term are required.
+void addLoanOptions(CLI::App& command, LoanOptions& options);
+
+// Clears the working record and the working storage and fills the record: amount ->
+// MOV:LOCATION, rate -> MOV:AUTHOR, term -> MOV:CATEGORY, cycle -> MOV:PAYCYCLE, compound ->
+// MOV:COMPOUND (both blank when absent), extra -> MOV:EDITION, first -> MOV:VALUE (0 when
+// absent), pmi, taxes, insurance -> their fields, name -> MOV:TITLE; then resolves the pay
+// cycle and the compounding. Returns the problem, naming its option, when a value is not a
+// number or date or does not fit its field.
+std::optional<std::string> fillLoan(const LoanOptions& options, LoanRecord& mov,
+                                    WorkingStorage& work);
+
+} // namespace quillon::cli

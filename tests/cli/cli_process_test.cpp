@@ -1,0 +1,208 @@
+// quillon-cli as a user runs it: every exit path, the JSON of calc, and the bytes amortize
+// writes (the golden tables of the core tests).
+#include "cli_runner.hpp"
+#include "report/pictures.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace quillon {
+namespace {
+
+using testing::CliFolder;
+using testing::readBytes;
+
+const std::vector<std::string> kLoan = {"--amount", "187500",    "--rate",  "6.375",
+                                        "--term",   "30",        "--first", "2001-03-15",
+                                        "--today",  "2024-06-15"};
+
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+std::vector<std::string> command(const char* name, const std::vector<std::string>& more = {}) {
+    return with(with({name}, kLoan), more);
+}
+
+std::string golden(const char* name) {
+    return readBytes(std::filesystem::path(__FILE__).parent_path().parent_path() / "core" /
+                     "golden" / name);
+}
+
+bool oneLine(const std::string& text) {
+    return !text.empty() && text.find('\n') == text.size() - 1;
+}
+
+TEST(CliProcess, HelpShowsTheCommandsAndExitsZero) {
+    CliFolder folder;
+    for (const auto& args :
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"calc", "--help"},
+          std::vector<std::string>{"amortize", "--help"}}) {
+        SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
+        const auto run = folder.run(args);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_NE(run.out.find("quillon-cli amortize LOAN [--yearly] [--today YYYY-MM-DD] "
+                               "[--output FILE]"),
+                  std::string::npos);
+        EXPECT_NE(run.out.find("LOAN := --amount DEC --rate DEC --term YEARS"), std::string::npos);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(CliProcess, CalcPrintsOneJsonObject) {
+    CliFolder folder;
+    const auto run = folder.run(command(
+        "calc", {"--pmi", "40", "--taxes", "1800.06", "--insurance", "55.5", "--name", "Home"}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    ASSERT_TRUE(oneLine(run.out));
+    const auto json = nlohmann::ordered_json::parse(run.out);
+    std::vector<std::string> keys;
+    for (const auto& item : json.items()) {
+        keys.push_back(item.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        "payment", "totalPayment", "remainingPrincipal", "payoffDateNumber",
+                        "payoffDate", "payoff", "noPayments", "currentPeriod", "length", "review",
+                        "biweek", "bimonth", "payCycle", "interest", "payments", "principal"}));
+    EXPECT_EQ(json["payment"], "1169.76");
+    // 1169.76 + 40 + 1800.06 / 12 (150.005) + 55.50, half up.
+    EXPECT_EQ(json["totalPayment"], "1415.27");
+    EXPECT_EQ(json["noPayments"], 360);
+    EXPECT_EQ(json["payoff"], 360);
+    EXPECT_EQ(json["payCycle"], "Monthly");
+    EXPECT_EQ(json["length"], 12);
+    EXPECT_EQ(json["review"], 12);
+    // 30 years of 365 / 12 days after 15 March 2001.
+    EXPECT_EQ(json["payoffDate"], "2031-03-08");
+    // (8494 days x 12) / 365 + 2 = 281.25
+    EXPECT_EQ(json["currentPeriod"], 281);
+    ASSERT_EQ(json["payments"].size(), 360u);
+    ASSERT_EQ(json["principal"].size(), 360u);
+    EXPECT_EQ(json["payments"][0], "1169.76");
+    EXPECT_EQ(json["principal"][0], 187500.0);
+    EXPECT_EQ(json["remainingPrincipal"].get<std::string>().size(),
+              std::string("76071.660").size());
+}
+
+// calc's payments are those of the by-date table's rows, and its remaining loan is the balance
+// at the current period.
+TEST(CliProcess, CalcAgreesWithTheTable) {
+    CliFolder folder;
+    const std::string text = folder.run(command("calc")).out;
+    const auto json = nlohmann::json::parse(text);
+    const std::string table = golden("monthly_by_date.txt");
+    std::vector<std::string> rows;
+    for (std::size_t pos = 0, k = 0; pos < table.size(); ++k) {
+        const std::size_t end = table.find("\r\n", pos);
+        if (k >= 3) {
+            rows.push_back(table.substr(pos, end - pos));
+        }
+        pos = end + 2;
+    }
+    for (std::size_t k = 0; k < 360; ++k) {
+        const auto payment = Decimal::parse(json["payments"][k].get<std::string>());
+        ASSERT_TRUE(payment);
+        ASSERT_EQ(rows[k].substr(6, 13), formatDecimal(*payment, "n13.2")) << k + 1;
+    }
+    const std::size_t current = json["currentPeriod"];
+    EXPECT_EQ(Decimal::fromReal(json["principal"][current - 1].get<double>()).toFixed(3),
+              json["remainingPrincipal"]);
+    // interest carries every digit of the double.
+    EXPECT_NE(text.find("\"interest\":0.0053125000000000533"), std::string::npos);
+}
+
+TEST(CliProcess, AmortizeWritesTheExactTable) {
+    struct Case {
+        std::vector<std::string> options;
+        const char* golden;
+    };
+    const Case cases[] = {
+        {{}, "monthly_by_date.txt"},
+        {{"--yearly"}, "monthly_yearly.txt"},
+        {{"--cycle", "Bi-Weekly: 1/2 monthly payment"}, "half_biweekly_by_number.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        CliFolder folder;
+        const auto toDefault = folder.run(command("amortize", c.options));
+        ASSERT_EQ(toDefault.exitCode, 0) << toDefault.err;
+        EXPECT_EQ(toDefault.out, "");
+        EXPECT_EQ(readBytes(folder.work() / "amort.txt"), golden(c.golden));
+        const auto toStdout = folder.run(command("amortize", with(c.options, {"--output", "-"})));
+        EXPECT_EQ(toStdout.exitCode, 0);
+        EXPECT_EQ(toStdout.out, golden(c.golden));
+        const auto toFile =
+            folder.run(command("amortize", with(c.options, {"--output", "table.txt"})));
+        EXPECT_EQ(toFile.exitCode, 0);
+        EXPECT_EQ(readBytes(folder.work() / "table.txt"), golden(c.golden));
+    }
+}
+
+// Bad input: exit 2, one line on the standard error naming the problem, nothing written.
+TEST(CliProcess, BadInputExitsTwoAndWritesNothing) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"amortize", "--amount", "12x", "--rate", "6", "--term", "30"},
+         "quillon-cli: --amount: \"12x\" is not a number.\n"},
+        {{"amortize", "--amount", "1,000", "--rate", "6", "--term", "30"},
+         "quillon-cli: --amount: \"1,000\" is not a number.\n"},
+        {{"amortize", "--amount", "1000", "--rate", "6", "--term", "2.5"},
+         "quillon-cli: --term: \"2.5\" is not a whole number of years.\n"},
+        {{"amortize", "--amount", "1000", "--rate", "6", "--term", "30", "--first", "2001-02-29"},
+         "quillon-cli: --first: \"2001-02-29\" is not a date (YYYY-MM-DD).\n"},
+        {{"amortize", "--amount", "1000", "--rate", "6", "--term", "30", "--today", "15/6/2024"},
+         "quillon-cli: --today: \"15/6/2024\" is not a date (YYYY-MM-DD).\n"},
+        {{"amortize", "--amount", "1000", "--rate", "6", "--term", "30", "--colour", "red"},
+         "quillon-cli: The following arguments were not expected: red --colour\n"},
+        {{"amortize", "--amount", "1000", "--term", "30"}, "quillon-cli: --rate is required\n"},
+        {{"amortize", "--amount", "1000", "--rate", "6", "--term", "31", "--cycle", "Weekly"},
+         "quillon-cli: The term needs 1612 payments; at most 1560 payments are possible.\n"},
+        {{"amortize", "--amount", "10000000000000", "--rate", "6", "--term", "30"},
+         "quillon-cli: --amount 10000000000000: too large for the loan amount (at most 13 digits "
+         "before the decimal point).\n"},
+        {{"amortize", "--amount", "1000", "--rate", "6", "--term", "30", "--extra", "100000"},
+         "quillon-cli: --extra 100000: too large for the extra payment (at most 5 digits before "
+         "the decimal point).\n"},
+        {{"amortize", "--amount", "9999999999999", "--rate", "6", "--term", "30"},
+         "quillon-cli: The regular payment is too large: at most 9 digits before the decimal "
+         "point.\n"},
+        {{"amortize", "--amount", "500000000", "--rate", "6", "--term", "30"},
+         "quillon-cli: The interest of payment 1 is too large for the table: at most 6 digits "
+         "before the decimal point.\n"},
+        {{"amortize", "--amount", "-5", "--rate", "6", "--term", "30"},
+         "quillon-cli: The loan amount must not be negative.\n"},
+        {{"amortize", "--amount", "1000", "--rate", "6", "--term", "-1"},
+         "quillon-cli: The term must not be negative.\n"},
+        {{"amortize", "--amount", "1000", "--rate", "6", "--term", "30", "--name",
+          std::string(151, 'x')},
+         "quillon-cli: --name is longer than the 150 characters of the loan name.\n"},
+        {{"calc", "--amount", "1000", "--rate", "abc", "--term", "30"},
+         "quillon-cli: --rate: \"abc\" is not a number.\n"},
+        {{"frob"}, "quillon-cli: unknown command: frob\n"},
+        {{}, "quillon-cli: A subcommand is required\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "no arguments" : c.args.back());
+        CliFolder folder;
+        const auto run = folder.run(c.args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, c.error);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(std::filesystem::is_empty(folder.work()));
+    }
+}
+
+TEST(CliProcess, OutputThatCannotBeWrittenExitsOne) {
+    CliFolder folder;
+    const auto run = folder.run(command("amortize", {"--output", "missing/amort.txt"}));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "quillon-cli: cannot write missing/amort.txt: No such file or directory.\n");
+}
+
+} // namespace
+} // namespace quillon

@@ -1,0 +1,81 @@
+// Runs quillon-cli as a process in a folder of the test's own and collects its exit status,
+// standard output and standard error.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace quillon::testing {
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+inline std::string readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class CliFolder {
+public:
+    CliFolder() {
+        std::string pattern = std::filesystem::temp_directory_path() / "quillon-cli-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot create a temporary folder");
+        }
+        folder_ = pattern;
+        std::filesystem::create_directory(folder_ / "work");
+    }
+    ~CliFolder() { std::filesystem::remove_all(folder_); }
+    CliFolder(const CliFolder&) = delete;
+    CliFolder& operator=(const CliFolder&) = delete;
+
+    // The folder the tool runs in.
+    std::filesystem::path work() const { return folder_ / "work"; }
+
+    CliRun run(const std::vector<std::string>& args) const {
+        const auto outPath = folder_ / "stdout";
+        const auto errPath = folder_ / "stderr";
+        const pid_t pid = ::fork();
+        if (pid < 0) {
+            throw std::runtime_error("cannot start quillon-cli");
+        }
+        if (pid == 0) {
+            std::vector<std::string> argv = {QUILLON_CLI_PATH};
+            argv.insert(argv.end(), args.begin(), args.end());
+            std::vector<char*> pointers;
+            for (std::string& arg : argv) {
+                pointers.push_back(arg.data());
+            }
+            pointers.push_back(nullptr);
+            if (::chdir(work().c_str()) != 0 || !std::freopen(outPath.c_str(), "wb", stdout) ||
+                !std::freopen(errPath.c_str(), "wb", stderr)) {
+                ::_exit(127);
+            }
+            ::execv(QUILLON_CLI_PATH, pointers.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        CliRun result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        result.out = readBytes(outPath);
+        result.err = readBytes(errPath);
+        return result;
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+} // namespace quillon::testing
