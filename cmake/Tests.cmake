@@ -71,3 +71,11 @@ foreach(src IN LISTS benches)
   endforeach()
   quillon_warnings(${base})
 endforeach()
+
+# The golden amortization tables are recomputed by a separate implementation when Python is
+# there to run it.
+find_package(Python3 COMPONENTS Interpreter QUIET)
+if(Python3_Interpreter_FOUND)
+  add_test(NAME core.golden_independent_check
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/core/golden/independent_check.py)
+endif()

@@ -15,7 +15,8 @@ figures against closed forms and sums:
 - the yearly form against the payment-by-payment form: payments summed over each year,
   and the balance at each year's end.
 
-Run: python3 tests/core/golden/independent_check.py   (exit status 0 when all agree)
+Run: python3 tests/core/golden/independent_check.py   (exit status 0 when all agree); ctest
+runs it as core.golden_independent_check.
 """
 
 import datetime
