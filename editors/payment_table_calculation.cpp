@@ -1,0 +1,51 @@
+// The payment-table recalculation: the shared schedule pass and the labels of the grid.
+#include "editors/payment_table_calculation.hpp"
+
+#include "core/date_number.hpp"
+#include "core/fixed_text.hpp"
+#include "core/schedule_pass.hpp"
+
+#include <array>
+#include <string>
+
+namespace quillon {
+namespace {
+
+constexpr int kMonthlyLastPeriod = 360;
+constexpr std::size_t kMonthLabelWidth = 10;
+
+constexpr std::array<const char*, 12> kMonthNames{"January",   "February", "March",    "April",
+                                                  "May",       "June",     "July",     "August",
+                                                  "September", "October",  "November", "December"};
+
+} // namespace
+
+CalcOutcome paymentTableCalculation(const PaymentTableLayout& layout, LoanRecord& mov,
+                                    WorkingStorage& work) {
+    const int last = layout.passEnd == PassEnd::period360 ? kMonthlyLastPeriod : work.noPayments;
+    CalcOutcome outcome = schedulePass(mov, work, last);
+    work.oldPayoff = mov.payoff();
+    if (layout.headings != Headings::fixedTexts) {
+        setPaymentTableLabels(mov, work, layout.yearLabelCount());
+    }
+    return outcome;
+}
+
+void setPaymentTableLabels(const LoanRecord& mov, WorkingStorage& work, int yearCount) {
+    const int firstYear = year(mov.value());
+    for (int n = 1; n <= yearCount; ++n) {
+        work.year[n] = firstYear + n - 1;
+    }
+    const int firstMonth = month(mov.value());
+    work.month[1] = padded(std::to_string(firstMonth), kMonthLabelWidth);
+    if (firstMonth < 1 || firstMonth > 12) {
+        return;
+    }
+    for (int j = 1; j <= 12; ++j) {
+        const int calendarMonth = (firstMonth + j - 2) % 12 + 1;
+        work.month[j] =
+            padded(kMonthNames[static_cast<std::size_t>(calendarMonth - 1)], kMonthLabelWidth);
+    }
+}
+
+} // namespace quillon

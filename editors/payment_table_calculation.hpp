@@ -1,0 +1,25 @@
+// The recalculation of a payment-table window: the schedule pass up to the window's last
+// period, then, in the monthly windows, the year and month labels of the grid.
+#pragma once
+
+#include "core/calc_outcome.hpp"
+#include "core/loan_record.hpp"
+#include "core/working_storage.hpp"
+#include "editors/payment_table_layout.hpp"
+
+namespace quillon {
+
+// Runs the schedule pass over periods 2 .. 360 (monthly layouts) or 2 .. NOPAYMENTS (the
+// others), without clearing PRINCIPALARRAY first, sets OLDPAYOFF = MOV:PAYOFF and then, for the
+// monthly layouts, the labels (setPaymentTableLabels). A refusal of the pass (a final payment
+// too large for its field, a balance beyond every figure) is returned after the rest has run;
+// the arrays then hold what the pass computed.
+CalcOutcome paymentTableCalculation(const PaymentTableLayout& layout, LoanRecord& mov,
+                                    WorkingStorage& work);
+
+// YEAR1 .. YEARn (n = yearCount) count up from the year of MOV:VALUE. MONTH1 is the month of
+// MOV:VALUE in digits; when that month is 1 .. 12, MONTH1 .. MONTH12 become the month names
+// starting at it. Otherwise (no date: month 0) MONTH2 .. MONTH12 keep their text.
+void setPaymentTableLabels(const LoanRecord& mov, WorkingStorage& work, int yearCount);
+
+} // namespace quillon

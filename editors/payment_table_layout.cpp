@@ -1,0 +1,285 @@
+// The six payment-table layouts and the window definition generated from a layout.
+#include "editors/payment_table_layout.hpp"
+
+namespace quillon {
+namespace {
+
+constexpr int kCellWidth = 36;
+constexpr int kCellHeight = 10;
+constexpr int kRowPitch = 12;
+constexpr int kColumnPitch = 40;
+constexpr int kFirstCellX = 68;
+constexpr int kFirstHeadingX = 77;
+constexpr int kRowHeadingX = 13;
+// The upper of the two year labels of a column that spans two calendar years.
+constexpr int kUpperYearLabelY = 63;
+
+const FontSpec kWindowFont{.family = "MS Sans Serif", .points = 8};
+
+std::vector<TabSpec> threeDecades() {
+    return {{"?FRONT9TAB", "10 Years"}, {"?BACK9TAB", "20 Years"}, {"?BACK19TAB", "30 Years"}};
+}
+
+std::vector<TabSpec> oneTab() {
+    return {{"?FRONT9TAB", "Payments"}};
+}
+
+// One band per tab, its headings at y 73 and its cells from y 86.
+std::vector<Band> singleBand() {
+    return {{73, 86}};
+}
+
+// Three bands on one tab for the cycles with one or two payments a year.
+std::vector<Band> threeBands() {
+    return {{73, 86}, {122, 134}, {170, 182}};
+}
+
+int columnX(int column) {
+    return kFirstCellX + kColumnPitch * (column - 1);
+}
+int headingX(int column) {
+    return kFirstHeadingX + kColumnPitch * (column - 1);
+}
+int rowY(const Band& band, int row) {
+    return band.firstRowY + kRowPitch * (row - 1);
+}
+
+QString numbered(const char* stem, int n) {
+    return QString::fromLatin1(stem) + QString::number(n);
+}
+
+void addTopControls(const PaymentTableLayout& layout, WindowDef& def) {
+    auto button = [](const char* useName, const char* text, const char* tip, const char* image,
+                     int x) {
+        return ControlDef{.kind = ControlKind::Button,
+                          .useName = useName,
+                          .text = text,
+                          .tip = tip,
+                          .image = image,
+                          .x = x,
+                          .y = 13,
+                          .width = 50,
+                          .height = 37};
+    };
+    def.controls.push_back(
+        {.kind = ControlKind::Prompt, .useName = "?STRING1", .text = "Payment:", .x = 5, .y = 16});
+    def.controls.push_back({.kind = ControlKind::Display,
+                            .useName = "?PAYMENT",
+                            .picture = "n11.2",
+                            .x = 55,
+                            .y = 16});
+    def.controls.push_back(button("?CALCULATE", "Calculate", "Calculate", "calc_32.gif", 220));
+    def.controls.push_back(button("?ROUNDSAVE", "Save", "Save Month and Exit", "SAVE_32.ICO", 282));
+    def.controls.push_back(
+        button("?RESET", "Reset", "Reset all payments to original amount", "UNDO_32.ICO", 344));
+    def.controls.push_back(button("?HELPROUND", "Help", "Help", "folder_help_32.gif", 406));
+    def.controls.push_back({.kind = ControlKind::Sheet,
+                            .useName = "?SELECTEDTAB",
+                            .x = 5,
+                            .y = 45,
+                            .width = 485,
+                            .height = layout.sheetHeight});
+}
+
+void addColumnHeadings(const PaymentTableLayout& layout, int tab, const QString& page,
+                       WindowDef& def) {
+    for (int b = 1; b <= static_cast<int>(layout.bands.size()); ++b) {
+        const Band& band = layout.bands[static_cast<std::size_t>(b - 1)];
+        for (int c = 1; c <= PaymentTableLayout::yearsPerBand; ++c) {
+            const int g = loanYear(layout, tab, b, c);
+            switch (layout.headings) {
+            case Headings::calendarYears:
+                def.controls.push_back({.kind = ControlKind::Display,
+                                        .useName = numbered("?YEAR", g),
+                                        .picture = "s6",
+                                        .x = headingX(c),
+                                        .y = band.headingY,
+                                        .parent = page});
+                break;
+            case Headings::spanningYears:
+                // YEARg+1 also heads the next column from above; the second control bound to
+                // one variable takes the suffix ":2".
+                def.controls.push_back({.kind = ControlKind::Display,
+                                        .useName = numbered("?YEAR", g),
+                                        .picture = "p####-p",
+                                        .x = headingX(c),
+                                        .y = kUpperYearLabelY,
+                                        .parent = page});
+                def.controls.push_back({.kind = ControlKind::Display,
+                                        .useName = numbered("?YEAR", g + 1) + ":2",
+                                        .picture = "s6",
+                                        .x = headingX(c),
+                                        .y = band.headingY,
+                                        .parent = page});
+                break;
+            case Headings::fixedTexts:
+                def.controls.push_back({.kind = ControlKind::Prompt,
+                                        .useName = numbered("?YEARHEADING", g),
+                                        .text = numbered("Year ", g),
+                                        .x = headingX(c),
+                                        .y = band.headingY,
+                                        .parent = page});
+                break;
+            }
+        }
+    }
+}
+
+void addCells(const PaymentTableLayout& layout, int tab, const QString& page, WindowDef& def) {
+    for (int b = 1; b <= static_cast<int>(layout.bands.size()); ++b) {
+        const Band& band = layout.bands[static_cast<std::size_t>(b - 1)];
+        for (int c = 1; c <= PaymentTableLayout::yearsPerBand; ++c) {
+            for (int r = 1; r <= layout.periodsPerYear; ++r) {
+                const int k = cellElement(layout, {tab, b, c, r});
+                def.controls.push_back({.kind = ControlKind::Entry,
+                                        .useName = cellUseName(k),
+                                        .picture = "n15.2",
+                                        .x = columnX(c),
+                                        .y = rowY(band, r),
+                                        .width = kCellWidth,
+                                        .height = kCellHeight,
+                                        .parent = page});
+            }
+        }
+    }
+}
+
+void addRowHeadings(const PaymentTableLayout& layout, WindowDef& def) {
+    const bool monthNames = layout.headings != Headings::fixedTexts;
+    for (int b = 1; b <= static_cast<int>(layout.bands.size()); ++b) {
+        const Band& band = layout.bands[static_cast<std::size_t>(b - 1)];
+        for (int r = 1; r <= layout.periodsPerYear; ++r) {
+            if (monthNames) {
+                def.controls.push_back({.kind = ControlKind::Display,
+                                        .useName = numbered("?MONTH", r),
+                                        .picture = "s10",
+                                        .x = kRowHeadingX,
+                                        .y = rowY(band, r)});
+            } else {
+                // Every band repeats "Payment 1" ...; a repeat takes the band as its suffix.
+                QString useName = numbered("?PAYMENTROW", r);
+                if (b > 1) {
+                    useName += QStringLiteral(":") + QString::number(b);
+                }
+                def.controls.push_back({.kind = ControlKind::Prompt,
+                                        .useName = useName,
+                                        .text = numbered("Payment ", r),
+                                        .x = kRowHeadingX,
+                                        .y = rowY(band, r)});
+            }
+        }
+    }
+}
+
+PaymentTableLayout monthly(Headings headings) {
+    return {.caption = "Enter Monthly Payment",
+            .windowHeight = 250,
+            .sheetHeight = 188,
+            .tabs = threeDecades(),
+            .bands = singleBand(),
+            .periodsPerYear = 12,
+            .headings = headings,
+            .passEnd = PassEnd::period360};
+}
+
+} // namespace
+
+int PaymentTableLayout::yearLabelCount() const {
+    const int columns = yearsPerTab() * static_cast<int>(tabs.size());
+    switch (headings) {
+    case Headings::calendarYears:
+        return columns;
+    case Headings::spanningYears:
+        return columns + 1;
+    case Headings::fixedTexts:
+        return 0;
+    }
+    return 0;
+}
+
+const PaymentTableLayout& monthlyFromJanuaryLayout() {
+    static const PaymentTableLayout layout = monthly(Headings::calendarYears);
+    return layout;
+}
+
+const PaymentTableLayout& monthlyLayout() {
+    static const PaymentTableLayout layout = monthly(Headings::spanningYears);
+    return layout;
+}
+
+const PaymentTableLayout& biMonthlyLayout() {
+    static const PaymentTableLayout layout{.caption = "Enter Bi-Monthly Payment",
+                                           .windowHeight = 390,
+                                           .sheetHeight = 335,
+                                           .tabs = threeDecades(),
+                                           .bands = singleBand(),
+                                           .periodsPerYear = 24};
+    return layout;
+}
+
+const PaymentTableLayout& biWeeklyLayout() {
+    static const PaymentTableLayout layout{.caption = "Enter Bi-Weekly Payment",
+                                           .windowHeight = 412,
+                                           .sheetHeight = 355,
+                                           .tabs = threeDecades(),
+                                           .bands = singleBand(),
+                                           .periodsPerYear = 26};
+    return layout;
+}
+
+const PaymentTableLayout& biAnnualLayout() {
+    static const PaymentTableLayout layout{.caption = "Enter Bi-Annual Payment",
+                                           .windowHeight = 230,
+                                           .sheetHeight = 170,
+                                           .tabs = oneTab(),
+                                           .bands = threeBands(),
+                                           .periodsPerYear = 2};
+    return layout;
+}
+
+const PaymentTableLayout& annualLayout() {
+    static const PaymentTableLayout layout{.caption = "Enter Annual Payment",
+                                           .windowHeight = 230,
+                                           .sheetHeight = 170,
+                                           .tabs = oneTab(),
+                                           .bands = threeBands(),
+                                           .periodsPerYear = 1};
+    return layout;
+}
+
+int loanYear(const PaymentTableLayout& layout, int tab, int band, int column) {
+    return layout.yearsPerTab() * (tab - 1) + PaymentTableLayout::yearsPerBand * (band - 1) +
+           column;
+}
+
+int cellElement(const PaymentTableLayout& layout, const CellPlace& place) {
+    return layout.periodsPerYear * (loanYear(layout, place.tab, place.band, place.column) - 1) +
+           place.row;
+}
+
+QString cellUseName(int element) {
+    return numbered("?MOV:PMTARRAY_", element);
+}
+
+WindowDef windowDefinition(const PaymentTableLayout& layout) {
+    WindowDef def{.caption = layout.caption,
+                  .icon = "book.ico",
+                  .width = PaymentTableLayout::windowWidth,
+                  .height = layout.windowHeight,
+                  .font = kWindowFont};
+    def.controls.reserve(static_cast<std::size_t>(layout.cellCount()) + 200);
+    addTopControls(layout, def);
+    for (int t = 1; t <= static_cast<int>(layout.tabs.size()); ++t) {
+        const TabSpec& tab = layout.tabs[static_cast<std::size_t>(t - 1)];
+        def.controls.push_back({.kind = ControlKind::Tab,
+                                .useName = tab.useName,
+                                .text = tab.text,
+                                .parent = "?SELECTEDTAB"});
+        addColumnHeadings(layout, t, tab.useName, def);
+        addCells(layout, t, tab.useName, def);
+    }
+    addRowHeadings(layout, def);
+    return def;
+}
+
+} // namespace quillon

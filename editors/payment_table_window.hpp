@@ -1,0 +1,63 @@
+// The payment-table window: the working loan's per-period payments as a grid of entry cells,
+// one cell per element of MOV:PMTARRAY, with the regular payment at the top and the buttons
+// Calculate, Save, Reset and Help. Built from a layout (payment_table_layout.hpp); the same
+// window serves all six pay-cycle tables.
+//
+// An amount typed into a cell lands in its element when the cell is accepted (focus leaves it,
+// Enter, or a button is pressed, before the button's action). Text the cell's picture cannot
+// read, and amounts too large for the element, are refused with a message; the element keeps
+// its amount.
+#pragma once
+
+#include "core/loan_record.hpp"
+#include "core/working_storage.hpp"
+#include "editors/payment_table_layout.hpp"
+#include "platform/help_viewer.hpp"
+#include "platform/message_box.hpp"
+#include "platform/window_form.hpp"
+
+#include <QDialog>
+
+namespace quillon {
+
+// What a payment-table window needs besides the loan: where it shows its messages and help.
+struct PaymentTableServices {
+    MessageBox& messages;
+    HelpViewer& help;
+};
+
+class PaymentTableWindow final : public QDialog {
+    Q_OBJECT
+public:
+    // Opens the window on the working loan: builds it with its bindings, runs the
+    // recalculation and shows every control from its variable, on the first tab. The window
+    // is not yet shown; exec() runs it modally.
+    PaymentTableWindow(const PaymentTableLayout& layout, LoanRecord& mov, WorkingStorage& work,
+                       PaymentTableServices services, QWidget* parent = nullptr);
+
+    WindowForm& form() const { return *form_; }
+    const PaymentTableLayout& layout() const { return layout_; }
+
+private:
+    void bindControls();
+    void onAccepted(const QString& useName);
+    // The recalculation; a refusal of the pass is told, the window stays open.
+    void calculation();
+    void calculateCommand();
+    void saveCommand();
+    void resetCommand();
+    void helpCommand();
+
+    const PaymentTableLayout& layout_;
+    LoanRecord& mov_;
+    WorkingStorage& work_;
+    PaymentTableServices services_;
+    WindowForm* form_;
+};
+
+// Runs a payment-table window modally on the working loan and returns when it has closed:
+// by Save (SAVEROUND = 1) or from its title bar (SAVEROUND unchanged, nothing undone).
+void runPaymentTable(const PaymentTableLayout& layout, LoanRecord& mov, WorkingStorage& work,
+                     PaymentTableServices services, QWidget* parent = nullptr);
+
+} // namespace quillon
