@@ -144,6 +144,7 @@ void addCells(const PaymentTableLayout& layout, int tab, const QString& page, Wi
     }
 }
 
+// A row heading is as high as the cells beside it, so that its text stands level with theirs.
 void addRowHeadings(const PaymentTableLayout& layout, WindowDef& def) {
     const bool monthNames = layout.headings != Headings::fixedTexts;
     for (int b = 1; b <= static_cast<int>(layout.bands.size()); ++b) {
@@ -154,7 +155,8 @@ void addRowHeadings(const PaymentTableLayout& layout, WindowDef& def) {
                                         .useName = numbered("?MONTH", r),
                                         .picture = "s10",
                                         .x = kRowHeadingX,
-                                        .y = rowY(band, r)});
+                                        .y = rowY(band, r),
+                                        .height = kCellHeight});
             } else {
                 // Every band repeats "Payment 1" ...; a repeat takes the band as its suffix.
                 QString useName = numbered("?PAYMENTROW", r);
@@ -165,7 +167,8 @@ void addRowHeadings(const PaymentTableLayout& layout, WindowDef& def) {
                                         .useName = useName,
                                         .text = numbered("Payment ", r),
                                         .x = kRowHeadingX,
-                                        .y = rowY(band, r)});
+                                        .y = rowY(band, r),
+                                        .height = kCellHeight});
             }
         }
     }

@@ -7,6 +7,7 @@
 #include "platform/window_builder.hpp"
 #include "report/pictures.hpp"
 
+#include <QLineEdit>
 #include <QWidget>
 #include <string>
 
@@ -14,6 +15,10 @@ namespace quillon {
 namespace {
 
 constexpr const char* kHelpTopic = "~Editing_Individual_Payments";
+
+// A cell is only 36 dialog units wide: the entry's own padding beside the text is given back to
+// the text (a negative margin), so that amounts of six integer digits (250,000.00) show whole.
+constexpr int kCellTextMargin = -3;
 
 // A year label: a LONG shown through a text picture (s6, the year's digits) or the pattern
 // picture p####-p. Labels are displays; nothing is ever typed into them.
@@ -56,6 +61,10 @@ PaymentTableWindow::PaymentTableWindow(const PaymentTableLayout& layout, LoanRec
     // it, where they can be seen and clicked whole.
     for (const char* button : {"?CALCULATE", "?ROUNDSAVE", "?RESET", "?HELPROUND"}) {
         form_->control(button)->raise();
+    }
+    for (int k = 1; k <= layout_.cellCount(); ++k) {
+        form_->control<QLineEdit>(cellUseName(k))
+            ->setTextMargins(kCellTextMargin, 0, kCellTextMargin, 0);
     }
     bindControls();
     connect(form_, &WindowForm::accepted, this, &PaymentTableWindow::onAccepted);
