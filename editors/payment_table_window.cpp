@@ -57,6 +57,7 @@ PaymentTableWindow::PaymentTableWindow(const PaymentTableLayout& layout, LoanRec
                                        QWidget* parent)
     : QDialog(parent), layout_(layout), mov_(mov), work_(work), services_(services),
       form_(buildWindow(windowDefinition(layout), *this, services.messages)) {
+    setObjectName(QStringLiteral("NEWPMTWINDOW"));
     // The buttons reach below the top of the sheet, beside its tabs: they stay in front of
     // it, where they can be seen and clicked whole.
     for (const char* button : {"?CALCULATE", "?ROUNDSAVE", "?RESET", "?HELPROUND"}) {

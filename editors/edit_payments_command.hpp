@@ -1,0 +1,42 @@
+// The edit-payments command of the main window, up to the point where the loan is stored:
+// compute the loan, open the payment table its pay cycle selects, and tell the caller whether
+// the user closed it with Save. Storing the loan then is the caller's part
+// (PortfolioController::saveEditedPayments).
+#pragma once
+
+#include "app/portfolio_controller.hpp"
+#include "core/clock.hpp"
+#include "core/loan_record.hpp"
+#include "core/working_storage.hpp"
+#include "editors/payment_table_window.hpp"
+
+class QWidget;
+
+namespace quillon {
+
+// The table the loan's pay cycle (trailing blanks ignored) and first-payment month select:
+// the bi-monthly, bi-weekly, bi-annual and annual cycles their own; every other cycle
+// ("Monthly", "Weekly", anything unrecognised) a monthly table, by calendar years when the
+// first payment falls in January, by loan years otherwise (another month, or no date).
+PaymentEditor choosePaymentTable(const LoanRecord& mov);
+
+// Opens the payment table of `editor` modally over `parent` on the working loan and returns
+// when it has closed; SAVEROUND is 1 when it closed with Save.
+void openPaymentEditor(PaymentEditor editor, LoanRecord& mov, WorkingStorage& work,
+                       PaymentTableServices services, QWidget* parent = nullptr);
+
+struct EditPaymentsContext {
+    LoanRecord& mov;
+    WorkingStorage& work;
+    const Clock& clock;
+    PaymentTableServices services;
+    QWidget* parent = nullptr;
+};
+
+// Computes the loan; a loan the calculation refuses opens no table, its reason is shown under
+// "Edit Payments" and the result is false. Otherwise sets SAVEROUND to 0, opens the table of
+// the pay cycle the calculation resolved and returns true when it was closed with Save
+// (SAVEROUND = 1).
+bool editPaymentsCommand(const EditPaymentsContext& context);
+
+} // namespace quillon
