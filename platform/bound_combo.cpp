@@ -22,7 +22,7 @@ BoundCombo::BoundCombo(const QString& picture, const QStringList& choices, Messa
         lineEdit()->setMaxLength(width);
     }
     connect(this, &QComboBox::activated, this, [this](int index) {
-        if (take(itemText(index))) {
+        if (take(itemText(index), false)) {
             emit newSelection();
             emit accepted();
         }
@@ -46,10 +46,14 @@ bool BoundCombo::isBeingEdited() const {
 }
 
 bool BoundCombo::acceptEdit() {
+    return acceptTyped(false);
+}
+
+bool BoundCombo::acceptTyped(bool tellLater) {
     if (binding_ == nullptr || !lineEdit()->isModified()) {
         return true;
     }
-    if (!take(currentText())) {
+    if (!take(currentText(), tellLater)) {
         return false;
     }
     emit accepted();
@@ -59,18 +63,18 @@ bool BoundCombo::acceptEdit() {
 void BoundCombo::focusOutEvent(QFocusEvent* event) {
     QComboBox::focusOutEvent(event);
     if (isUserFocusReason(event->reason()) || event->reason() == Qt::OtherFocusReason) {
-        acceptEdit();
+        acceptTyped(true);
     }
 }
 
-bool BoundCombo::take(const QString& text) {
+bool BoundCombo::take(const QString& text, bool tellLater) {
     if (binding_ == nullptr) {
         return true;
     }
     const std::string refusal = binding_->take(text.toStdString(), picture_.toStdString());
     showVariable();
     if (!refusal.empty()) {
-        messages_.show(refusalMessage(refusal));
+        tellRefusal(*this, messages_, refusal, tellLater);
         return false;
     }
     return true;

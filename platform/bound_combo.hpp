@@ -34,7 +34,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    bool take(const QString& text);
+    bool acceptTyped(bool tellLater);
+    bool take(const QString& text, bool tellLater);
     void showVariable();
     QString picture_;
     MessageBox& messages_;

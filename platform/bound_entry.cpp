@@ -4,15 +4,21 @@
 #include "report/pictures.hpp"
 
 #include <QFocusEvent>
+#include <QTimer>
 
 namespace quillon {
 
-Message refusalMessage(const std::string& reason) {
-    return Message{.title = "Invalid Entry",
-                   .text = reason,
-                   .icon = MessageIcon::exclamation,
-                   .buttons = button::ok,
-                   .defaultButton = button::ok};
+void tellRefusal(QObject& control, MessageBox& messages, const std::string& reason, bool later) {
+    const Message message{.title = "Invalid Entry",
+                          .text = reason,
+                          .icon = MessageIcon::exclamation,
+                          .buttons = button::ok,
+                          .defaultButton = button::ok};
+    if (later) {
+        QTimer::singleShot(0, &control, [&messages, message] { messages.show(message); });
+    } else {
+        messages.show(message);
+    }
 }
 
 BoundEntry::BoundEntry(const QString& picture, MessageBox& messages, QWidget* parent)
@@ -43,13 +49,17 @@ bool BoundEntry::isBeingEdited() const {
 }
 
 bool BoundEntry::acceptEdit() {
+    return take(false);
+}
+
+bool BoundEntry::take(bool tellLater) {
     if (binding_ == nullptr || !isModified()) {
         return true;
     }
     const std::string refusal = binding_->take(text().toStdString(), picture_.toStdString());
     showVariable();
     if (!refusal.empty()) {
-        messages_.show(refusalMessage(refusal));
+        tellRefusal(*this, messages_, refusal, tellLater);
         return false;
     }
     emit accepted();
@@ -59,7 +69,7 @@ bool BoundEntry::acceptEdit() {
 void BoundEntry::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     if (isUserFocusReason(event->reason()) || event->reason() == Qt::OtherFocusReason) {
-        acceptEdit();
+        take(true);
     }
 }
 

@@ -30,7 +30,11 @@ QString resource(const QString& name) {
 
 QWidget* makeButton(const ControlDef& def, QWidget* parent) {
     if (def.image.isEmpty()) {
-        return new QPushButton(def.text, parent);
+        auto* button = new QPushButton(def.text, parent);
+        // Like the icon buttons, a click leaves the focus where the user was typing, so the
+        // button's command takes that text first and a refused text stops it.
+        button->setFocusPolicy(Qt::TabFocus);
+        return button;
     }
     auto* button = new QToolButton(parent);
     button->setText(def.text);

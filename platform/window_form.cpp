@@ -9,6 +9,7 @@
 #include "platform/bound_list.hpp"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -133,6 +134,12 @@ void WindowForm::connectEvents(const Control& control) {
         connect(combo, &BoundCombo::newSelection, this, [this, name] { emit newSelection(name); });
     } else if (auto* list = qobject_cast<BoundList*>(widget)) {
         connect(list, &BoundList::newSelection, this, [this, name] { emit newSelection(name); });
+    } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+        // The box has changed already; what was typed elsewhere is taken, whatever comes of it.
+        connect(box, &QCheckBox::clicked, this, [this, name] {
+            acceptPendingEdit(&host_);
+            emit accepted(name);
+        });
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         // A click on a button that takes no focus leaves the entry being edited focused: its
         // text is taken first, and a refused text stops the command.

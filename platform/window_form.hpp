@@ -3,8 +3,9 @@
 // each names the control by its use name ("?CALCULATE").
 //
 // Events reported:
-//   accepted       a button or check box was chosen (after the pending edit was accepted);
-//                  an entry or combo box took typed text; a combo box took a choice
+//   accepted       a button was chosen, after the text being typed elsewhere was taken (a
+//                  refused text stops the button); a check box was chosen; an entry or combo
+//                  box took typed text; a combo box took a choice
 //   newSelection   a combo box choice, a list row or a tab picked by the user
 //   focusReceived  the user moved into the control (Tab, Backtab, a click, a shortcut) or the
 //                  program asked for it with select(); not the focus coming back when the

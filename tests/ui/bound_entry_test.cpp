@@ -10,6 +10,7 @@
 #include "platform/window_builder.hpp"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -77,6 +78,13 @@ WindowDef loanFields() {
                           .y = 5,
                           .width = 50,
                           .height = 37},
+                         {.kind = ControlKind::Button,
+                          .useName = "?OK",
+                          .text = "OK",
+                          .x = 130,
+                          .y = 50,
+                          .width = 50,
+                          .height = 14},
                      }};
 }
 
@@ -199,12 +207,18 @@ private slots:
             QVERIFY2(QTest::qWaitForWindowActive(&w.dialog), row);
             const LoanRecord before = w.mov;
             QSignalSpy accepted(w.form, &WindowForm::accepted);
+            QSignalSpy focus(w.form, &WindowForm::focusReceived);
             w.typeInto(c.useName, c.typed);
+            focus.clear();
             QTest::keyClick(w.entry(c.useName), Qt::Key_Tab);
+            // The Tab completes first: the next field has the focus and says so; the message
+            // follows once the focus has moved.
+            QVERIFY2(focus.count() == 1, row);
+            QVERIFY2(QApplication::focusWidget() != w.entry(c.useName), row);
+            QTRY_VERIFY2(w.messages.shown().size() == 1, row);
             QVERIFY2(w.mov == before, row);
             QVERIFY2(w.entry(c.useName)->text() == QLatin1String(c.shownAgain), row);
             QVERIFY2(accepted.count() == 0, row);
-            QVERIFY2(w.messages.shown().size() == 1, row);
             const Message& message = w.messages.last();
             QVERIFY2(message.title == "Invalid Entry", row);
             QVERIFY2(message.text.find(c.messageSays) != std::string::npos,
@@ -236,6 +250,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w.dialog));
         w.typeInto("?MOV:CATEGORY", "61");
         QTest::keyClick(w.entry("?MOV:CATEGORY"), Qt::Key_Tab);
+        QTRY_COMPARE(w.messages.shown().size(), std::size_t{1});
         QCOMPARE(w.mov.category(), std::int16_t{30});
         QCOMPARE(w.messages.last().text,
                  std::string("A term of more than 60 years needs too many payments."));
@@ -281,14 +296,21 @@ private slots:
     }
 
     void aRefusedTextStopsTheButtonsCommand() {
-        LoanWindow w;
-        QVERIFY(QTest::qWaitForWindowActive(&w.dialog));
-        QSignalSpy accepted(w.form, &WindowForm::accepted);
-        w.typeInto("?MOV:VALUE", "someday");
-        QTest::mouseClick(w.form->control<QToolButton>("?CALCULATE"), Qt::LeftButton);
-        QCOMPARE(accepted.count(), 0);
-        QCOMPARE(w.messages.shown().size(), std::size_t{1});
-        QCOMPARE(w.entry("?MOV:VALUE")->text(), QString("2/01/2000"));
+        for (const char* button : {"?CALCULATE", "?OK"}) {
+            LoanWindow w;
+            QVERIFY2(QTest::qWaitForWindowActive(&w.dialog), button);
+            QSignalSpy accepted(w.form, &WindowForm::accepted);
+            w.typeInto("?MOV:VALUE", "someday");
+            QTest::mouseClick(w.form->control(button), Qt::LeftButton);
+            QVERIFY2(accepted.count() == 0, button);
+            QVERIFY2(w.messages.shown().size() == 1, button);
+            QVERIFY2(w.entry("?MOV:VALUE")->text() == "2/01/2000", button);
+            // The date is typed again, correctly: the button now runs its command.
+            w.typeInto("?MOV:VALUE", "3/1/2001");
+            QTest::mouseClick(w.form->control(button), Qt::LeftButton);
+            QVERIFY2(accepted.count() == 2, button);
+            QVERIFY2(w.mov.value() == date(3, 1, 2001, 2024), button);
+        }
     }
 
     void aMenuShortcutCommandAcceptsThePendingEditFirst() {
