@@ -22,7 +22,7 @@ BoundCombo::BoundCombo(const QString& picture, const QStringList& choices, Messa
         lineEdit()->setMaxLength(width);
     }
     connect(this, &QComboBox::activated, this, [this](int index) {
-        if (take(itemText(index), false)) {
+        if (take(itemText(index))) {
             emit newSelection();
             emit accepted();
         }
@@ -46,14 +46,10 @@ bool BoundCombo::isBeingEdited() const {
 }
 
 bool BoundCombo::acceptEdit() {
-    return acceptTyped(false);
-}
-
-bool BoundCombo::acceptTyped(bool tellLater) {
     if (binding_ == nullptr || !lineEdit()->isModified()) {
         return true;
     }
-    if (!take(currentText(), tellLater)) {
+    if (!take(currentText())) {
         return false;
     }
     emit accepted();
@@ -63,18 +59,18 @@ bool BoundCombo::acceptTyped(bool tellLater) {
 void BoundCombo::focusOutEvent(QFocusEvent* event) {
     QComboBox::focusOutEvent(event);
     if (isUserFocusReason(event->reason()) || event->reason() == Qt::OtherFocusReason) {
-        acceptTyped(true);
+        acceptEdit();
     }
 }
 
-bool BoundCombo::take(const QString& text, bool tellLater) {
+bool BoundCombo::take(const QString& text) {
     if (binding_ == nullptr) {
         return true;
     }
     const std::string refusal = binding_->take(text.toStdString(), picture_.toStdString());
     showVariable();
     if (!refusal.empty()) {
-        tellRefusal(*this, messages_, refusal, tellLater);
+        tellRefusal(messages_, refusal);
         return false;
     }
     return true;

@@ -34,8 +34,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    bool acceptTyped(bool tellLater);
-    bool take(const QString& text, bool tellLater);
+    bool take(const QString& text);
     void showVariable();
     QString picture_;
     MessageBox& messages_;

@@ -4,21 +4,15 @@
 #include "report/pictures.hpp"
 
 #include <QFocusEvent>
-#include <QTimer>
 
 namespace quillon {
 
-void tellRefusal(QObject& control, MessageBox& messages, const std::string& reason, bool later) {
-    const Message message{.title = "Invalid Entry",
+void tellRefusal(MessageBox& messages, const std::string& reason) {
+    messages.show(Message{.title = "Invalid Entry",
                           .text = reason,
                           .icon = MessageIcon::exclamation,
                           .buttons = button::ok,
-                          .defaultButton = button::ok};
-    if (later) {
-        QTimer::singleShot(0, &control, [&messages, message] { messages.show(message); });
-    } else {
-        messages.show(message);
-    }
+                          .defaultButton = button::ok});
 }
 
 BoundEntry::BoundEntry(const QString& picture, MessageBox& messages, QWidget* parent)
@@ -49,17 +43,13 @@ bool BoundEntry::isBeingEdited() const {
 }
 
 bool BoundEntry::acceptEdit() {
-    return take(false);
-}
-
-bool BoundEntry::take(bool tellLater) {
     if (binding_ == nullptr || !isModified()) {
         return true;
     }
     const std::string refusal = binding_->take(text().toStdString(), picture_.toStdString());
     showVariable();
     if (!refusal.empty()) {
-        tellRefusal(*this, messages_, refusal, tellLater);
+        tellRefusal(messages_, refusal);
         return false;
     }
     emit accepted();
@@ -69,7 +59,7 @@ bool BoundEntry::take(bool tellLater) {
 void BoundEntry::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     if (isUserFocusReason(event->reason()) || event->reason() == Qt::OtherFocusReason) {
-        take(true);
+        acceptEdit();
     }
 }
 

@@ -33,16 +33,13 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    bool take(bool tellLater);
     void showVariable(); // replaces whatever the entry shows
     QString picture_;
     MessageBox& messages_;
     std::unique_ptr<Binding> binding_;
 };
 
-// Tells the user why typed text was refused. With `later` the message waits until the focus
-// change under way is complete: a message box opened inside a focus change would take the
-// focus in the middle of it.
-void tellRefusal(QObject& control, MessageBox& messages, const std::string& reason, bool later);
+// Tells the user why typed text was refused.
+void tellRefusal(MessageBox& messages, const std::string& reason);
 
 } // namespace quillon
