@@ -30,7 +30,7 @@ CommandOutcome AmortizeCommand::run(std::ostream& out) {
     const Clock& now = *std::get<std::unique_ptr<Clock>>(clock);
     auto mov = std::make_unique<LoanRecord>();
     auto work = std::make_unique<WorkingStorage>();
-    if (auto problem = fillLoan(loan_, *mov, *work)) {
+    if (auto problem = loadLoan(loan_, *mov, *work)) {
         return CommandOutcome::badInput(*problem);
     }
     work->yearly = yearly_ ? 1 : 0;

@@ -23,7 +23,7 @@ CommandOutcome CalcCommand::run(std::ostream& out) {
     }
     auto mov = std::make_unique<LoanRecord>();
     auto work = std::make_unique<WorkingStorage>();
-    if (auto problem = fillLoan(loan_, *mov, *work)) {
+    if (auto problem = loadLoan(loan_, *mov, *work)) {
         return CommandOutcome::badInput(*problem);
     }
     const CalcOutcome calculated = calculate(*mov, *work, *std::get<std::unique_ptr<Clock>>(clock));

@@ -2,6 +2,7 @@
 #include "cli/loan_options.hpp"
 
 #include "cli/iso_date.hpp"
+#include "app/portfolio_listing.hpp"
 #include "core/pay_cycle.hpp"
 
 #include <limits>
@@ -62,13 +63,10 @@ std::optional<std::string> storeText(const char* option, const std::optional<std
 
 void addLoanOptions(CLI::App& command, LoanOptions& options) {
     command.add_option("--amount", options.amount, "Loan amount (principal borrowed)")
-        ->required()
         ->type_name("DEC");
     command.add_option("--rate", options.rate, "Annual interest rate in percent (6.5 = 6.5 %)")
-        ->required()
         ->type_name("DEC");
     command.add_option("--term", options.term, "Term of the loan in years")
-        ->required()
         ->type_name("YEARS");
     command.add_option("--cycle", options.cycle, "Pay cycle, e.g. \"Monthly\", \"Weekly\"")
         ->type_name("TEXT");
@@ -82,6 +80,10 @@ void addLoanOptions(CLI::App& command, LoanOptions& options) {
     command.add_option("--taxes", options.taxes, "Annual taxes")->type_name("DEC");
     command.add_option("--insurance", options.insurance, "Monthly insurance")->type_name("DEC");
     command.add_option("--name", options.name, "Name of the loan")->type_name("TEXT");
+    command.add_option("--portfolio", options.portfolio, "Portfolio file holding the loan")
+        ->type_name("FILE");
+    command.add_option("--loan", options.loan, "Title key of the stored loan, e.g. \"House (6.5)\"")
+        ->type_name("TITLEKEY");
 }
 
 std::optional<std::string> fillLoan(const LoanOptions& options, LoanRecord& mov,
@@ -142,6 +144,45 @@ std::optional<std::string> fillLoan(const LoanOptions& options, LoanRecord& mov,
     }
     findPayCycle(mov);
     findCompound(mov);
+    return std::nullopt;
+}
+
+std::optional<std::string> loadLoan(const LoanOptions& options, LoanRecord& mov,
+                                    WorkingStorage& work) {
+    const bool figures = !options.amount.empty() || !options.rate.empty() ||
+                         !options.term.empty() || options.cycle || options.compound ||
+                         options.extra || options.first || options.pmi || options.taxes ||
+                         options.insurance || options.name;
+    if (!options.portfolio) {
+        if (options.loan) {
+            return "--loan needs --portfolio.";
+        }
+        for (const auto& [option, text] : {std::pair{"--amount", &options.amount},
+                                           std::pair{"--rate", &options.rate},
+                                           std::pair{"--term", &options.term}}) {
+            if (text->empty()) {
+                return std::string(option) + " is required";
+            }
+        }
+        return fillLoan(options, mov, work);
+    }
+    if (figures) {
+        return "--portfolio takes the loan as it is stored; give no loan figures with it.";
+    }
+    if (!options.loan) {
+        return "--portfolio needs --loan TITLEKEY.";
+    }
+    mov.clear();
+    work = WorkingStorage();
+    const LoanLookup lookup = readLoanByTitleKey(*options.portfolio, *options.loan, mov);
+    if (!lookup.status.ok()) {
+        return "cannot read the portfolio " + *options.portfolio + ": " +
+               lookup.status.describe() + ".";
+    }
+    if (!lookup.found) {
+        return "no loan " + inQuotes(*options.loan) + " in " + *options.portfolio + ".";
+    }
+    work.oldPayoff = mov.payoff();
     return std::nullopt;
 }
 

@@ -23,9 +23,13 @@ struct LoanOptions {
     std::optional<std::string> taxes;
     std::optional<std::string> insurance;
     std::optional<std::string> name;
+    // A stored loan instead of the figures above.
+    std::optional<std::string> portfolio;
+    std::optional<std::string> loan;
 };
 
-// Adds the LOAN options to a command; --amount, --rate and --term are required.
+// Adds the LOAN options to a command: the loan's figures (--amount, --rate and --term
+// required) or --portfolio FILE --loan TITLEKEY.
 void addLoanOptions(CLI::App& command, LoanOptions& options);
 
 // Clears the working record and the working storage and fills the record: amount ->
@@ -35,6 +39,14 @@ void addLoanOptions(CLI::App& command, LoanOptions& options);
 // cycle and the compounding. Returns the problem, naming its option, when a value is not a
 // number or date or does not fit its field.
 std::optional<std::string> fillLoan(const LoanOptions& options, LoanRecord& mov,
+                                    WorkingStorage& work);
+
+// The loan a command works on. From a portfolio: the first loan in list order whose title key
+// is --loan, taken as it is stored (its compounding is not resolved again), with OLDPAYOFF from
+// its own payoff period, as showing it in the window does; the file is opened read-only and
+// never changed. Otherwise fillLoan. Returns the problem when there is no such loan or the
+// options do not describe one loan.
+std::optional<std::string> loadLoan(const LoanOptions& options, LoanRecord& mov,
                                     WorkingStorage& work);
 
 } // namespace quillon::cli

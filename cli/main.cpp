@@ -4,6 +4,8 @@
 #include "cli/amortize_command.hpp"
 #include "cli/calc_command.hpp"
 #include "cli/command.hpp"
+#include "cli/example_command.hpp"
+#include "cli/list_command.hpp"
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -15,9 +17,12 @@ namespace {
 constexpr const char* kLoanGrammar =
     "LOAN := --amount DEC --rate DEC --term YEARS [--cycle TEXT] [--compound TEXT] [--extra DEC]\n"
     "        [--first YYYY-MM-DD] [--pmi DEC] [--taxes DEC] [--insurance DEC] [--name TEXT]\n"
+    "      | --portfolio FILE --loan TITLEKEY\n"
     "\n"
     "quillon-cli calc     LOAN [--today YYYY-MM-DD]\n"
     "quillon-cli amortize LOAN [--yearly] [--today YYYY-MM-DD] [--output FILE]\n"
+    "quillon-cli list     PORTFOLIO\n"
+    "quillon-cli example  FILE [--today YYYY-MM-DD]\n"
     "\n"
     "Exit status: 0 done; 2 input refused; 1 output not written.\n";
 
@@ -36,6 +41,8 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<Command>> commands;
     commands.push_back(std::make_unique<CalcCommand>(app));
     commands.push_back(std::make_unique<AmortizeCommand>(app));
+    commands.push_back(std::make_unique<ListCommand>(app));
+    commands.push_back(std::make_unique<ExampleCommand>(app));
     for (CLI::App* sub : app.get_subcommands({})) {
         sub->footer(kLoanGrammar);
     }

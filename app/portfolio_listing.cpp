@@ -1,0 +1,60 @@
+// Read-only views of a portfolio.
+#include "app/portfolio_listing.hpp"
+
+#include "core/fixed_text.hpp"
+#include "platform/record_store.hpp"
+
+#include <memory>
+
+namespace quillon {
+
+namespace {
+
+StoreStatus readListing(RecordStore& store, const std::filesystem::path& path, LoanList& loans) {
+    if (StoreStatus opened = store.openReadOnly(path); !opened.ok()) {
+        return opened;
+    }
+    auto record = std::make_unique<LoanRecord>();
+    // The first record is the header.
+    StoreStatus status = store.readNext(*record);
+    while (status.ok() && (status = store.readNext(*record)).ok()) {
+        if (record->deleted() == 0 && !isBlank(record->title())) {
+            LoanListEntry entry;
+            entry.pointer = store.currentPosition();
+            entry.titleKey = padded(record->titleKey(), 180);
+            entry.starKey = padded(record->authorKey(), 180);
+            entry.category = record->category();
+            loans.insertSorted(entry);
+        }
+    }
+    return status.error == StoreError::EndOfFile ? StoreStatus{} : status;
+}
+
+} // namespace
+
+PortfolioListing listPortfolio(const std::filesystem::path& path) {
+    PortfolioListing listing;
+    RecordStore store;
+    listing.status = readListing(store, path, listing.loans);
+    return listing;
+}
+
+LoanLookup readLoanByTitleKey(const std::filesystem::path& path, std::string_view titleKey,
+                              LoanRecord& mov) {
+    RecordStore store;
+    LoanList loans;
+    LoanLookup lookup;
+    lookup.status = readListing(store, path, loans);
+    if (!lookup.status.ok()) {
+        return lookup;
+    }
+    const int n = loans.find(std::string(titleKey));
+    if (n == 0) {
+        return lookup;
+    }
+    lookup.status = store.read(loans.at(n)->pointer, mov);
+    lookup.found = lookup.status.ok();
+    return lookup;
+}
+
+} // namespace quillon

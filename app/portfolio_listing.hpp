@@ -1,0 +1,33 @@
+// Reading a portfolio without changing it: its live loans in list order, and one loan by its
+// title key. For the command-line tool, which must see a portfolio as the window lists it
+// while never writing to it.
+#pragma once
+
+#include "app/loan_list.hpp"
+#include "core/loan_record.hpp"
+#include "platform/store_status.hpp"
+
+#include <filesystem>
+#include <string_view>
+
+namespace quillon {
+
+struct PortfolioListing {
+    StoreStatus status;
+    // The live loans (not marked, with a name) in list order; the header is never listed.
+    LoanList loans;
+};
+
+PortfolioListing listPortfolio(const std::filesystem::path& path);
+
+struct LoanLookup {
+    StoreStatus status;
+    bool found = false;
+};
+
+// Reads into `mov` the first loan in list order whose title key equals `titleKey` (trailing
+// blanks ignored).
+LoanLookup readLoanByTitleKey(const std::filesystem::path& path, std::string_view titleKey,
+                              LoanRecord& mov);
+
+} // namespace quillon

@@ -1,0 +1,28 @@
+// The example subcommand.
+#include "cli/example_command.hpp"
+
+#include "app/example_portfolio.hpp"
+#include "cli/today_option.hpp"
+
+namespace quillon::cli {
+
+ExampleCommand::ExampleCommand(CLI::App& app)
+    : subcommand_(app.add_subcommand("example", "Write the example portfolio to FILE")) {
+    subcommand_->add_option("FILE", file_, "Portfolio file to write")->required();
+    addTodayOption(*subcommand_, today_);
+}
+
+CommandOutcome ExampleCommand::run(std::ostream&) {
+    auto clock = clockFor(today_);
+    if (const auto* problem = std::get_if<std::string>(&clock)) {
+        return CommandOutcome::badInput(*problem);
+    }
+    const StoreStatus written =
+        writeExamplePortfolio(file_, *std::get<std::unique_ptr<Clock>>(clock));
+    if (!written.ok()) {
+        return CommandOutcome::failure("cannot write " + file_ + ": " + written.describe() + ".");
+    }
+    return CommandOutcome::success();
+}
+
+} // namespace quillon::cli

@@ -1,0 +1,32 @@
+// The list subcommand.
+#include "cli/list_command.hpp"
+
+#include "app/portfolio_listing.hpp"
+#include "core/fixed_text.hpp"
+
+#include <ostream>
+
+namespace quillon::cli {
+
+ListCommand::ListCommand(CLI::App& app)
+    : subcommand_(app.add_subcommand("list", "List the loans of a portfolio by title key")) {
+    subcommand_->add_option("PORTFOLIO", portfolio_, "Portfolio file")->required();
+}
+
+CommandOutcome ListCommand::run(std::ostream& out) {
+    const PortfolioListing listing = listPortfolio(portfolio_);
+    if (!listing.status.ok()) {
+        return CommandOutcome::badInput("cannot read the portfolio " + portfolio_ + ": " +
+                                        listing.status.describe() + ".");
+    }
+    for (const LoanListEntry& entry : listing.loans.entries()) {
+        out << trimmedRight(entry.titleKey) << '\n';
+    }
+    out.flush();
+    if (!out) {
+        return CommandOutcome::failure("cannot write the list to the standard output.");
+    }
+    return CommandOutcome::success();
+}
+
+} // namespace quillon::cli

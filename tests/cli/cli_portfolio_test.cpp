@@ -1,0 +1,143 @@
+// quillon-cli on portfolio files: the example portfolio, listing, and stored loans as LOAN,
+// each read without changing the file.
+#include "cli_runner.hpp"
+
+#include "core/date_number.hpp"
+#include "core/pay_cycle.hpp"
+#include "platform/record_store.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace quillon {
+namespace {
+
+using testing::CliFolder;
+using testing::readBytes;
+
+Decimal dec(const char* text) { return *Decimal::parse(text); }
+
+// A portfolio with one loan whose payment of period 100 was lowered in an editor and saved.
+void writeEditedLoan(const std::filesystem::path& path) {
+    ASSERT_TRUE(RecordStore::create(path, RecordStore::CreateMode::ReplaceExisting).ok());
+    RecordStore store;
+    ASSERT_TRUE(store.open(path).ok());
+    auto mov = std::make_unique<LoanRecord>();
+    ASSERT_TRUE(store.add(*mov).status.ok()); // header
+    mov->setTitle("House");
+    mov->setTitleKey("House (6.5)");
+    ASSERT_TRUE(mov->setLocation(dec("200000")));
+    ASSERT_TRUE(mov->setAuthor(dec("6.5")));
+    mov->setCategory(30);
+    mov->setPayCycle("Monthly");
+    mov->setCompound("Monthly");
+    findPayCycle(*mov);
+    findCompound(*mov);
+    mov->setValue(date(1, 1, 2020, 2026));
+    ASSERT_TRUE(mov->setPayment(dec("1264.14")));
+    for (int k = 1; k <= 360; ++k) {
+        ASSERT_TRUE(mov->setPmtArray(k, dec("1264.14")));
+    }
+    ASSERT_TRUE(mov->setPmtArray(100, dec("500")));
+    mov->setPayoff(360);
+    ASSERT_TRUE(store.add(*mov).status.ok());
+    // A superseded version with the same key stands before it and is never taken.
+    mov->setDeleted(1);
+    ASSERT_TRUE(store.add(*mov).status.ok());
+    ASSERT_TRUE(store.close().ok());
+}
+
+TEST(CliPortfolio, ExampleIsListedInOrderAndReadOnly) {
+    CliFolder folder;
+    const auto portfolio = folder.work() / "Example.tvq";
+    ASSERT_EQ(folder.run({"example", portfolio.string(), "--today", "2026-01-15"}).exitCode, 0);
+    const std::string before = readBytes(portfolio);
+    const auto run = folder.run({"list", portfolio.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "15-year fixed refinance (5.875)\n"
+                       "30-year fixed, 3 bedroom house (6.75)\n"
+                       "Bi-weekly plan with extra payments (6.25)\n"
+                       "Starter home, 10% down (6.99)\n"
+                       "Weekly payments, small condo (7.125)\n");
+    EXPECT_EQ(readBytes(portfolio), before);
+
+    // Each sample loan computes: its stored payment is what the calculation gives.
+    const auto loan = folder.run({"calc", "--portfolio", portfolio.string(), "--loan",
+                                  "30-year fixed, 3 bedroom house (6.75)", "--today",
+                                  "2026-01-15"});
+    ASSERT_EQ(loan.exitCode, 0) << loan.err;
+    const auto json = nlohmann::json::parse(loan.out);
+    EXPECT_EQ(json["payment"], "2075.51"); // 2075.5139... by the closed-form annuity
+    EXPECT_EQ(json["noPayments"], 360);
+    EXPECT_EQ(readBytes(portfolio), before);
+}
+
+TEST(CliPortfolio, StoredLoanKeepsItsEditedPayments) {
+    CliFolder folder;
+    const auto portfolio = folder.work() / "edited.tvq";
+    writeEditedLoan(portfolio);
+    const std::string before = readBytes(portfolio);
+    const auto stored = folder.run({"calc", "--portfolio", portfolio.string(), "--loan",
+                                    "House (6.5)", "--today", "2026-06-01"});
+    ASSERT_EQ(stored.exitCode, 0) << stored.err;
+    const auto json = nlohmann::json::parse(stored.out);
+    // OLDPAYOFF is the loan's own 360: the lowered payment before it stays, and the schedule
+    // runs longer than the figures alone would give.
+    EXPECT_EQ(json["payments"][99], "500.00");
+    EXPECT_EQ(json["payoff"], 360);
+    const auto figures = folder.run({"calc", "--amount", "200000", "--rate", "6.5", "--term",
+                                     "30", "--first", "2020-01-01", "--today", "2026-06-01"});
+    ASSERT_EQ(figures.exitCode, 0);
+    EXPECT_EQ(nlohmann::json::parse(figures.out)["payments"][99], "1264.14");
+
+    const auto table = folder.run({"amortize", "--portfolio", portfolio.string(), "--loan",
+                                   "House (6.5)", "--output", "-", "--today", "2026-06-01"});
+    ASSERT_EQ(table.exitCode, 0) << table.err;
+    EXPECT_NE(table.out.find("04-28        500.00"), std::string::npos);
+    EXPECT_EQ(readBytes(portfolio), before);
+}
+
+TEST(CliPortfolio, BadPortfolioInputExitsTwo) {
+    CliFolder folder;
+    const auto portfolio = folder.work() / "edited.tvq";
+    writeEditedLoan(portfolio);
+    {
+        std::ofstream junk(folder.work() / "junk.tvq");
+        junk << "not a portfolio";
+    }
+    const std::string junk = (folder.work() / "junk.tvq").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"calc", "--portfolio", portfolio.string(), "--loan", "Cabin (7)"},
+         "quillon-cli: no loan \"Cabin (7)\" in " + portfolio.string() + ".\n"},
+        {{"calc", "--portfolio", junk, "--loan", "House (6.5)"},
+         "quillon-cli: cannot read the portfolio " + junk + ": Not a portfolio file (47).\n"},
+        {{"list", junk}, "quillon-cli: cannot read the portfolio " + junk +
+                             ": Not a portfolio file (47).\n"},
+        {{"list", (folder.work() / "missing.tvq").string()},
+         "quillon-cli: cannot read the portfolio " + (folder.work() / "missing.tvq").string() +
+             ": File not found (2).\n"},
+        {{"calc", "--loan", "House (6.5)"}, "quillon-cli: --loan needs --portfolio.\n"},
+        {{"calc", "--portfolio", portfolio.string()},
+         "quillon-cli: --portfolio needs --loan TITLEKEY.\n"},
+        {{"calc", "--portfolio", portfolio.string(), "--loan", "House (6.5)", "--rate", "7"},
+         "quillon-cli: --portfolio takes the loan as it is stored; give no loan figures with "
+         "it.\n"},
+    };
+    const std::string before = readBytes(portfolio);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        const auto run = folder.run(c.args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, c.error);
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(readBytes(portfolio), before);
+    EXPECT_EQ(readBytes(folder.work() / "junk.tvq"), "not a portfolio");
+}
+
+} // namespace
+} // namespace quillon
