@@ -57,8 +57,12 @@ if(TARGET quillon_ui)
   endforeach()
 endif()
 
-# Benchmarks are built but never run by ctest.
-file(GLOB benches CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/bench/*_bench.cpp")
+# Benchmarks are built but never run by ctest; the sanitizer build leaves them out, since
+# figures measured under the sanitizers mean nothing.
+set(benches)
+if(QUILLON_BUILD_BENCHMARKS)
+  file(GLOB benches CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/bench/*_bench.cpp")
+endif()
 foreach(src IN LISTS benches)
   get_filename_component(base ${src} NAME_WE)
   add_executable(${base} ${src})
