@@ -100,6 +100,7 @@ private slots:
     void saveRecalculatesSetsSaveRoundAndCloses();
     void saveWithoutEditsStillSetsSaveRound();
     void helpOpensTheEditingTopic();
+    void scheduleBeyondEveryFigureIsTold();
     void badInputIsRefusedAndTheAmountKept_data();
     void badInputIsRefusedAndTheAmountKept();
 };
@@ -554,6 +555,24 @@ void PaymentTableWindowTest::helpOpensTheEditingTopic() {
     // The table stays open behind the help.
     QVERIFY(table.window->isVisible());
     table.help.window()->close();
+}
+
+void PaymentTableWindowTest::scheduleBeyondEveryFigureIsTold() {
+    // At 7,500 % a year a month's interest is 6.25 times the balance and the payment nearly
+    // all interest: this loan ends with its second payment. Leave out the first and the
+    // balance outgrows every figure a double holds.
+    OpenTable table({.amount = "100000.10", .rate = "7500"}, monthlyFromJanuaryLayout());
+    QCOMPARE(table.loan.mov.payoff(), 2);
+    QVERIFY(table.messages.shown().empty());
+    typeIntoCell(*table.window, 1, "0");
+    press(*table.window, "?CALCULATE");
+    QCOMPARE(table.messages.shown().size(), std::size_t{1});
+    QCOMPARE(table.messages.last().title, std::string("Enter Monthly Payment"));
+    QVERIFY2(QString::fromStdString(table.messages.last().text).contains("balance"),
+             table.messages.last().text.c_str());
+    QVERIFY(table.window->isVisible());
+    QCOMPARE(table.loan.pmt(1), Decimal());
+    QCOMPARE(table.text(1), QStringLiteral("0.00"));
 }
 
 void PaymentTableWindowTest::badInputIsRefusedAndTheAmountKept_data() {
