@@ -3,13 +3,13 @@
 
 namespace quillon {
 
-StoreResult<std::int64_t> storeUnits(const Decimal& value, DecimalSpec spec) {
+StoreResult<std::int64_t> storeUnits(const Decimal& value, DecimalSpec field) {
     std::int64_t largest = 1;
-    for (int i = 0; i < spec.digits; ++i) {
+    for (int i = 0; i < field.digits; ++i) {
         largest *= 10;
     }
     largest -= 1;
-    const auto units = value.roundedTo(spec.places).toUnits(spec.places);
+    const auto units = value.roundedTo(field.places).toUnits(field.places);
     if (!units) {
         return {value.isNegative() ? -largest : largest, true};
     }

@@ -28,7 +28,7 @@ template <typename T> struct StoreResult {
 };
 
 // The stored value as units of 10^-places (|units| < 10^digits).
-StoreResult<std::int64_t> storeUnits(const Decimal& value, DecimalSpec spec);
+StoreResult<std::int64_t> storeUnits(const Decimal& value, DecimalSpec field);
 
 template <typename Int> StoreResult<Int> storeInteger(const Decimal& value) {
     const Decimal whole = value.truncated();
@@ -47,7 +47,7 @@ template <typename Int> StoreResult<Int> storeInteger(const Decimal& value) {
 // Held as units of 10^-D, which every store rule and comparison can use directly.
 template <int N, int D> class StoredDecimal {
 public:
-    static constexpr DecimalSpec spec{N, D};
+    static constexpr DecimalSpec field{N, D};
     static_assert(N <= 18, "units must fit 64 bits");
 
     StoredDecimal() = default;
@@ -58,7 +58,7 @@ public:
 
     // The store rule; false when the value did not fit and was saturated.
     [[nodiscard]] bool store(const Decimal& value) {
-        const auto stored = storeUnits(value, spec);
+        const auto stored = storeUnits(value, field);
         units_ = stored.value;
         return !stored.overflow;
     }

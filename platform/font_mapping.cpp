@@ -20,35 +20,35 @@ bool isFixedPitchName(const QString& family) {
 
 } // namespace
 
-QFont mapFont(const FontSpec& spec, const QFont& base) {
+QFont mapFont(const FontSpec& wanted, const QFont& base) {
     QFont font = base;
-    if (isSansSerifName(spec.family)) {
+    if (isSansSerifName(wanted.family)) {
         font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    } else if (isFixedPitchName(spec.family)) {
+    } else if (isFixedPitchName(wanted.family)) {
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    } else if (!spec.family.isEmpty()) {
-        font = QFont(spec.family);
+    } else if (!wanted.family.isEmpty()) {
+        font = QFont(wanted.family);
         font.setStyleHint(QFont::SansSerif);
     }
-    const int points = spec.points > 0 ? spec.points : base.pointSize();
+    const int points = wanted.points > 0 ? wanted.points : base.pointSize();
     if (points > 0) {
         font.setPointSize(points);
     }
-    if (spec.bold) {
+    if (wanted.bold) {
         font.setBold(true);
     }
     return font;
 }
 
-void applyFont(QWidget& widget, const FontSpec& spec) {
-    if (!spec.family.isEmpty() || spec.points > 0 || spec.bold) {
-        widget.setFont(mapFont(spec, widget.font()));
+void applyFont(QWidget& widget, const FontSpec& wanted) {
+    if (!wanted.family.isEmpty() || wanted.points > 0 || wanted.bold) {
+        widget.setFont(mapFont(wanted, widget.font()));
     }
-    if (spec.colour.isValid()) {
+    if (wanted.colour.isValid()) {
         QPalette palette = widget.palette();
-        palette.setColor(QPalette::WindowText, spec.colour);
-        palette.setColor(QPalette::ButtonText, spec.colour);
-        palette.setColor(QPalette::Text, spec.colour);
+        palette.setColor(QPalette::WindowText, wanted.colour);
+        palette.setColor(QPalette::ButtonText, wanted.colour);
+        palette.setColor(QPalette::Text, wanted.colour);
         widget.setPalette(palette);
     }
 }

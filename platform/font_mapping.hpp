@@ -11,10 +11,10 @@ class QWidget;
 
 namespace quillon {
 
-// The font `spec` asks for; what it leaves open (family, size) is taken from `base`.
-QFont mapFont(const FontSpec& spec, const QFont& base);
+// The font `wanted` asks for; what it leaves open (family, size) is taken from `base`.
+QFont mapFont(const FontSpec& wanted, const QFont& base);
 
-// Applies `spec` to the widget: its font (from the widget's own font) and its text colour.
-void applyFont(QWidget& widget, const FontSpec& spec);
+// Applies `wanted` to the widget: its font (from the widget's own font) and its text colour.
+void applyFont(QWidget& widget, const FontSpec& wanted);
 
 } // namespace quillon

@@ -29,10 +29,10 @@ std::string golden(const char* name) {
 
 const LoanSpec kLoan{.amount = "187500", .rate = "6.375", .term = 30, .first = day(2001, 3, 15)};
 
-std::string tableBytes(const LoanSpec& spec, bool yearly) {
+std::string tableBytes(const LoanSpec& loan, bool yearly) {
     LoanRecord mov;
     WorkingStorage work;
-    testing::fill(mov, spec);
+    testing::fill(mov, loan);
     work.yearly = yearly ? 1 : 0;
     EXPECT_TRUE(calculate(mov, work, testing::fixedToday()).ok());
     const AmortizationTable table = amortizationTable(mov, work, testing::fixedToday());
@@ -67,7 +67,7 @@ Decimal amountIn(const std::string& row, int end, int width) {
 TEST(AmortizationGolden, TablesMatchByteForByte) {
     struct Case {
         const char* file;
-        LoanSpec spec;
+        LoanSpec loan;
         bool yearly;
     };
     LoanSpec halfBiWeekly = kLoan;
@@ -81,7 +81,7 @@ TEST(AmortizationGolden, TablesMatchByteForByte) {
         SCOPED_TRACE(c.file);
         const std::string expected = golden(c.file);
         ASSERT_FALSE(expected.empty());
-        EXPECT_EQ(tableBytes(c.spec, c.yearly), expected);
+        EXPECT_EQ(tableBytes(c.loan, c.yearly), expected);
     }
 }
 

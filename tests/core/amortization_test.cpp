@@ -25,8 +25,8 @@ const std::string kYearlyHeader = "Year     Payment    Interest     Princ. Paid 
 class Amortization : public ::testing::Test {
 protected:
     // Shows the loan (one calculation), then runs the amortization command.
-    std::vector<std::string> table(const LoanSpec& spec, bool yearly = false) {
-        testing::fill(mov, spec);
+    std::vector<std::string> table(const LoanSpec& loan, bool yearly = false) {
+        testing::fill(mov, loan);
         work.yearly = yearly ? 1 : 0;
         EXPECT_TRUE(calculate(mov, work, testing::fixedToday()).ok());
         AmortizationTable result = amortizationTable(mov, work, testing::fixedToday());

@@ -17,8 +17,8 @@ using testing::LoanSpec;
 
 class Calculation : public ::testing::Test {
 protected:
-    CalcOutcome run(const LoanSpec& spec) {
-        testing::fill(mov, spec);
+    CalcOutcome run(const LoanSpec& loan) {
+        testing::fill(mov, loan);
         return calculate(mov, work, fixedToday());
     }
     CalcOutcome again() { return calculate(mov, work, fixedToday()); }
@@ -33,7 +33,7 @@ protected:
 // half-payment cycles the monthly payment is halved (632.55 / 2 = 316.275 -> 316.28).
 TEST_F(Calculation, RegularPaymentMatchesTheClosedFormAnnuity) {
     struct Case {
-        LoanSpec spec;
+        LoanSpec loan;
         const char* payment;
         int noPayments;
         int periodsPerYear; // of the effective rate
@@ -86,14 +86,14 @@ TEST_F(Calculation, RegularPaymentMatchesTheClosedFormAnnuity) {
          12},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec.cycle + " " + c.spec.amount + " at " + c.spec.rate);
-        ASSERT_TRUE(run(c.spec).ok());
+        SCOPED_TRACE(c.loan.cycle + " " + c.loan.amount + " at " + c.loan.rate);
+        ASSERT_TRUE(run(c.loan).ok());
         EXPECT_EQ(work.payment.value(), dec(c.payment));
         EXPECT_EQ(mov.payment(), dec(c.payment));
         EXPECT_EQ(work.noPayments, c.noPayments);
         EXPECT_EQ(mov.payoff() <= c.noPayments, true);
         // The effective rate per scheduled period, from a long double evaluation.
-        const long double nominal = std::stold(c.spec.rate) / 100.0L;
+        const long double nominal = std::stold(c.loan.rate) / 100.0L;
         const long double expected =
             std::pow(1.0L + nominal / c.compounding,
                      static_cast<long double>(c.compounding) / c.periodsPerYear) -
@@ -220,7 +220,7 @@ TEST_F(Calculation, OnePeriodRunsNoPass) {
 
 TEST_F(Calculation, PayoffDateCountsPeriodsOf365OverSDays) {
     struct Case {
-        LoanSpec spec;
+        LoanSpec loan;
         int payoff;
         int days;
     };
@@ -233,8 +233,8 @@ TEST_F(Calculation, PayoffDateCountsPeriodsOf365OverSDays) {
         {{.term = 1}, 12, 365},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec.cycle);
-        ASSERT_TRUE(run(c.spec).ok());
+        SCOPED_TRACE(c.loan.cycle);
+        ASSERT_TRUE(run(c.loan).ok());
         // Bi-weekly half payments pay off early; the date follows the payoff period.
         EXPECT_EQ(work.payoffDate, mov.payoff() * 365 / scheduledPeriodsPerYear(mov) + mov.value());
         if (mov.payoff() == c.payoff) {
@@ -254,7 +254,7 @@ TEST_F(Calculation, CurrentPeriodAndRemainingLoan) {
     const DateNumber today = day(2024, 6, 15);
     struct Case {
         const char* label;
-        LoanSpec spec;
+        LoanSpec loan;
         int index;
         bool fullAmount;
         bool zero;
@@ -277,14 +277,14 @@ TEST_F(Calculation, CurrentPeriodAndRemainingLoan) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        ASSERT_TRUE(run(c.spec).ok());
-        if (c.spec.first != 0) {
+        ASSERT_TRUE(run(c.loan).ok());
+        if (c.loan.first != 0) {
             EXPECT_EQ(mov.isbn(), c.index);
         } else {
             EXPECT_GT(mov.isbn(), 1560);
         }
         if (c.fullAmount) {
-            EXPECT_EQ(work.remainingPrincipal.value(), dec(c.spec.amount));
+            EXPECT_EQ(work.remainingPrincipal.value(), dec(c.loan.amount));
         } else if (c.zero) {
             EXPECT_EQ(work.remainingPrincipal.value(), Decimal());
         } else {
@@ -351,7 +351,7 @@ TEST_F(Calculation, TermZeroHasNoPayments) {
 
 TEST_F(Calculation, PeriodLimit) {
     struct Case {
-        LoanSpec spec;
+        LoanSpec loan;
         int periods; // 0: refused
         const char* refusal;
     };
@@ -373,8 +373,8 @@ TEST_F(Calculation, PeriodLimit) {
          "The term needs 1703884 payments; at most 1560 payments are possible."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.spec.term) + " years " + c.spec.cycle);
-        const CalcOutcome outcome = run(c.spec);
+        SCOPED_TRACE(std::to_string(c.loan.term) + " years " + c.loan.cycle);
+        const CalcOutcome outcome = run(c.loan);
         if (c.periods > 0) {
             ASSERT_TRUE(outcome.ok()) << outcome.reason();
             EXPECT_EQ(work.noPayments, c.periods);

@@ -281,7 +281,7 @@ private slots:
         const QFont sans = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
         const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         struct Case {
-            FontSpec spec;
+            FontSpec wanted;
             QString family;
             int points;
             bool bold;
@@ -294,8 +294,8 @@ private slots:
             {{.points = 12}, base.family(), 12, false},
         };
         for (const Case& c : cases) {
-            const QFont font = mapFont(c.spec, base);
-            const QByteArray row = c.spec.family.toUtf8() + " " + QByteArray::number(c.points);
+            const QFont font = mapFont(c.wanted, base);
+            const QByteArray row = c.wanted.family.toUtf8() + " " + QByteArray::number(c.points);
             QVERIFY2(font.family() == c.family, row);
             QVERIFY2(font.pointSize() == c.points, row);
             QVERIFY2(font.bold() == c.bold, row);
