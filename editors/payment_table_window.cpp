@@ -64,8 +64,10 @@ PaymentTableWindow::PaymentTableWindow(const PaymentTableLayout& layout, LoanRec
         form_->control(button)->raise();
     }
     for (int k = 1; k <= layout_.cellCount(); ++k) {
-        form_->control<QLineEdit>(cellUseName(k))
-            ->setTextMargins(kCellTextMargin, 0, kCellTextMargin, 0);
+        auto* cell = form_->control<QLineEdit>(cellUseName(k));
+        cell->setTextMargins(kCellTextMargin, 0, kCellTextMargin, 0);
+        // A screen reader names the cell by its period.
+        cell->setAccessibleName(QStringLiteral("Payment of period %1").arg(k));
     }
     bindControls();
     connect(form_, &WindowForm::accepted, this, &PaymentTableWindow::onAccepted);

@@ -184,6 +184,8 @@ void PaymentTableWindowTest::windowContents() {
                  qPrintable(cellUseName(k)));
     }
     QVERIFY(window.form().control(cellUseName(cells + 1)) == nullptr);
+    QCOMPARE(window.form().control(cellUseName(cells))->accessibleName(),
+             QStringLiteral("Payment of period %1").arg(cells));
     QCOMPARE(window.findChildren<QLineEdit*>().size(), cells);
 }
 
