@@ -485,23 +485,6 @@ void PortfolioController::payCycleTouched() {
     markChanged();
 }
 
-PaymentEditor PortfolioController::chooseEditor() const {
-    const std::string_view cycle = trimmedRight(mov_.payCycle());
-    if (cycle == "Bi-Monthly" || cycle == "Bi-Monthly: 1/2 monthly payment") {
-        return PaymentEditor::biMonthly;
-    }
-    if (cycle == "Bi-Weekly" || cycle == "Bi-Weekly: 1/2 monthly payment") {
-        return PaymentEditor::biWeekly;
-    }
-    if (cycle == "Bi-Annual") {
-        return PaymentEditor::biAnnual;
-    }
-    if (cycle == "Annually") {
-        return PaymentEditor::annual;
-    }
-    return month(mov_.value()) == 1 ? PaymentEditor::monthlyFromJanuary : PaymentEditor::monthly;
-}
-
 // ---------------------------------------------------------------------------------------------
 
 void PortfolioController::setAddCopyEnabled(bool enabled) {

@@ -45,9 +45,6 @@ struct PortfolioState {
     std::string calculationRefusal;
 };
 
-// Which payment editor a loan's pay cycle opens.
-enum class PaymentEditor { monthlyFromJanuary, monthly, biMonthly, biWeekly, biAnnual, annual };
-
 class PortfolioController {
 public:
     PortfolioController(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
@@ -98,9 +95,6 @@ public:
     void compoundingTouched();
     void payCycleTouched();
     void markChanged();
-
-    // The editor the loan's pay cycle and first-payment month open.
-    PaymentEditor chooseEditor() const;
 
 private:
     bool addRecord();

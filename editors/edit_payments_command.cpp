@@ -2,32 +2,9 @@
 #include "editors/edit_payments_command.hpp"
 
 #include "core/calculate.hpp"
-#include "core/date_number.hpp"
-#include "core/fixed_text.hpp"
 #include "editors/payment_tables.hpp"
 
-#include <string>
-#include <string_view>
-
 namespace quillon {
-
-PaymentEditor choosePaymentTable(const LoanRecord& mov) {
-    const std::string text = mov.payCycle();
-    const std::string_view cycle = trimmedRight(text);
-    if (cycle == "Bi-Monthly" || cycle == "Bi-Monthly: 1/2 monthly payment") {
-        return PaymentEditor::biMonthly;
-    }
-    if (cycle == "Bi-Weekly" || cycle == "Bi-Weekly: 1/2 monthly payment") {
-        return PaymentEditor::biWeekly;
-    }
-    if (cycle == "Bi-Annual") {
-        return PaymentEditor::biAnnual;
-    }
-    if (cycle == "Annually") {
-        return PaymentEditor::annual;
-    }
-    return month(mov.value()) == 1 ? PaymentEditor::monthlyFromJanuary : PaymentEditor::monthly;
-}
 
 void openPaymentEditor(PaymentEditor editor, LoanRecord& mov, WorkingStorage& work,
                        PaymentTableServices services, QWidget* parent) {

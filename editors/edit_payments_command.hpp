@@ -4,7 +4,7 @@
 // (PortfolioController::saveEditedPayments).
 #pragma once
 
-#include "app/portfolio_controller.hpp"
+#include "app/payment_editor_choice.hpp"
 #include "core/clock.hpp"
 #include "core/loan_record.hpp"
 #include "core/working_storage.hpp"
@@ -14,11 +14,6 @@ class QWidget;
 
 namespace quillon {
 
-// The table the loan's pay cycle (trailing blanks ignored) and first-payment month select:
-// the bi-monthly, bi-weekly, bi-annual and annual cycles their own; every other cycle
-// ("Monthly", "Weekly", anything unrecognised) a monthly table, by calendar years when the
-// first payment falls in January, by loan years otherwise (another month, or no date).
-PaymentEditor choosePaymentTable(const LoanRecord& mov);
 
 // Opens the payment table of `editor` modally over `parent` on the working loan and returns
 // when it has closed; SAVEROUND is 1 when it closed with Save.
