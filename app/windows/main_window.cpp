@@ -1,0 +1,512 @@
+// The main window: building it, binding its fields, and the dispatch of its events.
+#include "app/windows/main_window.hpp"
+
+#include "app/resolution.hpp"
+#include "app/term_limit.hpp"
+#include "app/windows/file_dialogs.hpp"
+#include "app/windows/main_window_definition.hpp"
+#include "app/windows/notices.hpp"
+#include "core/calculate.hpp"
+#include "core/fixed_text.hpp"
+#include "editors/edit_payments_command.hpp"
+#include "platform/bound_control.hpp"
+#include "platform/bound_list.hpp"
+#include "platform/help_viewer.hpp"
+#include "platform/url_launcher.hpp"
+#include "platform/window_builder.hpp"
+#include "platform/window_form.hpp"
+#include "report/pictures.hpp"
+#include "report/viewer/amortization_command.hpp"
+#include "support/web_links.hpp"
+#include "support/windows/about_window.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace quillon {
+namespace {
+
+// While the window is active its results are shown again at this period, so that they
+// always show the latest calculation whatever changed them.
+constexpr int kRefreshMilliseconds = 200;
+
+// The six entries whose focus resolves the compounding and the pay cycle and marks the loan.
+const QStringList kLoanEntries{"?MOV:TITLE",    "?MOV:CATEGORY", "?MOV:AUTHOR",
+                               "?MOV:LOCATION", "?MOV:EDITION",  "?MOV:VALUE"};
+const QStringList kResults{"?PAYMENT", "?REMAINING_PRINCIPAL", "?PAYOFFDATE", "?TOTALPAYMENT"};
+
+// A result of the calculation, shown without figures while the loan shown could not be
+// calculated: figures of an earlier loan must never pass for this one's.
+class ResultBinding final : public Binding {
+public:
+    ResultBinding(std::unique_ptr<Binding> figure, std::function<bool()> refused)
+        : figure_(std::move(figure)), refused_(std::move(refused)) {}
+
+    std::string shown(std::string_view picture) const override {
+        if (refused_()) {
+            return std::string(static_cast<std::size_t>(pictureWidth(picture)), ' ');
+        }
+        return figure_->shown(picture);
+    }
+    std::string take(std::string_view, std::string_view) override {
+        return "A result of the calculation cannot be typed.";
+    }
+
+private:
+    std::unique_ptr<Binding> figure_;
+    std::function<bool()> refused_;
+};
+
+// A scaled placement value as whole dialog units, rounded to the nearest unit (halves up):
+// each control lands within half a unit of its scaled place, where truncation would move
+// every control up and to the left.
+int wholeUnits(double units) {
+    return static_cast<int>(std::floor(units + 0.5));
+}
+
+// The design placement of the line that tells why a loan could not be calculated, under the
+// results; it is scaled with the placement of the others.
+constexpr double kMessageX = 200, kMessageY = 152, kMessageWidth = 205, kMessageHeight = 16;
+constexpr double kScale = 1.55;
+
+// The reason the working loan cannot be calculated, found on copies so that nothing of the
+// loan shown changes; empty when it can.
+std::string calculationRefusal(const LoanRecord& mov, const WorkingStorage& work,
+                               const Clock& clock) {
+    auto movCopy = std::make_unique<LoanRecord>(mov);
+    auto workCopy = std::make_unique<WorkingStorage>(work);
+    return calculate(*movCopy, *workCopy, clock).reason();
+}
+
+// The process's current folder becomes the folder of a file chosen in a dialog, so that the
+// files named without a folder (amort.txt) are written beside it.
+void enterFolderOf(const QString& path) {
+    QDir::setCurrent(QFileInfo(path).absolutePath());
+}
+
+} // namespace
+
+MainWindow::MainWindow(const MainWindowServices& services)
+    : services_(services),
+      controller_(services.mov, services.work, services.clock, services.messages, *this),
+      form_(nullptr) {
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    form_ = buildWindow(mainWindowDefinition(), *client, services_.messages);
+    buildMenus();
+    bindFields();
+    defineCommands();
+    connectEvents();
+    sizeToDefinition();
+
+    // The panel is a frame behind the loan fields and the buttons within it; it must neither
+    // cover them nor take their clicks.
+    if (QWidget* panel = form_->control("?PANELUSE")) {
+        panel->stackUnder(form_->control("?NEW"));
+        panel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    if (auto* message = form_->control<QLabel>(kCalculationMessage)) {
+        message->setWordWrap(true);
+        message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    form_->alertKey("?FILMLIST", Qt::Key_Insert);
+    form_->alertKey("?FILMLIST", Qt::Key_Delete);
+
+    refreshTimer_.setInterval(kRefreshMilliseconds);
+    connect(&refreshTimer_, &QTimer::timeout, this, &MainWindow::refreshResults);
+    qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+}
+
+QAction* MainWindow::action(const QString& useName) const {
+    return actions_.value(useName, nullptr);
+}
+
+void MainWindow::buildMenus() {
+    for (const MenuDef& menuDef : mainMenuDefinition()) {
+        QMenu* menu = menuBar()->addMenu(menuDef.text);
+        menu->setObjectName(menuDef.useName);
+        for (const MenuItemDef& item : menuDef.items) {
+            if (item.text.isEmpty()) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(item.text);
+            action->setObjectName(item.useName);
+            if (!item.shortcut.isEmpty()) {
+                action->setShortcut(item.shortcut);
+                menuShortcuts_.append(item.shortcut);
+            }
+            actions_.insert(item.useName, action);
+            const QString name = item.useName;
+            connect(action, &QAction::triggered, this, [this, name] {
+                // A command started from the menu or its shortcut sees what was typed.
+                if (acceptPendingEdit(this)) {
+                    choose(name);
+                }
+            });
+        }
+    }
+}
+
+void MainWindow::bindFields() {
+    LoanRecord& mov = services_.mov;
+    WorkingStorage& work = services_.work;
+    const Clock& clock = services_.clock;
+
+    form_->bind("?MOV:TITLE",
+                std::make_unique<TextBinding>([&mov] { return mov.title(); },
+                                              [&mov](std::string_view text) { mov.setTitle(text); }));
+    auto term = bindInteger<std::int16_t>([&mov] { return mov.category(); },
+                                          [&mov](std::int16_t years) { mov.setCategory(years); });
+    term->setValidator([&mov](const Decimal& years) {
+        return termRefusal(
+            years.truncated().toUnits(0).value_or(std::numeric_limits<std::int32_t>::max()), mov);
+    });
+    form_->bind("?MOV:CATEGORY", std::move(term));
+    form_->bind("?MOV:AUTHOR", bindDecimal(mov, &LoanRecord::author, &LoanRecord::setAuthor));
+    form_->bind("?MOV:COMPOUND", std::make_unique<TextBinding>(
+                                     [&mov] { return mov.compound(); },
+                                     [&mov](std::string_view text) { mov.setCompound(text); }));
+    form_->bind("?MOV:LOCATION", bindDecimal(mov, &LoanRecord::location, &LoanRecord::setLocation));
+    form_->bind("?MOV:PAYCYCLE", std::make_unique<TextBinding>(
+                                     [&mov] { return mov.payCycle(); },
+                                     [&mov](std::string_view text) { mov.setPayCycle(text); }));
+    form_->bind("?MOV:EDITION", bindDecimal(mov, &LoanRecord::edition, &LoanRecord::setEdition));
+    form_->bind("?MOV:VALUE", std::make_unique<DateBinding>(
+                                  [&mov] { return mov.value(); },
+                                  [&mov](DateNumber date) { mov.setValue(date); }, clock));
+    form_->bind("?MOV:PMI", bindDecimal(mov, &LoanRecord::pmi, &LoanRecord::setPmi));
+    form_->bind("?MOV:TAXES", bindDecimal(mov, &LoanRecord::taxes, &LoanRecord::setTaxes));
+    form_->bind("?MOV:INSURANCE",
+                bindDecimal(mov, &LoanRecord::insurance, &LoanRecord::setInsurance));
+
+    const auto refused = [this] { return !controller_.state().calculationRefusal.empty(); };
+    form_->bind("?PAYMENT",
+                std::make_unique<ResultBinding>(bindDecimal(work.payment), refused));
+    form_->bind("?REMAINING_PRINCIPAL",
+                std::make_unique<ResultBinding>(bindDecimal(work.remainingPrincipal), refused));
+    form_->bind("?PAYOFFDATE",
+                std::make_unique<ResultBinding>(bindDate(work.payoffDate, clock), refused));
+    form_->bind("?TOTALPAYMENT",
+                std::make_unique<ResultBinding>(bindDecimal(work.totalPayment), refused));
+
+    BoundList* list = form_->list("?FILMLIST");
+    const LoanList& loans = controller_.state().allQueue;
+    list->setSource(ListSource{
+        [&loans] { return loans.size(); },
+        [&loans](int row) {
+            const LoanListEntry* entry = loans.at(row);
+            return entry == nullptr ? QString()
+                                    : QString::fromStdString(
+                                          std::string(trimmedRight(entry->titleKey)));
+        }});
+}
+
+void MainWindow::defineCommands() {
+    const auto alias = [this](std::initializer_list<const char*> names, std::function<void()> f) {
+        for (const char* name : names) {
+            commands_.insert(QString::fromLatin1(name), f);
+        }
+    };
+    alias({"?FILENEW"}, [this] { newFile(); });
+    alias({"?FILEOPEN"}, [this] { openFile(); });
+    alias({"?FILESAVEAS"}, [this] { saveFileAs(); });
+    alias({"?FILEEXIT"}, [this] { close(); });
+    alias({"?FILMNEW", "?NEW"}, [this] { controller_.addCommand(); });
+    alias({"?FILMDUPLICATE", "?DUPLICATE"}, [this] { controller_.duplicateCommand(); });
+    alias({"?FILMDELETE", "?DELETE"}, [this] { controller_.deleteCommand(); });
+    alias({"?FILMSAVE", "?SAVE", "?CALCULATE"}, [this] { controller_.saveCommand(); });
+    alias({"?AMORTWINDOWMENU", "?AMORTWINDOW"}, [this] { amortizationCommand(); });
+    alias({"?PAYMENTBUTTONMENU", "?PAYMENTBUTTON"}, [this] { editPaymentsCommand(); });
+    alias({"?YEARLY"}, [this] { toggleYearly(); });
+    alias({kHelpContentsItem}, [this] { services_.help.showContents(); });
+    alias({kHelpSearchItem}, [this] { services_.help.showSearch(); });
+    alias({"?VANTREE"}, [this] { services_.browser.open(QUrl(QString(kProductPage))); });
+    alias({"?PELLOWSOFTWARE"}, [this] { services_.browser.open(QUrl(QString(kMakerHomePage))); });
+    alias({"?HELPABOUT"}, [this] { aboutOrvale(services_.browser, this); });
+}
+
+void MainWindow::connectEvents() {
+    connect(form_, &WindowForm::accepted, this, [this](const QString& useName) {
+        if (useName == QLatin1String("?MOV:COMPOUND") || useName == QLatin1String("?MOV:PAYCYCLE")) {
+            touched(useName);
+        } else {
+            choose(useName);
+        }
+    });
+    connect(form_, &WindowForm::newSelection, this, [this](const QString& useName) {
+        if (useName == QLatin1String("?FILMLIST")) {
+            controller_.selectionChanged(form_->list("?FILMLIST")->choice());
+        } else {
+            touched(useName);
+        }
+    });
+    connect(form_, &WindowForm::focusReceived, this, [this](const QString& useName) {
+        if (kLoanEntries.contains(useName)) {
+            const std::string payCycle = services_.mov.payCycle();
+            controller_.fieldEntered();
+            showPayCycleIfRewritten(payCycle);
+        } else {
+            touched(useName);
+        }
+    });
+    connect(form_, &WindowForm::alertKeyPressed, this, [this](const QString&, int key) {
+        // The keys stand for the menu items: the command runs as if the item were chosen.
+        QAction* item = action(key == Qt::Key_Insert ? "?FILMNEW" : "?FILMDELETE");
+        QMetaObject::invokeMethod(item, &QAction::trigger, Qt::QueuedConnection);
+    });
+}
+
+void MainWindow::choose(const QString& useName) {
+    const auto command = commands_.constFind(useName);
+    if (command != commands_.constEnd()) {
+        (*command)();
+    }
+}
+
+void MainWindow::touched(const QString& useName) {
+    const std::string payCycle = services_.mov.payCycle();
+    if (useName == QLatin1String("?MOV:COMPOUND")) {
+        controller_.compoundingTouched();
+    } else if (useName == QLatin1String("?MOV:PAYCYCLE")) {
+        controller_.payCycleTouched();
+    }
+    showPayCycleIfRewritten(payCycle);
+}
+
+void MainWindow::showPayCycleIfRewritten(const std::string& before) {
+    // The resolution rewrites a pay cycle it does not know ("weekly" becomes "Monthly"). Only
+    // then is the box shown again: showing it anew would undo where the user clicked into it.
+    if (services_.mov.payCycle() != before) {
+        if (auto* box = dynamic_cast<BoundControl*>(form_->control("?MOV:PAYCYCLE"))) {
+            box->refresh();
+        }
+    }
+}
+
+void MainWindow::sizeToDefinition() {
+    const WindowDef definition = mainWindowDefinition();
+    const DialogUnits& units = form_->units();
+    QSize size(units.toPixelsX(definition.width),
+               units.toPixelsY(definition.height) + menuBar()->sizeHint().height());
+    if (const QScreen* screen = this->screen()) {
+        size = size.boundedTo(screen->availableGeometry().size());
+    }
+    resize(size);
+}
+
+int MainWindow::widthInUnits() const {
+    return form_->units().fromPixelsX(centralWidget()->width());
+}
+
+void MainWindow::adaptToWidth() {
+    if (widthInUnits() > kDesignWidth) {
+        placeControls();
+    }
+}
+
+void MainWindow::selectListTab() {
+    form_->selectTab("?ALL");
+}
+
+// --- PortfolioView --------------------------------------------------------------------------
+
+void MainWindow::listChanged() {
+    BoundList* list = form_->list("?FILMLIST");
+    list->reload();
+    list->setChoice(controller_.state().choice);
+}
+
+void MainWindow::choiceChanged(int choice) {
+    form_->list("?FILMLIST")->setChoice(choice);
+}
+
+void MainWindow::setControlEnabled(const std::string& useName, bool enabled) {
+    const QString name = QString::fromStdString(useName);
+    if (QAction* item = action(name)) {
+        item->setEnabled(enabled);
+    } else if (QWidget* control = form_->control(name)) {
+        control->setEnabled(enabled);
+    }
+}
+
+void MainWindow::focusControl(const std::string& useName) {
+    // Not through the form's select(): this focus is the program's, and the controller runs
+    // what entering the field means itself.
+    if (QWidget* control = form_->control(QString::fromStdString(useName))) {
+        control->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void MainWindow::redrawLoanFields() {
+    form_->refresh();
+    refreshResults();
+}
+
+void MainWindow::setCaption(const std::string& caption) {
+    setWindowTitle(QString::fromStdString(caption));
+}
+
+void MainWindow::placeControls() {
+    for (const Placement& placement : resolution()) {
+        const QString name = QString::fromStdString(placement.useName);
+        UnitRect where = form_->placement(name);
+        if (placement.x) {
+            where.x = wholeUnits(*placement.x);
+        }
+        if (placement.y) {
+            where.y = wholeUnits(*placement.y);
+        }
+        if (placement.width) {
+            where.width = wholeUnits(*placement.width);
+        }
+        if (placement.height) {
+            where.height = wholeUnits(*placement.height);
+        }
+        form_->place(name, where);
+    }
+    form_->place(kCalculationMessage,
+                 UnitRect{wholeUnits(kMessageX * kScale), wholeUnits(kMessageY * kScale),
+                          wholeUnits(kMessageWidth * kScale), wholeUnits(kMessageHeight * kScale)});
+}
+
+void MainWindow::showAddHint() {
+    // Shown once the event that asked for it is over: never from inside the toolkit's focus
+    // change, and once however many events of one user action asked for it.
+    if (addHintPending_) {
+        return;
+    }
+    addHintPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        pressAdd(this);
+        addHintPending_ = false;
+    });
+}
+
+// --- Commands ---------------------------------------------------------------------------------
+
+void MainWindow::newFile() {
+    const std::optional<QString> chosen = services_.fileDialogs.choose(
+        FileDialogKind::save, QStringLiteral("Create a New Quillon File"),
+        QString::fromStdString(controller_.state().orvaleFile), this);
+    if (!chosen) {
+        return;
+    }
+    enterFolderOf(*chosen);
+    controller_.newPortfolio(chosen->toStdString());
+}
+
+void MainWindow::openFile() {
+    const std::optional<QString> chosen = services_.fileDialogs.choose(
+        FileDialogKind::open, QStringLiteral("Open a Different Quillon File"),
+        QString::fromStdString(controller_.state().orvaleFile), this);
+    if (!chosen) {
+        return;
+    }
+    enterFolderOf(*chosen);
+    controller_.openPortfolio(chosen->toStdString());
+}
+
+void MainWindow::saveFileAs() {
+    const std::optional<QString> chosen = services_.fileDialogs.choose(
+        FileDialogKind::save, QStringLiteral("Save Quillon File As ..."),
+        QString::fromStdString(controller_.state().changeFile), this);
+    if (!chosen) {
+        return;
+    }
+    enterFolderOf(*chosen);
+    controller_.savePortfolioAs(chosen->toStdString());
+}
+
+void MainWindow::amortizationCommand() {
+    // The command shows a refusal itself and then opens nothing; the window says it too.
+    controller_.state().calculationRefusal =
+        calculationRefusal(services_.mov, services_.work, services_.clock);
+    refreshResults();
+    const AmortWindowSettings viewer{services_.messages, services_.printTarget};
+    quillon::amortizationCommand(services_.mov, services_.work, services_.clock, viewer, this);
+    redrawLoanFields();
+}
+
+void MainWindow::editPaymentsCommand() {
+    controller_.state().calculationRefusal =
+        calculationRefusal(services_.mov, services_.work, services_.clock);
+    refreshResults();
+    const EditPaymentsContext context{services_.mov, services_.work, services_.clock,
+                                      PaymentTableServices{services_.messages, services_.help},
+                                      this};
+    if (quillon::editPaymentsCommand(context)) {
+        controller_.saveEditedPayments();
+    } else {
+        // Edited payments not saved stay in the working record until the loan is saved or
+        // left; the results are those of the calculation the command ran.
+        redrawLoanFields();
+    }
+}
+
+void MainWindow::toggleYearly() {
+    services_.work.yearly = services_.work.yearly == 0 ? 1 : 0;
+}
+
+void MainWindow::refreshResults() {
+    for (const QString& name : kResults) {
+        if (auto* result = dynamic_cast<BoundControl*>(form_->control(name))) {
+            result->refresh();
+        }
+    }
+    if (auto* message = form_->control<QLabel>(kCalculationMessage)) {
+        const std::string& refusal = controller_.state().calculationRefusal;
+        message->setText(refusal.empty() ? QString()
+                                         : QStringLiteral("Not calculated: ") +
+                                               QString::fromStdString(refusal));
+    }
+}
+
+// --- Window events ----------------------------------------------------------------------------
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit closed();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) {
+            refreshTimer_.start();
+        } else {
+            refreshTimer_.stop();
+        }
+    }
+    QMainWindow::changeEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // An entry would take Ctrl+A (and other menu shortcuts) for its own editing keys; in this
+    // window the menu's meaning wins. Swallowing the override leaves the key to the shortcut.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == this) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (menuShortcuts_.contains(QKeySequence(key->keyCombination()))) {
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace quillon

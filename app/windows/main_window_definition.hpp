@@ -1,0 +1,40 @@
+// The main window as data: its menu bar and the controls of its client area, in the order of
+// the window's control table (also the Tab order). Positions are the design placement in
+// dialog units; once a loan is shown the window takes the scaled placement of resolution().
+#pragma once
+
+#include "platform/window_definition.hpp"
+
+#include <QKeySequence>
+#include <QString>
+#include <vector>
+
+namespace quillon {
+
+// One item of a menu; an item without text is a separator.
+struct MenuItemDef {
+    QString text{};
+    QString useName{}; // the QAction's objectName
+    QKeySequence shortcut{};
+};
+
+struct MenuDef {
+    QString text;
+    QString useName;
+    std::vector<MenuItemDef> items;
+};
+
+// Names of the two help items, which the window definition leaves without use names.
+inline constexpr const char* kHelpContentsItem = "helpContents";
+inline constexpr const char* kHelpSearchItem = "helpSearch";
+
+// The use name of the line under the results that says why a loan could not be calculated.
+inline constexpr const char* kCalculationMessage = "?CALCULATIONMESSAGE";
+
+std::vector<MenuDef> mainMenuDefinition();
+
+// The client area. Its size is the window's initial size: wide and high enough for the
+// scaled placement (the sheet is then 651 units wide and 386 high).
+WindowDef mainWindowDefinition();
+
+} // namespace quillon
