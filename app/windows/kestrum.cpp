@@ -28,12 +28,17 @@ void startUp(MainWindow& window, const MainWindowServices& services,
 
 void kestrum(const MainWindowServices& services, const KestrumOptions& options) {
     MainWindow window(services);
-    startUp(window, services, options);
-
+    // The program ends with the first close of the window, also one during start-up.
+    bool ended = false;
     QEventLoop loop;
-    QObject::connect(&window, &MainWindow::closed, &loop, &QEventLoop::quit);
-    loop.exec();
-
+    QObject::connect(&window, &MainWindow::closed, &loop, [&ended, &loop] {
+        ended = true;
+        loop.quit();
+    });
+    startUp(window, services, options);
+    if (!ended) {
+        loop.exec();
+    }
     window.controller().closePortfolio();
 }
 

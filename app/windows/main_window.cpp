@@ -167,9 +167,9 @@ void MainWindow::bindFields() {
     WorkingStorage& work = services_.work;
     const Clock& clock = services_.clock;
 
-    form_->bind("?MOV:TITLE",
-                std::make_unique<TextBinding>([&mov] { return mov.title(); },
-                                              [&mov](std::string_view text) { mov.setTitle(text); }));
+    form_->bind("?MOV:TITLE", std::make_unique<TextBinding>(
+                                  [&mov] { return mov.title(); },
+                                  [&mov](std::string_view text) { mov.setTitle(text); }));
     auto term = bindInteger<std::int16_t>([&mov] { return mov.category(); },
                                           [&mov](std::int16_t years) { mov.setCategory(years); });
     term->setValidator([&mov](const Decimal& years) {
@@ -195,8 +195,7 @@ void MainWindow::bindFields() {
                 bindDecimal(mov, &LoanRecord::insurance, &LoanRecord::setInsurance));
 
     const auto refused = [this] { return !controller_.state().calculationRefusal.empty(); };
-    form_->bind("?PAYMENT",
-                std::make_unique<ResultBinding>(bindDecimal(work.payment), refused));
+    form_->bind("?PAYMENT", std::make_unique<ResultBinding>(bindDecimal(work.payment), refused));
     form_->bind("?REMAINING_PRINCIPAL",
                 std::make_unique<ResultBinding>(bindDecimal(work.remainingPrincipal), refused));
     form_->bind("?PAYOFFDATE",
@@ -206,14 +205,13 @@ void MainWindow::bindFields() {
 
     BoundList* list = form_->list("?FILMLIST");
     const LoanList& loans = controller_.state().allQueue;
-    list->setSource(ListSource{
-        [&loans] { return loans.size(); },
-        [&loans](int row) {
-            const LoanListEntry* entry = loans.at(row);
-            return entry == nullptr ? QString()
-                                    : QString::fromStdString(
-                                          std::string(trimmedRight(entry->titleKey)));
-        }});
+    list->setSource(ListSource{[&loans] { return loans.size(); },
+                               [&loans](int row) {
+                                   const LoanListEntry* entry = loans.at(row);
+                                   return entry == nullptr ? QString()
+                                                           : QString::fromStdString(std::string(
+                                                                 trimmedRight(entry->titleKey)));
+                               }});
 }
 
 void MainWindow::defineCommands() {
@@ -242,7 +240,8 @@ void MainWindow::defineCommands() {
 
 void MainWindow::connectEvents() {
     connect(form_, &WindowForm::accepted, this, [this](const QString& useName) {
-        if (useName == QLatin1String("?MOV:COMPOUND") || useName == QLatin1String("?MOV:PAYCYCLE")) {
+        if (useName == QLatin1String("?MOV:COMPOUND") ||
+            useName == QLatin1String("?MOV:PAYCYCLE")) {
             touched(useName);
         } else {
             choose(useName);

@@ -24,21 +24,21 @@ ControlDef okButton(int x, int y) {
 WindowDef newFileOpenedDefinition() {
     // Nine lines: what was opened, how to rename it, how to open another file, and what the
     // next start opens.
-    const QString text = QStringLiteral(
-        "This is the first start of Quillon in this folder, so a new\n"
-        "portfolio file named Newfile.tvq has been created and opened.\n"
-        "\n"
-        "To give it another name, choose \"Save Quillon File As ...\"\n"
-        "from the File menu.\n"
-        "To work with a portfolio you already have, choose\n"
-        "\"Open Quillon File ...\" from the File menu.\n"
-        "\n"
-        "Next time Quillon opens the last file you used.");
+    const QString text =
+        QStringLiteral("This is the first start of Quillon in this folder, so a new\n"
+                       "portfolio file named Newfile.tvq has been created and opened.\n"
+                       "\n"
+                       "To give it another name, choose \"Save Quillon File As ...\"\n"
+                       "from the File menu.\n"
+                       "To work with a portfolio you already have, choose\n"
+                       "\"Open Quillon File ...\" from the File menu.\n"
+                       "\n"
+                       "Next time Quillon opens the last file you used.");
     return WindowDef{
         .caption = "New File Opened",
         .icon = "book.ico",
-        .width = 230,
-        .height = 132,
+        .width = 300,
+        .height = 146,
         .font = kWindowFont,
         .controls = {
             {.kind = ControlKind::Prompt,
@@ -53,7 +53,7 @@ WindowDef newFileOpenedDefinition() {
              .x = 10,
              .y = 26,
              .font = {.bold = true}},
-            okButton(95, 112),
+            okButton(130, 126),
         }};
 }
 
@@ -76,10 +76,9 @@ WindowDef pressAddDefinition() {
 } // namespace
 
 NoticeWindow::NoticeWindow(Notice notice, QWidget* parent)
-    : QDialog(parent),
-      form_(buildWindow(notice == Notice::newFileOpened ? newFileOpenedDefinition()
-                                                        : pressAddDefinition(),
-                        *this)) {
+    : QDialog(parent), form_(buildWindow(notice == Notice::newFileOpened ? newFileOpenedDefinition()
+                                                                         : pressAddDefinition(),
+                                         *this)) {
     setFixedSize(size());
     connect(form_, &WindowForm::accepted, this, [this](const QString& useName) {
         if (useName == QLatin1String("?OK")) {

@@ -25,8 +25,8 @@ TEST(TermLimit, TermsUpToTheLastPaymentThatFitsAreAccepted) {
         {"Annually", 1560},
         {"Bi-Weekly: 1/2 monthly payment", 60}, // 26 half payments a year
         {"Bi-Monthly: 1/2 monthly payment", 65},
-        {"", 130},        // resolved as monthly
-        {"weekly", 130},  // not a cycle: monthly
+        {"", 130},       // resolved as monthly
+        {"weekly", 130}, // not a cycle: monthly
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.payCycle);

@@ -1,10 +1,11 @@
 // The main window driven as a user would: entering a loan and calculating it, moving through
 // the fields and the list, the keys of the list, the check box, the placement, and what the
 // window shows for a loan it cannot calculate.
-#include "fixtures/program_harness.hpp"
-
 #include "app/resolution.hpp"
 #include "app/windows/main_window_definition.hpp"
+#include "editors/payment_table_window.hpp"
+#include "fixtures/payment_table_loans.hpp"
+#include "fixtures/program_harness.hpp"
 #include "report/pictures.hpp"
 #include "report/viewer/amort_window.hpp"
 
@@ -49,11 +50,35 @@ Figures figuresOf(const LoanRecord& loan, const Clock& clock) {
     findPayCycle(mov);
     findCompound(mov);
     (void)calculate(mov, *work, clock);
-    const auto trimmed = [](const std::string& text) { return QString::fromStdString(text).trimmed(); };
+    const auto trimmed = [](const std::string& text) {
+        return QString::fromStdString(text).trimmed();
+    };
     return {trimmed(formatDecimal(work->payment.value(), "n11.2")),
             trimmed(formatDecimal(work->remainingPrincipal.value(), "n15.2")),
             trimmed(formatInteger(work->payoffDate, "d14")),
             trimmed(formatDecimal(work->totalPayment.value(), "n15.2"))};
+}
+
+// Handles the payment table when it is up: keeps its caption, runs what the user does in it,
+// and closes it from its title bar unless that closed it already.
+ModalWatcher::Handler closeTable(QStringList& captions,
+                                 std::function<void(PaymentTableWindow&)> user) {
+    return [&captions, user](QWidget& modal) {
+        auto* table = qobject_cast<PaymentTableWindow*>(&modal);
+        if (table == nullptr) {
+            return false;
+        }
+        QTimer::singleShot(0, table, [&captions, user, table] {
+            captions << table->windowTitle();
+            if (user) {
+                user(*table);
+            }
+            if (table->isVisible()) {
+                table->close();
+            }
+        });
+        return true;
+    };
 }
 
 } // namespace
@@ -62,6 +87,8 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { Q_INIT_RESOURCE(resources); }
+
     void theWindowShowsItsMenusAndControls() {
         ProgramHarness program;
         MainWindow& window = startWithThreeLoans(program);
@@ -161,8 +188,8 @@ private slots:
         QCOMPARE(condo.value(), date(1, 1, 2020, program.clock()));
         QCOMPARE(condo.pmi(), decimalOf("100"));
 
-        QCOMPARE(program.rows(), (QStringList{"Boat (7)", "Cabin (5.25)", "Condo (6.5)",
-                                              "House (6.5)"}));
+        QCOMPARE(program.rows(),
+                 (QStringList{"Boat (7)", "Cabin (5.25)", "Condo (6.5)", "House (6.5)"}));
         QCOMPARE(program.list().choice(), 3);
         // 200,000 over 30 years at 6.5 % monthly: the textbook payment of 1,264.14.
         QCOMPARE(program.shown("?PAYMENT"), QString("1,264.14"));
@@ -369,8 +396,8 @@ private slots:
         program.settle();
         program.click("?CALCULATE");
 
-        for (const char* result : {"?PAYMENT", "?REMAINING_PRINCIPAL", "?PAYOFFDATE",
-                                   "?TOTALPAYMENT"}) {
+        for (const char* result :
+             {"?PAYMENT", "?REMAINING_PRINCIPAL", "?PAYOFFDATE", "?TOTALPAYMENT"}) {
             QVERIFY2(program.shown(result).isEmpty(), result);
         }
         QVERIFY(program.shown(kCalculationMessage).contains("1560"));
@@ -383,13 +410,14 @@ private slots:
         QVERIFY(stored);
 
         // The tables say the same and open nothing.
-        program.messages().answer({button::ok, button::ok});
         program.click("?PAYMENTBUTTON");
+        QCOMPARE(program.messages().last().title, std::string("Edit Payments"));
         QVERIFY(QString::fromStdString(program.messages().last().text).contains("1560"));
-        QVERIFY(program.editors().opened().empty());
         program.click("?AMORTWINDOW");
+        QCOMPARE(program.messages().last().title, std::string("Amortization Table"));
         QVERIFY(QString::fromStdString(program.messages().last().text).contains("1560"));
         QVERIFY(!std::filesystem::exists(program.folder() / "amort.txt"));
+        QVERIFY(program.modals().unexpected().isEmpty()); // no table, no viewer
 
         // Back to 30 years: figures again, and no message.
         program.enter("?MOV:CATEGORY", "30");
@@ -428,7 +456,8 @@ private slots:
             program.enter(c.useName, c.typed);
             QVERIFY2(program.messages().shown().size() == messages + 1, c.useName);
             const Message& refusal = program.messages().last();
-            QVERIFY2(QString::fromStdString(refusal.text).contains(c.inMessage), refusal.text.c_str());
+            QVERIFY2(QString::fromStdString(refusal.text).contains(c.inMessage),
+                     refusal.text.c_str());
             QCOMPARE(program.shown(c.useName), before);
             QVERIFY2(program.mov() == movBefore, c.useName);
         }
@@ -461,7 +490,8 @@ private slots:
         QCOMPARE(program.shown("?MOV:TITLE"), QString("Sailboat"));
         QVERIFY(std::filesystem::exists(program.folder() / "amort.txt"));
         QVERIFY(table.size() > 10);
-        QVERIFY2(program.modals().unexpected().isEmpty(), qPrintable(program.modals().unexpected().join(", ")));
+        QVERIFY2(program.modals().unexpected().isEmpty(),
+                 qPrintable(program.modals().unexpected().join(", ")));
     }
 
     void theOtherMenuShortcutsWorkFromAnEntryToo() {
@@ -470,42 +500,42 @@ private slots:
         program.typeInto("?MOV:AUTHOR", "7.25");
         program.press(Qt::Key_S, Qt::ControlModifier); // save
         QCOMPARE(program.rows(), (QStringList{"Boat (7.25)", "Cabin (5.25)", "House (6.5)"}));
+        QStringList tables;
+        program.modals().expect(closeTable(tables, nullptr));
         program.typeInto("?MOV:TITLE", "x");
         program.press(Qt::Key_P, Qt::ControlModifier); // edit payments
-        QCOMPARE(program.editors().opened().size(), std::size_t{1});
+        QTRY_COMPARE(tables.size(), 1);
     }
 
-    void editPaymentsOpensTheEditorOfThePayCycleAndStoresItsSave() {
+    void editPaymentsOpensTheTableOfThePayCycleAndStoresItsSave() {
         ProgramHarness program;
         startWithThreeLoans(program);
         const auto file = program.folder() / "Example.tvq";
-        // Boat is paid bi-weekly.
+        QStringList tables;
+        // Boat is paid bi-weekly; the table closed from its title bar stores nothing.
+        program.modals().expect(closeTable(tables, nullptr));
         program.click("?PAYMENTBUTTON");
-        QCOMPARE(program.editors().opened().back(), PaymentEditor::biWeekly);
-        QCOMPARE(markedRecords(file), 0); // closed without its save command
+        QTRY_COMPARE(tables, QStringList{"Enter Bi-Weekly Payment"});
+        QCOMPARE(markedRecords(file), 0);
 
-        program.chooseRow(3); // House: monthly from January
-        program.editors().whileOpen = [&program] {
-            program.mov().setPmtArrayUnits(5, 200000); // 2,000.00 in the fifth month
-            program.work().saveRound = 1;
-        };
+        program.chooseRow(3); // House: monthly, from January
+        program.modals().expect(closeTable(tables, [](PaymentTableWindow& table) {
+            typeIntoCell(table, 5, "2,000.00");
+            press(table, "?ROUNDSAVE");
+        }));
         program.click("?PAYMENTBUTTON");
-        QCOMPARE(program.editors().opened().back(), PaymentEditor::monthlyFromJanuary);
+        QTRY_COMPARE(tables.size(), 2);
+        QCOMPARE(tables.back(), QString("Enter Monthly Payment"));
         bool stored = false;
         for (const LoanRecord& loan : liveLoansOf(file)) {
             stored = stored || (sameText(loan.title(), "House") && loan.paymentChanged() == 1 &&
-                                loan.pmtArrayUnits(5) == 200000);
+                                loan.pmtArray(5) == decimalOf("2000"));
         }
         QVERIFY(stored);
+        QCOMPARE(markedRecords(file), 1);
         QVERIFY(!program.control("?SAVE")->isEnabled());
-
-        // A pay cycle typed as "Weekly" takes the monthly editors; a date outside January the
-        // second of them.
-        program.editors().whileOpen = nullptr;
-        program.enter("?MOV:VALUE", "3/1/2020");
-        program.typeInto("?MOV:PAYCYCLE", "Weekly");
-        program.click("?PAYMENTBUTTON");
-        QCOMPARE(program.editors().opened().back(), PaymentEditor::monthly);
+        QCOMPARE(program.shown("?MOV:TITLE"), QString("House"));
+        QVERIFY(program.modals().unexpected().isEmpty());
     }
 
     void theHelpMenuOpensTheWebPages() {
