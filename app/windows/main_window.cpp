@@ -20,6 +20,7 @@
 #include "support/web_links.hpp"
 #include "support/windows/about_window.hpp"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -74,6 +75,28 @@ int wholeUnits(double units) {
     return static_cast<int>(std::floor(units + 0.5));
 }
 
+// The seven buttons that show their text under their icon.
+const QStringList kButtons{"?NEW",         "?DUPLICATE",     "?DELETE",   "?SAVE",
+                           "?AMORTWINDOW", "?PAYMENTBUTTON", "?CALCULATE"};
+
+// `text` broken at its blanks into lines that fit `width` pixels, a word too long for a line
+// of its own standing alone.
+QString wrappedToWidth(const QString& text, const QFontMetrics& metrics, int width) {
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines << line;
+    return lines.join(QLatin1Char('\n'));
+}
+
 // The design placement of the line that tells why a loan could not be calculated, under the
 // results; it is scaled with the placement of the others.
 constexpr double kMessageX = 200, kMessageY = 152, kMessageWidth = 205, kMessageHeight = 16;
@@ -119,6 +142,13 @@ MainWindow::MainWindow(const MainWindowServices& services)
         message->setWordWrap(true);
         message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
+    for (const QString& name : kButtons) {
+        // The text as the definition gives it, whatever lines it is shown on.
+        if (auto* button = form_->control<QAbstractButton>(name)) {
+            button->setAccessibleName(button->text());
+        }
+    }
+    fitButtonTexts();
     form_->alertKey("?FILMLIST", Qt::Key_Insert);
     form_->alertKey("?FILMLIST", Qt::Key_Delete);
 
@@ -381,6 +411,19 @@ void MainWindow::placeControls() {
     form_->place(kCalculationMessage,
                  UnitRect{wholeUnits(kMessageX * kScale), wholeUnits(kMessageY * kScale),
                           wholeUnits(kMessageWidth * kScale), wholeUnits(kMessageHeight * kScale)});
+    fitButtonTexts();
+}
+
+void MainWindow::fitButtonTexts() {
+    // A text too wide for its button would be cut short ("Amorti... Table"); it takes two
+    // lines under the icon instead.
+    constexpr int kMarginPixels = 8;
+    for (const QString& name : kButtons) {
+        if (auto* button = form_->control<QAbstractButton>(name)) {
+            button->setText(wrappedToWidth(button->accessibleName(), button->fontMetrics(),
+                                           button->width() - kMarginPixels));
+        }
+    }
 }
 
 void MainWindow::showAddHint() {

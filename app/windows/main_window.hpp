@@ -93,6 +93,7 @@ private:
     void defineCommands();
     void connectEvents();
     void sizeToDefinition();
+    void fitButtonTexts();
 
     // A menu item or button was chosen.
     void choose(const QString& useName);

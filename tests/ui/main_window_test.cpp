@@ -140,7 +140,13 @@ private slots:
         for (const auto& b : buttons) {
             auto* button = program.control<QAbstractButton>(b.useName);
             QVERIFY2(button != nullptr, b.useName);
-            QCOMPARE(button->text(), QString(b.text));
+            // Shown on as many lines as the button needs, and whole.
+            QCOMPARE(button->text().replace('\n', ' '), QString(b.text));
+            QCOMPARE(button->accessibleName(), QString(b.text));
+            for (const QString& line : button->text().split('\n')) {
+                QVERIFY2(button->fontMetrics().horizontalAdvance(line) < button->width(),
+                         b.useName);
+            }
             QCOMPARE(button->toolTip(), QString(b.tip));
             QVERIFY2(!button->icon().isNull(), b.useName);
             QVERIFY(button->font().bold());
@@ -362,6 +368,28 @@ private slots:
             const UnitRect where = form.placement(QString::fromStdString(p.useName));
             QVERIFY2(where.x + where.width <= definition.width, p.useName.c_str());
             QVERIFY2(where.y + where.height <= definition.height, p.useName.c_str());
+        }
+
+        // Each prompt's text ends before the field beside it begins.
+        const struct {
+            const char *prompt, *field;
+        } rows[] = {{"?TITLESTRING", "?MOV:TITLE"},
+                    {"?TERMSTRING", "?MOV:CATEGORY"},
+                    {"?RATESTRING", "?MOV:AUTHOR"},
+                    {"?LOANSTRING", "?MOV:LOCATION"},
+                    {"?DATESTRING", "?MOV:VALUE"},
+                    {"?COMPOUNDSTRING", "?MOV:COMPOUND"},
+                    {"?CYCLESTRING", "?MOV:PAYCYCLE"},
+                    {"?EXTRASTRING", "?MOV:EDITION"},
+                    {"?PMISTRING", "?MOV:PMI"},
+                    {"?TAXESSTRING", "?MOV:TAXES"},
+                    {"?INSURANCESTRING", "?MOV:INSURANCE"},
+                    {"?TOTALPAYMENTSTRING", "?TOTALPAYMENT"}};
+        for (const auto& row : rows) {
+            QWidget* prompt = program.control(row.prompt);
+            QVERIFY2(prompt->x() + prompt->sizeHint().width() <= program.control(row.field)->x(),
+                     row.prompt);
+            QVERIFY2(prompt->width() >= prompt->sizeHint().width(), row.prompt); // not cut off
         }
 
         program.chooseRow(2);
