@@ -38,7 +38,7 @@ WindowDef newFileOpenedDefinition() {
         .caption = "New File Opened",
         .icon = "book.ico",
         .width = 300,
-        .height = 146,
+        .height = 138,
         .font = kWindowFont,
         .controls = {
             {.kind = ControlKind::Prompt,
@@ -53,7 +53,7 @@ WindowDef newFileOpenedDefinition() {
              .x = 10,
              .y = 26,
              .font = {.bold = true}},
-            okButton(130, 126),
+            okButton(130, 118),
         }};
 }
 

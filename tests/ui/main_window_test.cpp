@@ -6,8 +6,10 @@
 #include "editors/payment_table_window.hpp"
 #include "fixtures/payment_table_loans.hpp"
 #include "fixtures/program_harness.hpp"
+#include "platform/help_window.hpp"
 #include "report/pictures.hpp"
 #include "report/viewer/amort_window.hpp"
+#include "support/windows/about_window.hpp"
 
 #include <QAction>
 #include <QCheckBox>
@@ -566,14 +568,48 @@ private slots:
         QVERIFY(program.modals().unexpected().isEmpty());
     }
 
-    void theHelpMenuOpensTheWebPages() {
+    void theHelpMenuOpensTheHelpTheWebPagesAndAbout() {
         ProgramHarness program;
         MainWindow& window = startWithThreeLoans(program);
+        window.action(kHelpContentsItem)->trigger();
+        QVERIFY(program.help().window() != nullptr);
+        QVERIFY(program.help().window()->isVisible());
+        QCOMPARE(program.help().window()->currentTopic(), QString()); // at the contents
+        window.action(kHelpSearchItem)->trigger();
+        QVERIFY(program.help().window()->searchField().isVisible());
+
         window.action("?VANTREE")->trigger();
         window.action("?PELLOWSOFTWARE")->trigger();
         QCOMPARE(program.browser().opened().size(), 2);
         QVERIFY(program.browser().opened().at(0).toString().endsWith("quillon.html"));
         QVERIFY(!program.browser().opened().at(1).toString().endsWith("quillon.html"));
+
+        QString about;
+        program.modals().expect([&about](QWidget& modal) {
+            if (qobject_cast<AboutWindow*>(&modal) == nullptr) {
+                return false;
+            }
+            about = modal.windowTitle();
+            QTimer::singleShot(0, &modal, &QWidget::close);
+            return true;
+        });
+        window.action("?HELPABOUT")->trigger();
+        QCOMPARE(about, QString("About Quillon"));
+        QVERIFY(program.modals().unexpected().isEmpty());
+    }
+
+    void theResultsFollowTheLatestCalculationWhileTheWindowIsActive() {
+        ProgramHarness program;
+        startWithThreeLoans(program);
+        program.chooseRow(3); // House
+        QCOMPARE(program.shown("?PAYMENT"), QString("1,264.14"));
+        // A calculation run elsewhere (a payment table, the amortization table) changes them.
+        QVERIFY(program.work().payment.store(decimalOf("1300.5")));
+        QTRY_COMPARE(program.shown("?PAYMENT"), QString("1,300.50"));
+        // The entry being typed into is left alone meanwhile.
+        program.typeInto("?MOV:TITLE", "Half typed");
+        QTest::qWait(300);
+        QCOMPARE(program.shown("?MOV:TITLE"), QString("Half typed"));
     }
 };
 
