@@ -285,6 +285,8 @@ private slots:
         program.modals().clear();
 
         QTest::mouseClick(program.control("?MOV:TITLE"), Qt::LeftButton);
+        QTRY_COMPARE(program.modals().notices(), QStringList{"How to Add Book Entries"});
+        // Closing it gives the focus back to the name; that does not show it again.
         QTest::qWait(150);
         QCOMPARE(program.modals().notices(), QStringList{"How to Add Book Entries"});
         QCOMPARE(program.controller().state().recordChanged, std::uint8_t{0});
@@ -294,12 +296,12 @@ private slots:
         auto* cycle = program.control<QComboBox>("?MOV:PAYCYCLE");
         cycle->setFocus(Qt::OtherFocusReason);
         cycle->activated(2);
+        QTRY_COMPARE(program.modals().notices(), QStringList{"How to Add Book Entries"});
         QTest::qWait(150);
         QCOMPARE(program.modals().notices(), QStringList{"How to Add Book Entries"});
 
         program.modals().clear();
         program.click("?CALCULATE");
-        QTest::qWait(50);
         QCOMPARE(program.messages().last().title, std::string("Can't Get Element"));
         QCOMPARE(recordsOf(program.folder() / "Newfile.tvq").size(), std::size_t{1});
         QVERIFY(program.rows().isEmpty());
