@@ -280,7 +280,7 @@ void PortfolioController::selectionChanged(int n) {
             // The chosen entry keeps its place: the pending entry stood last.
         }
     }
-    if (save && !saveRecord()) {
+    if (save && saveRecord() == SaveOutcome::failed) {
         // The loan shown keeps its edits and stays the choice.
         state_.choice = shownChoice;
         view_.choiceChanged(shownChoice);
@@ -367,11 +367,10 @@ void PortfolioController::deleteCommand() {
     view_.focusControl("?FILMLIST");
 }
 
-bool PortfolioController::saveRecord() {
+PortfolioController::SaveOutcome PortfolioController::saveRecord() {
     // Everything the save may change, so that a failure at any step gives it all back.
     const LoanList listBefore = state_.allQueue;
     const LoanRecord edited = mov_;
-    const bool listWasEmpty = state_.allQueue.empty();
     auto restore = [&]() {
         store_.rollback();
         state_.allQueue = listBefore;
@@ -384,17 +383,20 @@ bool PortfolioController::saveRecord() {
     if (!began.ok()) {
         restore();
         check(began, "Can't Save Quillon File");
-        return false;
+        return SaveOutcome::failed;
     }
     mov_ = work_.currentRecord;
     mov_.setDeleted(1);
     if (const StoreStatus marked = store_.rewrite(mov_); !marked.ok()) {
         restore();
-        // On an empty portfolio "Can't Get Element" has already said it.
-        if (!listWasEmpty) {
-            check(marked, "Can't Save Quillon File");
+        // Without a current record there is no stored version to supersede: the loan shown
+        // was just discarded, or the portfolio is empty (and "Can't Get Element" has said
+        // so). The save stops there without a message and its caller goes on.
+        if (marked.error == StoreError::NoCurrentRecord) {
+            return SaveOutcome::nothingStored;
         }
-        return false;
+        check(marked, "Can't Save Quillon File");
+        return SaveOutcome::failed;
     }
     mov_ = edited;
     buildKeys(mov_);
@@ -404,12 +406,12 @@ bool PortfolioController::saveRecord() {
     if (const StoreStatus added = store_.add(mov_).status; !added.ok()) {
         restore();
         check(added, "Can't Add Saved Record");
-        return false;
+        return SaveOutcome::failed;
     }
     if (const StoreStatus committed = store_.commit(); !committed.ok()) {
         restore();
         check(committed, "Can't Save Quillon File");
-        return false;
+        return SaveOutcome::failed;
     }
     insertQueue();
     view_.listChanged();
@@ -418,7 +420,7 @@ bool PortfolioController::saveRecord() {
     state_.pendingAdd = 0;
     setAddCopyEnabled(true);
     selectCurrentEntry();
-    return true;
+    return SaveOutcome::saved;
 }
 
 void PortfolioController::saveCommand() {
@@ -428,7 +430,7 @@ void PortfolioController::saveCommand() {
     }
     const RecordPosition pending = state_.pendingAdd;
     state_.pendingAdd = 0;
-    if (!saveRecord()) {
+    if (saveRecord() == SaveOutcome::failed) {
         state_.pendingAdd = pending;
         return;
     }
@@ -442,7 +444,7 @@ void PortfolioController::saveCommand() {
 void PortfolioController::saveEditedPayments() {
     state_.pendingAdd = 0;
     mov_.setPaymentChanged(1);
-    if (!saveRecord()) {
+    if (saveRecord() == SaveOutcome::failed) {
         return;
     }
     state_.recordChanged = 0;

@@ -99,7 +99,10 @@ public:
 private:
     bool addRecord();
     void deletePendingAdd();
-    bool saveRecord();
+    // A failed save has given back the list entry and the edits, and said why; when there was
+    // nothing to supersede the save stores nothing and says nothing.
+    enum class SaveOutcome { saved, nothingStored, failed };
+    SaveOutcome saveRecord();
     void insertQueue();
     void deleteQueue();
     void calculateShownLoan();

@@ -207,6 +207,28 @@ TEST_F(PortfolioControllerTest, PendingAddWithoutANameIsDiscarded) {
     EXPECT_TRUE(messages.shown().empty());
 }
 
+// The loan shown was discarded: choosing another loan shows it, and nothing is saved or said.
+TEST_F(PortfolioControllerTest, ChoosingALoanAfterDeletingAPendingOne) {
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    addLoan("Cabin", "90000", "7", 15);
+    controller().addCommand();
+    mov.setTitle("Pending");
+    controller().deleteCommand(); // Enter takes the default, Cancel: nothing is deleted
+    ASSERT_NE(state().pendingAdd, 0);
+    messages.answer({button::ok});
+    controller().deleteCommand();
+    EXPECT_EQ(state().pendingAdd, 0);
+    EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Cabin (7)", "House (6.5)"}));
+    const std::size_t shown = messages.shown().size();
+    const auto records = recordsIn(file("Newfile.tvq")).size();
+    controller().selectionChanged(2);
+    EXPECT_EQ(trimmedRight(mov.title()), "House");
+    EXPECT_EQ(state().choice, 2);
+    EXPECT_EQ(messages.shown().size(), shown);
+    EXPECT_EQ(recordsIn(file("Newfile.tvq")).size(), records);
+}
+
 TEST_F(PortfolioControllerTest, NamedPendingLoanIsSavedWhenAnotherIsChosen) {
     startUp();
     addLoan("Zebra", "100000", "5", 10);
