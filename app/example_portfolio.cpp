@@ -34,15 +34,17 @@ constexpr SampleLoan kSamples[] = {
      "110", "4200", "95"},
     {"15-year fixed refinance", "210000", "5.875", 15, "Monthly", "Monthly", "0", 1, 2025, "0",
      "3600", "80"},
-    {"Bi-weekly plan with extra payments", "275000", "6.25", 30,
-     "Bi-Weekly: 1/2 monthly payment", "Monthly", "100", 6, 2023, "0", "3900", "85"},
+    {"Bi-weekly plan with extra payments", "275000", "6.25", 30, "Bi-Weekly: 1/2 monthly payment",
+     "Monthly", "100", 6, 2023, "0", "3900", "85"},
     {"Weekly payments, small condo", "145000", "7.125", 20, "Weekly", "Same as Payment Cycle", "0",
      9, 2022, "45", "1800", "40"},
     {"Starter home, 10% down", "405000", "6.99", 30, "Monthly", "Monthly", "50", 11, 2025, "185",
      "5100", "120"},
 };
 
-Decimal dec(const char* text) { return *Decimal::parse(text); }
+Decimal dec(const char* text) {
+    return *Decimal::parse(text);
+}
 
 } // namespace
 

@@ -32,7 +32,9 @@ void LoanList::remove(int n) {
     entries_.erase(entries_.begin() + (n - 1));
 }
 
-void LoanList::sort() { std::stable_sort(entries_.begin(), entries_.end(), titleKeyBefore); }
+void LoanList::sort() {
+    std::stable_sort(entries_.begin(), entries_.end(), titleKeyBefore);
+}
 
 int LoanList::find(const std::string& key) const {
     for (int n = 1; n <= size(); ++n) {

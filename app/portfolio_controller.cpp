@@ -26,7 +26,9 @@ const char* const kAddCopyMenuItems[] = {"?FILMNEW", "?FILMDUPLICATE"};
 const char* const kSaveControls[] = {"?SAVE", "?FILMSAVE"};
 
 // The error of a list operation that found no entry.
-ErrorState listEntryMissing() { return {30, "Entry Not Found", 0, {}}; }
+ErrorState listEntryMissing() {
+    return {30, "Entry Not Found", 0, {}};
+}
 
 } // namespace
 
@@ -116,7 +118,9 @@ void PortfolioController::reportOpenFailure(const std::string& path) {
                     MessageIcon::exclamation, button::ok, button::ok});
 }
 
-void PortfolioController::closePortfolio() { store_.close(); }
+void PortfolioController::closePortfolio() {
+    store_.close();
+}
 
 void PortfolioController::newPortfolio(const std::string& path) {
     const std::string target = absolutePath(path);
@@ -164,8 +168,8 @@ void PortfolioController::savePortfolioAs(const std::string& path) {
     }
     state_.pendingAdd = 0;
     check(store_.close(), "Can't Close Quillon");
-    const bool copied = check(RecordStore::copyFile(state_.orvaleFile, target),
-                              "Can't Copy Quillon");
+    const bool copied =
+        check(RecordStore::copyFile(state_.orvaleFile, target), "Can't Copy Quillon");
     if (copied) {
         state_.changeFile = target;
         state_.orvaleFile = target;

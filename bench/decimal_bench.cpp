@@ -2,9 +2,8 @@
 #include "core/decimal.hpp"
 #include "core/packed_decimal.hpp"
 
-#include <benchmark/benchmark.h>
-
 #include <array>
+#include <benchmark/benchmark.h>
 
 namespace {
 

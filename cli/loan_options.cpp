@@ -1,8 +1,8 @@
 // LOAN options: strict plain numbers and ISO dates, stored by the fields' own rules.
 #include "cli/loan_options.hpp"
 
-#include "cli/iso_date.hpp"
 #include "app/portfolio_listing.hpp"
+#include "cli/iso_date.hpp"
 #include "core/pay_cycle.hpp"
 
 #include <limits>
@@ -66,8 +66,7 @@ void addLoanOptions(CLI::App& command, LoanOptions& options) {
         ->type_name("DEC");
     command.add_option("--rate", options.rate, "Annual interest rate in percent (6.5 = 6.5 %)")
         ->type_name("DEC");
-    command.add_option("--term", options.term, "Term of the loan in years")
-        ->type_name("YEARS");
+    command.add_option("--term", options.term, "Term of the loan in years")->type_name("YEARS");
     command.add_option("--cycle", options.cycle, "Pay cycle, e.g. \"Monthly\", \"Weekly\"")
         ->type_name("TEXT");
     command.add_option("--compound", options.compound, "Compounding, e.g. \"Monthly\"")
@@ -82,7 +81,8 @@ void addLoanOptions(CLI::App& command, LoanOptions& options) {
     command.add_option("--name", options.name, "Name of the loan")->type_name("TEXT");
     command.add_option("--portfolio", options.portfolio, "Portfolio file holding the loan")
         ->type_name("FILE");
-    command.add_option("--loan", options.loan, "Title key of the stored loan, e.g. \"House (6.5)\"")
+    command
+        .add_option("--loan", options.loan, "Title key of the stored loan, e.g. \"House (6.5)\"")
         ->type_name("TITLEKEY");
 }
 
@@ -157,9 +157,9 @@ std::optional<std::string> loadLoan(const LoanOptions& options, LoanRecord& mov,
         if (options.loan) {
             return "--loan needs --portfolio.";
         }
-        for (const auto& [option, text] : {std::pair{"--amount", &options.amount},
-                                           std::pair{"--rate", &options.rate},
-                                           std::pair{"--term", &options.term}}) {
+        for (const auto& [option, text] :
+             {std::pair{"--amount", &options.amount}, std::pair{"--rate", &options.rate},
+              std::pair{"--term", &options.term}}) {
             if (text->empty()) {
                 return std::string(option) + " is required";
             }
@@ -176,8 +176,8 @@ std::optional<std::string> loadLoan(const LoanOptions& options, LoanRecord& mov,
     work = WorkingStorage();
     const LoanLookup lookup = readLoanByTitleKey(*options.portfolio, *options.loan, mov);
     if (!lookup.status.ok()) {
-        return "cannot read the portfolio " + *options.portfolio + ": " +
-               lookup.status.describe() + ".";
+        return "cannot read the portfolio " + *options.portfolio + ": " + lookup.status.describe() +
+               ".";
     }
     if (!lookup.found) {
         return "no loan " + inQuotes(*options.loan) + " in " + *options.portfolio + ".";

@@ -11,7 +11,9 @@ constexpr std::array<int, 12> kDaysBeforeMonth = {0,   31,  59,  90,  120, 151,
                                                   181, 212, 243, 273, 304, 334};
 
 // Leap days up to and including year y.
-std::int64_t leapDaysUpTo(std::int64_t y) { return y / 4 + y / 400 - y / 100; }
+std::int64_t leapDaysUpTo(std::int64_t y) {
+    return y / 4 + y / 400 - y / 100;
+}
 
 std::int64_t dayCount(std::int64_t y, int m, std::int64_t d) {
     std::int64_t count = (y - 1801) * 365 + kDaysBeforeMonth[static_cast<std::size_t>(m - 1)] + d +
@@ -45,7 +47,9 @@ CalendarDay calendarDay(DateNumber date) {
     return {static_cast<int>(y), m, static_cast<int>(date - dayCount(y, m, 1) + 1)};
 }
 
-bool valid(DateNumber date) { return date >= kFirstDateNumber && date <= kLastDateNumber; }
+bool valid(DateNumber date) {
+    return date >= kFirstDateNumber && date <= kLastDateNumber;
+}
 
 } // namespace
 
@@ -79,9 +83,15 @@ DateNumber date(std::int64_t month, std::int64_t day, std::int64_t year, const C
     return date(month, day, year, clock.now().year);
 }
 
-int month(DateNumber date) { return valid(date) ? calendarDay(date).month : 0; }
-int day(DateNumber date) { return valid(date) ? calendarDay(date).day : 0; }
-int year(DateNumber date) { return valid(date) ? calendarDay(date).year : 0; }
+int month(DateNumber date) {
+    return valid(date) ? calendarDay(date).month : 0;
+}
+int day(DateNumber date) {
+    return valid(date) ? calendarDay(date).day : 0;
+}
+int year(DateNumber date) {
+    return valid(date) ? calendarDay(date).year : 0;
+}
 
 DateNumber today(const Clock& clock) {
     const LocalDateTime now = clock.now();

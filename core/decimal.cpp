@@ -22,7 +22,9 @@ std::array<WideInt, 65> makePowers() {
     return powers;
 }
 
-const WideInt& scaleFactor() { return powerOfTen(Decimal::kFractionDigits); }
+const WideInt& scaleFactor() {
+    return powerOfTen(Decimal::kFractionDigits);
+}
 
 // The working form has 64 digit positions; a result beyond them keeps its low-order 64
 // digits, as a fixed set of digit positions would. No value of a loan comes near this.
@@ -102,13 +104,17 @@ const WideInt& powerOfTen(int exponent) {
 
 Decimal::Decimal(const WideInt& scaled) : scaled_(scaled) {}
 
-Decimal Decimal::fromInteger(std::int64_t value) { return Decimal(WideInt(value) * scaleFactor()); }
+Decimal Decimal::fromInteger(std::int64_t value) {
+    return Decimal(WideInt(value) * scaleFactor());
+}
 
 Decimal Decimal::fromUnits(std::int64_t units, int places) {
     return Decimal(WideInt(units) * powerOfTen(kFractionDigits - places));
 }
 
-Decimal Decimal::fromScaled(const WideInt& scaled) { return Decimal(intoWorkingRange(scaled)); }
+Decimal Decimal::fromScaled(const WideInt& scaled) {
+    return Decimal(intoWorkingRange(scaled));
+}
 
 std::optional<Decimal> Decimal::parse(std::string_view text) {
     bool negative = false;
@@ -221,7 +227,9 @@ double realFromUnits(std::int64_t units, int places) {
     return realFromDigits(std::string_view(digits, count), -places, negative);
 }
 
-Decimal Decimal::operator-() const { return Decimal(-scaled_); }
+Decimal Decimal::operator-() const {
+    return Decimal(-scaled_);
+}
 
 Decimal operator+(const Decimal& a, const Decimal& b) {
     return Decimal(intoWorkingRange(WideInt(a.scaled_ + b.scaled_)));
@@ -264,7 +272,9 @@ std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
     return std::strong_ordering::equal;
 }
 
-Decimal Decimal::roundedTo(int places) const { return Decimal(roundScaled(scaled_, places)); }
+Decimal Decimal::roundedTo(int places) const {
+    return Decimal(roundScaled(scaled_, places));
+}
 
 Decimal Decimal::truncated() const {
     // WideInt division truncates toward zero.

@@ -14,7 +14,9 @@ std::string_view trimmedRight(std::string_view text) {
     return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
-bool isBlank(std::string_view text) { return trimmedRight(text).empty(); }
+bool isBlank(std::string_view text) {
+    return trimmedRight(text).empty();
+}
 
 int compareText(std::string_view a, std::string_view b) {
     // std::string_view::compare orders by char_traits<char>, which compares as unsigned char.

@@ -20,6 +20,8 @@ bool isBlank(std::string_view text);
 // Byte-order comparison with trailing blanks ignored: <0, 0 or >0.
 int compareText(std::string_view a, std::string_view b);
 
-inline bool sameText(std::string_view a, std::string_view b) { return compareText(a, b) == 0; }
+inline bool sameText(std::string_view a, std::string_view b) {
+    return compareText(a, b) == 0;
+}
 
 } // namespace quillon

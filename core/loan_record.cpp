@@ -43,9 +43,13 @@ static_assert(std::size(kFields) == 45);
 
 } // namespace
 
-std::span<const FieldInfo> loanRecordFields() { return kFields; }
+std::span<const FieldInfo> loanRecordFields() {
+    return kFields;
+}
 
-LoanRecord::LoanRecord() { clear(); }
+LoanRecord::LoanRecord() {
+    clear();
+}
 
 void LoanRecord::clear() {
     for (const FieldInfo& field : kFields) {

@@ -24,10 +24,10 @@ struct FieldInfo {
     const char* useName; // "MOV:PAYMENT"
     FieldKind kind;
     std::size_t offset;
-    std::size_t size;  // bytes in the record
-    int digits;        // decimals: n of DECIMAL(n,d)
-    int places;        // decimals: d
-    int count;         // arrays: elements; 1 otherwise
+    std::size_t size; // bytes in the record
+    int digits;       // decimals: n of DECIMAL(n,d)
+    int places;       // decimals: d
+    int count;        // arrays: elements; 1 otherwise
 };
 
 std::span<const FieldInfo> loanRecordFields();
@@ -51,6 +51,7 @@ public:
 
     friend bool operator==(const LoanRecord&, const LoanRecord&) = default;
 
+// clang-format off
 #define QUILLON_DECLARE_DEC(get, set, use, off, n, d)                                              \
     Decimal get() const { return Decimal::fromUnits(decimalUnits(off, n), d); }                   \
     std::int64_t get##Units() const { return decimalUnits(off, n); }                              \
@@ -90,12 +91,21 @@ public:
 #undef QUILLON_DECLARE_STR
 #undef QUILLON_DECLARE_DEC_ARRAY
 #undef QUILLON_DECLARE_SHORT_ARRAY
+    // clang-format on
 
     // The groups MOV:CREATED (creation date and time) and MOV:CHANGED, copied as units.
-    StampGroup created() const { return group(kCreatedOffset); }
-    void setCreated(const StampGroup& stamp) { setGroup(kCreatedOffset, stamp); }
-    StampGroup changed() const { return group(kChangedOffset); }
-    void setChanged(const StampGroup& stamp) { setGroup(kChangedOffset, stamp); }
+    StampGroup created() const {
+        return group(kCreatedOffset);
+    }
+    void setCreated(const StampGroup& stamp) {
+        setGroup(kCreatedOffset, stamp);
+    }
+    StampGroup changed() const {
+        return group(kChangedOffset);
+    }
+    void setChanged(const StampGroup& stamp) {
+        setGroup(kChangedOffset, stamp);
+    }
 
 private:
     static constexpr std::size_t kCreatedOffset = 13462;

@@ -7,6 +7,7 @@
 // one element per period 1 .. 1560.
 #pragma once
 
+// clang-format off
 #define QUILLON_LOAN_RECORD_FIELDS(DEC, SHORT, LONG, BYTE, STR, DEC_ARRAY, SHORT_ARRAY)           \
     DEC(payment, setPayment, "MOV:PAYMENT", 0, 11, 2)                                             \
     DEC(pmi, setPmi, "MOV:PMI", 6, 11, 2)                                                         \
@@ -53,3 +54,4 @@
     STR(star3Key, setStar3Key, "MOV:STAR3KEY", 13638, 80)                                         \
     STR(titleKey, setTitleKey, "MOV:TITLEKEY", 13718, 50)                                         \
     BYTE(listByStars, setListByStars, "MOV:LISTBYSTARS", 13768)
+// clang-format on

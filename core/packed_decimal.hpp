@@ -13,7 +13,9 @@
 
 namespace quillon {
 
-constexpr std::size_t packedSize(int digits) { return static_cast<std::size_t>(digits + 1) / 2; }
+constexpr std::size_t packedSize(int digits) {
+    return static_cast<std::size_t>(digits + 1) / 2;
+}
 
 // The field's value in units of 10^-d. A digit nibble above 9 (bytes not written by us)
 // counts with its nibble value, so any byte pattern reads as some number without failing.

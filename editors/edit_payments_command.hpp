@@ -14,7 +14,6 @@ class QWidget;
 
 namespace quillon {
 
-
 // Opens the payment table of `editor` modally over `parent` on the working loan and returns
 // when it has closed; SAVEROUND is 1 when it closed with Save.
 void openPaymentEditor(PaymentEditor editor, LoanRecord& mov, WorkingStorage& work,

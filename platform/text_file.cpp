@@ -48,7 +48,7 @@ bool TextFile::create(const std::filesystem::path& name) {
     }
     // Lock before truncating, so that a file another writer holds keeps its content. Devices
     // and pipes (/dev/stdout) are written as they are.
-    struct stat info{};
+    struct stat info {};
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &info) != 0 ||
         (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0)) {
         const int code = errno;

@@ -1,7 +1,6 @@
 // quillon-cli on portfolio files: the example portfolio, listing, and stored loans as LOAN,
 // each read without changing the file.
 #include "cli_runner.hpp"
-
 #include "core/date_number.hpp"
 #include "core/pay_cycle.hpp"
 #include "platform/record_store.hpp"
@@ -15,7 +14,9 @@ namespace {
 using testing::CliFolder;
 using testing::readBytes;
 
-Decimal dec(const char* text) { return *Decimal::parse(text); }
+Decimal dec(const char* text) {
+    return *Decimal::parse(text);
+}
 
 // A portfolio with one loan whose payment of period 100 was lowered in an editor and saved.
 void writeEditedLoan(const std::filesystem::path& path) {
@@ -62,9 +63,9 @@ TEST(CliPortfolio, ExampleIsListedInOrderAndReadOnly) {
     EXPECT_EQ(readBytes(portfolio), before);
 
     // Each sample loan computes: its stored payment is what the calculation gives.
-    const auto loan = folder.run({"calc", "--portfolio", portfolio.string(), "--loan",
-                                  "30-year fixed, 3 bedroom house (6.75)", "--today",
-                                  "2026-01-15"});
+    const auto loan =
+        folder.run({"calc", "--portfolio", portfolio.string(), "--loan",
+                    "30-year fixed, 3 bedroom house (6.75)", "--today", "2026-01-15"});
     ASSERT_EQ(loan.exitCode, 0) << loan.err;
     const auto json = nlohmann::json::parse(loan.out);
     EXPECT_EQ(json["payment"], "2075.51"); // 2075.5139... by the closed-form annuity
@@ -85,8 +86,8 @@ TEST(CliPortfolio, StoredLoanKeepsItsEditedPayments) {
     // runs longer than the figures alone would give.
     EXPECT_EQ(json["payments"][99], "500.00");
     EXPECT_EQ(json["payoff"], 360);
-    const auto figures = folder.run({"calc", "--amount", "200000", "--rate", "6.5", "--term",
-                                     "30", "--first", "2020-01-01", "--today", "2026-06-01"});
+    const auto figures = folder.run({"calc", "--amount", "200000", "--rate", "6.5", "--term", "30",
+                                     "--first", "2020-01-01", "--today", "2026-06-01"});
     ASSERT_EQ(figures.exitCode, 0);
     EXPECT_EQ(nlohmann::json::parse(figures.out)["payments"][99], "1264.14");
 
@@ -115,8 +116,8 @@ TEST(CliPortfolio, BadPortfolioInputExitsTwo) {
          "quillon-cli: no loan \"Cabin (7)\" in " + portfolio.string() + ".\n"},
         {{"calc", "--portfolio", junk, "--loan", "House (6.5)"},
          "quillon-cli: cannot read the portfolio " + junk + ": Not a portfolio file (47).\n"},
-        {{"list", junk}, "quillon-cli: cannot read the portfolio " + junk +
-                             ": Not a portfolio file (47).\n"},
+        {{"list", junk},
+         "quillon-cli: cannot read the portfolio " + junk + ": Not a portfolio file (47).\n"},
         {{"list", (folder.work() / "missing.tvq").string()},
          "quillon-cli: cannot read the portfolio " + (folder.work() / "missing.tvq").string() +
              ": File not found (2).\n"},

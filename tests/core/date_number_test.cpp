@@ -2,18 +2,20 @@
 // valid range, and the carries and window of date().
 #include "core/date_number.hpp"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 
 namespace quillon {
 namespace {
 
 TEST(DateNumber, WholeRangeAgreesWithStandardCalendar) {
     using namespace std::chrono;
-    const sys_days origin = sys_days(year_month_day{std::chrono::year(1800), December, std::chrono::day(28)});
-    const sys_days first = sys_days(year_month_day{std::chrono::year(1801), January, std::chrono::day(1)});
-    const sys_days last = sys_days(year_month_day{std::chrono::year(9999), December, std::chrono::day(31)});
+    const sys_days origin =
+        sys_days(year_month_day{std::chrono::year(1800), December, std::chrono::day(28)});
+    const sys_days first =
+        sys_days(year_month_day{std::chrono::year(1801), January, std::chrono::day(1)});
+    const sys_days last =
+        sys_days(year_month_day{std::chrono::year(9999), December, std::chrono::day(31)});
     for (sys_days d = first; d <= last; d += days(1)) {
         const year_month_day ymd(d);
         const auto expected = static_cast<DateNumber>((d - origin).count());

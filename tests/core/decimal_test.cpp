@@ -4,9 +4,8 @@
 #include "core/decimal_store.hpp"
 
 #include <boost/multiprecision/cpp_int.hpp>
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <random>
 
 namespace quillon {
@@ -15,7 +14,9 @@ namespace {
 using Rational = boost::multiprecision::cpp_rational;
 using BigInt = boost::multiprecision::cpp_int;
 
-Decimal dec(const char* text) { return *Decimal::parse(text); }
+Decimal dec(const char* text) {
+    return *Decimal::parse(text);
+}
 
 Rational exact(const Decimal& d) {
     return Rational(BigInt(d.scaled().str()), BigInt(powerOfTen(32).str()));
@@ -68,9 +69,9 @@ TEST(Decimal, RoundingHalfUpByFirstDroppedDigit) {
         int places;
         const char* expected;
     } cases[] = {
-        {"0.125", 2, "0.13"},       {"0.1249999", 2, "0.12"},   {"-0.125", 2, "-0.13"},
+        {"0.125", 2, "0.13"},       {"0.1249999", 2, "0.12"},     {"-0.125", 2, "-0.13"},
         {"1234.565", 2, "1234.57"}, {"-1234.565", 2, "-1234.57"}, {"2.5", 0, "3"},
-        {"0.0049", 2, "0.00"},      {"99.995", 2, "100.00"},    {"-0.001", 2, "0.00"},
+        {"0.0049", 2, "0.00"},      {"99.995", 2, "100.00"},      {"-0.001", 2, "0.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -125,8 +126,8 @@ TEST(Decimal, ParseRefusesWhatIsNotAPlainNumber) {
 
 TEST(Decimal, ToRealTakesSixteenSignificantDigits) {
     // Money amounts of up to 15 significant digits give the nearest double.
-    for (const char* text :
-         {"0.1", "1264.14", "92238.59", "-1234.56", "0.005", "123456789012.34", "999999999999999"}) {
+    for (const char* text : {"0.1", "1264.14", "92238.59", "-1234.56", "0.005", "123456789012.34",
+                             "999999999999999"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(dec(text).toReal(), std::strtod(text, nullptr));
     }
@@ -208,7 +209,8 @@ TEST(Decimal, ArithmeticMatchesRationalReference) {
             if (abs(q32) % 10 >= 5) {
                 ++magnitude;
             }
-            EXPECT_EQ(exact(a / b), Rational((q32 < 0 ? BigInt(-magnitude) : magnitude) * 10, scale));
+            EXPECT_EQ(exact(a / b),
+                      Rational((q32 < 0 ? BigInt(-magnitude) : magnitude) * 10, scale));
         }
     }
 }

@@ -4,14 +4,15 @@
 #include "core/packed_decimal.hpp"
 
 #include <gtest/gtest.h>
-
 #include <random>
 #include <vector>
 
 namespace quillon {
 namespace {
 
-Decimal dec(const char* text) { return *Decimal::parse(text); }
+Decimal dec(const char* text) {
+    return *Decimal::parse(text);
+}
 
 std::vector<std::uint8_t> slice(const LoanRecord& record, std::size_t offset, std::size_t size) {
     return {record.bytes().begin() + static_cast<std::ptrdiff_t>(offset),
@@ -38,8 +39,8 @@ TEST(PackedDecimal, Examples) {
     EXPECT_EQ(money, (std::array<std::uint8_t, 6>{}));
     // Any non-zero sign nibble reads as negative.
     for (std::uint8_t sign = 1; sign < 16; ++sign) {
-        const std::array<std::uint8_t, 6> bytes{static_cast<std::uint8_t>(sign << 4), 0, 0, 0x12,
-                                                0x34, 0x56};
+        const std::array<std::uint8_t, 6> bytes{
+            static_cast<std::uint8_t>(sign << 4), 0, 0, 0x12, 0x34, 0x56};
         EXPECT_EQ(decodePacked(bytes, 11), -123456);
     }
     EXPECT_EQ(decodePacked(std::array<std::uint8_t, 4>{0x09, 0x99, 0x99, 0x99}, 7), 9999999);
@@ -62,33 +63,40 @@ TEST(LoanRecord, EachFieldLandsAtItsOffset) {
         std::vector<std::uint8_t> bytes;
     };
     const std::vector<Case> cases = {
-        {"MOV:PAYMENT", [](LoanRecord& r) { (void)r.setPayment(dec("-1234.56")); },
+        {"MOV:PAYMENT",
+         [](LoanRecord& r) { (void)r.setPayment(dec("-1234.56")); },
          {0xF0, 0, 0, 0x12, 0x34, 0x56}},
         {"MOV:PMI", [](LoanRecord& r) { (void)r.setPmi(dec("1")); }, {0, 0, 0, 0, 0x01, 0x00}},
-        {"MOV:INSURANCE", [](LoanRecord& r) { (void)r.setInsurance(dec("0.07")); },
+        {"MOV:INSURANCE",
+         [](LoanRecord& r) { (void)r.setInsurance(dec("0.07")); },
          {0, 0, 0, 0, 0, 0x07}},
-        {"MOV:TAXES", [](LoanRecord& r) { (void)r.setTaxes(dec("3600")); },
+        {"MOV:TAXES",
+         [](LoanRecord& r) { (void)r.setTaxes(dec("3600")); },
          {0, 0, 0, 0x36, 0x00, 0x00}},
         {"MOV:BIWEEK", [](LoanRecord& r) { r.setBiweek(1); }, {1, 0}},
         {"MOV:BIMONTH", [](LoanRecord& r) { r.setBimonth(-2); }, {0xFE, 0xFF}},
         {"MOV:PAYCYCLE", [](LoanRecord& r) { r.setPayCycle("Weekly"); }, {'W', 'e', 'e', 'k'}},
         {"MOV:COMPOUND", [](LoanRecord& r) { r.setCompound("Annually"); }, {'A', 'n', 'n'}},
-        {"MOV:PMTARRAY", [](LoanRecord& r) { (void)r.setPmtArray(1, dec("599.55")); },
+        {"MOV:PMTARRAY",
+         [](LoanRecord& r) { (void)r.setPmtArray(1, dec("599.55")); },
          {0, 0, 0, 0x05, 0x99, 0x55}},
         {"MOV:PAYOFFARRAY", [](LoanRecord& r) { r.setPayoffArray(1, 258); }, {0x02, 0x01}},
         {"MOV:TITLE", [](LoanRecord& r) { r.setTitle("House"); }, {'H', 'o', 'u', 's', 'e', ' '}},
         {"MOV:PAYMENTCHANGED", [](LoanRecord& r) { r.setPaymentChanged(1); }, {1}},
         {"MOV:PAYOFF", [](LoanRecord& r) { r.setPayoff(360); }, {0x68, 0x01, 0, 0}},
         {"MOV:BUYDATE", [](LoanRecord& r) { r.setBuyDate("x"); }, {'x', ' '}},
-        {"MOV:BUYPRICE", [](LoanRecord& r) { (void)r.setBuyPrice(dec("12.34")); },
+        {"MOV:BUYPRICE",
+         [](LoanRecord& r) { (void)r.setBuyPrice(dec("12.34")); },
          {0, 0, 0x12, 0x34}},
         {"MOV:GIVENTO", [](LoanRecord& r) { r.setGivenTo("g"); }, {'g'}},
         {"MOV:DATEGIVEN", [](LoanRecord& r) { r.setDateGiven("d"); }, {'d'}},
         {"MOV:CATEGORY", [](LoanRecord& r) { r.setCategory(30); }, {30, 0}},
-        {"MOV:AUTHOR", [](LoanRecord& r) { (void)r.setAuthor(dec("6.5")); },
+        {"MOV:AUTHOR",
+         [](LoanRecord& r) { (void)r.setAuthor(dec("6.5")); },
          {0, 0, 0x06, 0x50, 0, 0, 0, 0}},
         {"MOV:REVIEW", [](LoanRecord& r) { r.setReview(12); }, {12, 0}},
-        {"MOV:LOCATION", [](LoanRecord& r) { (void)r.setLocation(dec("200000")); },
+        {"MOV:LOCATION",
+         [](LoanRecord& r) { (void)r.setLocation(dec("200000")); },
          {0, 0, 0, 0, 0x20, 0, 0, 0}},
         {"MOV:LENGTH", [](LoanRecord& r) { r.setLength(26); }, {26, 0}},
         {"MOV:EDITION", [](LoanRecord& r) { (void)r.setEdition(dec("50")); }, {0, 0, 0x50, 0}},

@@ -1,6 +1,5 @@
 // The payment table a loan's pay cycle and first-payment month open.
 #include "app/payment_editor_choice.hpp"
-
 #include "core/date_number.hpp"
 
 #include <gtest/gtest.h>

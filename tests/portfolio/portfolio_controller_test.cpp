@@ -2,19 +2,17 @@
 // files in a temporary folder: start-up choice, opening and purging, the list, and the loan
 // commands with their pending adds, versioned saves and failures.
 #include "app/portfolio_controller.hpp"
-
 #include "core/date_number.hpp"
 #include "core/fixed_text.hpp"
 #include "doubles/recording_message_box.hpp"
 #include "fixtures/temporary_config_home.hpp"
 #include "platform/profile_file.hpp"
 
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace quillon {
@@ -44,7 +42,9 @@ public:
     int addHints = 0;
 };
 
-Decimal dec(const char* text) { return *Decimal::parse(text); }
+Decimal dec(const char* text) {
+    return *Decimal::parse(text);
+}
 
 // Every record of a portfolio file, in physical order, read without changing it.
 std::vector<LoanRecord> recordsIn(const fs::path& path) {
@@ -149,7 +149,8 @@ TEST_F(PortfolioControllerTest, ExistingNewfileIsOpenedNeverReplaced) {
 }
 
 TEST_F(PortfolioControllerTest, ExampleIsChosenWhenNothingIsRemembered) {
-    ASSERT_TRUE(RecordStore::create(file("Example.tvq"), RecordStore::CreateMode::KeepExisting).ok());
+    ASSERT_TRUE(
+        RecordStore::create(file("Example.tvq"), RecordStore::CreateMode::KeepExisting).ok());
     EXPECT_FALSE(startUp());
     EXPECT_EQ(state().orvaleFile, file("Example.tvq").string());
     EXPECT_FALSE(fs::exists(file("Newfile.tvq")));
@@ -344,7 +345,7 @@ TEST_F(PortfolioControllerTest, DeleteAsksFirst) {
 // Edited payments of a loan survive showing another loan with an earlier payoff period.
 TEST_F(PortfolioControllerTest, OldPayoffBelongsToTheLoanShown) {
     startUp();
-    addLoan("Short", "50000", "6", 10);  // payoff period 120
+    addLoan("Short", "50000", "6", 10);   // payoff period 120
     addLoan("Long", "200000", "6.5", 30); // shown: payoff 360
     ASSERT_TRUE(mov.setPmtArray(200, dec("100")));
     controller().saveEditedPayments();
