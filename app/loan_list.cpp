@@ -15,6 +15,15 @@ bool titleKeyBefore(const LoanListEntry& a, const LoanListEntry& b) {
 
 } // namespace
 
+LoanListEntry loanListEntry(const LoanRecord& record, RecordPosition position) {
+    LoanListEntry entry;
+    entry.pointer = position;
+    entry.titleKey = padded(record.titleKey(), 180);
+    entry.starKey = padded(record.authorKey(), 180);
+    entry.category = record.category();
+    return entry;
+}
+
 const LoanListEntry* LoanList::at(int n) const {
     if (n < 1 || n > size()) {
         return nullptr;

@@ -2,6 +2,7 @@
 // pending add), kept in order of title key.
 #pragma once
 
+#include "core/loan_record.hpp"
 #include "platform/record_store.hpp"
 
 #include <cstdint>
@@ -20,6 +21,9 @@ struct LoanListEntry {
     std::uint8_t keyType = 0;
     std::int32_t category = 0;
 };
+
+// The entry of a stored loan at `position`, with the keys stored in it.
+LoanListEntry loanListEntry(const LoanRecord& record, RecordPosition position);
 
 class LoanList {
 public:

@@ -182,12 +182,7 @@ void PortfolioController::savePortfolioAs(const std::string& path) {
 // The list
 
 void PortfolioController::insertQueue() {
-    LoanListEntry entry;
-    entry.category = mov_.category();
-    entry.pointer = store_.currentPosition();
-    entry.titleKey = padded(mov_.titleKey(), 180);
-    entry.starKey = padded(mov_.authorKey(), 180);
-    state_.allQueue.insertSorted(entry);
+    state_.allQueue.insertSorted(loanListEntry(mov_, store_.currentPosition()));
 }
 
 void PortfolioController::deleteQueue() {

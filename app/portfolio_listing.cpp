@@ -19,12 +19,7 @@ StoreStatus readListing(RecordStore& store, const std::filesystem::path& path, L
     StoreStatus status = store.readNext(*record);
     while (status.ok() && (status = store.readNext(*record)).ok()) {
         if (record->deleted() == 0 && !isBlank(record->title())) {
-            LoanListEntry entry;
-            entry.pointer = store.currentPosition();
-            entry.titleKey = padded(record->titleKey(), 180);
-            entry.starKey = padded(record->authorKey(), 180);
-            entry.category = record->category();
-            loans.insertSorted(entry);
+            loans.insertSorted(loanListEntry(*record, store.currentPosition()));
         }
     }
     return status.error == StoreError::EndOfFile ? StoreStatus{} : status;

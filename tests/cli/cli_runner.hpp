@@ -2,6 +2,8 @@
 // standard output and standard error.
 #pragma once
 
+#include "fixtures/temporary_folder.hpp"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,24 +30,16 @@ inline std::string readBytes(const std::filesystem::path& path) {
 
 class CliFolder {
 public:
-    CliFolder() {
-        std::string pattern = std::filesystem::temp_directory_path() / "quillon-cli-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot create a temporary folder");
-        }
-        folder_ = pattern;
-        std::filesystem::create_directory(folder_ / "work");
-    }
-    ~CliFolder() { std::filesystem::remove_all(folder_); }
+    CliFolder() : folder_("quillon-cli") { std::filesystem::create_directory(work()); }
     CliFolder(const CliFolder&) = delete;
     CliFolder& operator=(const CliFolder&) = delete;
 
     // The folder the tool runs in.
-    std::filesystem::path work() const { return folder_ / "work"; }
+    std::filesystem::path work() const { return folder_.path() / "work"; }
 
     CliRun run(const std::vector<std::string>& args) const {
-        const auto outPath = folder_ / "stdout";
-        const auto errPath = folder_ / "stderr";
+        const auto outPath = folder_.path() / "stdout";
+        const auto errPath = folder_.path() / "stderr";
         const pid_t pid = ::fork();
         if (pid < 0) {
             throw std::runtime_error("cannot start quillon-cli");
@@ -75,7 +69,7 @@ public:
     }
 
 private:
-    std::filesystem::path folder_;
+    TemporaryFolder folder_;
 };
 
 } // namespace quillon::testing

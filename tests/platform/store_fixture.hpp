@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/loan_record.hpp"
+#include "fixtures/temporary_folder.hpp"
 #include "platform/record_store.hpp"
 
 #include <algorithm>
@@ -79,19 +80,8 @@ inline LoanRecord loanVersion(int loan, int version, bool superseded = false) {
 
 class StoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quillon-store-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-
-    std::filesystem::path file(const std::string& name) const { return folder_ / name; }
-    const std::filesystem::path& folder() const { return folder_; }
+    std::filesystem::path file(const std::string& name) const { return folder_.path() / name; }
+    const std::filesystem::path& folder() const { return folder_.path(); }
 
     // A new portfolio holding the header and `loans` live loans (version 0), closed.
     std::filesystem::path makePortfolio(const std::string& name, int loans) {
@@ -108,7 +98,7 @@ protected:
     }
 
 private:
-    std::filesystem::path folder_;
+    TemporaryFolder folder_{"quillon-store"};
 };
 
 // Every record in physical order with its position.

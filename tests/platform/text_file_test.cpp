@@ -1,5 +1,6 @@
 // Text files: the exact bytes written, replacing an old file, reading lines back with the bytes
 // they took, and failures that carry the file system's code and text.
+#include "fixtures/temporary_folder.hpp"
 #include "platform/text_file.hpp"
 
 #include <cerrno>
@@ -7,20 +8,12 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <unistd.h>
 
 namespace quillon {
 namespace {
 
 class TextFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = std::filesystem::temp_directory_path() / "quillon-text-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
     std::string bytesOf(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;
@@ -31,7 +24,8 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
     }
 
-    std::filesystem::path folder;
+    testing::TemporaryFolder scratch{"quillon-text"};
+    const std::filesystem::path& folder = scratch.path();
 };
 
 TEST_F(TextFileTest, LinesEndInCrLfWithoutTrailingBlanks) {

@@ -6,6 +6,7 @@
 #include "core/fixed_text.hpp"
 #include "doubles/recording_message_box.hpp"
 #include "fixtures/temporary_config_home.hpp"
+#include "fixtures/temporary_folder.hpp"
 #include "platform/profile_file.hpp"
 
 #include <filesystem>
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace quillon {
 namespace {
@@ -60,17 +60,6 @@ std::vector<LoanRecord> recordsIn(const fs::path& path) {
 
 class PortfolioControllerTest : public ::testing::Test {
 protected:
-    PortfolioControllerTest() {
-        std::string pattern = (fs::temp_directory_path() / "quillon-portfolio-XXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data());
-        previousFolder_ = fs::current_path();
-        fs::current_path(folder_);
-    }
-    ~PortfolioControllerTest() override {
-        fs::current_path(previousFolder_);
-        fs::remove_all(folder_);
-    }
-
     // A fresh program run on the same folder and profile.
     void restart() {
         controller_.reset();
@@ -105,7 +94,7 @@ protected:
         }
         return keys;
     }
-    fs::path file(const std::string& name) const { return folder_ / name; }
+    fs::path file(const std::string& name) const { return folder_.path() / name; }
 
     testing::TemporaryConfigHome configHome;
     FixedClock clock{{2026, 12, 20, 10, 30, 0, 0}};
@@ -115,8 +104,8 @@ protected:
     RecordingView view;
 
 private:
-    fs::path folder_;
-    fs::path previousFolder_;
+    testing::TemporaryFolder folder_{"quillon-portfolio"};
+    testing::CurrentFolder inFolder_{folder_.path()};
     std::unique_ptr<PortfolioController> controller_ =
         std::make_unique<PortfolioController>(mov, work, clock, messages, view);
 };

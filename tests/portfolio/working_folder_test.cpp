@@ -1,12 +1,12 @@
 // The program's working folder: where it is, its making, and the example a new user finds.
 #include "app/working_folder.hpp"
+#include "fixtures/temporary_folder.hpp"
 
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace quillon {
 namespace {
@@ -15,17 +15,7 @@ namespace fs = std::filesystem;
 
 class WorkingFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quillon-workdir-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        previous_ = fs::current_path();
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        ::unsetenv("QUILLON_WORKDIR");
-        fs::remove_all(root_);
-    }
+    void TearDown() override { ::unsetenv("QUILLON_WORKDIR"); }
 
     static void write(const fs::path& path, const std::string& bytes) {
         fs::create_directories(path.parent_path());
@@ -38,8 +28,10 @@ protected:
         return bytes.str();
     }
 
-    fs::path root_;
-    fs::path previous_;
+    // The code under test moves the current folder; the scope brings it back.
+    testing::TemporaryFolder scratch_{"quillon-workdir"};
+    testing::CurrentFolder restoreFolder_{fs::current_path()};
+    const fs::path& root_ = scratch_.path();
 };
 
 TEST_F(WorkingFolderTest, TheEnvironmentNamesTheFolderElseTheDocumentsHoldIt) {

@@ -7,6 +7,7 @@
 #include "editors/edit_payments_command.hpp"
 #include "fixtures/payment_table_loans.hpp"
 #include "fixtures/temporary_config_home.hpp"
+#include "fixtures/temporary_folder.hpp"
 #include "ui/window_hooks.hpp"
 
 #include <QApplication>
@@ -17,7 +18,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 
 using namespace quillon;
 using namespace quillon::testing;
@@ -75,18 +75,7 @@ class Program {
 public:
     using TableAction = std::function<void(PaymentTableWindow&)>;
 
-    Program() {
-        std::string pattern = (fs::temp_directory_path() / "quillon-editors-XXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data());
-        previousFolder_ = fs::current_path();
-        fs::current_path(folder_);
-        startUp();
-    }
-    ~Program() {
-        controller_.reset();
-        fs::current_path(previousFolder_);
-        fs::remove_all(folder_);
-    }
+    Program() { startUp(); }
 
     // A fresh run on the same folder and profile: the portfolio is opened again.
     void startUp() {
@@ -99,7 +88,7 @@ public:
     }
 
     PortfolioController& controller() { return *controller_; }
-    fs::path portfolio() const { return folder_ / "Newfile.tvq"; }
+    fs::path portfolio() const { return folder_.path() / "Newfile.tvq"; }
 
     // The user adds a loan, types its fields and chooses Calculate (which saves it).
     void addLoan(const std::string& name, const LoanInputs& inputs) {
@@ -162,8 +151,8 @@ public:
     std::optional<SeenTable> seen;
 
 private:
-    fs::path folder_;
-    fs::path previousFolder_;
+    testing::TemporaryFolder folder_{"quillon-editors"};
+    testing::CurrentFolder inFolder_{folder_.path()};
     std::unique_ptr<PortfolioController> controller_;
 };
 

@@ -1,6 +1,7 @@
 // The desktop's file dialog behind the File menu: its title, its two filters, the name it
 // starts on, what it returns, and the question before an existing file is replaced.
 #include "app/windows/file_dialogs.hpp"
+#include "fixtures/temporary_folder.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QTimer>
 #include <fstream>
 #include <functional>
-#include <unistd.h>
 
 using namespace quillon;
 namespace fs = std::filesystem;
@@ -45,13 +45,11 @@ private:
 };
 
 struct Folder {
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "quillon-dialog-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
+    QString file(const char* name) const {
+        return QString::fromStdString((scratch.path() / name).string());
     }
-    ~Folder() { fs::remove_all(path); }
-    QString file(const char* name) const { return QString::fromStdString((path / name).string()); }
-    fs::path path;
+    testing::TemporaryFolder scratch{"quillon-dialog"};
+    const fs::path& path = scratch.path();
 };
 
 QLineEdit* nameField(QWidget& dialog) {
