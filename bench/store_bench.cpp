@@ -4,6 +4,7 @@
 // size after the purge against what its records need.
 #include "core/loan_record.hpp"
 #include "platform/record_store.hpp"
+#include "platform/sqlite_handle.hpp"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -140,6 +141,26 @@ void BM_OpenPurgeAndShowFirstLoan(benchmark::State& state) {
 BENCHMARK(BM_OpenPurgeAndShowFirstLoan)->Arg(100)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPurgeAndShowFirstLoan)->Arg(1000)->Iterations(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPurgeAndShowFirstLoan)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The structural check that opening runs before any record is read, alone, on a portfolio
+// before its purge (every superseded version still in it), to set against the whole opening.
+void BM_PageCheckAtOpening(benchmark::State& state) {
+    const int loans = static_cast<int>(state.range(0));
+    ScratchFolder folder;
+    const auto path = folder.path() / "portfolio.tvq";
+    buildPortfolio(path, loans);
+    quillon::sqlite::Connection db;
+    check(db.open(path.string(), SQLITE_OPEN_READONLY) == SQLITE_OK);
+    for (auto _ : state) {
+        quillon::sqlite::Statement pages;
+        check(pages.prepare(db, "PRAGMA quick_check(1)") == SQLITE_OK);
+        check(pages.step() == SQLITE_ROW && pages.columnText(0) == "ok");
+    }
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+}
+BENCHMARK(BM_PageCheckAtOpening)->Arg(100)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageCheckAtOpening)->Arg(1000)->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageCheckAtOpening)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -109,6 +109,19 @@ const std::vector<SchemaRow>& expectedSchema() {
     return rows;
 }
 
+// The first finding of SQLite's structural check ("ok" when there is none).
+StoreStatus checkPages(const sqlite::Connection& db) {
+    sqlite::Statement check;
+    int rc = check.prepare(db, "PRAGMA quick_check(1)");
+    if (rc == SQLITE_OK) {
+        rc = check.step();
+    }
+    if (rc != SQLITE_ROW) {
+        return fromSqlite(db.get(), rc);
+    }
+    return check.columnText(0) == "ok" ? StoreStatus{} : StoreStatus{StoreError::Damaged};
+}
+
 // Everything a file must pass before a record of it is read.
 StoreStatus checkPortfolio(const sqlite::Connection& db, const StoreFile& file) {
     std::vector<SchemaRow> schema;
@@ -141,6 +154,11 @@ StoreStatus checkPortfolio(const sqlite::Connection& db, const StoreFile& file) 
     }
     if (pageSize * pageCount > fileSize) {
         return {StoreError::Damaged};
+    }
+    // A tree whose pages contradict each other can make a scan return a position twice or
+    // leave records out; SQLite's own check of every page finds that before anything is shown.
+    if (const StoreStatus status = checkPages(db); !status.ok()) {
+        return status;
     }
     // Lengths come from the cells' headers: this reads no record's bytes.
     const auto wrongSize = db.queryInteger(
@@ -398,6 +416,12 @@ StoreStatus RecordStore::readNext(LoanRecord& record) {
         return finish(s.status(rc));
     }
     const RecordPosition position = s.selectNext.columnInteger(0);
+    // Positions only grow in physical order. A damaged tree can hand back one already passed,
+    // and a scan that took it would never end.
+    if (position <= s.cursor) {
+        s.current = 0;
+        return finish({StoreError::Damaged});
+    }
     const StoreStatus status = takeRecord(s.selectNext, 1, record);
     if (status.ok()) {
         s.cursor = position;

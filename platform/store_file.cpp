@@ -69,12 +69,21 @@ int moveInto(const std::filesystem::path& from, const std::filesystem::path& to,
 
 StoreStatus StoreFile::open(const std::filesystem::path& path, Access access) {
     close();
-    const int flags = (access == Access::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+    // Opening a FIFO waits for its other end, and a device may do anything on open: what is
+    // not a regular file is refused before it is opened. O_NONBLOCK covers a name changed in
+    // between; the descriptor is checked again below.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return lastErrno();
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return {StoreError::NotAPortfolio};
+    }
+    const int flags = (access == Access::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK;
     const int fd = ::open(path.c_str(), flags);
     if (fd < 0) {
         return lastErrno();
     }
-    struct stat info {};
     if (::fstat(fd, &info) != 0) {
         const StoreStatus status = lastErrno();
         ::close(fd);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 namespace quillon {
 namespace {
@@ -107,6 +108,14 @@ TEST(CliPortfolio, BadPortfolioInputExitsTwo) {
         junk << "not a portfolio";
     }
     const std::string junk = (folder.work() / "junk.tvq").string();
+    const std::string damaged = (folder.work() / "damaged.tvq").string();
+    std::filesystem::copy_file(std::filesystem::path(__FILE__).parent_path().parent_path() /
+                                   "platform" / "data" / "damaged-rowid.tvq",
+                               damaged);
+    const std::string damagedBefore = readBytes(damaged);
+    // Opening a FIFO for reading waits for a writer that never comes.
+    const std::string fifo = (folder.work() / "fifo.tvq").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         std::vector<std::string> args;
         std::string error;
@@ -118,6 +127,12 @@ TEST(CliPortfolio, BadPortfolioInputExitsTwo) {
          "quillon-cli: cannot read the portfolio " + junk + ": Not a portfolio file (47).\n"},
         {{"list", junk},
          "quillon-cli: cannot read the portfolio " + junk + ": Not a portfolio file (47).\n"},
+        {{"list", damaged},
+         "quillon-cli: cannot read the portfolio " + damaged + ": File is damaged (49).\n"},
+        {{"calc", "--portfolio", damaged, "--loan", "15-year fixed refinance (5.875)"},
+         "quillon-cli: cannot read the portfolio " + damaged + ": File is damaged (49).\n"},
+        {{"list", fifo},
+         "quillon-cli: cannot read the portfolio " + fifo + ": Not a portfolio file (47).\n"},
         {{"list", (folder.work() / "missing.tvq").string()},
          "quillon-cli: cannot read the portfolio " + (folder.work() / "missing.tvq").string() +
              ": File not found (2).\n"},
@@ -138,6 +153,7 @@ TEST(CliPortfolio, BadPortfolioInputExitsTwo) {
     }
     EXPECT_EQ(readBytes(portfolio), before);
     EXPECT_EQ(readBytes(folder.work() / "junk.tvq"), "not a portfolio");
+    EXPECT_EQ(readBytes(damaged), damagedBefore);
 }
 
 } // namespace

@@ -146,5 +146,59 @@ TEST_F(ForeignFileTest, ASoundPortfolioOpensBothWays) {
     EXPECT_EQ(testing::allRecords(store).size(), 3u);
 }
 
+// The example portfolio with one byte of a row id changed (0x05 to 0x03): the header, the
+// schema and the size are sound, but a scan in position order went 1, 3, 4, 3, 4, ... for ever.
+const std::filesystem::path kDamagedRowId =
+    std::filesystem::path(__FILE__).parent_path() / "data" / "damaged-rowid.tvq";
+constexpr std::size_t kDamagedRowIdOffset = 178'672;
+constexpr std::size_t kChangeCounterOffset = 24;
+
+TEST_F(ForeignFileTest, AWrongRowIdIsRefusedAtOpening) {
+    const auto path = file("damaged.tvq");
+    std::filesystem::copy_file(kDamagedRowId, path);
+    const auto before = fileBytes(path);
+    ASSERT_EQ(before.at(kDamagedRowIdOffset), 0x03);
+    const auto listing = folderListing(folder());
+
+    RecordStore store;
+    EXPECT_EQ(store.open(path).error, StoreError::Damaged);
+    EXPECT_FALSE(store.isOpen());
+    EXPECT_EQ(store.openReadOnly(path).error, StoreError::Damaged);
+    EXPECT_FALSE(store.isOpen());
+    EXPECT_EQ(RecordStore::copyFile(path, file("copy.tvq")).error, StoreError::Damaged);
+
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(folderListing(folder()), listing);
+}
+
+// The same damage done to the file after it was opened: the scan stops with Damaged at the
+// position that does not increase instead of going round.
+TEST_F(ForeignFileTest, AScanRefusesAPositionThatDoesNotIncrease) {
+    const auto path = file("damaged-later.tvq");
+    auto bytes = fileBytes(kDamagedRowId);
+    bytes.at(kDamagedRowIdOffset) = 0x05; // the sound example
+    writeFileBytes(path, bytes);
+
+    RecordStore store;
+    ASSERT_TRUE(store.openReadOnly(path).ok());
+    // One byte of a row id changed, and the change counter moved on so that SQLite reads the
+    // pages again rather than trust its cache.
+    bytes.at(kDamagedRowIdOffset) = 0x03;
+    bytes.at(kChangeCounterOffset + 3) =
+        static_cast<std::uint8_t>(bytes[kChangeCounterOffset + 3] + 1);
+    writeFileBytes(path, bytes);
+
+    std::vector<RecordPosition> positions;
+    LoanRecord record;
+    StoreStatus status;
+    while ((status = store.readNext(record)).ok() && positions.size() < 100) {
+        positions.push_back(store.currentPosition());
+    }
+    EXPECT_EQ(status.error, StoreError::Damaged);
+    EXPECT_EQ(positions, (std::vector<RecordPosition>{1, 2, 3, 4})); // then 3 again
+    EXPECT_EQ(store.currentPosition(), 0);
+    EXPECT_EQ(fileBytes(path), bytes);
+}
+
 } // namespace
 } // namespace quillon
