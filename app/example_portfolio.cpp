@@ -46,61 +46,57 @@ Decimal dec(const char* text) {
     return *Decimal::parse(text);
 }
 
+// The sample computed and keyed as a save leaves a loan.
+void sampleLoan(const SampleLoan& sample, const Clock& clock, LoanRecord& mov,
+                WorkingStorage& work) {
+    mov.clear();
+    mov.setTitle(sample.name);
+    // Sample figures are chosen to fit their fields.
+    (void)mov.setLocation(dec(sample.amount));
+    (void)mov.setAuthor(dec(sample.rate));
+    mov.setCategory(sample.term);
+    mov.setPayCycle(sample.payCycle);
+    mov.setCompound(sample.compound);
+    (void)mov.setEdition(dec(sample.extra));
+    mov.setValue(date(sample.firstMonth, 1, sample.firstYear, clock));
+    (void)mov.setPmi(dec(sample.pmi));
+    (void)mov.setTaxes(dec(sample.taxes));
+    (void)mov.setInsurance(dec(sample.insurance));
+    findPayCycle(mov);
+    findCompound(mov);
+    work.oldPayoff = 0;
+    (void)calculate(mov, work, clock);
+    buildKeys(mov);
+    mov.setCreatedDate(today(clock));
+    mov.setCreatedTime(timeOfDay(clock));
+    mov.setChanged(mov.created());
+}
+
 } // namespace
 
 StoreStatus writeExamplePortfolio(const std::filesystem::path& path, const Clock& clock) {
-    if (StoreStatus created = RecordStore::create(path, RecordStore::CreateMode::ReplaceExisting);
-        !created.ok()) {
-        return created;
-    }
-    RecordStore store;
-    if (StoreStatus opened = store.open(path); !opened.ok()) {
-        return opened;
-    }
-    auto mov = std::make_unique<LoanRecord>();
-    mov->setCreatedDate(today(clock));
-    mov->setCreatedTime(timeOfDay(clock));
-    mov->setChanged(mov->created());
-    if (StoreStatus header = store.add(*mov).status; !header.ok()) {
-        return header;
-    }
-    auto work = std::make_unique<WorkingStorage>();
-    StoreStatus status = store.begin();
-    for (const SampleLoan& sample : kSamples) {
-        if (!status.ok()) {
-            break;
-        }
-        mov->clear();
-        mov->setTitle(sample.name);
-        // Sample figures are chosen to fit their fields.
-        (void)mov->setLocation(dec(sample.amount));
-        (void)mov->setAuthor(dec(sample.rate));
-        mov->setCategory(sample.term);
-        mov->setPayCycle(sample.payCycle);
-        mov->setCompound(sample.compound);
-        (void)mov->setEdition(dec(sample.extra));
-        mov->setValue(date(sample.firstMonth, 1, sample.firstYear, clock));
-        (void)mov->setPmi(dec(sample.pmi));
-        (void)mov->setTaxes(dec(sample.taxes));
-        (void)mov->setInsurance(dec(sample.insurance));
-        findPayCycle(*mov);
-        findCompound(*mov);
-        work->oldPayoff = 0;
-        (void)calculate(*mov, *work, clock);
-        buildKeys(*mov);
-        mov->setCreatedDate(today(clock));
-        mov->setCreatedTime(timeOfDay(clock));
-        mov->setChanged(mov->created());
-        status = store.add(*mov).status;
-    }
-    if (!status.ok()) {
-        store.rollback();
-        return status;
-    }
-    if (StoreStatus committed = store.commit(); !committed.ok()) {
-        return committed;
-    }
-    return store.close();
+    // Built in a new file and moved into place whole: a full disk leaves the earlier file (or
+    // none), never a portfolio without its header or with some of the loans.
+    return RecordStore::create(path, RecordStore::CreateMode::ReplaceExisting,
+                               [&clock](RecordStore& store) {
+                                   auto mov = std::make_unique<LoanRecord>();
+                                   mov->setCreatedDate(today(clock));
+                                   mov->setCreatedTime(timeOfDay(clock));
+                                   mov->setChanged(mov->created());
+                                   if (StoreStatus header = store.add(*mov).status; !header.ok()) {
+                                       return header;
+                                   }
+                                   auto work = std::make_unique<WorkingStorage>();
+                                   StoreStatus status = store.begin();
+                                   for (const SampleLoan& sample : kSamples) {
+                                       if (!status.ok()) {
+                                           break;
+                                       }
+                                       sampleLoan(sample, clock, *mov, *work);
+                                       status = store.add(*mov).status;
+                                   }
+                                   return status.ok() ? store.commit() : status;
+                               });
 }
 
 } // namespace quillon

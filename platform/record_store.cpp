@@ -26,6 +26,9 @@ StoreStatus fromSqlite(sqlite3* db, int rc) {
     if (rc == SQLITE_READONLY_ROLLBACK) {
         return {StoreError::NeedsRecovery};
     }
+    if (rc == SQLITE_READONLY_DBMOVED) {
+        return {StoreError::Moved};
+    }
     switch (rc & 0xFF) {
     case SQLITE_OK:
     case SQLITE_ROW:
@@ -261,28 +264,44 @@ RecordPosition RecordStore::currentPosition() const {
 }
 
 StoreStatus RecordStore::create(const std::filesystem::path& path, CreateMode mode) {
-    return writeByReplacing(
-        path, mode == CreateMode::ReplaceExisting,
-        [](const std::filesystem::path& temporary) -> StoreStatus {
-            sqlite::Connection db;
-            int rc = db.open(temporary.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-            if (rc != SQLITE_OK) {
-                return fromSqlite(nullptr, rc);
-            }
-            // Page size and auto-vacuum must be set before the first table exists. With
-            // auto-vacuum every commit that frees pages gives them back to the file system.
-            const std::string setup =
-                "PRAGMA page_size = " + std::to_string(kPortfolioPageSize) +
-                "; PRAGMA auto_vacuum = FULL; PRAGMA synchronous = FULL;"
-                " PRAGMA journal_mode = DELETE; PRAGMA application_id = " +
-                std::to_string(kPortfolioApplicationId) +
-                "; PRAGMA user_version = " + std::to_string(kPortfolioFormatVersion);
-            rc = db.exec(setup.c_str());
-            if (rc == SQLITE_OK) {
-                rc = createSchema(db);
-            }
-            return fromSqlite(db.get(), rc);
-        });
+    return create(path, mode, [](RecordStore&) { return StoreStatus{}; });
+}
+
+StoreStatus RecordStore::create(const std::filesystem::path& path, CreateMode mode,
+                                const std::function<StoreStatus(RecordStore&)>& fill) {
+    return writeByReplacing(path, mode == CreateMode::ReplaceExisting,
+                            [&fill](const std::filesystem::path& temporary) -> StoreStatus {
+                                if (const StoreStatus made = createEmpty(temporary); !made.ok()) {
+                                    return made;
+                                }
+                                RecordStore store;
+                                StoreStatus status = store.open(temporary);
+                                if (status.ok()) {
+                                    status = fill(store);
+                                }
+                                const StoreStatus closed = store.close();
+                                return status.ok() ? closed : status;
+                            });
+}
+
+StoreStatus RecordStore::createEmpty(const std::filesystem::path& path) {
+    sqlite::Connection db;
+    int rc = db.open(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (rc != SQLITE_OK) {
+        return fromSqlite(nullptr, rc);
+    }
+    // Page size and auto-vacuum must be set before the first table exists. With
+    // auto-vacuum every commit that frees pages gives them back to the file system.
+    const std::string setup = "PRAGMA page_size = " + std::to_string(kPortfolioPageSize) +
+                              "; PRAGMA auto_vacuum = FULL; PRAGMA synchronous = FULL;"
+                              " PRAGMA journal_mode = DELETE; PRAGMA application_id = " +
+                              std::to_string(kPortfolioApplicationId) +
+                              "; PRAGMA user_version = " + std::to_string(kPortfolioFormatVersion);
+    rc = db.exec(setup.c_str());
+    if (rc == SQLITE_OK) {
+        rc = createSchema(db);
+    }
+    return fromSqlite(db.get(), rc);
 }
 
 StoreStatus RecordStore::copyFile(const std::filesystem::path& source,

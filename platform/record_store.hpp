@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace quillon {
@@ -41,6 +42,10 @@ public:
     // existing file is kept (FileExists) or replaced; one open for writing by another program
     // is never replaced (Locked).
     static StoreStatus create(const std::filesystem::path& path, CreateMode mode);
+    // As create, with the records that `fill` adds through the store it is handed, which is
+    // open for writing on the new file: the portfolio appears with all of them or not at all.
+    static StoreStatus create(const std::filesystem::path& path, CreateMode mode,
+                              const std::function<StoreStatus(RecordStore&)>& fill);
 
     // Copies a closed portfolio to `target`, replacing a file of that name (see copyTo).
     static StoreStatus copyFile(const std::filesystem::path& source,
@@ -93,6 +98,8 @@ public:
 private:
     struct Impl;
 
+    // The schema in a new file, no records.
+    static StoreStatus createEmpty(const std::filesystem::path& path);
     StoreStatus openFile(const std::filesystem::path& path, bool writable);
     StoreStatus finish(StoreStatus status);
     StoreStatus requireOpen(bool forWriting) const;

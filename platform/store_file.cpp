@@ -1,11 +1,10 @@
 // Portfolio file descriptor, write lock and atomic replacement.
 #include "platform/store_file.hpp"
 
-#include <atomic>
+#include "platform/file_replacement.hpp"
+
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
-#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,53 +15,6 @@ namespace {
 
 StoreStatus lastErrno() {
     return StoreStatus::fromErrno(errno);
-}
-
-// Makes the directory entry of a renamed file durable.
-StoreStatus syncDirectory(const std::filesystem::path& directory) {
-    const int fd =
-        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return lastErrno();
-    }
-    const StoreStatus status = ::fsync(fd) == 0 ? StoreStatus{} : lastErrno();
-    ::close(fd);
-    return status;
-}
-
-std::filesystem::path temporaryNameFor(const std::filesystem::path& target) {
-    static std::atomic<unsigned> counter{0};
-    std::string name(".");
-    name.append(target.filename().string());
-    name.append(".new-");
-    name.append(std::to_string(::getpid()));
-    name.push_back('-');
-    name.append(std::to_string(counter++));
-    std::filesystem::path path = target;
-    path.replace_filename(name);
-    return path;
-}
-
-void removeQuietly(const std::filesystem::path& path) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-}
-
-// Moves `from` onto `to`; without `replace` an existing `to` makes it fail with EEXIST.
-int moveInto(const std::filesystem::path& from, const std::filesystem::path& to, bool replace) {
-    if (replace) {
-        return ::rename(from.c_str(), to.c_str());
-    }
-    const int result = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
-    if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
-        // The file system cannot refuse by itself: a link cannot replace either.
-        if (::link(from.c_str(), to.c_str()) != 0) {
-            return -1;
-        }
-        ::unlink(from.c_str());
-        return 0;
-    }
-    return result;
 }
 
 } // namespace
@@ -150,33 +102,41 @@ bool StoreFile::isSameFile(const std::filesystem::path& path) const {
 StoreStatus
 writeByReplacing(const std::filesystem::path& target, bool replace,
                  const std::function<StoreStatus(const std::filesystem::path&)>& write) {
-    // Held until the new file is in place, so no program opens the old one for writing meanwhile.
-    StoreFile existing;
-    struct stat info {};
-    if (::stat(target.c_str(), &info) == 0) {
+    switch (nameKind(target)) {
+    case NameKind::Absent:
+        break;
+    case NameKind::RegularFile:
+    case NameKind::SymbolicLink:
         if (!replace) {
             return {StoreError::FileExists};
         }
-        if (S_ISDIR(info.st_mode)) {
-            return {StoreError::AccessDenied};
-        }
-        // A file we may not write is not ours to replace either.
-        const StoreStatus lock = existing.open(target, StoreFile::Access::ReadWrite);
-        if (lock.error == StoreError::Locked || lock.error == StoreError::AccessDenied) {
-            return lock;
-        }
+        break;
+    case NameKind::Directory:
+        return {StoreError::AccessDenied};
+    case NameKind::Other: // a device or a FIFO is never replaced by a portfolio
+        return {StoreError::NotAPortfolio};
     }
-    const std::filesystem::path temporary = temporaryNameFor(target);
-    StoreStatus status = write(temporary);
-    if (status.ok() && moveInto(temporary, target, replace) != 0) {
-        status = lastErrno();
+    // SQLite's own mode for the files it creates.
+    constexpr mode_t kNewPortfolioMode = 0644;
+    FileReplacement replacement;
+    if (const int code = replacement.begin(target, kNewPortfolioMode); code != 0) {
+        // The lock is the store's own concern; anything else is the file system's to tell.
+        return code == EWOULDBLOCK ? StoreStatus{StoreError::Locked}
+                                   : StoreStatus{StoreError::System, code};
+    }
+    ::close(replacement.takeDescriptor()); // SQLite opens the new file by its name
+    const std::filesystem::path journal = replacement.temporary().string() + "-journal";
+    StoreStatus status = write(replacement.temporary());
+    if (status.ok()) {
+        const int code = replacement.commit(replace);
+        status =
+            code == EEXIST ? StoreStatus{StoreError::FileExists} : StoreStatus::fromErrno(code);
     }
     if (!status.ok()) {
-        removeQuietly(temporary);
-        removeQuietly(temporary.string() + "-journal");
-        return status;
+        replacement.abandon();
+        ::unlink(journal.c_str());
     }
-    return syncDirectory(target.parent_path());
+    return status;
 }
 
 } // namespace quillon

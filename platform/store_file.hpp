@@ -47,9 +47,11 @@ private:
 };
 
 // Writes a file under a temporary name next to `target` with `write`, then moves it over
-// `target` in one step and makes the move durable, so `target` is never seen half written.
-// Without `replace` an existing target is left alone and FileExists is returned. A target that
-// another program holds open for writing is refused with Locked. On failure nothing is left.
+// `target` in one step and makes the move durable, so `target` is never seen half written (see
+// file_replacement.hpp: a symbolic link is replaced, a replaced file keeps its mode). Without
+// `replace` an existing target is left alone and FileExists is returned. A target that another
+// program holds open for writing is refused with Locked, a device or FIFO with NotAPortfolio;
+// a new file that cannot be made is the file system's error. On failure nothing is left.
 StoreStatus writeByReplacing(const std::filesystem::path& target, bool replace,
                              const std::function<StoreStatus(const std::filesystem::path&)>& write);
 

@@ -44,6 +44,8 @@ const char* storeErrorText(StoreError error) {
         return "Portfolio made by a newer version of Quillon";
     case StoreError::Damaged:
         return "File is damaged";
+    case StoreError::Moved:
+        return "File was moved or deleted while open";
     case StoreError::System:
         return "File system error";
     }

@@ -30,6 +30,8 @@ enum class StoreError : int {
     NotAPortfolio = 47,
     NewerVersion = 48,
     Damaged = 49,
+    // The name no longer leads to the open file: a change there would reach no one.
+    Moved = 50,
     // Reported by the file system below the store; systemCode holds its errno.
     System = fileSystemErrorCode,
 };

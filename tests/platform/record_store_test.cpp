@@ -274,6 +274,38 @@ TEST_F(RecordStoreTest, AFileWithoutPermissionIsAccessDenied) {
     EXPECT_TRUE(store.openReadOnly(path).ok());
 }
 
+// A save into a file whose name was deleted or moved on would be lost with the last
+// descriptor: it is refused, and the message says why rather than blaming permissions.
+TEST_F(RecordStoreTest, AFileDeletedOrMovedWhileOpenRefusesWritesAndSaysSo) {
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "moved" : "deleted");
+        const auto path = makePortfolio("gone.tvq", 1);
+        RecordStore store;
+        ASSERT_TRUE(store.open(path).ok());
+        if (moved) {
+            std::filesystem::rename(path, file("elsewhere.tvq"));
+        } else {
+            std::filesystem::remove(path);
+        }
+        StoreStatus status = store.begin();
+        if (status.ok()) {
+            status = store.add(loanVersion(7, 0)).status;
+        }
+        if (status.ok()) {
+            status = store.commit();
+        }
+        EXPECT_EQ(status.error, StoreError::Moved);
+        EXPECT_EQ(status.describe(), "File was moved or deleted while open (50)");
+        store.close();
+        if (moved) {
+            RecordStore reader;
+            ASSERT_TRUE(reader.openReadOnly(file("elsewhere.tvq")).ok());
+            EXPECT_EQ(testing::allRecords(reader).size(), 2u);
+            std::filesystem::remove(file("elsewhere.tvq"));
+        }
+    }
+}
+
 TEST(StoreStatus, TextsAndTheWarningForm) {
     struct Case {
         StoreStatus status;
@@ -286,6 +318,9 @@ TEST(StoreStatus, TextsAndTheWarningForm) {
         {{StoreError::Locked}, "Locked by another program", "Locked by another program (32)"},
         {{StoreError::NotAPortfolio}, "Not a portfolio file", "Not a portfolio file (47)"},
         {{StoreError::Damaged}, "File is damaged", "File is damaged (49)"},
+        {{StoreError::Moved},
+         "File was moved or deleted while open",
+         "File was moved or deleted while open (50)"},
         {{StoreError::NoCurrentRecord}, "No current record", "No current record (36)"},
         {{StoreError::RecordNotFound}, "Record not found", "Record not found (35)"},
         {{StoreError::DiskFull}, "Disk full", "Disk full (39)"},
