@@ -1,6 +1,7 @@
 // The amortize subcommand.
 #include "cli/amortize_command.hpp"
 
+#include "cli/echoed_input.hpp"
 #include "cli/today_option.hpp"
 #include "core/calculate.hpp"
 #include "platform/text_file.hpp"
@@ -54,7 +55,8 @@ CommandOutcome AmortizeCommand::run(std::ostream& out) {
     }
     const ErrorState written = writeTextFile(output_, table.lines);
     if (written.failed()) {
-        return CommandOutcome::failure("cannot write " + output_ + ": " + written.systemText + ".");
+        return CommandOutcome::failure("cannot write " + echoed(output_) + ": " +
+                                       written.systemText + ".");
     }
     return CommandOutcome::success();
 }

@@ -2,6 +2,7 @@
 #include "cli/example_command.hpp"
 
 #include "app/example_portfolio.hpp"
+#include "cli/echoed_input.hpp"
 #include "cli/today_option.hpp"
 
 namespace quillon::cli {
@@ -20,7 +21,8 @@ CommandOutcome ExampleCommand::run(std::ostream&) {
     const StoreStatus written =
         writeExamplePortfolio(file_, *std::get<std::unique_ptr<Clock>>(clock));
     if (!written.ok()) {
-        return CommandOutcome::failure("cannot write " + file_ + ": " + written.describe() + ".");
+        return CommandOutcome::failure("cannot write " + echoed(file_) + ": " + written.describe() +
+                                       ".");
     }
     return CommandOutcome::success();
 }

@@ -2,6 +2,7 @@
 #include "cli/list_command.hpp"
 
 #include "app/portfolio_listing.hpp"
+#include "cli/echoed_input.hpp"
 #include "core/fixed_text.hpp"
 
 #include <ostream>
@@ -16,7 +17,7 @@ ListCommand::ListCommand(CLI::App& app)
 CommandOutcome ListCommand::run(std::ostream& out) {
     const PortfolioListing listing = listPortfolio(portfolio_);
     if (!listing.status.ok()) {
-        return CommandOutcome::badInput("cannot read the portfolio " + portfolio_ + ": " +
+        return CommandOutcome::badInput("cannot read the portfolio " + echoed(portfolio_) + ": " +
                                         listing.status.describe() + ".");
     }
     for (const LoanListEntry& entry : listing.loans.entries()) {

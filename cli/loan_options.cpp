@@ -2,6 +2,7 @@
 #include "cli/loan_options.hpp"
 
 #include "app/portfolio_listing.hpp"
+#include "cli/echoed_input.hpp"
 #include "cli/iso_date.hpp"
 #include "core/pay_cycle.hpp"
 
@@ -12,7 +13,27 @@ namespace quillon::cli {
 namespace {
 
 std::string inQuotes(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return "\"" + echoed(text) + "\"";
+}
+
+// Text that has the form of a plain decimal number: a sign, digits, at most one point. Such
+// text that does not parse has more digits than any number holds.
+bool looksLikeNumber(std::string_view text) {
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        text.remove_prefix(1);
+    }
+    bool digit = false;
+    bool point = false;
+    for (const char c : text) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            digit = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
 }
 
 // A number for a DECIMAL field: plain decimal text, stored (rounded half up to the field's
@@ -21,27 +42,26 @@ template <typename Store>
 std::optional<std::string> storeNumber(const char* option, const std::string& text,
                                        const char* field, int integerDigits, Store store) {
     const auto value = Decimal::parse(text);
-    if (!value) {
+    if (!value && !looksLikeNumber(text)) {
         return std::string(option) + ": " + inQuotes(text) + " is not a number.";
     }
-    if (!store(*value)) {
-        return std::string(option) + " " + text + ": too large for the " + field + " (at most " +
-               std::to_string(integerDigits) + " digits before the decimal point).";
+    if (!value || !store(*value)) {
+        return std::string(option) + " " + echoed(text) + ": too large for the " + field +
+               " (at most " + std::to_string(integerDigits) + " digits before the decimal point).";
     }
     return std::nullopt;
 }
 
 std::optional<std::string> storeTerm(const std::string& text, LoanRecord& mov) {
     const auto value = Decimal::parse(text);
-    if (!value || text.find('.') != std::string::npos) {
+    if ((!value && !looksLikeNumber(text)) || text.find('.') != std::string::npos) {
         return "--term: " + inQuotes(text) + " is not a whole number of years.";
     }
-    const auto years = storeInteger<std::int16_t>(*value);
-    if (years.overflow) {
-        return "--term " + text + ": too large for the term (at most " +
+    if (!value || storeInteger<std::int16_t>(*value).overflow) {
+        return "--term " + echoed(text) + ": too large for the term (at most " +
                std::to_string(std::numeric_limits<std::int16_t>::max()) + " years).";
     }
-    mov.setCategory(years.value);
+    mov.setCategory(storeInteger<std::int16_t>(*value).value);
     return std::nullopt;
 }
 
@@ -176,11 +196,11 @@ std::optional<std::string> loadLoan(const LoanOptions& options, LoanRecord& mov,
     work = WorkingStorage();
     const LoanLookup lookup = readLoanByTitleKey(*options.portfolio, *options.loan, mov);
     if (!lookup.status.ok()) {
-        return "cannot read the portfolio " + *options.portfolio + ": " + lookup.status.describe() +
-               ".";
+        return "cannot read the portfolio " + echoed(*options.portfolio) + ": " +
+               lookup.status.describe() + ".";
     }
     if (!lookup.found) {
-        return "no loan " + inQuotes(*options.loan) + " in " + *options.portfolio + ".";
+        return "no loan " + inQuotes(*options.loan) + " in " + echoed(*options.portfolio) + ".";
     }
     work.oldPayoff = mov.payoff();
     return std::nullopt;

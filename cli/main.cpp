@@ -4,6 +4,7 @@
 #include "cli/amortize_command.hpp"
 #include "cli/calc_command.hpp"
 #include "cli/command.hpp"
+#include "cli/echoed_input.hpp"
 #include "cli/example_command.hpp"
 #include "cli/list_command.hpp"
 
@@ -56,9 +57,9 @@ int main(int argc, char** argv) {
         // A mistyped command leaves its word unparsed: name it rather than the missing command.
         const auto unparsed = app.remaining();
         if (!unparsed.empty() && app.get_subcommands().empty()) {
-            return report("unknown command: " + unparsed.front(), kExitBadInput);
+            return report("unknown command: " + echoed(unparsed.front()), kExitBadInput);
         }
-        return report(error.what(), kExitBadInput);
+        return report(withLongWordsCut(error.what()), kExitBadInput);
     }
     for (const auto& command : commands) {
         if (command->subcommand().parsed()) {

@@ -1,6 +1,7 @@
 // The --today option.
 #include "cli/today_option.hpp"
 
+#include "cli/echoed_input.hpp"
 #include "cli/iso_date.hpp"
 
 namespace quillon::cli {
@@ -17,7 +18,7 @@ clockFor(const std::optional<std::string>& today) {
     }
     const auto number = parseIsoDate(*today);
     if (!number) {
-        return "--today: \"" + *today + "\" is not a date (YYYY-MM-DD).";
+        return "--today: \"" + echoed(*today) + "\" is not a date (YYYY-MM-DD).";
     }
     return std::unique_ptr<Clock>(std::make_unique<FixedClock>(
         LocalDateTime{year(*number), month(*number), day(*number), 12, 0, 0, 0}));

@@ -22,6 +22,20 @@ constexpr int kBusyWaitMs = 1000;
 // No value in a portfolio comes near this; a larger one can only come from a hostile file.
 constexpr int kLargestValue = 1'000'000;
 
+// The errno behind SQLite's last I/O error. SQLite takes the connection's copy from errno
+// after its own clean-up may have changed it; the file's copy is taken at the failing call.
+int systemErrno(sqlite3* db) {
+    if (db == nullptr) {
+        return 0;
+    }
+    int fileErrno = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &fileErrno) == SQLITE_OK &&
+        fileErrno != 0) {
+        return fileErrno;
+    }
+    return sqlite3_system_errno(db);
+}
+
 StoreStatus fromSqlite(sqlite3* db, int rc) {
     if (rc == SQLITE_READONLY_ROLLBACK) {
         return {StoreError::NeedsRecovery};
@@ -49,7 +63,7 @@ StoreStatus fromSqlite(sqlite3* db, int rc) {
         return {StoreError::System, ENOMEM};
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN: {
-        const int systemError = db != nullptr ? sqlite3_system_errno(db) : 0;
+        const int systemError = systemErrno(db);
         return systemError != 0 ? StoreStatus::fromErrno(systemError)
                                 : StoreStatus{StoreError::System, EIO};
     }

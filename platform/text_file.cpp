@@ -1,18 +1,42 @@
 // Text files over POSIX descriptors, with a buffer each way.
 #include "platform/text_file.hpp"
 
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quillon {
 
 namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
+
+// Devices and FIFOs are written where they are, as is a link among the system's device names
+// (/dev/stdout, /proc/self/fd/1); anything else is replaced, a symbolic link included.
+bool writtenInPlace(const std::filesystem::path& name) {
+    switch (nameKind(name)) {
+    case NameKind::Other:
+        return true;
+    case NameKind::SymbolicLink: {
+        std::error_code error;
+        const auto folder =
+            std::filesystem::canonical(std::filesystem::absolute(name, error).parent_path(), error);
+        if (error) {
+            return false;
+        }
+        const std::string path = folder.string() + "/";
+        return path.starts_with("/dev/") || path.starts_with("/proc/");
+    }
+    default:
+        return false;
+    }
+}
 
 } // namespace
 
@@ -38,25 +62,54 @@ std::string TextFile::lineBytes(std::string_view text) {
     return bytes;
 }
 
+bool TextFile::failWith(int systemCode, std::string text) {
+    error_ = ErrorState{fileSystemErrorCode, "File System Error", systemCode, std::move(text)};
+    return false;
+}
+
 bool TextFile::create(const std::filesystem::path& name) {
     if (isOpen() && !close()) {
         return false;
     }
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    return writtenInPlace(name) ? createInPlace(name) : createByReplacing(name);
+}
+
+bool TextFile::createInPlace(const std::filesystem::path& name) {
+    // Without O_NONBLOCK opening a FIFO would wait for a reader for ever. O_APPEND leaves the
+    // content of a regular file reached through /dev/stdout to the shell that opened it.
+    const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        return fail(errno);
+        const int code = errno;
+        return code == ENXIO ? failWith(code, "nothing is reading " + name.string()) : fail(code);
     }
-    // Lock before truncating, so that a file another writer holds keeps its content. Devices
-    // and pipes (/dev/stdout) are written as they are.
-    struct stat info {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &info) != 0 ||
-        (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0)) {
+    // A reader is there: from now on writes wait for it like any other writer's.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         const int code = errno;
         ::close(fd);
         return fail(code);
     }
     fd_ = fd;
     writing_ = true;
+    inPlace_ = true;
+    writeFailure_ = 0;
+    buffer_.clear();
+    return succeed();
+}
+
+bool TextFile::createByReplacing(const std::filesystem::path& name) {
+    if (nameKind(name) == NameKind::Directory) {
+        return fail(EISDIR);
+    }
+    constexpr mode_t kNewFileMode = 0666; // less the umask, as any new file
+    if (const int code = replacement_.begin(name, kNewFileMode); code != 0) {
+        return code == EWOULDBLOCK ? failWith(code, "another program is writing " + name.string())
+                                   : fail(code);
+    }
+    fd_ = replacement_.takeDescriptor();
+    writing_ = true;
+    inPlace_ = false;
+    writeFailure_ = 0;
     buffer_.clear();
     return succeed();
 }
@@ -82,6 +135,7 @@ bool TextFile::flush() {
             }
             const int code = errno;
             buffer_.clear();
+            writeFailure_ = code;
             return fail(code);
         }
         written += static_cast<std::size_t>(n);
@@ -170,20 +224,46 @@ bool TextFile::close() {
     if (!isOpen()) {
         return succeed();
     }
-    bool ok = true;
     int code = 0;
     if (writing_ && !flush()) {
-        ok = false;
         code = error_.systemCode;
     }
-    if (::close(fd_) != 0 && ok) {
-        ok = false;
+    // Once a write failed the new file is incomplete, whatever later writes did.
+    if (code == 0 && writeFailure_ != 0) {
+        code = writeFailure_;
+    }
+    const bool replacing = writing_ && !inPlace_;
+    // The new file's content is on disk before its name replaces the old one.
+    if (code == 0 && replacing && ::fsync(fd_) != 0) {
+        code = errno;
+    }
+    if (::close(fd_) != 0 && code == 0) {
         code = errno;
     }
     fd_ = -1;
     writing_ = false;
+    inPlace_ = false;
     buffer_.clear();
-    return ok ? succeed() : fail(code);
+    if (replacing) {
+        if (code == 0) {
+            code = replacement_.commit(true);
+        } else {
+            replacement_.abandon();
+        }
+    }
+    return code == 0 ? succeed() : fail(code);
+}
+
+void TextFile::discard() {
+    if (!isOpen()) {
+        return;
+    }
+    ::close(fd_);
+    fd_ = -1;
+    writing_ = false;
+    inPlace_ = false;
+    buffer_.clear();
+    replacement_.abandon();
 }
 
 ErrorState writeTextFile(const std::filesystem::path& name, const std::vector<std::string>& lines) {
@@ -194,7 +274,7 @@ ErrorState writeTextFile(const std::filesystem::path& name, const std::vector<st
     for (const std::string& line : lines) {
         if (!file.appendLine(line)) {
             ErrorState error = file.error();
-            file.close();
+            file.discard();
             return error;
         }
     }

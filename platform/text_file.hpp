@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/error_state.hpp"
+#include "platform/file_replacement.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -30,9 +31,14 @@ public:
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
-    // Creates the file, replacing one of that name (its old content is lost), and opens it for
-    // writing. While it is open for writing, another process creating it through this layer
-    // is refused (an advisory lock); readers are not held up.
+    // Creates the file, replacing one of that name, and opens it for writing. A regular file
+    // (or a symbolic link, which is replaced and never followed) is written as a new file in
+    // the same folder that takes the name at close(), so until then, and after any failure,
+    // the name keeps the earlier file whole; a replaced file keeps its mode, a new one follows
+    // the umask. While an existing file is being replaced it is locked, and another writer
+    // through this layer is refused ("another program is writing NAME"); readers are not held
+    // up. Devices and FIFOs (/dev/null, /dev/stdout) are written in place and not locked; a
+    // FIFO that nobody reads is refused at once ("nothing is reading NAME").
     bool create(const std::filesystem::path& name);
     // Appends the text without its trailing blanks, followed by CR LF. Lines are buffered: a
     // failure of the file system may be reported by a later append or by close().
@@ -45,8 +51,12 @@ public:
     // The next line. A last line without a line end is still a line; End after the last.
     ReadStatus readLine(TextLine& line);
 
-    // Writes what is buffered and closes the file. Closing a file that is not open succeeds.
+    // Writes what is buffered and closes the file; a new file then takes its name, unless a
+    // write failed, when it is removed and the failure reported. Closing a file that is not
+    // open succeeds.
     bool close();
+    // Closes a file being written without putting it in place: the earlier file stays.
+    void discard();
     bool isOpen() const { return fd_ >= 0; }
 
     // The outcome of the last operation.
@@ -57,11 +67,18 @@ public:
 
 private:
     bool fail(int systemCode);
+    // A failure told in words of its own rather than the system's text for the code.
+    bool failWith(int systemCode, std::string text);
     bool succeed();
     bool flush();
+    bool createInPlace(const std::filesystem::path& name);
+    bool createByReplacing(const std::filesystem::path& name);
 
     int fd_ = -1;
     bool writing_ = false;
+    bool inPlace_ = false;
+    int writeFailure_ = 0; // the first write's errno that failed since create
+    FileReplacement replacement_;
     std::string buffer_;
     std::size_t readPos_ = 0;
     bool atEnd_ = false;
@@ -69,7 +86,8 @@ private:
 };
 
 // Creates or replaces `name` with the given lines (each as appendLine writes it). Returns the
-// outcome; on failure the file may hold part of the lines.
+// outcome; on failure a regular file keeps its earlier content (a device may have had part of
+// the lines).
 ErrorState writeTextFile(const std::filesystem::path& name, const std::vector<std::string>& lines);
 
 } // namespace quillon

@@ -5,8 +5,13 @@
 #include "core/pay_cycle.hpp"
 #include "platform/record_store.hpp"
 
+#include <algorithm>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace quillon {
@@ -154,6 +159,89 @@ TEST(CliPortfolio, BadPortfolioInputExitsTwo) {
     EXPECT_EQ(readBytes(portfolio), before);
     EXPECT_EQ(readBytes(folder.work() / "junk.tvq"), "not a portfolio");
     EXPECT_EQ(readBytes(damaged), damagedBefore);
+}
+
+unsigned modeOf(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777u : 0u;
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Replacing a portfolio keeps its mode: a private file stays private. A new one follows the
+// umask.
+TEST(CliPortfolio, ExampleOntoAnExistingFileKeepsItsMode) {
+    CliFolder folder;
+    const auto portfolio = folder.work() / "Private.tvq";
+    ASSERT_EQ(folder.run({"example", portfolio.string()}).exitCode, 0);
+    ASSERT_EQ(::chmod(portfolio.c_str(), 0600), 0);
+    ASSERT_EQ(folder.run({"example", portfolio.string()}).exitCode, 0);
+    EXPECT_EQ(modeOf(portfolio), 0600u);
+    const auto fresh = folder.run({"example", "Fresh.tvq"}, [] {
+        ::umask(077);
+        return true;
+    });
+    ASSERT_EQ(fresh.exitCode, 0) << fresh.err;
+    EXPECT_EQ(modeOf(folder.work() / "Fresh.tvq"), 0600u);
+}
+
+// A full disk (a file-size limit here) while the example is written leaves the earlier
+// portfolio whole, or no file where there was none; nothing is left beside them.
+TEST(CliPortfolio, ExampleIsWrittenWholeOrNotAtAll) {
+    CliFolder folder;
+    const auto limited = [] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    };
+    const auto none = folder.run({"example", "Example.tvq"}, limited);
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.err, "quillon-cli: cannot write Example.tvq: File too large (27).\n");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.work()));
+
+    writeEditedLoan(folder.work() / "Example.tvq");
+    const std::string earlier = readBytes(folder.work() / "Example.tvq");
+    const auto replacing = folder.run({"example", "Example.tvq"}, limited);
+    EXPECT_EQ(replacing.exitCode, 1);
+    EXPECT_EQ(readBytes(folder.work() / "Example.tvq"), earlier);
+    EXPECT_EQ(namesIn(folder.work()), std::vector<std::string>{"Example.tvq"});
+}
+
+// Where the example cannot be made, the message gives the system's reason.
+TEST(CliPortfolio, ExampleThatCannotBeMadeSaysWhy) {
+    CliFolder folder;
+    const auto missing = folder.run({"example", "missing/Example.tvq"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err,
+              "quillon-cli: cannot write missing/Example.tvq: No such file or directory (2).\n");
+
+    // A device or a FIFO is never replaced by a portfolio, nor waited on.
+    ASSERT_EQ(::mkfifo((folder.work() / "fifo.tvq").c_str(), 0600), 0);
+    const auto fifo = folder.run({"example", "fifo.tvq"});
+    EXPECT_EQ(fifo.exitCode, 1);
+    EXPECT_EQ(fifo.err, "quillon-cli: cannot write fifo.tvq: Not a portfolio file (47).\n");
+    EXPECT_TRUE(std::filesystem::is_fifo(folder.work() / "fifo.tvq"));
+
+    // A read-only file system, mounted over the folder in a mount namespace of the child's own.
+    std::filesystem::create_directory(folder.work() / "ro");
+    const auto readOnly = folder.run({"example", "ro/Example.tvq"}, [] {
+        return ::unshare(CLONE_NEWNS) == 0 &&
+               ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               ::mount("quillon-ro", "ro", "tmpfs", MS_RDONLY, "size=64k") == 0;
+    });
+    if (readOnly.exitCode == CliFolder::kNotPrepared) {
+        GTEST_SKIP() << "cannot mount a read-only file system here (needs CAP_SYS_ADMIN)";
+    }
+    EXPECT_EQ(readOnly.exitCode, 1);
+    EXPECT_EQ(readOnly.err,
+              "quillon-cli: cannot write ro/Example.tvq: Read-only file system (30).\n");
 }
 
 } // namespace

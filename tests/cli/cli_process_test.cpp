@@ -3,8 +3,15 @@
 #include "cli_runner.hpp"
 #include "report/pictures.hpp"
 
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace quillon {
 namespace {
@@ -144,7 +151,7 @@ TEST(CliProcess, AmortizeWritesTheExactTable) {
 TEST(CliProcess, BadInputExitsTwoAndWritesNothing) {
     struct Case {
         std::vector<std::string> args;
-        const char* error;
+        std::string error;
     };
     const Case cases[] = {
         {{"amortize", "--amount", "12x", "--rate", "6", "--term", "30"},
@@ -183,11 +190,30 @@ TEST(CliProcess, BadInputExitsTwoAndWritesNothing) {
          "quillon-cli: --name is longer than the 150 characters of the loan name.\n"},
         {{"calc", "--amount", "1000", "--rate", "abc", "--term", "30"},
          "quillon-cli: --rate: \"abc\" is not a number.\n"},
+        {{"calc", "--amount", std::string(33, '9'), "--rate", "6", "--term", "30"},
+         "quillon-cli: --amount " + std::string(33, '9') +
+             ": too large for the loan amount (at most 13 digits before the decimal point).\n"},
+        {{"calc", "--amount", "1000", "--rate", "6", "--term", std::string(33, '9')},
+         "quillon-cli: --term " + std::string(33, '9') +
+             ": too large for the term (at most 32767 years).\n"},
+        // Echoed input is cut to a readable length.
+        {{"calc", "--amount", std::string(131'000, '7'), "--rate", "6", "--term", "30"},
+         "quillon-cli: --amount " + std::string(60, '7') +
+             "... (131000 characters): too large for the loan amount (at most 13 digits before "
+             "the decimal point).\n"},
+        {{"calc", "--amount", "1000", "--rate", std::string(131'000, 'r'), "--term", "30"},
+         "quillon-cli: --rate: \"" + std::string(60, 'r') +
+             "... (131000 characters)\" is not a number.\n"},
+        {{"calc", "--amount", "1000", "--rate", "6", "--term", "30", std::string(131'000, 'x')},
+         "quillon-cli: The following argument was not expected: " + std::string(60, 'x') +
+             "... (131000 characters)\n"},
+        {{std::string(131'000, 'f')},
+         "quillon-cli: unknown command: " + std::string(60, 'f') + "... (131000 characters)\n"},
         {{"frob"}, "quillon-cli: unknown command: frob\n"},
         {{}, "quillon-cli: A subcommand is required\n"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args.empty() ? "no arguments" : c.args.back());
+        SCOPED_TRACE(c.args.empty() ? "no arguments" : c.args.back().substr(0, 80));
         CliFolder folder;
         const auto run = folder.run(c.args);
         EXPECT_EQ(run.exitCode, 2);
@@ -202,6 +228,73 @@ TEST(CliProcess, OutputThatCannotBeWrittenExitsOne) {
     const auto run = folder.run(command("amortize", {"--output", "missing/amort.txt"}));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "quillon-cli: cannot write missing/amort.txt: No such file or directory.\n");
+
+    // A FIFO nobody reads: said at once, not waited on.
+    ASSERT_EQ(::mkfifo((folder.work() / "fifo").c_str(), 0600), 0);
+    const auto unread = folder.run(command("amortize", {"--output", "fifo"}));
+    EXPECT_EQ(unread.exitCode, 1);
+    EXPECT_EQ(unread.err, "quillon-cli: cannot write fifo: nothing is reading fifo.\n");
+    EXPECT_TRUE(std::filesystem::is_fifo(folder.work() / "fifo"));
+}
+
+// --output names the file to write: a symbolic link there is replaced by the table, and what
+// it pointed to stays as it was or, for a dangling link, is not created.
+TEST(CliProcess, OutputReplacesASymbolicLinkInsteadOfFollowingIt) {
+    CliFolder folder;
+    testing::TemporaryFolder outside{"quillon-outside"};
+    const auto precious = outside.path() / "precious.txt";
+    std::ofstream(precious) << "precious\n";
+    std::filesystem::create_symlink(precious, folder.work() / "amort.txt");
+    std::filesystem::create_symlink(outside.path() / "created.txt", folder.work() / "dangling.txt");
+
+    EXPECT_EQ(folder.run(command("amortize")).exitCode, 0);
+    EXPECT_EQ(folder.run(command("amortize", {"--output", "dangling.txt"})).exitCode, 0);
+
+    for (const char* name : {"amort.txt", "dangling.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(std::filesystem::is_symlink(folder.work() / name));
+        EXPECT_EQ(readBytes(folder.work() / name), golden("monthly_by_date.txt"));
+    }
+    EXPECT_EQ(readBytes(precious), "precious\n");
+    EXPECT_FALSE(std::filesystem::exists(outside.path() / "created.txt"));
+}
+
+// Devices are written in place without a lock, so another program's lock on /dev/null (which
+// made 1-3 % of parallel runs fail) does not matter.
+TEST(CliProcess, DevicesAreWrittenInPlace) {
+    CliFolder folder;
+    const int other = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    const auto toNull = folder.run(command("amortize", {"--output", "/dev/null"}));
+    ::close(other);
+    EXPECT_EQ(toNull.exitCode, 0) << toNull.err;
+    // Standard output redirected to a file, as the runner does.
+    const auto toStdout = folder.run(command("amortize", {"--output", "/dev/stdout"}));
+    EXPECT_EQ(toStdout.exitCode, 0) << toStdout.err;
+    EXPECT_EQ(toStdout.out, golden("monthly_by_date.txt"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    EXPECT_TRUE(std::filesystem::is_symlink("/dev/stdout"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.work()));
+}
+
+// A table cut short by a full disk (a file-size limit here) is not put in place: the earlier
+// table stays whole and nothing is left beside it.
+TEST(CliProcess, AFailedTableKeepsTheEarlierOne) {
+    CliFolder folder;
+    ASSERT_EQ(folder.run(command("amortize", {"--yearly"})).exitCode, 0);
+    const std::string earlier = readBytes(folder.work() / "amort.txt");
+    const auto run = folder.run(command("amortize"), [] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{8192, 8192};
+        return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    });
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "quillon-cli: cannot write amort.txt: File too large.\n");
+    EXPECT_EQ(readBytes(folder.work() / "amort.txt"), earlier);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.work()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 } // namespace

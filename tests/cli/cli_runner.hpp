@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -37,7 +38,13 @@ public:
     // The folder the tool runs in.
     std::filesystem::path work() const { return folder_.path() / "work"; }
 
-    CliRun run(const std::vector<std::string>& args) const {
+    // The exit status of a run whose `prepare` (see run) failed.
+    static constexpr int kNotPrepared = 125;
+
+    // Runs the tool; `prepare`, when given, runs in the child first (to set a limit, to mount a
+    // file system of its own) and returns whether it managed.
+    CliRun run(const std::vector<std::string>& args,
+               const std::function<bool()>& prepare = {}) const {
         const auto outPath = folder_.path() / "stdout";
         const auto errPath = folder_.path() / "stderr";
         const pid_t pid = ::fork();
@@ -55,6 +62,9 @@ public:
             if (::chdir(work().c_str()) != 0 || !std::freopen(outPath.c_str(), "wb", stdout) ||
                 !std::freopen(errPath.c_str(), "wb", stderr)) {
                 ::_exit(127);
+            }
+            if (prepare && !prepare()) {
+                ::_exit(kNotPrepared);
             }
             ::execv(QUILLON_CLI_PATH, pointers.data());
             ::_exit(127);
