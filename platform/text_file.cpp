@@ -1,10 +1,12 @@
 // Text files over POSIX descriptors, with a buffer each way.
 #include "platform/text_file.hpp"
 
-
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
+#include <pthread.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -37,6 +39,35 @@ bool writtenInPlace(const std::filesystem::path& name) {
         return false;
     }
 }
+
+// While it lives, a FIFO whose reader went away fails a write with EPIPE instead of ending the
+// program with SIGPIPE; a signal raised meanwhile is taken back.
+class PipeSignalHeld {
+public:
+    PipeSignalHeld() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        pendingBefore_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+    }
+    ~PipeSignalHeld() {
+        if (!pendingBefore_) {
+            const timespec none{0, 0};
+            while (sigtimedwait(&pipe_, nullptr, &none) == SIGPIPE) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    PipeSignalHeld(const PipeSignalHeld&) = delete;
+    PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+private:
+    sigset_t pipe_{};
+    sigset_t previous_{};
+    bool pendingBefore_ = false;
+};
 
 } // namespace
 
@@ -126,6 +157,8 @@ bool TextFile::appendLine(std::string_view text) {
 }
 
 bool TextFile::flush() {
+    const std::optional<PipeSignalHeld> held =
+        inPlace_ ? std::optional<PipeSignalHeld>(std::in_place) : std::nullopt;
     std::size_t written = 0;
     while (written < buffer_.size()) {
         const ssize_t n = ::write(fd_, buffer_.data() + written, buffer_.size() - written);

@@ -482,6 +482,29 @@ TEST_F(RecordStoreTest, CreatingReplacesOnlyWhenAsked) {
     EXPECT_EQ(testing::folderListing(folder()), (std::vector<std::string>{"new.tvq"}));
 }
 
+// Save As onto an existing portfolio keeps the mode of the file it replaces; onto a symbolic
+// link it replaces the link and leaves what it pointed to alone.
+TEST_F(RecordStoreTest, ACopyKeepsTheReplacedModeAndReplacesALink) {
+    const auto source = makePortfolio("source.tvq", 2);
+    const auto private_ = makePortfolio("private.tvq", 1);
+    ASSERT_EQ(::chmod(private_.c_str(), 0600), 0);
+    ASSERT_TRUE(RecordStore::copyFile(source, private_).ok());
+    struct stat info {};
+    ASSERT_EQ(::stat(private_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777u, 0600u);
+
+    testing::TemporaryFolder outside{"quillon-outside"};
+    const auto pointedTo = outside.path() / "elsewhere.tvq";
+    testing::writeFileBytes(pointedTo, {'o', 'l', 'd'});
+    std::filesystem::create_symlink(pointedTo, file("link.tvq"));
+    ASSERT_TRUE(RecordStore::copyFile(source, file("link.tvq")).ok());
+    EXPECT_FALSE(std::filesystem::is_symlink(file("link.tvq")));
+    RecordStore copy;
+    ASSERT_TRUE(copy.openReadOnly(file("link.tvq")).ok());
+    EXPECT_EQ(allRecords(copy).size(), 3u);
+    EXPECT_EQ(fileBytes(pointedTo), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+}
+
 // A portfolio reopened after the purge holds about what its live loans need, run after run.
 TEST_F(RecordStoreTest, PurgedFileShrinksToItsLiveLoans) {
     constexpr int kLoans = 100;

@@ -274,6 +274,16 @@ TEST_F(TextFileTest, AFifoIsWrittenOnlyWhileSomeoneReadsIt) {
     got.resize(static_cast<std::size_t>(n));
     EXPECT_EQ(got, "table\r\nend\r\n");
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+    // A reader that goes away makes the write fail; it does not end the program.
+    const int leaving = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(leaving, 0);
+    TextFile file;
+    ASSERT_TRUE(file.create(fifo));
+    ::close(leaving);
+    EXPECT_TRUE(file.appendLine("table"));
+    EXPECT_FALSE(file.close());
+    EXPECT_EQ(file.error().systemCode, EPIPE);
 }
 
 } // namespace
