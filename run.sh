@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds the optimised program and starts it, working in workdir/ of this checkout: the first
-# start finds a copy of the example portfolio there, and the portfolios you save by bare name
-# stay there across rebuilds (the example is copied only when workdir/ holds none).
+# Builds the optimised program (the window, the command-line tool and the example portfolio;
+# the tests and benchmarks are ./test.sh's) and starts it, working in workdir/ of this
+# checkout: the first start finds a copy of the example portfolio there, and the portfolios
+# you save by bare name stay there across rebuilds (the example is copied only when workdir/
+# holds none).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 quillon_install_deps
-quillon_build release
+quillon_build release quillon quillon-cli example_portfolio
 
 export QUILLON_WORKDIR="${QUILLON_WORKDIR:-$PWD/workdir}"
 program=build/release/quillon

@@ -83,3 +83,9 @@ if(Python3_Interpreter_FOUND)
   add_test(NAME core.golden_independent_check
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/core/golden/independent_check.py)
 endif()
+
+# The set-up scripts: the packages they install exist, and nothing is installed twice.
+foreach(check packages install_deps)
+  add_test(NAME setup.${check} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/setup/${check}_test.sh)
+  set_tests_properties(setup.${check} PROPERTIES LABELS setup SKIP_RETURN_CODE 77)
+endforeach()

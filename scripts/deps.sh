@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the program need, when missing.
-# Sourced by run.sh and test.sh; quick when everything is already there.
+# Installs the Debian packages the build, the tests and the program need, when missing, and
+# builds. Sourced by run.sh and test.sh. When everything is installed no package tool runs:
+# what is installed is read from dpkg's own status file, so a start needs neither sudo nor
+# the network.
 quillon_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-image-formats-plugins libgl1-mesa-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libgl1-mesa-dev
   libsqlite3-dev sqlite3 libboost-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
@@ -11,12 +13,28 @@ quillon_packages=(
   poppler-utils  # pdftotext: the print tests read their printouts back
 )
 
+quillon_dpkg_status=${QUILLON_DPKG_STATUS:-/var/lib/dpkg/status}
+
+# The names among the arguments that the status file does not show installed, one a line.
+# A name must be a real package: a virtual name (one that other packages only provide) never
+# shows up there, and would have everything installed again on every run.
+quillon_missing_packages() {
+  if [ ! -r "$quillon_dpkg_status" ]; then
+    printf '%s\n' "$@"
+    return
+  fi
+  awk -v wanted="$*" '
+    BEGIN { n = split(wanted, names, " "); for (i = 1; i <= n; i++) missing[names[i]] = 1 }
+    /^$/ { package = "" }
+    /^Package: / { package = $2 }
+    /^Status: / && $4 == "installed" { delete missing[package] }
+    END { for (i = 1; i <= n; i++) if (names[i] in missing) print names[i] }
+  ' "$quillon_dpkg_status"
+}
+
 quillon_install_deps() {
-  local missing=()
-  local p
-  for p in "${quillon_packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
+  local missing
+  mapfile -t missing < <(quillon_missing_packages "${quillon_packages[@]}")
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
   local sudo=()
@@ -25,8 +43,13 @@ quillon_install_deps() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Builds a preset: every target, or only the targets named after it. QUILLON_BUILD_JOBS
+# limits the parallel jobs on a machine shared with others (all cores by default).
 quillon_build() {
   local preset=$1
+  shift
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" --parallel "$(nproc)"
+  cmake --build --preset "$preset" --parallel "${QUILLON_BUILD_JOBS:-$(nproc)}" "${targets[@]}"
 }
