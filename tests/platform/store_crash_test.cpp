@@ -1,13 +1,17 @@
 // A program killed at any moment while it saves loans loses no committed save and leaves no
 // half-written record. A child process saves in a loop the way the program does (mark the
-// stored version, add the new one, commit) and tells the parent after each commit; the parent
-// kills it at random moments and checks the file after each kill.
+// stored version, add the new one, commit) and tells the parent after each commit. The parent
+// kills it after a random number of those reports and a random part of a commit cycle, and
+// checks the file after each kill. QUILLON_CRASH_KILLS sets the number of kills.
 #include "store_fixture.hpp"
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
+#include <poll.h>
 #include <random>
 #include <signal.h>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -20,7 +24,21 @@ using testing::headerRecord;
 using testing::loanVersion;
 
 constexpr int kLoans = 8;
-constexpr int kKills = 60;
+constexpr int kDefaultKills = 60;
+constexpr int kMostReportsBeforeAKill = 4;
+// A child that reports no commit for this long is stuck, not slow.
+constexpr int kSilenceMs = 120'000;
+
+// The kills asked for in QUILLON_CRASH_KILLS, the default without it, 0 for a bad value.
+int killsAskedFor() {
+    const char* text = std::getenv("QUILLON_CRASH_KILLS");
+    if (text == nullptr || *text == '\0') {
+        return kDefaultKills;
+    }
+    char* end = nullptr;
+    const long kills = std::strtol(text, &end, 10);
+    return *end == '\0' && kills > 0 && kills <= 1'000'000 ? static_cast<int>(kills) : 0;
+}
 
 struct CommitReport {
     std::int32_t loan;
@@ -75,47 +93,124 @@ int loanNumber(const LoanRecord& record) {
     }
 }
 
+// The saving child, killed when this goes if the test has not killed it.
+class SavingChild {
+public:
+    explicit SavingChild(const std::filesystem::path& path) {
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            throw std::runtime_error("no pipe for the child's reports");
+        }
+        pid_ = ::fork();
+        if (pid_ < 0) {
+            throw std::runtime_error("cannot start the saving child");
+        }
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            saveUntilKilled(path, fds[1]);
+        }
+        ::close(fds[1]);
+        reports_ = fds[0];
+    }
+    ~SavingChild() {
+        if (pid_ > 0) {
+            kill();
+        }
+        ::close(reports_);
+    }
+    SavingChild(const SavingChild&) = delete;
+    SavingChild& operator=(const SavingChild&) = delete;
+
+    // Waits for the next commit's report; false when the child ended or went silent.
+    bool awaitReport(CommitReport& report) {
+        pollfd ready{reports_, POLLIN, 0};
+        return ::poll(&ready, 1, kSilenceMs) == 1 &&
+               ::read(reports_, &report, sizeof report) == static_cast<ssize_t>(sizeof report);
+    }
+
+    // The wait status of the killed child. Its reports not yet read stay readable.
+    int kill() {
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return status;
+    }
+
+    // A report the child sent before it died; false once all are read.
+    bool remainingReport(CommitReport& report) {
+        return ::read(reports_, &report, sizeof report) == static_cast<ssize_t>(sizeof report);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int reports_ = -1;
+};
+
+// The bytes of a file, and whether it is there at all.
+struct FileState {
+    explicit FileState(const std::filesystem::path& path)
+        : exists(std::filesystem::exists(path)), bytes(testing::fileBytes(path)) {}
+    bool operator==(const FileState&) const = default;
+
+    bool exists;
+    std::vector<std::uint8_t> bytes;
+};
+
 using StoreCrashTest = testing::StoreTest;
 
 TEST_F(StoreCrashTest, AKilledSaveLosesNoCommittedVersion) {
+    const int kills = killsAskedFor();
+    ASSERT_GT(kills, 0) << "QUILLON_CRASH_KILLS is not a number of kills: "
+                        << std::getenv("QUILLON_CRASH_KILLS");
     const auto path = makePortfolio("crash.tvq", kLoans);
     const auto journal = std::filesystem::path(path.string() + "-journal");
     std::vector<int> committed(kLoans + 1, 0); // last version each loan is known to have
-    std::mt19937 random(2024);
-    std::uniform_int_distribution<int> delayMs(1, 40);
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> reportsBeforeAKill(0, kMostReportsBeforeAKill);
+    std::uniform_real_distribution<double> partOfACycle(0.0, 1.0);
+    // How long a commit cycle takes here and now, from the reports seen so far: the kill
+    // comes a random part of a cycle after the last report waited for, wherever on the
+    // cycle's way the child is, however busy the machine is.
+    std::chrono::duration<double> cycle = std::chrono::milliseconds(5);
+    int cyclesTimed = 0;
     int commits = 0;
     int interrupted = 0;  // kills that left a journal: a transaction was under way
     int needRecovery = 0; // kills that left the file half written, to be rolled back
     int unreported = 0;   // commits made just before the kill, before their report
 
-    for (int kill = 0; kill < kKills; ++kill) {
+    for (int kill = 0; kill < kills; ++kill) {
         SCOPED_TRACE(kill);
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(fds[0]);
-            saveUntilKilled(path, fds[1]);
+        SavingChild child(path);
+        const int reportsAwaited = reportsBeforeAKill(random);
+        auto lastReport = std::chrono::steady_clock::now();
+        CommitReport report{};
+        for (int seen = 0; seen < reportsAwaited; ++seen) {
+            ASSERT_TRUE(child.awaitReport(report))
+                << "the child ended or stopped saving after " << seen << " commits";
+            committed[static_cast<std::size_t>(report.loan)] = report.version;
+            ++commits;
+            const auto now = std::chrono::steady_clock::now();
+            if (seen > 0) {
+                ++cyclesTimed;
+                cycle += (now - lastReport - cycle) / cyclesTimed;
+            }
+            lastReport = now;
         }
-        ::close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        std::this_thread::sleep_for(cycle * partOfACycle(random));
+        const int status = child.kill();
         ASSERT_TRUE(WIFSIGNALED(status))
             << "the child stopped by itself with " << WEXITSTATUS(status);
-        CommitReport report{};
-        while (::read(fds[0], &report, sizeof report) == static_cast<ssize_t>(sizeof report)) {
+        while (child.remainingReport(report)) {
             committed[static_cast<std::size_t>(report.loan)] = report.version;
             ++commits;
         }
-        ::close(fds[0]);
         interrupted += std::filesystem::exists(journal) ? 1 : 0;
 
         // A reader changes nothing, not even to undo the cut-off commit.
         {
-            const auto before = testing::fileBytes(path);
+            const FileState fileBefore(path);
+            const FileState journalBefore(journal);
             RecordStore reader;
             const StoreStatus read = reader.openReadOnly(path);
             if (read.error == StoreError::NeedsRecovery) {
@@ -124,9 +219,9 @@ TEST_F(StoreCrashTest, AKilledSaveLosesNoCommittedVersion) {
                 EXPECT_TRUE(read.ok()) << read.describe();
             }
             ASSERT_TRUE(reader.close().ok());
-            EXPECT_EQ(testing::fileBytes(path), before);
+            EXPECT_TRUE(FileState(path) == fileBefore);
+            EXPECT_TRUE(FileState(journal) == journalBefore);
         }
-
         RecordStore store;
         const StoreStatus opened = store.open(path);
         ASSERT_TRUE(opened.ok()) << opened.describe();
@@ -178,11 +273,13 @@ TEST_F(StoreCrashTest, AKilledSaveLosesNoCommittedVersion) {
             EXPECT_FALSE(std::filesystem::exists(journal));
         }
     }
-    std::cout << "[ crashes  ] " << kKills << " kills, " << commits << " reported commits, "
+    std::cout << "[ crashes  ] " << kills << " kills, " << commits << " reported commits, "
               << unreported << " commits before their report, " << interrupted
               << " kills inside a transaction, " << needRecovery
               << " of them in the middle of a commit\n";
-    EXPECT_GT(commits, kKills);
+    // The kills reached the moments the test is about.
+    EXPECT_GT(interrupted, 0);
+    EXPECT_GT(needRecovery, 0);
 }
 
 } // namespace
