@@ -287,7 +287,7 @@ private slots:
         QTest::mouseClick(program.control("?MOV:TITLE"), Qt::LeftButton);
         QTRY_COMPARE(program.modals().notices(), QStringList{"How to Add Book Entries"});
         // Closing it gives the focus back to the name; that does not show it again.
-        QTest::qWait(150);
+        program.settle();
         QCOMPARE(program.modals().notices(), QStringList{"How to Add Book Entries"});
         QCOMPARE(program.controller().state().recordChanged, std::uint8_t{0});
 
@@ -297,7 +297,7 @@ private slots:
         cycle->setFocus(Qt::OtherFocusReason);
         cycle->activated(2);
         QTRY_COMPARE(program.modals().notices(), QStringList{"How to Add Book Entries"});
-        QTest::qWait(150);
+        program.settle();
         QCOMPARE(program.modals().notices(), QStringList{"How to Add Book Entries"});
 
         program.modals().clear();
@@ -408,7 +408,7 @@ private slots:
             MainWindow window(program.services());
             window.show();
             window.resize(window.form().units().toPixelsX(width), window.height());
-            QTest::qWait(10);
+            program.settle();
             QCOMPARE(window.widthInUnits(), width);
             window.adaptToWidth();
             QCOMPARE(window.form().placement("?SHEET").width, width == 429 ? 420 : 651);
@@ -610,7 +610,8 @@ private slots:
         QTRY_COMPARE(program.shown("?PAYMENT"), QString("1,300.50"));
         // The entry being typed into is left alone meanwhile.
         program.typeInto("?MOV:TITLE", "Half typed");
-        QTest::qWait(300);
+        QVERIFY(program.work().payment.store(decimalOf("1400.25")));
+        QTRY_COMPARE(program.shown("?PAYMENT"), QString("1,400.25"));
         QCOMPARE(program.shown("?MOV:TITLE"), QString("Half typed"));
     }
 };
