@@ -12,6 +12,7 @@
 #include <random>
 #include <signal.h>
 #include <stdexcept>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -147,6 +148,20 @@ private:
     int reports_ = -1;
 };
 
+bool killedByTheTest(int status) {
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+std::string howItEnded(int status) {
+    if (WIFEXITED(status)) {
+        return "it failed by itself with " + std::to_string(WEXITSTATUS(status));
+    }
+    if (!killedByTheTest(status)) {
+        return "it died of signal " + std::to_string(WTERMSIG(status));
+    }
+    return "it was still running";
+}
+
 // The bytes of a file, and whether it is there at all.
 struct FileState {
     explicit FileState(const std::filesystem::path& path)
@@ -186,8 +201,10 @@ TEST_F(StoreCrashTest, AKilledSaveLosesNoCommittedVersion) {
         auto lastReport = std::chrono::steady_clock::now();
         CommitReport report{};
         for (int seen = 0; seen < reportsAwaited; ++seen) {
-            ASSERT_TRUE(child.awaitReport(report))
-                << "the child ended or stopped saving after " << seen << " commits";
+            if (!child.awaitReport(report)) {
+                FAIL() << "the child stopped saving after " << seen << " commits; "
+                       << howItEnded(child.kill());
+            }
             committed[static_cast<std::size_t>(report.loan)] = report.version;
             ++commits;
             const auto now = std::chrono::steady_clock::now();
@@ -199,8 +216,7 @@ TEST_F(StoreCrashTest, AKilledSaveLosesNoCommittedVersion) {
         }
         std::this_thread::sleep_for(cycle * partOfACycle(random));
         const int status = child.kill();
-        ASSERT_TRUE(WIFSIGNALED(status))
-            << "the child stopped by itself with " << WEXITSTATUS(status);
+        ASSERT_TRUE(killedByTheTest(status)) << howItEnded(status);
         while (child.remainingReport(report)) {
             committed[static_cast<std::size_t>(report.loan)] = report.version;
             ++commits;
