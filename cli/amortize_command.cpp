@@ -4,22 +4,63 @@
 #include "cli/echoed_input.hpp"
 #include "cli/today_option.hpp"
 #include "core/calculate.hpp"
+#include "core/iso_date.hpp"
 #include "platform/text_file.hpp"
 #include "report/amortization.hpp"
+#include "report/schedule_rows.hpp"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <ostream>
 
 namespace quillon::cli {
+
+namespace {
+
+// The rows as one JSON array of objects: number, date (ISO or null), and the amounts as
+// strings with 2 places, as calc gives its amounts.
+std::string scheduleJson(const std::vector<ScheduleRow>& rows) {
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const ScheduleRow& row : rows) {
+        nlohmann::ordered_json item;
+        item["number"] = row.number;
+        const auto date = isoDate(row.date);
+        item["date"] = date ? nlohmann::ordered_json(*date) : nlohmann::ordered_json(nullptr);
+        item["payment"] = row.payment.toFixed(2);
+        item["interest"] = row.interest.toFixed(2);
+        item["principalPaid"] = row.principalPaid.toFixed(2);
+        item["remainingPrincipal"] = row.remainingPrincipal.toFixed(2);
+        item["cumulativeInterest"] = row.cumulativeInterest.toFixed(2);
+        array.push_back(std::move(item));
+    }
+    return array.dump();
+}
+
+// The rows in the chosen data format, as lines to be ended by CR LF.
+std::vector<std::string> rowLines(const std::string& format, const std::vector<ScheduleRow>& rows,
+                                  bool yearly) {
+    if (format == "csv") {
+        return scheduleCsvLines(rows, yearly);
+    }
+    return {scheduleJson(rows)};
+}
+
+} // namespace
 
 AmortizeCommand::AmortizeCommand(CLI::App& app)
     : subcommand_(app.add_subcommand("amortize", "Write the amortization table of a loan")) {
     addLoanOptions(*subcommand_, loan_);
     subcommand_->add_flag("--yearly", yearly_, "Summarise the table by loan year");
+    subcommand_
+        ->add_option("--format", format_,
+                     "text (the amortization table, default), csv or json (its rows as figures)")
+        ->check(CLI::IsMember({"text", "csv", "json"}))
+        ->type_name("FORMAT");
     addTodayOption(*subcommand_, today_);
     subcommand_
         ->add_option("--output", output_,
-                     "File to write (default amort.txt; - for standard output)")
+                     "File to write (default amort.txt for text, the standard output for csv "
+                     "and json; - for standard output)")
         ->type_name("FILE");
 }
 
@@ -43,8 +84,12 @@ CommandOutcome AmortizeCommand::run(std::ostream& out) {
     if (!table.outcome.ok()) {
         return CommandOutcome::badInput(table.outcome.reason());
     }
-    if (output_ == "-") {
-        for (const std::string& line : table.lines) {
+    const std::vector<std::string> lines =
+        format_ == "text" ? table.lines
+                          : rowLines(format_, scheduleRows(*mov, *work, yearly_), yearly_);
+    const std::string output = output_.value_or(format_ == "text" ? "amort.txt" : "-");
+    if (output == "-") {
+        for (const std::string& line : lines) {
             out << TextFile::lineBytes(line);
         }
         out.flush();
@@ -53,9 +98,9 @@ CommandOutcome AmortizeCommand::run(std::ostream& out) {
         }
         return CommandOutcome::success();
     }
-    const ErrorState written = writeTextFile(output_, table.lines);
+    const ErrorState written = writeTextFile(output, lines);
     if (written.failed()) {
-        return CommandOutcome::failure("cannot write " + echoed(output_) + ": " +
+        return CommandOutcome::failure("cannot write " + echoed(output) + ": " +
                                        written.systemText + ".");
     }
     return CommandOutcome::success();

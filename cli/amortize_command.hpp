@@ -1,6 +1,8 @@
-// quillon-cli amortize LOAN [--yearly] [--today YYYY-MM-DD] [--output FILE]: what the program
-// does when a loan is shown and its amortization table is asked for; writes the exact bytes of
-// amort.txt to FILE (default amort.txt in the current folder; "-" is the standard output).
+// quillon-cli amortize LOAN [--yearly] [--format text|csv|json] [--today YYYY-MM-DD]
+// [--output FILE]: what the program does when a loan is shown and its amortization table is
+// asked for. As text, writes the exact bytes of amort.txt to FILE (default amort.txt in the
+// current folder; "-" is the standard output); as CSV or JSON, the same rows as figures (to
+// the standard output unless FILE is given).
 #pragma once
 
 #include "cli/command.hpp"
@@ -22,7 +24,8 @@ private:
     LoanOptions loan_;
     bool yearly_ = false;
     std::optional<std::string> today_;
-    std::string output_ = "amort.txt";
+    std::string format_ = "text";
+    std::optional<std::string> output_;
 };
 
 } // namespace quillon::cli

@@ -26,11 +26,16 @@ CommandOutcome CalcCommand::run(std::ostream& out) {
     if (auto problem = loadLoan(loan_, *mov, *work)) {
         return CommandOutcome::badInput(*problem);
     }
-    const CalcOutcome calculated = calculate(*mov, *work, *std::get<std::unique_ptr<Clock>>(clock));
+    const Clock& now = *std::get<std::unique_ptr<Clock>>(clock);
+    const CalcOutcome calculated = calculate(*mov, *work, now);
     if (!calculated.ok()) {
         return CommandOutcome::badInput(calculated.reason());
     }
-    out << calcJson(*mov, *work) << '\n';
+    const LoanTotals totals = loanTotals(*mov, *work, now);
+    if (!totals.outcome.ok()) {
+        return CommandOutcome::badInput(totals.outcome.reason());
+    }
+    out << calcJson(*mov, *work, totals) << '\n';
     return CommandOutcome::success();
 }
 

@@ -2,8 +2,8 @@
 // digits, so the text is built member by member; nlohmann-json quotes the strings.
 #include "cli/calc_json.hpp"
 
-#include "cli/iso_date.hpp"
 #include "core/fixed_text.hpp"
+#include "core/iso_date.hpp"
 
 #include <algorithm>
 #include <array>
@@ -48,7 +48,7 @@ std::string roundTripNumber(double value) {
     return text.data();
 }
 
-std::string calcJson(const LoanRecord& mov, const WorkingStorage& work) {
+std::string calcJson(const LoanRecord& mov, const WorkingStorage& work, const LoanTotals& totals) {
     ObjectWriter out;
     out.member("payment", jsonString(work.payment.value().toFixed(2)));
     out.member("totalPayment", jsonString(work.totalPayment.value().toFixed(2)));
@@ -78,6 +78,20 @@ std::string calcJson(const LoanRecord& mov, const WorkingStorage& work) {
     }
     out.member("payments", payments + "]");
     out.member("principal", principal + "]");
+
+    out.member("monthlyOutlay", jsonString(totals.monthlyOutlay.value().toFixed(2)));
+    out.member("totalInterest", jsonString(totals.schedule.totalInterest.value().toFixed(2)));
+    out.member("totalPaid", jsonString(totals.schedule.totalPaid.value().toFixed(2)));
+    ObjectWriter plain;
+    plain.member("payment", jsonString(totals.plain.payment.value().toFixed(2)));
+    plain.member("totalInterest", jsonString(totals.plain.totalInterest.value().toFixed(2)));
+    plain.member("totalPaid", jsonString(totals.plain.totalPaid.value().toFixed(2)));
+    plain.member("noPayments", jsonInteger(totals.plain.noPayments));
+    const auto plainPayoff = isoDate(totals.plain.payoffDate);
+    plain.member("payoffDate", plainPayoff ? jsonString(*plainPayoff) : "null");
+    out.member("plain", plain.finish());
+    out.member("interestSaved", jsonString(totals.interestSaved.value().toFixed(2)));
+    out.member("paymentsSaved", jsonInteger(totals.paymentsSaved));
     return out.finish();
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/loan_record.hpp"
 #include "core/working_storage.hpp"
+#include "report/loan_totals.hpp"
 
 #include <string>
 
@@ -13,8 +14,11 @@ namespace quillon::cli {
 // null), payoff, noPayments, currentPeriod (MOV:ISBN), length, review, biweek, bimonth,
 // payCycle (without trailing blanks), interest (number, 17 significant digits), payments
 // (MOV:PMTARRAY[1 .. NOPAYMENTS], strings with 2 places) and principal
-// (PRINCIPALARRAY[1 .. NOPAYMENTS], numbers with 17 significant digits).
-std::string calcJson(const LoanRecord& mov, const WorkingStorage& work);
+// (PRINCIPALARRAY[1 .. NOPAYMENTS], numbers with 17 significant digits); then the loan's
+// totals: monthlyOutlay, totalInterest and totalPaid (strings, 2 places), plain (the plain
+// schedule's payment, totalInterest, totalPaid, noPayments and payoffDate), interestSaved
+// (string, 2 places) and paymentsSaved.
+std::string calcJson(const LoanRecord& mov, const WorkingStorage& work, const LoanTotals& totals);
 
 // A finite double as a JSON number that reads back as the same double: 17 significant digits.
 std::string roundTripNumber(double value);

@@ -3,7 +3,7 @@
 
 #include "app/portfolio_listing.hpp"
 #include "cli/echoed_input.hpp"
-#include "cli/iso_date.hpp"
+#include "core/iso_date.hpp"
 #include "core/pay_cycle.hpp"
 
 #include <limits>

@@ -2,7 +2,7 @@
 #include "cli/today_option.hpp"
 
 #include "cli/echoed_input.hpp"
-#include "cli/iso_date.hpp"
+#include "core/iso_date.hpp"
 
 namespace quillon::cli {
 

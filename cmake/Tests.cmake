@@ -89,3 +89,9 @@ foreach(check packages install_deps)
   add_test(NAME setup.${check} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/setup/${check}_test.sh)
   set_tests_properties(setup.${check} PROPERTIES LABELS setup SKIP_RETURN_CODE 77)
 endforeach()
+
+if(Python3_Interpreter_FOUND AND TARGET quillon-cli)
+  add_test(NAME cli.schedule_csv_check
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/cli/schedule_csv_check.py
+            $<TARGET_FILE:quillon-cli>)
+endif()

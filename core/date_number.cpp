@@ -57,6 +57,11 @@ bool isLeapYear(std::int64_t year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
+int daysInMonth(int month, std::int64_t year) {
+    constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : kDays[static_cast<std::size_t>(month - 1)];
+}
+
 DateNumber date(std::int64_t month, std::int64_t day, std::int64_t year, int currentYear) {
     if (year >= 0 && year < 100) {
         const std::int64_t earliest = currentYear - 80;

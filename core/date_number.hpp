@@ -40,4 +40,7 @@ std::int32_t timeOfDay(const Clock& clock);
 
 bool isLeapYear(std::int64_t year);
 
+// Days in `month` (1 .. 12) of `year` by the Gregorian calendar.
+int daysInMonth(int month, std::int64_t year);
+
 } // namespace quillon

@@ -69,10 +69,15 @@ TEST(CliProcess, CalcPrintsOneJsonObject) {
     for (const auto& item : json.items()) {
         keys.push_back(item.key());
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{
-                        "payment", "totalPayment", "remainingPrincipal", "payoffDateNumber",
-                        "payoffDate", "payoff", "noPayments", "currentPeriod", "length", "review",
-                        "biweek", "bimonth", "payCycle", "interest", "payments", "principal"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"payment",          "totalPayment",  "remainingPrincipal",
+                                        "payoffDateNumber", "payoffDate",    "payoff",
+                                        "noPayments",       "currentPeriod", "length",
+                                        "review",           "biweek",        "bimonth",
+                                        "payCycle",         "interest",      "payments",
+                                        "principal",        "monthlyOutlay", "totalInterest",
+                                        "totalPaid",        "plain",         "interestSaved",
+                                        "paymentsSaved"}));
     EXPECT_EQ(json["payment"], "1169.76");
     // 1169.76 + 40 + 1800.06 / 12 (150.005) + 55.50, half up.
     EXPECT_EQ(json["totalPayment"], "1415.27");
@@ -91,6 +96,34 @@ TEST(CliProcess, CalcPrintsOneJsonObject) {
     EXPECT_EQ(json["principal"][0], 187500.0);
     EXPECT_EQ(json["remainingPrincipal"].get<std::string>().size(),
               std::string("76071.660").size());
+    // The golden table's last line; a monthly loan's outlay is its total payment.
+    EXPECT_EQ(json["totalInterest"], "233609.35");
+    EXPECT_EQ(json["monthlyOutlay"], "1415.27");
+    EXPECT_EQ(json["plain"]["totalInterest"], "233609.35");
+    EXPECT_EQ(json["plain"]["noPayments"], 360);
+    EXPECT_EQ(json["interestSaved"], "0.00");
+    EXPECT_EQ(json["paymentsSaved"], 0);
+}
+
+// What an extra payment saves is the difference of two calculations: the loan without it
+// gives the plain schedule's figures.
+TEST(CliProcess, CalcSavingsAreTheDifferenceOfTwoCalculations) {
+    CliFolder folder;
+    const std::vector<std::string> plan = {"--cycle", "Bi-Weekly: 1/2 monthly payment"};
+    std::vector<std::string> withExtra = plan;
+    withExtra.insert(withExtra.end(), {"--extra", "100"});
+    const auto extra = nlohmann::json::parse(folder.run(command("calc", withExtra)).out);
+    const auto plain = nlohmann::json::parse(folder.run(command("calc", plan)).out);
+    EXPECT_EQ(extra["plain"]["payment"], plain["payment"]);
+    EXPECT_EQ(extra["plain"]["totalInterest"], plain["totalInterest"]);
+    EXPECT_EQ(extra["plain"]["totalPaid"], plain["totalPaid"]);
+    EXPECT_EQ(extra["plain"]["noPayments"], plain["payoff"]);
+    EXPECT_EQ(extra["plain"]["payoffDate"], plain["payoffDate"]);
+    const Decimal saved = *Decimal::parse(plain["totalInterest"].get<std::string>()) -
+                          *Decimal::parse(extra["totalInterest"].get<std::string>());
+    EXPECT_EQ(extra["interestSaved"], saved.toFixed(2));
+    EXPECT_GT(saved, Decimal());
+    EXPECT_EQ(extra["paymentsSaved"], plain["payoff"].get<int>() - extra["payoff"].get<int>());
 }
 
 // calc's payments are those of the by-date table's rows, and its remaining loan is the balance

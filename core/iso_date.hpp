@@ -1,4 +1,5 @@
-// ISO calendar dates (YYYY-MM-DD) on the command line, to and from date numbers.
+// ISO calendar dates (YYYY-MM-DD), to and from date numbers: the command line's dates and
+// the dates of the schedule as data.
 #pragma once
 
 #include "core/date_number.hpp"
@@ -7,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace quillon::cli {
+namespace quillon {
 
 // "2000-02-01" -> its date number; empty unless the text is exactly four digits, '-', two
 // digits, '-', two digits, naming a day of the calendar from 1801-01-01 to 9999-12-31.
@@ -16,4 +17,4 @@ std::optional<DateNumber> parseIsoDate(std::string_view text);
 // The date number as "YYYY-MM-DD"; empty when it is not a valid date.
 std::optional<std::string> isoDate(DateNumber date);
 
-} // namespace quillon::cli
+} // namespace quillon

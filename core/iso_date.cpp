@@ -1,10 +1,10 @@
-// ISO dates for the command line.
-#include "cli/iso_date.hpp"
+// ISO calendar dates.
+#include "core/iso_date.hpp"
 
 #include <array>
 #include <cstdio>
 
-namespace quillon::cli {
+namespace quillon {
 
 namespace {
 
@@ -17,11 +17,6 @@ std::optional<int> digits(std::string_view text) {
         value = value * 10 + (c - '0');
     }
     return value;
-}
-
-int daysInMonth(int month, int year) {
-    constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeapYear(year) ? 29 : kDays[static_cast<std::size_t>(month - 1)];
 }
 
 } // namespace
@@ -51,4 +46,4 @@ std::optional<std::string> isoDate(DateNumber number) {
     return std::string(text.data());
 }
 
-} // namespace quillon::cli
+} // namespace quillon

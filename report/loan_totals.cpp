@@ -1,0 +1,118 @@
+// The loan's totals and its plain schedule, each from the calculation and the report pass the
+// amortization table runs, on copies of the loan and its working storage.
+#include "report/loan_totals.hpp"
+
+#include "core/calculate.hpp"
+#include "core/pay_cycle.hpp"
+#include "report/report_pass.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace quillon {
+
+namespace {
+
+Decimal integer(std::int64_t value) {
+    return Decimal::fromInteger(value);
+}
+
+// The calculation and the report pass, as the amortization command runs them, and the totals
+// they leave. `mov` and `work` are the caller's copies.
+CalcOutcome totalsOf(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
+                     ScheduleTotals& totals) {
+    if (CalcOutcome calculated = calculate(mov, work, clock); !calculated.ok()) {
+        return calculated;
+    }
+    if (CalcOutcome walked = reportPass(mov, work); !walked.ok()) {
+        return walked;
+    }
+    totals.payment = work.payment;
+    totals.totalInterest = work.totalInterest;
+    // Decimal: a sum of at most 1560 amounts of 11 digits always fits 15 digits.
+    Decimal paid;
+    const int last = std::min(work.noPayments, kMaxPeriods);
+    for (int k = 1; k <= last; ++k) {
+        paid = paid + mov.pmtArray(k);
+    }
+    [[maybe_unused]] const bool fits = totals.totalPaid.store(paid);
+    totals.noPayments = work.noPayments == 0 ? 0 : mov.payoff();
+    totals.payoffDate = work.payoffDate;
+    return CalcOutcome::done();
+}
+
+// Decimal: PAYMENT x S / 12 + PMI + TAXES / 12 + INSURANCE, stored to the cent. S payments a
+// year make a year's payments, whatever the cycle; the escrow items are monthly amounts but
+// the taxes, which are yearly.
+CalcOutcome monthlyOutlayOf(const LoanRecord& mov, const StoredDecimal<11, 2>& payment,
+                            int periodsPerYear, StoredDecimal<11, 2>& outlay) {
+    const Decimal month = payment.value() * integer(periodsPerYear) / integer(12) + mov.pmi() +
+                          mov.taxes() / integer(12) + mov.insurance();
+    if (!outlay.store(month)) {
+        return CalcOutcome::refused("The monthly outlay is too large to show.");
+    }
+    return CalcOutcome::done();
+}
+
+} // namespace
+
+LoanTotals loanTotals(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock) {
+    LoanTotals result;
+    LoanRecord loan = mov;
+    WorkingStorage loanWork = work;
+    if (CalcOutcome done = totalsOf(loan, loanWork, clock, result.schedule); !done.ok()) {
+        result.outcome = std::move(done);
+        return result;
+    }
+    result.periodsPerYear = scheduledPeriodsPerYear(loan);
+    if (CalcOutcome done = monthlyOutlayOf(loan, result.schedule.payment, result.periodsPerYear,
+                                           result.monthlyOutlay);
+        !done.ok()) {
+        result.outcome = std::move(done);
+        return result;
+    }
+
+    // The plain schedule: the extra payment taken off, then every period reset to the regular
+    // payment that leaves (the edits gone), and the loan computed afresh from that table.
+    LoanRecord plain = mov;
+    WorkingStorage plainWork = work;
+    [[maybe_unused]] const bool zero = plain.setEdition(Decimal());
+    if (CalcOutcome done = calculate(plain, plainWork, clock); !done.ok()) {
+        result.outcome = std::move(done);
+        return result;
+    }
+    fillNewPmtTable(plain, plainWork);
+    if (CalcOutcome done = totalsOf(plain, plainWork, clock, result.plain); !done.ok()) {
+        result.outcome = std::move(done);
+        return result;
+    }
+
+    // Decimal, exact: both totals have two places and at most 15 digits.
+    [[maybe_unused]] const bool fits = result.interestSaved.store(
+        result.plain.totalInterest.value() - result.schedule.totalInterest.value());
+    result.paymentsSaved = result.plain.noPayments - result.schedule.noPayments;
+    return result;
+}
+
+std::string paymentsAsDuration(std::int32_t payments, int periodsPerYear) {
+    const auto plural = [](std::int64_t count, const char* unit) {
+        return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
+    };
+    const std::int64_t count = std::abs(static_cast<std::int64_t>(payments));
+    if (periodsPerYear == 52) {
+        return plural(count, "week");
+    }
+    // Whole months the payments span: payments x 12 / S, truncated.
+    const std::int64_t months = count * 12 / std::max(periodsPerYear, 1);
+    if (months == 0) {
+        return "less than a month";
+    }
+    const std::int64_t years = months / 12;
+    const std::int64_t rest = months % 12;
+    if (years == 0) {
+        return plural(rest, "month");
+    }
+    return rest == 0 ? plural(years, "year") : plural(years, "year") + " " + plural(rest, "month");
+}
+
+} // namespace quillon

@@ -1,0 +1,59 @@
+// What a loan costs in all and what its extra payments save: the totals of its schedule, the
+// monthly outlay that loans of different pay cycles compare by, and the same loan paid by its
+// regular payment alone (its plain schedule).
+#pragma once
+
+#include "core/calc_outcome.hpp"
+#include "core/clock.hpp"
+#include "core/decimal_store.hpp"
+#include "core/loan_record.hpp"
+#include "core/working_storage.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace quillon {
+
+// The totals of one schedule, as the amortization table computes them.
+struct ScheduleTotals {
+    // Regular payment per period (PAYMENT).
+    StoredDecimal<11, 2> payment;
+    // The table's "Total Interest": the interest of every period, the last one included,
+    // although the final payment does not collect it.
+    StoredDecimal<15, 2> totalInterest;
+    // Every payment of the schedule (MOV:PMTARRAY over its periods).
+    StoredDecimal<15, 2> totalPaid;
+    // Periods that carry a payment: the payoff period.
+    std::int32_t noPayments = 0;
+    // PAYOFFDATE: the estimated date of the final payment (0 without a first payment date).
+    DateNumber payoffDate = 0;
+};
+
+struct LoanTotals {
+    CalcOutcome outcome = CalcOutcome::done();
+    ScheduleTotals schedule;
+    // The payments of a year / 12 + PMI + taxes / 12 + insurance, to the cent.
+    StoredDecimal<11, 2> monthlyOutlay;
+    // The same amount, rate, term, pay cycle and compounding paying only the regular payment:
+    // no extra payment and no edited period.
+    ScheduleTotals plain;
+    // plain - schedule: positive when the extra payments and edits save interest and payments.
+    StoredDecimal<15, 2> interestSaved;
+    std::int32_t paymentsSaved = 0;
+    // Scheduled periods per year of the loan (12, 52, 26, 24, 2 or 1).
+    int periodsPerYear = 12;
+
+    // Whether the schedule differs from its plain schedule in interest or length at all.
+    bool hasSavings() const { return interestSaved.units() != 0 || paymentsSaved != 0; }
+};
+
+// The totals of the loan in `mov` as last calculated (as the main window shows it). Works on
+// copies: nothing of `mov` or `work` changes. Refused, with the calculation's own sentence,
+// when the calculation of the loan or of its plain schedule is.
+LoanTotals loanTotals(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock);
+
+// A number of payments (its magnitude) as the time they span: "2 years 3 months", "1 month", "5
+// weeks" for the weekly cycle; "less than a month" when the payments make up no whole month.
+std::string paymentsAsDuration(std::int32_t payments, int periodsPerYear);
+
+} // namespace quillon

@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""The schedule as CSV and JSON against the amortization table's text.
+
+Runs `quillon-cli amortize` for a few loans as text, as CSV and as JSON, reads the CSV with
+Python's csv module and the JSON with json, and checks that every row's figures are those of
+the table's row, number for number, and that the cumulative interest ends on the table's
+"Total Interest". Usage: schedule_csv_check.py QUILLON_CLI
+"""
+import csv
+import io
+import json
+import subprocess
+import sys
+
+LOAN = ["--amount", "187500", "--rate", "6.375", "--term", "30", "--first", "2001-03-15",
+        "--today", "2024-06-15"]
+CASES = [
+    [],
+    ["--yearly"],
+    ["--cycle", "Bi-Weekly: 1/2 monthly payment", "--extra", "100"],
+    ["--cycle", "Weekly"],
+    ["--cycle", "Annually", "--extra", "2500", "--yearly"],
+]
+
+
+def run(cli, options):
+    done = subprocess.run([cli, "amortize", *LOAN, *options, "--output", "-"],
+                          capture_output=True, check=True)
+    return done.stdout.decode("utf-8")
+
+
+def amount(text):
+    text = text.replace(",", "")
+    return "-" + text[1:-1] if text.startswith("(") else text
+
+
+def table_rows(text):
+    lines = text.split("\r\n")
+    rows = [line.split() for line in lines[3:] if line.strip()]
+    total = rows.pop()  # "Total Interest:  ..."
+    return [[amount(f) for f in row[1:]] for row in rows], amount(total[-1])
+
+
+def main():
+    cli = sys.argv[1]
+    failures = 0
+    for options in CASES:
+        rows, total = table_rows(run(cli, options))
+        csv_text = run(cli, options + ["--format", "csv"])
+        records = list(csv.reader(io.StringIO(csv_text, newline="")))
+        header, data = records[0], records[1:]
+        expected_header = ["Year" if "--yearly" in options else "Number", "Date", "Payment",
+                           "Interest", "Principal Paid", "Remaining Principal",
+                           "Cumulative Interest"]
+        objects = json.loads(run(cli, options + ["--format", "json"]))
+        problems = []
+        if header != expected_header:
+            problems.append(f"header {header}")
+        if len(data) != len(rows) or len(objects) != len(rows):
+            problems.append(f"{len(data)} CSV rows, {len(objects)} JSON rows, {len(rows)} in the table")
+        for k, (row, record, obj) in enumerate(zip(rows, data, objects), start=1):
+            if record[0] != str(k) or obj["number"] != k:
+                problems.append(f"row {k} numbered {record[0]}")
+            if record[2:6] != row[:4]:
+                problems.append(f"row {k}: CSV {record[2:6]} table {row[:4]}")
+            json_figures = [obj[key] for key in ("payment", "interest", "principalPaid",
+                                                 "remainingPrincipal")]
+            if json_figures != row[:4]:
+                problems.append(f"row {k}: JSON {json_figures} table {row[:4]}")
+            if (obj["date"] or "") != record[1]:
+                problems.append(f"row {k}: JSON date {obj['date']} CSV {record[1]}")
+        if "--yearly" not in options and data and data[-1][6] != total:
+            problems.append(f"cumulative interest {data[-1][6]}, table total {total}")
+        status = "ok" if not problems else "FAILED"
+        print(f"{status}: {' '.join(options) or 'monthly by date'} ({len(data)} rows)")
+        for problem in problems[:10]:
+            print("   ", problem)
+        failures += bool(problems)
+    print(f"{len(CASES) - failures} passed, {failures} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
