@@ -64,6 +64,15 @@ bool PortfolioController::choosePortfolioAtStartup() {
     return createEmptyPortfolio(state_.orvaleFile);
 }
 
+bool PortfolioController::chooseNamedPortfolio(const std::string& path) {
+    state_.orvaleFile = absolutePath(path);
+    if (store_.open(state_.orvaleFile).ok()) {
+        return true;
+    }
+    reportOpenFailure(state_.orvaleFile);
+    return false;
+}
+
 bool PortfolioController::createEmptyPortfolio(const std::string& path) {
     StoreStatus status = RecordStore::create(path, RecordStore::CreateMode::ReplaceExisting);
     bool created = check(status, "Can't Create File");

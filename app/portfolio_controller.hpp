@@ -60,6 +60,10 @@ public:
     // Example.tvq in the current folder, else Newfile.tvq there (opened when it exists,
     // created empty otherwise). Returns true when it created a new file.
     bool choosePortfolioAtStartup();
+    // Chooses the portfolio named on the command line, before the choice above: true when it
+    // opened, and openOrvale() then shows it; false when it cannot be opened, which is reported
+    // as File -> Open reports it.
+    bool chooseNamedPortfolio(const std::string& path);
     // Creates an empty portfolio (its header record) under `path`, replacing a file there.
     bool createEmptyPortfolio(const std::string& path);
     // Opens the portfolio named by state().orvaleFile, purges marked and nameless records,

@@ -1,5 +1,10 @@
-# The desktop menu entry and the program's icon in the desktop's icon theme, installed with the
-# program so that it can be started from the desktop's menu.
+# What the desktop knows of the program, installed with it: the menu entry, the icon in the
+# icon theme (also the icon of portfolio files), the portfolio's file type, the software
+# centre's description, the manual pages and the package's copyright and changelog. Files that
+# name the version are written from the project's version.
+set(QUILLON_DESKTOP_DIR ${PROJECT_BINARY_DIR}/desktop)
+set(QUILLON_METAINFO com.example.marrowind.quillon.metainfo.xml)
+
 install(FILES ${PROJECT_SOURCE_DIR}/resources/quillon.desktop DESTINATION share/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/images/quillon.svg
         DESTINATION share/icons/hicolor/scalable/apps)
@@ -7,3 +12,29 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/images/quillon-256.png
         DESTINATION share/icons/hicolor/256x256/apps RENAME quillon.png)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/images/quillon-48.png
         DESTINATION share/icons/hicolor/48x48/apps RENAME quillon.png)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/mime/quillon.xml DESTINATION share/mime/packages)
+
+configure_file(${PROJECT_SOURCE_DIR}/resources/metainfo/${QUILLON_METAINFO}.in
+               ${QUILLON_DESKTOP_DIR}/${QUILLON_METAINFO} @ONLY)
+install(FILES ${QUILLON_DESKTOP_DIR}/${QUILLON_METAINFO} DESTINATION share/metainfo)
+
+# Manual pages and the changelog are installed compressed, as the desktop's manual reader and
+# Debian expect them; -n leaves the name and time out, so the same text gives the same bytes.
+find_program(QUILLON_GZIP gzip REQUIRED)
+set(compressed)
+foreach(source IN ITEMS man/quillon.1 man/quillon-cli.1 package/changelog)
+  get_filename_component(name ${source} NAME)
+  configure_file(${PROJECT_SOURCE_DIR}/resources/${source}.in ${QUILLON_DESKTOP_DIR}/${name}
+                 @ONLY)
+  add_custom_command(
+    OUTPUT ${QUILLON_DESKTOP_DIR}/${name}.gz
+    COMMAND ${QUILLON_GZIP} -9 -n -k -f ${QUILLON_DESKTOP_DIR}/${name}
+    DEPENDS ${QUILLON_DESKTOP_DIR}/${name}
+    VERBATIM)
+  list(APPEND compressed ${QUILLON_DESKTOP_DIR}/${name}.gz)
+endforeach()
+add_custom_target(desktop_files ALL DEPENDS ${compressed})
+install(FILES ${QUILLON_DESKTOP_DIR}/quillon.1.gz ${QUILLON_DESKTOP_DIR}/quillon-cli.1.gz
+        DESTINATION share/man/man1)
+install(FILES ${QUILLON_DESKTOP_DIR}/changelog.gz ${PROJECT_SOURCE_DIR}/resources/package/copyright
+        DESTINATION share/doc/quillon)

@@ -24,7 +24,7 @@ endif()
 quillon_sources(PORTFOLIO_SOURCES app support)
 if(PORTFOLIO_SOURCES)
   add_library(quillon_portfolio STATIC ${PORTFOLIO_SOURCES})
-  target_link_libraries(quillon_portfolio PUBLIC quillon_platform)
+  target_link_libraries(quillon_portfolio PUBLIC quillon_platform quillon_version)
   quillon_warnings(quillon_portfolio)
 endif()
 

@@ -1,5 +1,6 @@
-// The program's entry point: the platform's start-up, the working folder, the services the
-// windows use, and the main procedure. The program takes no command-line arguments.
+// The program's entry point: the command line, the platform's start-up, the working folder,
+// the services the windows use, and the main procedure.
+#include "app/program_arguments.hpp"
 #include "app/windows/file_dialogs.hpp"
 #include "app/windows/kestrum.hpp"
 #include "app/working_folder.hpp"
@@ -12,21 +13,44 @@
 #include "platform/url_launcher.hpp"
 
 #include <QApplication>
-#include <QStringList>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
+    // Read before the toolkit starts, which needs a display, and before the program moves into
+    // its working folder, which would change what a relative FILE names.
+    std::error_code noFolder;
+    const quillon::ProgramArguments arguments = quillon::readProgramArguments(
+        std::vector<std::string>(argv, argv + argc), std::filesystem::current_path(noFolder));
+    switch (arguments.request) {
+    case quillon::ProgramArguments::Request::help:
+        std::fputs(quillon::programUsage().c_str(), stdout);
+        return 0;
+    case quillon::ProgramArguments::Request::version:
+        std::puts(quillon::programVersion().c_str());
+        return 0;
+    case quillon::ProgramArguments::Request::refused:
+        std::fprintf(stderr, "quillon: %s\n%s", arguments.problem.c_str(),
+                     quillon::programUsage().c_str());
+        return 2;
+    case quillon::ProgramArguments::Request::start:
+        break;
+    }
+
+    // The toolkit sees its own options only; it keeps a reference to the count.
+    std::vector<std::string> toolkitArguments = arguments.toolkitArguments;
+    std::vector<char*> toolkitArgv;
+    for (std::string& argument : toolkitArguments) {
+        toolkitArgv.push_back(argument.data());
+    }
+    toolkitArgv.push_back(nullptr);
+    int toolkitArgc = static_cast<int>(toolkitArguments.size());
+    QApplication application(toolkitArgc, toolkitArgv.data());
     Q_INIT_RESOURCE(resources);
     QGuiApplication::setDesktopFileName(QStringLiteral("quillon"));
-
-    // Qt has taken its own options (-platform, -style ...); anything left is not ours.
-    const QStringList extra = QApplication::arguments().mid(1);
-    if (!extra.isEmpty()) {
-        std::fprintf(stderr, "quillon takes no command-line arguments; ignoring: %s\n",
-                     qPrintable(extra.join(QLatin1Char(' '))));
-    }
 
     const std::string problem = quillon::enterWorkingFolder(
         quillon::workingFolder(),
@@ -44,6 +68,8 @@ int main(int argc, char* argv[]) {
     quillon::DesktopUrlLauncher browser;
     quillon::HelpViewer help;
     quillon::PrintDialogTarget printer;
-    quillon::kestrum({mov, *work, clock, messages, fileDialogs, browser, help, printer});
+    quillon::KestrumOptions options;
+    options.portfolio = arguments.portfolio.string();
+    quillon::kestrum({mov, *work, clock, messages, fileDialogs, browser, help, printer}, options);
     return 0;
 }

@@ -18,7 +18,11 @@ void startUp(MainWindow& window, const MainWindowServices& services,
     window.adaptToWidth();
     window.selectListTab();
     PortfolioController& controller = window.controller();
-    const bool created = controller.choosePortfolioAtStartup();
+    // A named portfolio that cannot be opened has been reported; the start goes on as if none
+    // had been named.
+    const bool named = !options.portfolio.empty() &&
+                       window.openNamedPortfolio(QString::fromStdString(options.portfolio));
+    const bool created = !named && controller.choosePortfolioAtStartup();
     controller.openOrvale();
     window.repaint();
     if (created) {

@@ -6,18 +6,22 @@
 #include "support/windows/splash_window.hpp"
 
 #include <chrono>
+#include <string>
 
 namespace quillon {
 
 struct KestrumOptions {
     // How long the splash stays up without a click.
     std::chrono::milliseconds splashTime = kSplashTime;
+    // A portfolio named on the command line, by absolute path; empty when none was named.
+    std::string portfolio;
 };
 
 // Start-up: the main window from its definition, the help file, the splash (the program goes
 // on once it has closed), YEARLY = 0, the window shown with its icon, the scaled placement when
-// the window is wider than its design width, the list's tab, the choice of the portfolio, its
-// opening with its first loan shown, a redraw and, when the choice created a new portfolio,
+// the window is wider than its design width, the list's tab, the choice of the portfolio (the
+// one named on the command line when it opens, else the usual choice), its opening with its
+// first loan shown, a redraw and, when the choice created a new portfolio,
 // the first-run notice. Then the event loop until "E&xit" or the close box. Shut-down closes
 // the portfolio; nothing is saved and nothing is asked. Returns when the program is over.
 void kestrum(const MainWindowServices& services, const KestrumOptions& options = {});

@@ -463,6 +463,14 @@ void MainWindow::openFile() {
     controller_.openPortfolio(chosen->toStdString());
 }
 
+bool MainWindow::openNamedPortfolio(const QString& path) {
+    if (!controller_.chooseNamedPortfolio(path.toStdString())) {
+        return false;
+    }
+    enterFolderOf(path);
+    return true;
+}
+
 void MainWindow::saveFileAs() {
     const std::optional<QString> chosen = services_.fileDialogs.choose(
         FileDialogKind::save, QStringLiteral("Save Quillon File As ..."),

@@ -67,6 +67,10 @@ public:
     void adaptToWidth();
     // Brings the list's tab to the front.
     void selectListTab();
+    // At start-up, the portfolio named on the command line, taken as File -> Open takes a
+    // chosen file: true when it opened, its folder now the working folder; false when it could
+    // not be opened, which the user has been told.
+    bool openNamedPortfolio(const QString& path);
 
     // PortfolioView
     void listChanged() override;

@@ -3,6 +3,7 @@
 
 #include "platform/url_launcher.hpp"
 #include "platform/window_builder.hpp"
+#include "program_version.hpp"
 #include "support/web_links.hpp"
 
 #include <QPushButton>
@@ -28,7 +29,7 @@ WindowDef aboutDefinition() {
              .height = 132},
             {.kind = ControlKind::Prompt,
              .useName = "?STRING12",
-             .text = "Quillon v2.1",
+             .text = QStringLiteral("Quillon v") + QLatin1String(kShownVersion),
              .x = 20,
              .y = 14,
              .font = {.family = "Ariel", .points = 12, .bold = true, .colour = kDarkBlue}},
