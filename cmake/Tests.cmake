@@ -43,6 +43,15 @@ if(TARGET quillon-cli)
   endif()
 endif()
 
+# The window program run as a process, as from a terminal.
+if(TARGET quillon)
+  quillon_gtest(quillon_program_tests program quillon_portfolio)
+  add_dependencies(quillon_program_tests quillon example_portfolio)
+  target_compile_definitions(quillon_program_tests PRIVATE
+    QUILLON_PROGRAM_PATH="$<TARGET_FILE:quillon>"
+    QUILLON_EXAMPLE_PATH="${PROJECT_BINARY_DIR}/Example.tvq")
+endif()
+
 if(TARGET quillon_ui)
   file(GLOB ui_tests CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/ui/*_test.cpp")
   foreach(src IN LISTS ui_tests)
