@@ -4,9 +4,11 @@
 #include "cli/amortize_command.hpp"
 #include "cli/calc_command.hpp"
 #include "cli/command.hpp"
+#include "cli/command_line_check.hpp"
 #include "cli/echoed_input.hpp"
 #include "cli/example_command.hpp"
 #include "cli/list_command.hpp"
+#include "cli/usage.hpp"
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -14,18 +16,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* kLoanGrammar =
-    "LOAN := --amount DEC --rate DEC --term YEARS [--cycle TEXT] [--compound TEXT] [--extra DEC]\n"
-    "        [--first YYYY-MM-DD] [--pmi DEC] [--taxes DEC] [--insurance DEC] [--name TEXT]\n"
-    "      | --portfolio FILE --loan TITLEKEY\n"
-    "\n"
-    "quillon-cli calc     LOAN [--today YYYY-MM-DD]\n"
-    "quillon-cli amortize LOAN [--yearly] [--today YYYY-MM-DD] [--output FILE]\n"
-    "quillon-cli list     PORTFOLIO\n"
-    "quillon-cli example  FILE [--today YYYY-MM-DD]\n"
-    "\n"
-    "Exit status: 0 done; 2 input refused; 1 output not written.\n";
 
 int report(const std::string& problem, int exitCode) {
     std::cerr << "quillon-cli: " << problem << '\n';
@@ -37,15 +27,32 @@ int report(const std::string& problem, int exitCode) {
 int main(int argc, char** argv) {
     using namespace quillon::cli;
     CLI::App app("Quillon loan calculator", "quillon-cli");
-    app.footer(kLoanGrammar);
+    app.footer(usageGrammar());
     app.require_subcommand(1);
+    // Listed in the help; answered below, before any command is looked for.
+    app.add_flag("--version")->description("Print the version and exit");
     std::vector<std::unique_ptr<Command>> commands;
     commands.push_back(std::make_unique<CalcCommand>(app));
     commands.push_back(std::make_unique<AmortizeCommand>(app));
     commands.push_back(std::make_unique<ListCommand>(app));
     commands.push_back(std::make_unique<ExampleCommand>(app));
     for (CLI::App* sub : app.get_subcommands({})) {
-        sub->footer(kLoanGrammar);
+        sub->footer(usageGrammar());
+    }
+
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!arguments.empty() && arguments.front() == "--version") {
+        std::cout << versionLine() << '\n';
+        return kExitSuccess;
+    }
+    if (!arguments.empty() && arguments.front() == "help") {
+        const CommandOutcome outcome = printHelp(
+            app, std::vector<std::string>(arguments.begin() + 1, arguments.end()), std::cout);
+        return outcome.exitCode == kExitSuccess ? kExitSuccess
+                                                : report(outcome.problem, outcome.exitCode);
+    }
+    if (const auto problem = checkCommandLine(app, arguments)) {
+        return report(*problem, kExitBadInput);
     }
     try {
         app.parse(argc, argv);
@@ -54,12 +61,9 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForAllHelp& help) {
         return app.exit(help);
     } catch (const CLI::ParseError& error) {
-        // A mistyped command leaves its word unparsed: name it rather than the missing command.
-        const auto unparsed = app.remaining();
-        if (!unparsed.empty() && app.get_subcommands().empty()) {
-            return report("unknown command: " + echoed(unparsed.front()), kExitBadInput);
-        }
-        return report(withLongWordsCut(error.what()), kExitBadInput);
+        // The check above has told every mistake it knows of; this is one it does not.
+        return report("cannot read the command line: " + withLongWordsCut(error.what()),
+                      kExitBadInput);
     }
     for (const auto& command : commands) {
         if (command->subcommand().parsed()) {

@@ -57,6 +57,23 @@ TEST(CliProcess, HelpShowsTheCommandsAndExitsZero) {
     }
 }
 
+TEST(CliProcess, VersionAndHelpOfOneCommand) {
+    CliFolder folder;
+    const auto version = folder.run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "quillon-cli 2.1\n");
+    EXPECT_EQ(version.err, "");
+    for (const char* name : {"calc", "amortize", "list", "example"}) {
+        SCOPED_TRACE(name);
+        const auto help = folder.run({"help", name});
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_EQ(help.err, "");
+        EXPECT_EQ(help.out, folder.run({name, "--help"}).out);
+        EXPECT_NE(help.out.find(std::string("Usage: quillon-cli ") + name), std::string::npos);
+    }
+    EXPECT_EQ(folder.run({"help"}).out, folder.run({"--help"}).out);
+}
+
 TEST(CliProcess, CalcPrintsOneJsonObject) {
     CliFolder folder;
     const auto run = folder.run(command(
@@ -198,7 +215,13 @@ TEST(CliProcess, BadInputExitsTwoAndWritesNothing) {
         {{"amortize", "--amount", "1000", "--rate", "6", "--term", "30", "--today", "15/6/2024"},
          "quillon-cli: --today: \"15/6/2024\" is not a date (YYYY-MM-DD).\n"},
         {{"amortize", "--amount", "1000", "--rate", "6", "--term", "30", "--colour", "red"},
-         "quillon-cli: The following arguments were not expected: red --colour\n"},
+         "quillon-cli: amortize has no option --colour.\n"},
+        {{"calc", "--amount=", "--rate", "6.5", "--term", "30"},
+         "quillon-cli: --amount: the value (DEC) is missing.\n"},
+        {{"calc", "--amount", "1000", "--amount", "2000", "--rate", "6.5", "--term", "30"},
+         "quillon-cli: --amount is given twice.\n"},
+        {{"calc", "--amount", "1000", "30", "--rate", "6.5"},
+         "quillon-cli: unexpected \"30\": each option of calc takes one value.\n"},
         {{"amortize", "--amount", "1000", "--term", "30"}, "quillon-cli: --rate is required\n"},
         {{"amortize", "--amount", "1000", "--rate", "6", "--term", "31", "--cycle", "Weekly"},
          "quillon-cli: The term needs 1612 payments; at most 1560 payments are possible.\n"},
@@ -238,12 +261,16 @@ TEST(CliProcess, BadInputExitsTwoAndWritesNothing) {
          "quillon-cli: --rate: \"" + std::string(60, 'r') +
              "... (131000 characters)\" is not a number.\n"},
         {{"calc", "--amount", "1000", "--rate", "6", "--term", "30", std::string(131'000, 'x')},
-         "quillon-cli: The following argument was not expected: " + std::string(60, 'x') +
-             "... (131000 characters)\n"},
+         "quillon-cli: unexpected \"" + std::string(60, 'x') +
+             "... (131000 characters)\": each option of calc takes one value.\n"},
+        {{"calc", "--" + std::string(131'000, 'o')},
+         "quillon-cli: calc has no option --" + std::string(58, 'o') +
+             "... (131002 characters).\n"},
         {{std::string(131'000, 'f')},
          "quillon-cli: unknown command: " + std::string(60, 'f') + "... (131000 characters)\n"},
         {{"frob"}, "quillon-cli: unknown command: frob\n"},
-        {{}, "quillon-cli: A subcommand is required\n"},
+        {{}, "quillon-cli: no command given; the commands are calc, amortize, list or example.\n"},
+        {{"help", "frob"}, "quillon-cli: unknown command: frob\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.empty() ? "no arguments" : c.args.back().substr(0, 80));

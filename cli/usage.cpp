@@ -1,0 +1,49 @@
+// The tool's usage texts.
+#include "cli/usage.hpp"
+
+#include "cli/echoed_input.hpp"
+#include "program_version.hpp"
+
+namespace quillon::cli {
+
+const char* usageGrammar() {
+    return "LOAN := --amount DEC --rate DEC --term YEARS [--cycle TEXT] [--compound TEXT] "
+           "[--extra DEC]\n"
+           "        [--first YYYY-MM-DD] [--pmi DEC] [--taxes DEC] [--insurance DEC] [--name "
+           "TEXT]\n"
+           "      | --portfolio FILE --loan TITLEKEY\n"
+           "\n"
+           "quillon-cli calc     LOAN [--today YYYY-MM-DD]\n"
+           "quillon-cli amortize LOAN [--yearly] [--today YYYY-MM-DD] [--output FILE]\n"
+           "quillon-cli list     PORTFOLIO\n"
+           "quillon-cli example  FILE [--today YYYY-MM-DD]\n"
+           "quillon-cli help     [COMMAND]\n"
+           "quillon-cli --version\n"
+           "\n"
+           "Exit status: 0 done; 2 input refused; 1 output not written.\n";
+}
+
+std::string versionLine() {
+    return std::string("quillon-cli ") + kShownVersion;
+}
+
+CommandOutcome printHelp(const CLI::App& app, const std::vector<std::string>& topics,
+                         std::ostream& out) {
+    if (topics.empty()) {
+        out << app.help();
+        return CommandOutcome::success();
+    }
+    if (topics.size() > 1) {
+        return CommandOutcome::badInput("help takes one command; \"" + echoed(topics[1]) +
+                                        "\" is one too many.");
+    }
+    const auto found = app.get_subcommands(
+        [&topics](const CLI::App* command) { return command->get_name() == topics.front(); });
+    if (found.empty()) {
+        return CommandOutcome::badInput("unknown command: " + echoed(topics.front()));
+    }
+    out << found.front()->help(app.get_name());
+    return CommandOutcome::success();
+}
+
+} // namespace quillon::cli

@@ -1,0 +1,25 @@
+// What the tool says about itself: the grammar every help text ends with, its version, and
+// `quillon-cli help [COMMAND]`.
+#pragma once
+
+#include "cli/command.hpp"
+
+#include <CLI/CLI.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quillon::cli {
+
+// The commands and the LOAN options, with the exit statuses: the footer of every help text.
+const char* usageGrammar();
+
+// "quillon-cli 2.1": what --version prints.
+std::string versionLine();
+
+// `help` without a topic prints the tool's help, `help COMMAND` the help of that command, as
+// `quillon-cli COMMAND --help` does. An unknown command, or more than one, is refused.
+CommandOutcome printHelp(const CLI::App& app, const std::vector<std::string>& topics,
+                         std::ostream& out);
+
+} // namespace quillon::cli
