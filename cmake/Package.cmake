@@ -9,14 +9,16 @@ set(CPACK_PACKAGE_VENDOR "Marrowind Software")
 set(CPACK_PACKAGE_CONTACT "Marrowind Software <quillon@marrowind.example.com>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://marrowind.example.com/quillon.html")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "analyse home mortgages and other amortising loans")
+# Lines of at most 79 characters, as terminals show them.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Quillon keeps loan scenarios in a portfolio file. For each loan it shows the regular
-payment, the total monthly outlay with PMI, taxes and insurance, the principal still owed
-today and the paid-off date, exact to the cent. The amount paid in any single period can be
-changed, and the amortization table, by year or payment by payment, written, viewed and
-printed.
+    "Quillon keeps loan scenarios in a portfolio file. For each loan it shows
+the regular payment, the total monthly outlay with PMI, taxes and insurance,
+the principal still owed today and the paid-off date, exact to the cent.
+The amount paid in any single period can be changed, and the amortization
+table, by year or payment by payment, written, viewed and printed.
 
-The package also holds quillon-cli, which computes the same figures for scripts.")
+The package also holds quillon-cli, which computes the same figures for
+scripts.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
