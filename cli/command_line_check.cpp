@@ -61,8 +61,11 @@ std::vector<const CLI::Option*> positionalsOf(const CLI::App& command) {
     return command.get_options([](const CLI::Option* option) { return option->get_positional(); });
 }
 
+// The value's kind as the option declares it ("DEC"), without the list of allowed values that
+// the argument library adds after a colon.
 std::string valueMissing(const std::string& option, const CLI::Option& declared) {
-    return option + ": the value (" + declared.get_type_name() + ") is missing.";
+    const std::string kind = declared.get_type_name();
+    return option + ": the value (" + kind.substr(0, kind.find(':')) + ") is missing.";
 }
 
 // The words after the command's name.

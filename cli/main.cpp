@@ -60,6 +60,9 @@ int main(int argc, char** argv) {
         return app.exit(help);
     } catch (const CLI::CallForAllHelp& help) {
         return app.exit(help);
+    } catch (const CLI::ValidationError& error) {
+        // A value outside an option's list: the message names the option, the value and the list.
+        return report(withLongWordsCut(error.what()), kExitBadInput);
     } catch (const CLI::ParseError& error) {
         // The check above has told every mistake it knows of; this is one it does not.
         return report("cannot read the command line: " + withLongWordsCut(error.what()),

@@ -49,8 +49,8 @@ TEST(CliProcess, HelpShowsTheCommandsAndExitsZero) {
         SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
         const auto run = folder.run(args);
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_NE(run.out.find("quillon-cli amortize LOAN [--yearly] [--today YYYY-MM-DD] "
-                               "[--output FILE]"),
+        EXPECT_NE(run.out.find("quillon-cli amortize LOAN [--yearly] [--format text|csv|json] "
+                               "[--today YYYY-MM-DD]\n"),
                   std::string::npos);
         EXPECT_NE(run.out.find("LOAN := --amount DEC --rate DEC --term YEARS"), std::string::npos);
         EXPECT_EQ(run.err, "");
@@ -271,6 +271,10 @@ TEST(CliProcess, BadInputExitsTwoAndWritesNothing) {
         {{"frob"}, "quillon-cli: unknown command: frob\n"},
         {{}, "quillon-cli: no command given; the commands are calc, amortize, list or example.\n"},
         {{"help", "frob"}, "quillon-cli: unknown command: frob\n"},
+        {{"amortize", "--amount", "1000", "--rate", "6", "--term", "30", "--format"},
+         "quillon-cli: --format: the value (FORMAT) is missing.\n"},
+        {{"amortize", "--amount", "1000", "--rate", "6", "--term", "30", "--format", "xml"},
+         "quillon-cli: --format: xml not in {text,csv,json}\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.empty() ? "no arguments" : c.args.back().substr(0, 80));

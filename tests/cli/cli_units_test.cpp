@@ -1,9 +1,9 @@
 // The tool's units: filling the working record from the LOAN options, ISO dates, and the JSON
 // of a calculation.
 #include "cli/calc_json.hpp"
-#include "core/iso_date.hpp"
 #include "cli/loan_options.hpp"
 #include "core/calculate.hpp"
+#include "core/iso_date.hpp"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -153,7 +153,8 @@ TEST(CalcJson, ATermOfZeroHasEmptyArraysAndNoDate) {
     auto work = std::make_unique<WorkingStorage>();
     ASSERT_FALSE(fillLoan(options, *mov, *work));
     ASSERT_TRUE(calculate(*mov, *work, FixedClock(LocalDateTime{2024, 6, 15})).ok());
-    const auto json = nlohmann::json::parse(calcJson(*mov, *work, loanTotals(*mov, *work, FixedClock(LocalDateTime{2024, 6, 15}))));
+    const auto json = nlohmann::json::parse(
+        calcJson(*mov, *work, loanTotals(*mov, *work, FixedClock(LocalDateTime{2024, 6, 15}))));
     EXPECT_EQ(json["payment"], "0.00");
     EXPECT_EQ(json["remainingPrincipal"], "0.000");
     EXPECT_EQ(json["payoffDateNumber"], 0);
@@ -169,7 +170,8 @@ TEST(CalcJson, TextsAreQuotedAsJson) {
     auto work = std::make_unique<WorkingStorage>();
     ASSERT_FALSE(fillLoan(options, *mov, *work));
     ASSERT_TRUE(calculate(*mov, *work, FixedClock(LocalDateTime{2024, 6, 15})).ok());
-    const auto json = nlohmann::json::parse(calcJson(*mov, *work, loanTotals(*mov, *work, FixedClock(LocalDateTime{2024, 6, 15}))));
+    const auto json = nlohmann::json::parse(
+        calcJson(*mov, *work, loanTotals(*mov, *work, FixedClock(LocalDateTime{2024, 6, 15}))));
     EXPECT_EQ(json["payCycle"], "Bi-Weekly: 1/2 monthly payment");
     EXPECT_EQ(json["biweek"], 1);
     EXPECT_EQ(json["bimonth"], 0);
