@@ -36,6 +36,12 @@ if ! diff <(listing "$folder/installed") <(listing "$folder/unpacked") >"$folder
 fi
 
 usr=$folder/unpacked/usr
+# The software centres' view of the installed tree: the description with its desktop entry
+# and icon.
+if command -v appstreamcli >/dev/null 2>&1; then
+  appstreamcli validate-tree --no-net --pedantic "$folder/unpacked" >"$folder/appstream" 2>&1 ||
+    { fail "appstreamcli validate-tree:"; cat "$folder/appstream"; }
+fi
 if command -v readelf >/dev/null 2>&1; then
   for program in quillon quillon-cli; do
     ! readelf -d "$usr/bin/$program" | grep -Eq 'R(UN)?PATH' || fail "$program has a library path"
