@@ -246,6 +246,7 @@ void PortfolioController::displaySelection() {
 void PortfolioController::calculateShownLoan() {
     const CalcOutcome outcome = calculate(mov_, work_, clock_);
     state_.calculationRefusal = outcome.reason();
+    state_.calculatedInputs = calculationInputs(mov_);
 }
 
 void PortfolioController::clearShownLoan() {
@@ -255,6 +256,7 @@ void PortfolioController::clearShownLoan() {
     (void)work_.remainingPrincipal.store(Decimal());
     work_.payoffDate = 0;
     state_.calculationRefusal.clear();
+    state_.calculatedInputs.reset();
     view_.redrawLoanFields();
 }
 
@@ -492,6 +494,12 @@ void PortfolioController::payCycleTouched() {
         return;
     }
     findPayCycle(mov_);
+    // Left for the next field entered, the compounding would price the next Calculate with
+    // the periods of the cycle chosen before: the payment would depend on where the user
+    // clicked next.
+    if (compoundFollowsPayCycle(mov_)) {
+        findCompound(mov_);
+    }
     markChanged();
 }
 

@@ -9,6 +9,7 @@
 // file when the portfolio is next opened.
 #pragma once
 
+#include "app/calculation_inputs.hpp"
 #include "app/loan_list.hpp"
 #include "app/portfolio_view.hpp"
 #include "core/clock.hpp"
@@ -43,6 +44,8 @@ struct PortfolioState {
     int choice = 0;
     // Why the loan shown could not be calculated; empty when its figures are current.
     std::string calculationRefusal;
+    // The inputs of the calculation whose figures are shown; none while no loan is shown.
+    std::optional<CalculationInputs> calculatedInputs;
 };
 
 class PortfolioController {

@@ -66,22 +66,26 @@ bool isRecordButton(std::string_view useName) {
 
 } // namespace
 
-std::vector<Placement> resolution() {
+Placement scaledPlacement(std::string useName, int x, int y, int width, int height) {
     // K is a DECIMAL(7,3); each product is decimal, exact.
     const Decimal k = *Decimal::parse("1.55");
+    const bool truncate = isRecordButton(useName);
+    auto times = [&](int value) -> std::optional<double> {
+        if (value < 0) {
+            return std::nullopt;
+        }
+        const Decimal product = Decimal::fromInteger(value) * k;
+        return (truncate ? product.truncated() : product).toReal();
+    };
+    return {std::move(useName), times(x), times(y), times(width), times(height)};
+}
+
+std::vector<Placement> resolution() {
     std::vector<Placement> placements;
     placements.reserve(kTable.size());
     for (const DesignPlacement& design : kTable) {
-        const bool truncate = isRecordButton(design.useName);
-        auto scaled = [&](int value) -> std::optional<double> {
-            if (value < 0) {
-                return std::nullopt;
-            }
-            const Decimal product = Decimal::fromInteger(value) * k;
-            return (truncate ? product.truncated() : product).toReal();
-        };
-        placements.push_back({design.useName, scaled(design.x), scaled(design.y),
-                              scaled(design.width), scaled(design.height)});
+        placements.push_back(
+            scaledPlacement(design.useName, design.x, design.y, design.width, design.height));
     }
     return placements;
 }

@@ -23,6 +23,10 @@ struct Placement {
 // turns into whole units.
 std::vector<Placement> resolution();
 
+// The placement of a control the table leaves out, from its design placement (-1: not set),
+// scaled as the table's controls are.
+Placement scaledPlacement(std::string useName, int x, int y, int width, int height);
+
 // The window is rearranged at start-up only when it is wider than this, in dialog units.
 inline constexpr int kDesignWidth = 429;
 

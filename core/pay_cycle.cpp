@@ -61,12 +61,16 @@ void findPayCycle(LoanRecord& mov) {
     mov.setPayCycle("Monthly");
 }
 
+bool compoundFollowsPayCycle(const LoanRecord& mov) {
+    return sameText(mov.compound(), "Same as Payment Cycle");
+}
+
 void findCompound(LoanRecord& mov) {
-    const std::string compound = mov.compound();
-    if (sameText(compound, "Same as Payment Cycle")) {
+    if (compoundFollowsPayCycle(mov)) {
         mov.setReview(mov.length());
         return;
     }
+    const std::string compound = mov.compound();
     for (const CompoundRow& row : kCompounds) {
         if (sameText(compound, row.text)) {
             mov.setReview(row.review);

@@ -16,6 +16,10 @@ void findPayCycle(LoanRecord& mov);
 // Anything unrecognised, a blank text included, means monthly (12). MOV:COMPOUND is unchanged.
 void findCompound(LoanRecord& mov);
 
+// True when MOV:COMPOUND reads "Same as Payment Cycle": MOV:REVIEW then follows MOV:LENGTH and
+// must be resolved again whenever the pay cycle is.
+bool compoundFollowsPayCycle(const LoanRecord& mov);
+
 // Scheduled periods per year: MOV:LENGTH, or 26 / 24 for the two half-payment cycles.
 int scheduledPeriodsPerYear(const LoanRecord& mov);
 

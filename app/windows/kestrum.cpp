@@ -14,6 +14,7 @@ void startUp(MainWindow& window, const MainWindowServices& services,
     filmSplash(options.splashTime);
     // The amortization file's name, amort.txt, is the report viewer's kAmortFileName.
     services.work.yearly = 0;
+    window.restorePlacement();
     window.show();
     window.adaptToWidth();
     window.selectListTab();

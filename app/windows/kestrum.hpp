@@ -18,12 +18,12 @@ struct KestrumOptions {
 };
 
 // Start-up: the main window from its definition, the help file, the splash (the program goes
-// on once it has closed), YEARLY = 0, the window shown with its icon, the scaled placement when
-// the window is wider than its design width, the list's tab, the choice of the portfolio (the
-// one named on the command line when it opens, else the usual choice), its opening with its
-// first loan shown, a redraw and, when the choice created a new portfolio,
-// the first-run notice. Then the event loop until "E&xit" or the close box. Shut-down closes
-// the portfolio; nothing is saved and nothing is asked. Returns when the program is over.
+// on once it has closed), YEARLY = 0, the window placed where it was left and shown with its
+// icon, the scaled placement when the window is wider than its design width, the list's tab, the
+// choice of the portfolio (the one named on the command line when it opens, else the usual
+// choice), its opening with its first loan shown, a redraw and, when the choice created a new
+// portfolio, the first-run notice. Then the event loop until "E&xit" or the close box. Shut-down
+// closes the portfolio; nothing is saved and nothing is asked. Returns when the program is over.
 void kestrum(const MainWindowServices& services, const KestrumOptions& options = {});
 
 // The start-up steps from the help file to the first-run notice, on a window just built from

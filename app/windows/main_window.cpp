@@ -1,7 +1,9 @@
 // The main window: building it, binding its fields, and the dispatch of its events.
 #include "app/windows/main_window.hpp"
 
+#include "app/calculation_inputs.hpp"
 #include "app/resolution.hpp"
+#include "app/shown_results.hpp"
 #include "app/term_limit.hpp"
 #include "app/windows/file_dialogs.hpp"
 #include "app/windows/main_window_definition.hpp"
@@ -19,6 +21,7 @@
 #include "report/viewer/amortization_command.hpp"
 #include "support/web_links.hpp"
 #include "support/windows/about_window.hpp"
+#include "support/windows/window_placement.hpp"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -46,15 +49,25 @@ const QStringList kLoanEntries{"?MOV:TITLE",    "?MOV:CATEGORY", "?MOV:AUTHOR",
                                "?MOV:LOCATION", "?MOV:EDITION",  "?MOV:VALUE"};
 const QStringList kResults{"?PAYMENT", "?REMAINING_PRINCIPAL", "?PAYOFFDATE", "?TOTALPAYMENT"};
 
-// A result of the calculation, shown without figures while the loan shown could not be
-// calculated: figures of an earlier loan must never pass for this one's.
+// The main window's procedure names its section of the placement file, as the viewer's does.
+constexpr const char* kPlacementSection = "kestrum";
+constexpr const char* kPlacementFile = "tolva10.INI";
+
+// Menu commands that run whatever is being typed, without taking it: ending the program, and
+// the help, which the user may need to find out why an entry is refused.
+const QStringList kCommandsIgnoringTheEntry{"?FILEEXIT", kHelpContentsItem, kHelpSearchItem,
+                                            "?VANTREE",  "?PELLOWSOFTWARE", "?HELPABOUT"};
+
+// A result of the calculation, shown without figures while it has none that belong to the
+// loan shown: figures of an earlier loan, or counted from a date the loan does not have, must
+// never pass for this one's.
 class ResultBinding final : public Binding {
 public:
-    ResultBinding(std::unique_ptr<Binding> figure, std::function<bool()> refused)
-        : figure_(std::move(figure)), refused_(std::move(refused)) {}
+    ResultBinding(std::unique_ptr<Binding> figure, std::function<bool()> hidden)
+        : figure_(std::move(figure)), hidden_(std::move(hidden)) {}
 
     std::string shown(std::string_view picture) const override {
-        if (refused_()) {
+        if (hidden_()) {
             return std::string(static_cast<std::size_t>(pictureWidth(picture)), ' ');
         }
         return figure_->shown(picture);
@@ -65,7 +78,25 @@ public:
 
 private:
     std::unique_ptr<Binding> figure_;
-    std::function<bool()> refused_;
+    std::function<bool()> hidden_;
+};
+
+// A line the window words itself.
+class NoteBinding final : public Binding {
+public:
+    explicit NoteBinding(std::function<std::string()> note) : note_(std::move(note)) {}
+
+    std::string shown(std::string_view picture) const override {
+        std::string text = note_();
+        text.resize(static_cast<std::size_t>(pictureWidth(picture)), ' ');
+        return text;
+    }
+    std::string take(std::string_view, std::string_view) override {
+        return "The line under the results cannot be typed.";
+    }
+
+private:
+    std::function<std::string()> note_;
 };
 
 // A scaled placement value as whole dialog units, rounded to the nearest unit (halves up):
@@ -97,10 +128,17 @@ QString wrappedToWidth(const QString& text, const QFontMetrics& metrics, int wid
     return lines.join(QLatin1Char('\n'));
 }
 
-// The design placement of the line that tells why a loan could not be calculated, under the
-// results; it is scaled with the placement of the others.
-constexpr double kMessageX = 200, kMessageY = 152, kMessageWidth = 205, kMessageHeight = 16;
-constexpr double kScale = 1.55;
+// The line under the results in the placement of a shown loan: its design placement scaled
+// as the placement table's controls are.
+Placement scaledMessagePlacement() {
+    for (const ControlDef& control : mainWindowDefinition().controls) {
+        if (control.useName == QLatin1String(kCalculationMessage)) {
+            return scaledPlacement(kCalculationMessage, control.x, control.y, control.width,
+                                   control.height);
+        }
+    }
+    return Placement{kCalculationMessage, {}, {}, {}, {}};
+}
 
 // The reason the working loan cannot be calculated, found on copies so that nothing of the
 // loan shown changes; empty when it can.
@@ -184,7 +222,7 @@ void MainWindow::buildMenus() {
             const QString name = item.useName;
             connect(action, &QAction::triggered, this, [this, name] {
                 // A command started from the menu or its shortcut sees what was typed.
-                if (acceptPendingEdit(this)) {
+                if (kCommandsIgnoringTheEntry.contains(name) || acceptPendingEdit(this)) {
                     choose(name);
                 }
             });
@@ -224,14 +262,22 @@ void MainWindow::bindFields() {
     form_->bind("?MOV:INSURANCE",
                 bindDecimal(mov, &LoanRecord::insurance, &LoanRecord::setInsurance));
 
-    const auto refused = [this] { return !controller_.state().calculationRefusal.empty(); };
+    const auto shown = [this] { return shownResults(controller_.state(), services_.mov); };
+    const auto refused = [shown] { return shown().refused; };
+    // The remaining loan and the paid-off date are counted from the first-payment date.
+    const auto undated = [shown] {
+        const ShownResults results = shown();
+        return results.refused || results.withoutDate;
+    };
     form_->bind("?PAYMENT", std::make_unique<ResultBinding>(bindDecimal(work.payment), refused));
     form_->bind("?REMAINING_PRINCIPAL",
-                std::make_unique<ResultBinding>(bindDecimal(work.remainingPrincipal), refused));
+                std::make_unique<ResultBinding>(bindDecimal(work.remainingPrincipal), undated));
     form_->bind("?PAYOFFDATE",
-                std::make_unique<ResultBinding>(bindDate(work.payoffDate, clock), refused));
+                std::make_unique<ResultBinding>(bindDate(work.payoffDate, clock), undated));
     form_->bind("?TOTALPAYMENT",
                 std::make_unique<ResultBinding>(bindDecimal(work.totalPayment), refused));
+    form_->bind(kCalculationMessage,
+                std::make_unique<NoteBinding>([shown] { return shown().note; }));
 
     BoundList* list = form_->list("?FILMLIST");
     const LoanList& loans = controller_.state().allQueue;
@@ -269,6 +315,7 @@ void MainWindow::defineCommands() {
 }
 
 void MainWindow::connectEvents() {
+    // Every accepted entry and every resolution may leave the figures shown out of date.
     connect(form_, &WindowForm::accepted, this, [this](const QString& useName) {
         if (useName == QLatin1String("?MOV:COMPOUND") ||
             useName == QLatin1String("?MOV:PAYCYCLE")) {
@@ -276,6 +323,7 @@ void MainWindow::connectEvents() {
         } else {
             choose(useName);
         }
+        refreshResults();
     });
     connect(form_, &WindowForm::newSelection, this, [this](const QString& useName) {
         if (useName == QLatin1String("?FILMLIST")) {
@@ -283,6 +331,7 @@ void MainWindow::connectEvents() {
         } else {
             touched(useName);
         }
+        refreshResults();
     });
     connect(form_, &WindowForm::focusReceived, this, [this](const QString& useName) {
         if (kLoanEntries.contains(useName)) {
@@ -292,6 +341,7 @@ void MainWindow::connectEvents() {
         } else {
             touched(useName);
         }
+        refreshResults();
     });
     connect(form_, &WindowForm::alertKeyPressed, this, [this](const QString&, int key) {
         // The keys stand for the menu items: the command runs as if the item were chosen.
@@ -391,7 +441,9 @@ void MainWindow::setCaption(const std::string& caption) {
 }
 
 void MainWindow::placeControls() {
-    for (const Placement& placement : resolution()) {
+    std::vector<Placement> placements = resolution();
+    placements.push_back(scaledMessagePlacement());
+    for (const Placement& placement : placements) {
         const QString name = QString::fromStdString(placement.useName);
         UnitRect where = form_->placement(name);
         if (placement.x) {
@@ -408,9 +460,6 @@ void MainWindow::placeControls() {
         }
         form_->place(name, where);
     }
-    form_->place(kCalculationMessage,
-                 UnitRect{wholeUnits(kMessageX * kScale), wholeUnits(kMessageY * kScale),
-                          wholeUnits(kMessageWidth * kScale), wholeUnits(kMessageHeight * kScale)});
     fitButtonTexts();
 }
 
@@ -489,6 +538,7 @@ void MainWindow::amortizationCommand() {
     refreshResults();
     const AmortWindowSettings viewer{services_.messages, services_.printTarget};
     quillon::amortizationCommand(services_.mov, services_.work, services_.clock, viewer, this);
+    figuresCalculated();
     redrawLoanFields();
 }
 
@@ -499,7 +549,9 @@ void MainWindow::editPaymentsCommand() {
     const EditPaymentsContext context{services_.mov, services_.work, services_.clock,
                                       PaymentTableServices{services_.messages, services_.help},
                                       this};
-    if (quillon::editPaymentsCommand(context)) {
+    const bool saved = quillon::editPaymentsCommand(context);
+    figuresCalculated();
+    if (saved) {
         controller_.saveEditedPayments();
     } else {
         // Edited payments not saved stay in the working record until the loan is saved or
@@ -512,23 +564,38 @@ void MainWindow::toggleYearly() {
     services_.work.yearly = services_.work.yearly == 0 ? 1 : 0;
 }
 
+void MainWindow::figuresCalculated() {
+    // Both commands calculated the loan shown as it now reads; with no loan shown there are no
+    // figures to speak of.
+    std::optional<CalculationInputs>& inputs = controller_.state().calculatedInputs;
+    if (inputs) {
+        inputs = calculationInputs(services_.mov);
+    }
+}
+
 void MainWindow::refreshResults() {
+    // Figures that no longer match the inputs stay until Calculate, drawn greyed.
+    const bool stale = shownResults(controller_.state(), services_.mov).stale;
     for (const QString& name : kResults) {
-        if (auto* result = dynamic_cast<BoundControl*>(form_->control(name))) {
-            result->refresh();
+        QWidget* result = form_->control(name);
+        if (auto* bound = dynamic_cast<BoundControl*>(result)) {
+            bound->refresh();
+            result->setEnabled(!stale);
         }
     }
-    if (auto* message = form_->control<QLabel>(kCalculationMessage)) {
-        const std::string& refusal = controller_.state().calculationRefusal;
-        message->setText(refusal.empty() ? QString()
-                                         : QStringLiteral("Not calculated: ") +
-                                               QString::fromStdString(refusal));
+    if (auto* message = dynamic_cast<BoundControl*>(form_->control(kCalculationMessage))) {
+        message->refresh();
     }
 }
 
 // --- Window events ----------------------------------------------------------------------------
 
+void MainWindow::restorePlacement() {
+    iniRestoreWindow(*this, kPlacementSection, kPlacementFile);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+    iniSaveWindow(*this, kPlacementSection, kPlacementFile);
     event->accept();
     emit closed();
 }

@@ -11,6 +11,7 @@
 //   user moving into them; not by each keystroke.
 // - A list choice made by the program is not the user's selection change.
 // - Every command first takes the text being typed into an entry; refused text stops it.
+//   Exit, About and the help commands run whatever is typed and leave it as it is.
 // - The menu shortcuts work with the focus in an entry too (Ctrl+A is the amortization table,
 //   not "select all").
 #pragma once
@@ -71,6 +72,9 @@ public:
     // chosen file: true when it opened, its folder now the working folder; false when it could
     // not be opened, which the user has been told.
     bool openNamedPortfolio(const QString& path);
+    // Puts the window where it was when the program last ended (position, size, maximised);
+    // closing the window keeps its placement for the next start.
+    void restorePlacement();
 
     // PortfolioView
     void listChanged() override;
@@ -111,7 +115,10 @@ private:
     void editPaymentsCommand();
     void toggleYearly();
 
-    // Shows the results (or why there are none) again; the entries are left alone.
+    // A command other than the controller's calculated the loan shown.
+    void figuresCalculated();
+    // Shows the results (or why there are none, or that they are out of date) again; the
+    // entries are left alone.
     void refreshResults();
 
     MainWindowServices services_;

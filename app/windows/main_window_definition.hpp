@@ -28,7 +28,9 @@ struct MenuDef {
 inline constexpr const char* kHelpContentsItem = "helpContents";
 inline constexpr const char* kHelpSearchItem = "helpSearch";
 
-// The use name of the line under the results that says why a loan could not be calculated.
+// The use name of the line under the results that says why figures are missing or out of
+// date. The window places it in both layouts: at the definition's placement and, scaled as the
+// placement table's controls are, in the placement of a shown loan.
 inline constexpr const char* kCalculationMessage = "?CALCULATIONMESSAGE";
 
 std::vector<MenuDef> mainMenuDefinition();

@@ -1,0 +1,19 @@
+// The inputs of a loan's calculation.
+#include "app/calculation_inputs.hpp"
+
+namespace quillon {
+
+CalculationInputs calculationInputs(const LoanRecord& mov) {
+    return CalculationInputs{.amount = mov.location(),
+                             .rate = mov.author(),
+                             .years = mov.category(),
+                             .compoundingPeriods = mov.review(),
+                             .payCycle = mov.payCycle(),
+                             .extra = mov.edition(),
+                             .firstPayment = mov.value(),
+                             .pmi = mov.pmi(),
+                             .taxes = mov.taxes(),
+                             .insurance = mov.insurance()};
+}
+
+} // namespace quillon

@@ -1,0 +1,33 @@
+// The inputs of a loan's calculation as the working record holds them. Two records with equal
+// inputs calculate to the same figures; the payments edited period by period are left out, as
+// only a payment editor changes them and it calculates the loan itself.
+#pragma once
+
+#include "core/date_number.hpp"
+#include "core/decimal.hpp"
+#include "core/loan_record.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace quillon {
+
+struct CalculationInputs {
+    Decimal amount;
+    Decimal rate;
+    std::int16_t years = 0;
+    // The compounding as resolved, MOV:REVIEW: the calculation never reads its text.
+    std::int16_t compoundingPeriods = 0;
+    std::string payCycle;
+    Decimal extra;
+    DateNumber firstPayment = 0;
+    Decimal pmi;
+    Decimal taxes;
+    Decimal insurance;
+
+    bool operator==(const CalculationInputs&) const = default;
+};
+
+CalculationInputs calculationInputs(const LoanRecord& mov);
+
+} // namespace quillon
