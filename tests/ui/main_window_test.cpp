@@ -1,7 +1,9 @@
 // The main window driven as a user would: entering a loan and calculating it, moving through
 // the fields and the list, the keys of the list, the check box, the placement, and what the
 // window shows for a loan it cannot calculate.
+#include "app/example_portfolio.hpp"
 #include "app/resolution.hpp"
+#include "app/shown_results.hpp"
 #include "app/windows/main_window_definition.hpp"
 #include "editors/payment_table_window.hpp"
 #include "fixtures/payment_table_loans.hpp"
@@ -16,6 +18,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <algorithm>
+#include <cstdlib>
+#include <random>
 
 using namespace quillon;
 using namespace quillon::testing;
@@ -59,6 +64,73 @@ Figures figuresOf(const LoanRecord& loan, const Clock& clock) {
             trimmed(formatDecimal(work->remainingPrincipal.value(), "n15.2")),
             trimmed(formatInteger(work->payoffDate, "d14")),
             trimmed(formatDecimal(work->totalPayment.value(), "n15.2"))};
+}
+
+// How many random orders of edits the property test tries.
+constexpr unsigned kOrdersTried = 12;
+
+// A start on the example portfolio that ships with the program.
+MainWindow& startOnTheExample(ProgramHarness& program) {
+    if (!writeExamplePortfolio(program.folder() / "Example.tvq", program.clock()).ok()) {
+        throw std::runtime_error("the example portfolio was not written");
+    }
+    return program.start();
+}
+
+// Clicks into an entry or a combo box's text, as a user does to move there.
+void clickInto(ProgramHarness& program, const char* useName) {
+    QWidget* widget = program.control(useName);
+    if (auto* box = qobject_cast<QComboBox*>(widget)) {
+        widget = box->lineEdit();
+    }
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, widget->height() / 2));
+    program.settle();
+}
+
+// Picks `text` in a combo box as a user at the keyboard does: clicks into it and steps through
+// its choices with the arrow keys, each step being a choice of its own.
+void chooseByKeys(ProgramHarness& program, const char* useName, const QString& text) {
+    auto* box = program.control<QComboBox>(useName);
+    const int target = box->findText(text);
+    if (target < 0) {
+        throw std::logic_error("no such choice: " + text.toStdString());
+    }
+    clickInto(program, useName);
+    if (box->currentIndex() == target && box->currentText() != text) {
+        // Text typed over the choice: step off it, to come back to it below.
+        QTest::keyClick(box->lineEdit(), target > 0 ? Qt::Key_Up : Qt::Key_Down);
+        program.settle();
+    }
+    while (box->currentIndex() != target) {
+        QTest::keyClick(box->lineEdit(), box->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+        program.settle();
+    }
+}
+
+// The results as the window shows them.
+Figures shownFigures(ProgramHarness& program) {
+    return {program.shown("?PAYMENT"), program.shown("?REMAINING_PRINCIPAL"),
+            program.shown("?PAYOFFDATE"), program.shown("?TOTALPAYMENT")};
+}
+
+bool resultsGreyed(ProgramHarness& program) {
+    for (const char* result :
+         {"?PAYMENT", "?REMAINING_PRINCIPAL", "?PAYOFFDATE", "?TOTALPAYMENT"}) {
+        if (program.control(result)->isEnabled()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool resultsClear(ProgramHarness& program) {
+    for (const char* result :
+         {"?PAYMENT", "?REMAINING_PRINCIPAL", "?PAYOFFDATE", "?TOTALPAYMENT"}) {
+        if (!program.control(result)->isEnabled()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Handles the payment table when it is up: keeps its caption, runs what the user does in it,
@@ -613,6 +685,347 @@ private slots:
         QVERIFY(program.work().payment.store(decimalOf("1400.25")));
         QTRY_COMPARE(program.shown("?PAYMENT"), QString("1,400.25"));
         QCOMPARE(program.shown("?MOV:TITLE"), QString("Half typed"));
+    }
+
+    void aNewPayCycleIsPricedWithItsOwnCompoundingWhateverIsClickedNext() {
+        ProgramHarness program;
+        startOnTheExample(program);
+        program.chooseRow(5); // weekly, compounded "Same as Payment Cycle"
+        QCOMPARE(program.shown("?MOV:TITLE"), QString("Weekly payments, small condo"));
+        QCOMPARE(program.shown("?MOV:COMPOUND"), QString("Same as Payment Cycle"));
+        chooseByKeys(program, "?MOV:PAYCYCLE", "Annually");
+        program.click("?CALCULATE");
+        // 145,000 over 20 years at 7.125 %, one payment a year compounded yearly: the annuity
+        // formula and `quillon-cli calc --cycle Annually --compound "Same as Payment Cycle"`
+        // give 13,820.23.
+        QCOMPARE(program.shown("?PAYMENT"), QString("13,820.23"));
+        clickInto(program, "?MOV:CATEGORY");
+        program.click("?CALCULATE");
+        QCOMPARE(program.shown("?PAYMENT"), QString("13,820.23"));
+    }
+
+    // However the user gets to the same inputs, Calculate shows what the command-line tool
+    // computes for them: a fresh record filled with the inputs, its pay cycle and compounding
+    // resolved, calculated. Set QUILLON_SEED to try other orders.
+    void anyOrderOfEditsGivesTheFiguresOfTheInputsAlone() {
+        const char* seedText = std::getenv("QUILLON_SEED");
+        const unsigned firstSeed = seedText != nullptr
+                                       ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10))
+                                       : 20261221u;
+        const QStringList cycles{"Monthly",    "Bi-Weekly: 1/2 monthly payment",
+                                 "Bi-Weekly",  "Bi-Monthly: 1/2 monthly payment",
+                                 "Bi-Monthly", "Weekly",
+                                 "Bi-Annual",  "Annually"};
+        const QStringList compoundings{"Monthly",
+                                       "Weekly",
+                                       "Bi-Weekly",
+                                       "Bi-Monthly",
+                                       "Bi-Annual",
+                                       "Annually",
+                                       "Same as Payment Cycle"};
+        const QStringList fields{"?MOV:CATEGORY", "?MOV:AUTHOR",  "?MOV:LOCATION", "?MOV:EDITION",
+                                 "?MOV:VALUE",    "?MOV:PMI",     "?MOV:TAXES",    "?MOV:INSURANCE",
+                                 "?MOV:PAYCYCLE", "?MOV:COMPOUND"};
+        for (unsigned seed = firstSeed; seed < firstSeed + kOrdersTried; ++seed) {
+            std::mt19937 random(seed);
+            const auto chance = [&random](int percent) {
+                return std::uniform_int_distribution<int>(0, 99)(random) < percent;
+            };
+            const auto pick = [&random](const QStringList& from) {
+                return from.at(
+                    std::uniform_int_distribution<qsizetype>(0, from.size() - 1)(random));
+            };
+            ProgramHarness program;
+            startOnTheExample(program);
+            const int row = std::uniform_int_distribution<int>(1, 5)(random);
+            program.chooseRow(row);
+            QString trail = QString("seed %1, loan %2:").arg(seed).arg(row);
+            // The inputs as the loan was stored, then the final value of each input the user
+            // changes, in the window's own notation. The pay cycle and the compounding are
+            // always among them; the compounding that follows the pay cycle is the one whose
+            // resolution depends on the order of events.
+            QHash<QString, QString> final;
+            for (const QString& field : fields) {
+                final.insert(field, program.shown(field.toLatin1().constData()));
+            }
+            const int month = std::uniform_int_distribution<int>(1, 12)(random);
+            const int year = std::uniform_int_distribution<int>(2015, 2026)(random);
+            const QHash<QString, QString> changes{
+                {"?MOV:CATEGORY", pick({"5", "10", "15", "20", "25", "30"})},
+                {"?MOV:AUTHOR", pick({"3.5", "5.25", "6.125", "7.125", "9"})},
+                {"?MOV:LOCATION", pick({"85000", "145000", "250000", "410,000.50"})},
+                {"?MOV:EDITION", pick({"0", "25", "100"})},
+                {"?MOV:VALUE", QString("%1/1/%2").arg(month).arg(year)},
+                {"?MOV:PMI", pick({"0", "45", "110"})},
+                {"?MOV:TAXES", pick({"0", "1800", "4200"})},
+                {"?MOV:INSURANCE", pick({"0", "40", "95"})},
+                {"?MOV:PAYCYCLE", pick(cycles)},
+                {"?MOV:COMPOUND",
+                 chance(50) ? QString("Same as Payment Cycle") : pick(compoundings)},
+            };
+            // Each changed input once with its final value, the two boxes perhaps first with
+            // another; on the way the user may click into any field without typing.
+            std::vector<QString> steps;
+            for (const QString& field : fields) {
+                const bool box = field == QLatin1String("?MOV:PAYCYCLE") ||
+                                 field == QLatin1String("?MOV:COMPOUND");
+                if (box || chance(40)) {
+                    final[field] = changes.value(field);
+                    steps.push_back(field);
+                }
+                if (box && chance(50)) {
+                    steps.push_back(field);
+                }
+            }
+            for (int visits = std::uniform_int_distribution<int>(0, 2)(random); visits > 0;
+                 --visits) {
+                steps.push_back(QStringLiteral("visit"));
+            }
+            std::shuffle(steps.begin(), steps.end(), random);
+            QHash<QString, int> toGo;
+            for (const QString& step : steps) {
+                ++toGo[step];
+            }
+            for (const QString& step : steps) {
+                if (step == QLatin1String("visit")) {
+                    const QString field = pick(fields);
+                    trail += " click " + field;
+                    clickInto(program, field.toLatin1().constData());
+                    continue;
+                }
+                const QByteArray name = step.toLatin1();
+                const bool last = --toGo[step] == 0;
+                const QString value =
+                    last ? final.value(step)
+                         : pick(step == QLatin1String("?MOV:PAYCYCLE") ? cycles : compoundings);
+                // A choice from the list by the arrow keys, or typed text; typed text is
+                // taken by Tab, or by the next click or Calculate.
+                auto* box = program.control<QComboBox>(name.constData());
+                if (box != nullptr && box->findText(value) >= 0 && chance(50)) {
+                    trail += " " + step + " picks " + value;
+                    chooseByKeys(program, name.constData(), value);
+                } else if (chance(50)) {
+                    trail += " " + step + " = " + value + " Tab";
+                    program.enter(name.constData(), value);
+                } else {
+                    trail += " " + step + " = " + value;
+                    program.typeInto(name.constData(), value);
+                }
+            }
+            program.click("?CALCULATE");
+            QVERIFY2(program.messages().shown().empty(), qPrintable(trail));
+
+            // The same inputs as the command line fills them into a fresh record.
+            LoanRecord inputs;
+            inputs.setCategory(static_cast<std::int16_t>(final.value("?MOV:CATEGORY").toInt()));
+            const auto money = [&final](const char* field) {
+                return decimalOf(qPrintable(final.value(field).remove(',')));
+            };
+            QVERIFY(inputs.setAuthor(money("?MOV:AUTHOR")));
+            QVERIFY(inputs.setLocation(money("?MOV:LOCATION")));
+            QVERIFY(inputs.setEdition(money("?MOV:EDITION")));
+            QVERIFY(inputs.setPmi(money("?MOV:PMI")));
+            QVERIFY(inputs.setTaxes(money("?MOV:TAXES")));
+            QVERIFY(inputs.setInsurance(money("?MOV:INSURANCE")));
+            const QStringList first = final.value("?MOV:VALUE").split('/');
+            inputs.setValue(date(first.at(0).toInt(), first.at(1).toInt(), first.at(2).toInt(),
+                                 program.clock()));
+            inputs.setPayCycle(final.value("?MOV:PAYCYCLE").toStdString());
+            inputs.setCompound(final.value("?MOV:COMPOUND").toStdString());
+            const Figures expected = figuresOf(inputs, program.clock());
+            const Figures shown = shownFigures(program);
+            trail +=
+                QString(" -> shown %1 / %2 / %3 / %4, expected %5 / %6 / %7 / %8")
+                    .arg(shown.payment, shown.remaining, shown.paidOff, shown.total,
+                         expected.payment, expected.remaining, expected.paidOff, expected.total);
+            QVERIFY2(!expected.paidOff.isEmpty(), qPrintable(trail));
+            QVERIFY2(shown.payment == expected.payment && shown.total == expected.total &&
+                         shown.remaining == expected.remaining && shown.paidOff == expected.paidOff,
+                     qPrintable(trail));
+        }
+    }
+
+    void figuresOutOfDateAreGreyedUntilCalculate() {
+        ProgramHarness program;
+        MainWindow& window = startWithThreeLoans(program);
+        program.chooseRow(3); // House, 30 years at 6.5 %, monthly
+        const Figures calculated = shownFigures(program);
+        QVERIFY(resultsClear(program));
+        QCOMPARE(program.shown(kCalculationMessage), QString());
+
+        // Each input the figures depend on marks them; the name does not.
+        const struct {
+            const char* useName;
+            const char* typed;
+            bool marks;
+        } cases[] = {
+            {"?MOV:TITLE", "Mansion", false},
+            {"?MOV:CATEGORY", "25", true},
+            {"?MOV:AUTHOR", "6.75", true},
+            {"?MOV:LOCATION", "210000", true},
+            {"?MOV:EDITION", "50", true},
+            {"?MOV:VALUE", "2/1/2020", true},
+            {"?MOV:PMI", "80", true},
+            {"?MOV:TAXES", "2400", true},
+            {"?MOV:INSURANCE", "60", true},
+            {"?MOV:PAYCYCLE", "Weekly", true},
+            {"?MOV:COMPOUND", "Bi-Annual", true},
+        };
+        for (const auto& c : cases) {
+            const QString before = program.shown(c.useName);
+            program.enter(c.useName, c.typed);
+            QVERIFY2(resultsGreyed(program) == c.marks, c.useName);
+            QCOMPARE(program.shown(kCalculationMessage), c.marks ? QString(kStaleNote) : QString());
+            // The figures of the last calculation stay meanwhile.
+            const Figures shown = shownFigures(program);
+            QCOMPARE(shown.payment, calculated.payment);
+            QCOMPARE(shown.remaining, calculated.remaining);
+            QCOMPARE(shown.total, calculated.total);
+            // Put back as it was, the input matches the figures again.
+            program.enter(c.useName, before);
+            QVERIFY2(resultsClear(program), c.useName);
+            QCOMPARE(program.shown(kCalculationMessage), QString());
+        }
+
+        // Drawn greyed: in the desktop's colour for disabled text.
+        program.enter("?MOV:AUTHOR", "7");
+        QWidget* payment = program.control("?PAYMENT");
+        QCOMPARE(payment->palette().color(payment->foregroundRole()),
+                 payment->palette().color(QPalette::Disabled, QPalette::WindowText));
+        // Calculate: the loan's new figures, drawn as usual.
+        program.click("?CALCULATE");
+        QVERIFY(resultsClear(program));
+        QCOMPARE(program.shown(kCalculationMessage), QString());
+        QVERIFY(program.shown("?PAYMENT") != calculated.payment);
+        QCOMPARE(program.shown("?PAYMENT"), figuresOf(program.mov(), program.clock()).payment);
+
+        // The amortization table calculates the loan too: its figures are current after it.
+        program.enter("?MOV:AUTHOR", "7.5");
+        QVERIFY(resultsGreyed(program));
+        program.modals().expect([](QWidget& modal) {
+            auto* viewer = qobject_cast<AmortWindow*>(&modal);
+            if (viewer == nullptr || viewer->lines().isEmpty()) {
+                return false;
+            }
+            QTimer::singleShot(0, viewer, &QDialog::reject);
+            return true;
+        });
+        program.click("?AMORTWINDOW");
+        QTRY_VERIFY(program.modals().allHandled());
+        QTRY_VERIFY(resultsClear(program));
+        QCOMPARE(program.shown(kCalculationMessage), QString());
+        window.activateWindow(); // back from the viewer
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        // Another loan is shown with its own figures, current.
+        program.enter("?MOV:PMI", "33");
+        QVERIFY(resultsGreyed(program));
+        program.chooseRow(1);
+        QVERIFY(resultsClear(program));
+        QCOMPARE(program.shown(kCalculationMessage), QString());
+    }
+
+    void aLoanWithoutADateShowsNoRemainingLoanOrPaidOffDateAndSaysWhy() {
+        ProgramHarness program;
+        startWithThreeLoans(program);
+        program.chooseRow(3); // House, first payment 1/1/2020
+        const Figures dated = shownFigures(program);
+
+        // The date taken out: the figures stay until Calculate, and the line asks for the date
+        // rather than for Calculate.
+        program.enter("?MOV:VALUE", "");
+        QCOMPARE(program.mov().value(), DateNumber{0});
+        QVERIFY(resultsGreyed(program));
+        QCOMPARE(program.shown("?REMAINING_PRINCIPAL"), dated.remaining);
+        QCOMPARE(program.shown(kCalculationMessage), QString(kNoDateNote));
+
+        program.click("?CALCULATE");
+        QVERIFY(resultsClear(program));
+        QCOMPARE(program.shown("?PAYMENT"), dated.payment); // the payment needs no date
+        QCOMPARE(program.shown("?TOTALPAYMENT"), dated.total);
+        QCOMPARE(program.shown("?REMAINING_PRINCIPAL"), QString());
+        QCOMPARE(program.shown("?PAYOFFDATE"), QString());
+        QCOMPARE(program.shown(kCalculationMessage),
+                 QString("Enter the date of the loan to see the remaining loan and the "
+                         "paid-off date."));
+        // Stored without a date, it shows the same when it is chosen again.
+        program.chooseRow(1);
+        program.chooseRow(3);
+        QCOMPARE(program.shown("?MOV:TITLE"), QString("House"));
+        QCOMPARE(program.shown("?REMAINING_PRINCIPAL"), QString());
+        QCOMPARE(program.shown("?PAYOFFDATE"), QString());
+        QCOMPARE(program.shown(kCalculationMessage), QString(kNoDateNote));
+
+        // A date typed in: the figures are out of date until Calculate shows them all.
+        program.enter("?MOV:VALUE", "1/1/2020");
+        QVERIFY(resultsGreyed(program));
+        QCOMPARE(program.shown(kCalculationMessage), QString(kStaleNote));
+        program.click("?CALCULATE");
+        QCOMPARE(program.shown("?REMAINING_PRINCIPAL"), dated.remaining);
+        QCOMPARE(program.shown("?PAYOFFDATE"), dated.paidOff);
+        QCOMPARE(program.shown(kCalculationMessage), QString());
+    }
+
+    void theLineUnderTheResultsSitsBetweenThemAndTheButtonsInBothLayouts() {
+        for (const bool scaled : {false, true}) {
+            ProgramHarness program;
+            MainWindow window(program.services());
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            if (scaled) {
+                window.placeControls();
+            }
+            const WindowForm& form = window.form();
+            const UnitRect line = form.placement(kCalculationMessage);
+            const UnitRect calculate = form.placement("?CALCULATE");
+            QCOMPARE(line, scaled ? (UnitRect{310, 236, 318, 25}) : (UnitRect{200, 152, 205, 16}));
+            for (const char* result : {"?PAYMENT", "?REMAINING_PRINCIPAL", "?PAYOFFDATE"}) {
+                const UnitRect figure = form.placement(result);
+                QVERIFY2(figure.y + figure.height <= line.y, result);
+            }
+            QVERIFY(line.y + line.height <= calculate.y);
+            // The longest note fits on its lines.
+            auto* label = form.control<QLabel>(kCalculationMessage);
+            QVERIFY(label->wordWrap());
+            const QRect needed = label->fontMetrics().boundingRect(
+                QRect(0, 0, label->width(), 10 * label->height()), Qt::TextWordWrap, kNoDateNote);
+            QVERIFY(needed.height() <= label->height());
+        }
+    }
+
+    void aboutAndTheHelpOpenWhateverIsTypedAndOtherCommandsTakeItFirst() {
+        ProgramHarness program;
+        MainWindow& window = startWithThreeLoans(program);
+        program.typeInto("?MOV:LOCATION", "abc");
+
+        window.action(kHelpContentsItem)->trigger();
+        QVERIFY(program.help().window() != nullptr && program.help().window()->isVisible());
+        window.action(kHelpSearchItem)->trigger();
+        window.action("?VANTREE")->trigger();
+        QCOMPARE(program.browser().opened().size(), 1);
+        bool about = false;
+        program.modals().expect([&about](QWidget& modal) {
+            if (qobject_cast<AboutWindow*>(&modal) == nullptr) {
+                return false;
+            }
+            about = true;
+            QTimer::singleShot(0, &modal, &QWidget::close);
+            return true;
+        });
+        window.action("?HELPABOUT")->trigger();
+        QVERIFY(about);
+        QVERIFY(program.messages().shown().empty());
+        program.help().window()->close();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        // The typing is where it was, and the next command takes it first, and refuses it.
+        program.control("?MOV:LOCATION")->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(program.shown("?MOV:LOCATION"), QString("abc"));
+        window.action("?FILMSAVE")->trigger();
+        QCOMPARE(program.messages().shown().size(), std::size_t{1});
+        QCOMPARE(program.messages().last().title, std::string("Invalid Entry"));
+        QCOMPARE(markedRecords(program.folder() / "Example.tvq"), 0);
     }
 };
 
