@@ -3,6 +3,7 @@
 // start after it.
 #include "app/example_portfolio.hpp"
 #include "fixtures/program_harness.hpp"
+#include "platform/dialog_units.hpp"
 #include "platform/profile_file.hpp"
 
 #include <QAction>
@@ -89,6 +90,86 @@ private slots:
             QVERIFY(after[i] == before[i]);
         }
         QVERIFY(program.messages().shown().empty());
+    }
+
+    void exitEndsTheProgramWhateverIsTypedAndSavesNothing() {
+        ProgramHarness program;
+        const fs::path example = program.folder() / "Example.tvq";
+        writePortfolio(example, {{"House", 30, "6.5", "200000"}}, program.clock());
+        const std::vector<LoanRecord> before = recordsOf(example);
+        bool stayedOpen = false;
+        program.run([&](MainWindow& window) {
+            program.typeInto("?MOV:LOCATION", "abc");
+            window.action("?FILEEXIT")->trigger();
+            stayedOpen = window.isVisible();
+            if (stayedOpen) {
+                window.close(); // ends the run all the same
+            }
+        });
+        QVERIFY(!stayedOpen);
+        QVERIFY(program.messages().shown().empty()); // no "Invalid Entry", nothing asked
+        const std::vector<LoanRecord> after = recordsOf(example);
+        QCOMPARE(after.size(), before.size());
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            QVERIFY(after[i] == before[i]);
+        }
+    }
+
+    void theMainWindowStartsWhereItWasLeft() {
+        ProgramHarness program;
+        writePortfolio(program.folder() / "Example.tvq", {{"House", 30, "6.5", "200000"}},
+                       program.clock());
+        const std::string ini = "tolva10.INI";
+        const auto stored = [&ini](const char* key) {
+            return profileValue(ini, "kestrum", key, "<none>");
+        };
+        // First start: as designed; Exit keeps where the user put it. The file holds dialog
+        // units, so the test puts it on whole units.
+        QSize designed;
+        QPoint placed;
+        QSize resized;
+        program.run([&](MainWindow& window) {
+            designed = window.size();
+            const DialogUnits units(window.font());
+            placed = QPoint(units.toPixelsX(21), units.toPixelsY(9));
+            resized = QSize(units.toPixelsX(700), units.toPixelsY(420));
+            window.move(placed);
+            window.resize(resized);
+            QTRY_COMPARE(window.frameGeometry().topLeft(), placed);
+            QTRY_COMPARE(window.size(), resized);
+            window.action("?FILEEXIT")->trigger();
+        });
+        QCOMPARE(stored("Maximize"), std::string("No"));
+        QCOMPARE(stored("XPosit"), std::string("21"));
+        QCOMPARE(stored("YPosit"), std::string("9"));
+        QCOMPARE(stored("Width"), std::string("700"));
+        QCOMPARE(stored("Height"), std::string("420"));
+        QCOMPARE(profileValue(ini, "amortwindow", "Width", "<none>"), std::string("<none>"));
+
+        // The next start opens there, at that size; closed maximised from the close box, the
+        // one after opens maximised over the same normal placement.
+        QPoint reopenedAt;
+        QSize reopenedSize;
+        program.run([&](MainWindow& window) {
+            reopenedAt = window.frameGeometry().topLeft();
+            reopenedSize = window.size();
+            window.showMaximized();
+            QTRY_VERIFY(window.isMaximized());
+            window.close();
+        });
+        QCOMPARE(reopenedAt, placed);
+        QCOMPARE(reopenedSize, resized);
+        QVERIFY(resized != designed);
+        QCOMPARE(stored("Maximize"), std::string("Yes"));
+        bool maximized = false;
+        program.run([&](MainWindow& window) {
+            maximized = window.isMaximized();
+            window.showNormal();
+            QTRY_COMPARE(window.size(), resized);
+            QTRY_COMPARE(window.frameGeometry().topLeft(), placed);
+            window.close();
+        });
+        QVERIFY(maximized);
     }
 
     void saveAsNamesTheCopyInTheCaptionAndTheNextStartOpensIt() {
