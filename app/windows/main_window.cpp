@@ -221,7 +221,8 @@ void MainWindow::buildMenus() {
             actions_.insert(item.useName, action);
             const QString name = item.useName;
             connect(action, &QAction::triggered, this, [this, name] {
-                // A command started from the menu or its shortcut sees what was typed.
+                // A command started from the menu or its shortcut sees what was typed; one that
+                // has no use for it is never stopped by it.
                 if (kCommandsIgnoringTheEntry.contains(name) || acceptPendingEdit(this)) {
                     choose(name);
                 }
