@@ -7,6 +7,8 @@ namespace quillon {
 
 namespace {
 
+constexpr std::int64_t kLastYear = 9999;
+
 constexpr std::array<int, 12> kDaysBeforeMonth = {0,   31,  59,  90,  120, 151,
                                                   181, 212, 243, 273, 304, 334};
 
@@ -64,24 +66,30 @@ int daysInMonth(int month, std::int64_t year) {
 
 DateNumber date(std::int64_t month, std::int64_t day, std::int64_t year, int currentYear) {
     if (year >= 0 && year < 100) {
-        const std::int64_t earliest = currentYear - 80;
+        const std::int64_t earliest = std::int64_t{currentYear} - 80;
         year = earliest + ((year - earliest) % 100 + 100) % 100;
     }
     if (month < 1 || day < 1) {
         return -1;
     }
+    // The month carry only moves forward, so a year already too late stays too late; testing
+    // first keeps the sum inside 64 bits for any month.
+    if (year > kLastYear) {
+        return -1;
+    }
     year += (month - 1) / 12;
     month = (month - 1) % 12 + 1;
-    if (year <= 1800 || year > 9999) {
+    if (year <= 1800 || year > kLastYear) {
         return -1;
     }
     const int m = static_cast<int>(month);
-    // Counting on from day 1 carries a day beyond the month's length into the next months.
-    const std::int64_t count = dayCount(year, m, 1) + day - 1;
-    if (count > kLastDateNumber) {
+    // Counting on from day 1 carries a day beyond the month's length into the next months;
+    // compared as a difference, so that no day, however large, overflows the sum.
+    const std::int64_t first = dayCount(year, m, 1);
+    if (day - 1 > kLastDateNumber - first) {
         return -1;
     }
-    return static_cast<DateNumber>(count);
+    return static_cast<DateNumber>(first + day - 1);
 }
 
 DateNumber date(std::int64_t month, std::int64_t day, std::int64_t year, const Clock& clock) {

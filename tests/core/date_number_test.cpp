@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace quillon {
 namespace {
@@ -42,6 +43,44 @@ TEST(DateNumber, CarriesAndInvalidParts) {
     EXPECT_EQ(date(12, 31, 1800, 2026), -1);
     EXPECT_EQ(date(1, 1, 10000, 2026), -1);
     EXPECT_EQ(date(13, 1, 9999, 2026), -1);
+}
+
+TEST(DateNumber, ExtremePartsGiveNoDate) {
+    constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin64 = std::numeric_limits<std::int64_t>::min();
+    constexpr int kMaxInt = std::numeric_limits<int>::max();
+    constexpr int kMinInt = std::numeric_limits<int>::min();
+    struct Case {
+        std::int64_t month, day, year;
+        int currentYear;
+        DateNumber expected;
+    };
+    const Case cases[] = {
+        {kMax64, 1, 2000, 2026, -1},
+        {kMax64, 1, kMax64, 2026, -1},
+        {kMax64, kMax64, kMax64, kMaxInt, -1},
+        {kMin64, kMin64, kMin64, kMinInt, -1},
+        {1, kMax64, 2000, 2026, -1},
+        {12, kMax64, 9999, 2026, -1},
+        {1, 1, kMax64, 2026, -1},
+        {1, 1, kMin64, 2026, -1},
+        {kMaxInt, kMaxInt, kMaxInt, kMaxInt, -1},
+        {kMinInt, kMinInt, kMinInt, kMinInt, -1},
+        {1, kMaxInt, 2000, 2026, -1},
+        {kMaxInt, 1, 2000, 2026, -1},
+        // The window of two-digit years around the most extreme current years.
+        {1, 1, 50, kMinInt, -1},
+        {1, 1, 50, kMaxInt, -1},
+        {1, 1, 0, kMinInt, -1},
+        // The day carry reaches exactly the last date and no further.
+        {1, kLastDateNumber - 3, 1801, 2026, kLastDateNumber},
+        {1, kLastDateNumber - 2, 1801, 2026, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.month << "/" << c.day << "/" << c.year << " in " << c.currentYear);
+        EXPECT_EQ(date(c.month, c.day, c.year, c.currentYear), c.expected);
+    }
 }
 
 TEST(DateNumber, TwoDigitYearWindow) {
