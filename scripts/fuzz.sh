@@ -79,6 +79,8 @@ status=0
 for i in "${!chosen[@]}"; do
   wait "${pids[$i]}" || status=1
   echo "=== ${chosen[$i]} (build/fuzz/logs/${chosen[$i]}.log) ==="
-  grep -E "^#[0-9]+ +DONE|^Done|stat::|SUMMARY|ERROR" "build/fuzz/logs/${chosen[$i]}.log" || true
+  # The last progress line carries the executions, coverage (cov:, ft:) and corpus size.
+  grep -E "^#[0-9]+" "build/fuzz/logs/${chosen[$i]}.log" | tail -n 1 || true
+  grep -E "^stat::|^SUMMARY|^==[0-9]+==ERROR|Test unit written" "build/fuzz/logs/${chosen[$i]}.log" || true
 done
 exit $status

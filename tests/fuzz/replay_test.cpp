@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ struct KeptInput {
     EntryPoint entry;
     std::filesystem::path file;
 };
+
+// Names the input by its file in test output, not by its bytes.
+void PrintTo(const KeptInput& input, std::ostream* out) {
+    *out << input.file;
+}
 
 std::vector<KeptInput> keptInputs() {
     const std::filesystem::path root = QUILLON_FUZZ_INPUTS;

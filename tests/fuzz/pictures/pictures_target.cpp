@@ -105,29 +105,59 @@ void datePicture(std::string_view text, std::string_view picture) {
               "a shown date reads back as the same date");
 }
 
-// The typed text's first bytes taken as raw numbers of every kind the formatters take.
-void rawNumbers(std::string_view text, std::string_view picture) {
-    std::array<char, 32> raw{};
-    if (!text.empty()) {
-        std::memcpy(raw.data(), text.data(), std::min(raw.size(), text.size()));
+// The typed text's first bytes, zero-filled, read as raw numbers.
+class RawBytes {
+public:
+    explicit RawBytes(std::string_view text) {
+        if (!text.empty()) {
+            std::memcpy(bytes_.data(), text.data(), std::min(bytes_.size(), text.size()));
+        }
     }
-    std::int64_t integer = 0;
-    double real = 0.0;
-    std::memcpy(&integer, raw.data(), sizeof integer);
-    std::memcpy(&real, raw.data() + 8, sizeof real);
+    template <typename T> T at(std::size_t offset) const {
+        T value{};
+        std::memcpy(&value, bytes_.data() + offset, sizeof value);
+        return value;
+    }
+    static constexpr std::size_t kSize = 32;
+
+private:
+    std::array<char, kSize> bytes_{};
+};
+
+void rawNumbers(const RawBytes& raw, std::string_view text, std::string_view picture) {
     WideInt scaled = 0;
-    for (std::size_t i = 16; i < raw.size(); ++i) {
-        scaled = (scaled << 8) | static_cast<unsigned char>(raw[i]);
+    for (std::size_t i = 16; i < RawBytes::kSize; ++i) {
+        scaled = (scaled << 8) | raw.at<unsigned char>(i);
     }
     // Any magnitude the working form holds, from the smallest fraction to 32 integer digits.
-    scaled *= powerOfTen(static_cast<unsigned char>(raw[15]) % 33);
-    if ((raw[16] & 0x80) != 0) {
+    scaled *= powerOfTen(raw.at<unsigned char>(15) % 33);
+    if ((raw.at<unsigned char>(16) & 0x80) != 0) {
         scaled = -scaled;
     }
-    checkWidth(formatInteger(integer, picture), picture);
-    checkWidth(formatReal(real, picture), picture);
+    checkWidth(formatInteger(raw.at<std::int64_t>(0), picture), picture);
+    checkWidth(formatReal(raw.at<double>(8), picture), picture);
     checkWidth(formatDecimal(Decimal::fromScaled(scaled), picture), picture);
     checkWidth(formatText(text, picture), picture);
+}
+
+void checkDate(std::int64_t month, std::int64_t day, std::int64_t year, int currentYear) {
+    const DateNumber number = date(month, day, year, currentYear);
+    fuzzCheck(number == -1 || (number >= kFirstDateNumber && number <= kLastDateNumber),
+              "date() gives a valid date number or -1");
+    if (number != -1) {
+        fuzzCheck(date(quillon::month(number), quillon::day(number), quillon::year(number),
+                       currentYear) == number,
+                  "a date number's parts give it back");
+    }
+}
+
+// The date functions on the same bytes: as 64-bit parts of any size, and as 16-bit parts,
+// which land near the calendar's range.
+void dateNumbers(const RawBytes& raw) {
+    checkDate(raw.at<std::int64_t>(0), raw.at<std::int64_t>(8), raw.at<std::int64_t>(16),
+              raw.at<std::int32_t>(24));
+    checkDate(raw.at<std::int16_t>(0), raw.at<std::int16_t>(2), raw.at<std::int16_t>(4),
+              raw.at<std::int16_t>(6));
 }
 
 } // namespace
@@ -137,7 +167,9 @@ void fuzzOne(const std::uint8_t* data, std::size_t size) {
     decimalParser(input.text);
     numberPicture(input.text, input.picture);
     datePicture(input.text, input.picture);
-    rawNumbers(input.text, input.picture);
+    const RawBytes raw(input.text);
+    rawNumbers(raw, input.text, input.picture);
+    dateNumbers(raw);
 }
 
 } // namespace quillon::fuzz::pictures
