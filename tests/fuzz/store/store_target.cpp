@@ -42,11 +42,9 @@ void fuzzOne(const std::uint8_t* data, std::size_t size) {
     RecordPosition previous = 0;
     while (portfolio.readNext(record).ok()) {
         const RecordPosition position = portfolio.currentPosition();
-        // A damaged table can hand back a position already passed; the store does not refuse
-        // that yet, so the walk stops here to keep every input's time bounded.
-        if (position <= previous) {
-            break;
-        }
+        // A damaged table can hand back a position already passed, and a walk that goes back
+        // never ends: the store must refuse it rather than return it.
+        fuzzCheck(position > previous, "positions read in order increase");
         previous = position;
         LoanRecord again;
         fuzzCheck(portfolio.read(position, again).ok(), "a record read in order reads by position");
