@@ -27,12 +27,10 @@ else
   usage
 fi
 
+# Installs clang and its libFuzzer runtime when missing, as deps.sh does for the build.
 install_fuzz_deps() {
-  local missing=()
-  local p
-  for p in clang libclang-rt-14-dev; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
+  local missing
+  mapfile -t missing < <(quillon_missing_packages clang libclang-rt-14-dev)
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
   local sudo=()
@@ -44,9 +42,7 @@ install_fuzz_deps() {
 source scripts/deps.sh
 quillon_install_deps
 install_fuzz_deps
-
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --parallel 4 --target "${chosen[@]/#/fuzz_}"
+quillon_build fuzz "${chosen[@]/#/fuzz_}"
 
 run_target() {
   local name=$1
