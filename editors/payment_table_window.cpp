@@ -7,8 +7,12 @@
 #include "platform/window_builder.hpp"
 #include "report/pictures.hpp"
 
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QWidget>
+#include <algorithm>
+#include <memory>
 #include <string>
 
 namespace quillon {
@@ -40,11 +44,33 @@ private:
     const std::int32_t& year_;
 };
 
-std::unique_ptr<Binding> bindPayment(LoanRecord& mov, int k) {
-    return std::make_unique<NumberBinding>(
-        [&mov, k] { return mov.pmtArray(k); },
-        [&mov, k](const Decimal& value) { return mov.setPmtArray(k, value); });
-}
+// A period's payment. The cell's picture shows no sign, but a final payment is negative when
+// a lump sum overpaid the loan, and it must not pass for a payment due: its minus sign stands
+// before its first digit (n15.2 always leaves a blank there for an amount of the field).
+class PaymentCellBinding final : public Binding {
+public:
+    PaymentCellBinding(LoanRecord& mov, int k)
+        : mov_(mov), k_(k),
+          amount_([&mov, k] { return mov.pmtArray(k); },
+                  [&mov, k](const Decimal& value) { return mov.setPmtArray(k, value); }) {}
+
+    std::string shown(std::string_view picture) const override {
+        std::string text = amount_.shown(picture);
+        const std::size_t first = text.find_first_not_of(' ');
+        if (mov_.pmtArray(k_).isNegative() && first != std::string::npos && first > 0) {
+            text[first - 1] = '-';
+        }
+        return text;
+    }
+    std::string take(std::string_view typed, std::string_view picture) override {
+        return amount_.take(typed, picture);
+    }
+
+private:
+    const LoanRecord& mov_;
+    int k_;
+    NumberBinding amount_;
+};
 
 QString yearUseName(int g) {
     return QStringLiteral("?YEAR") + QString::number(g);
@@ -71,14 +97,28 @@ PaymentTableWindow::PaymentTableWindow(const PaymentTableLayout& layout, LoanRec
     }
     bindControls();
     connect(form_, &WindowForm::accepted, this, &PaymentTableWindow::onAccepted);
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, &PaymentTableWindow::helpCommand);
     calculation();
+    disableCellsPastThePass();
     form_->refresh();
+}
+
+void PaymentTableWindow::disableCellsPastThePass() {
+    // Cells after the loan's last period are neither recalculated nor cleared: what they hold
+    // is left from an earlier, longer schedule and is no payment of this loan.
+    if (layout_.passEnd != PassEnd::noPayments) {
+        return;
+    }
+    for (int k = std::max(work_.noPayments, 0) + 1; k <= layout_.cellCount(); ++k) {
+        form_->control(cellUseName(k))->setEnabled(false);
+    }
 }
 
 void PaymentTableWindow::bindControls() {
     form_->bind("?PAYMENT", bindDecimal(work_.payment));
     for (int k = 1; k <= layout_.cellCount(); ++k) {
-        form_->bind(cellUseName(k), bindPayment(mov_, k));
+        form_->bind(cellUseName(k), std::make_unique<PaymentCellBinding>(mov_, k));
     }
     if (layout_.headings == Headings::fixedTexts) {
         return;
@@ -108,7 +148,7 @@ void PaymentTableWindow::onAccepted(const QString& useName) {
     }
 }
 
-void PaymentTableWindow::calculation() {
+bool PaymentTableWindow::calculation() {
     const CalcOutcome outcome = paymentTableCalculation(layout_, mov_, work_);
     if (!outcome.ok()) {
         services_.messages.show(Message{.title = layout_.caption.toStdString(),
@@ -117,6 +157,7 @@ void PaymentTableWindow::calculation() {
                                         .buttons = button::ok,
                                         .defaultButton = button::ok});
     }
+    return outcome.ok();
 }
 
 void PaymentTableWindow::calculateCommand() {
@@ -125,7 +166,12 @@ void PaymentTableWindow::calculateCommand() {
 }
 
 void PaymentTableWindow::saveCommand() {
-    calculation();
+    // A schedule the recalculation refused is not one to store: the user reads why and can
+    // mend the amounts, as after Calculate.
+    if (!calculation()) {
+        form_->refresh();
+        return;
+    }
     work_.saveRound = 1;
     accept();
 }
@@ -141,8 +187,16 @@ void PaymentTableWindow::helpCommand() {
 
 void runPaymentTable(const PaymentTableLayout& layout, LoanRecord& mov, WorkingStorage& work,
                      PaymentTableServices services, QWidget* parent) {
+    // Closing without Save abandons what was done in the table. The table edits the working
+    // loan in place, so the loan is put back as it was when the table opened: amounts nobody
+    // saved must never reach the file with a later save of the loan.
+    const auto movBefore = std::make_unique<LoanRecord>(mov);
+    const auto workBefore = std::make_unique<WorkingStorage>(work);
     PaymentTableWindow window(layout, mov, work, services, parent);
-    window.exec();
+    if (window.exec() != QDialog::Accepted) {
+        mov = *movBefore;
+        work = *workBefore;
+    }
 }
 
 } // namespace quillon

@@ -3,6 +3,9 @@
 // Calculate, Save, Reset and Help. Built from a layout (payment_table_layout.hpp); the same
 // window serves all six pay-cycle tables.
 //
+// Cells after the loan's last period, which the recalculation does not reach, are shown
+// disabled. F1 opens the table's help topic, as Help does.
+//
 // An amount typed into a cell lands in its element when the cell is accepted (focus leaves it,
 // Enter, or a button is pressed, before the button's action). Text the cell's picture cannot
 // read, and amounts too large for the element, are refused with a message; the element keeps
@@ -41,8 +44,10 @@ public:
 private:
     void bindControls();
     void onAccepted(const QString& useName);
-    // The recalculation; a refusal of the pass is told, the window stays open.
-    void calculation();
+    // The recalculation; a refusal of the pass is told, the window stays open. True when the
+    // pass took the schedule.
+    bool calculation();
+    void disableCellsPastThePass();
     void calculateCommand();
     void saveCommand();
     void resetCommand();
@@ -55,8 +60,10 @@ private:
     WindowForm* form_;
 };
 
-// Runs a payment-table window modally on the working loan and returns when it has closed:
-// by Save (SAVEROUND = 1) or from its title bar (SAVEROUND unchanged, nothing undone).
+// Runs a payment-table window modally on the working loan and returns when it has closed: by
+// Save (SAVEROUND = 1, the recalculated schedule in the working loan), or without it (title
+// bar, Escape): then the working loan and storage are exactly as they were before the window
+// opened, SAVEROUND included.
 void runPaymentTable(const PaymentTableLayout& layout, LoanRecord& mov, WorkingStorage& work,
                      PaymentTableServices services, QWidget* parent = nullptr);
 

@@ -1,6 +1,8 @@
 // Font names of another platform mapped to the desktop's own fonts.
 #include "platform/font_mapping.hpp"
 
+#include "platform/text_colour.hpp"
+
 #include <QFontDatabase>
 #include <QPalette>
 #include <QWidget>
@@ -45,10 +47,15 @@ void applyFont(QWidget& widget, const FontSpec& wanted) {
         widget.setFont(mapFont(wanted, widget.font()));
     }
     if (wanted.colour.isValid()) {
+        // The colour of an enabled control only: a disabled one keeps the palette's disabled
+        // text colour, the one cue that it cannot be used.
         QPalette palette = widget.palette();
-        palette.setColor(QPalette::WindowText, wanted.colour);
-        palette.setColor(QPalette::ButtonText, wanted.colour);
-        palette.setColor(QPalette::Text, wanted.colour);
+        const QColor colour = readableTextColour(wanted.colour, palette);
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, QPalette::WindowText, colour);
+            palette.setColor(group, QPalette::ButtonText, colour);
+            palette.setColor(group, QPalette::Text, colour);
+        }
         widget.setPalette(palette);
     }
 }

@@ -14,7 +14,8 @@ namespace quillon {
 // The font `wanted` asks for; what it leaves open (family, size) is taken from `base`.
 QFont mapFont(const FontSpec& wanted, const QFont& base);
 
-// Applies `wanted` to the widget: its font (from the widget's own font) and its text colour.
+// Applies `wanted` to the widget: its font (from the widget's own font) and its text colour,
+// made readable on the widget's palette, for the enabled states only.
 void applyFont(QWidget& widget, const FontSpec& wanted);
 
 } // namespace quillon

@@ -1,13 +1,17 @@
 // The help viewer's window.
 #include "platform/help_window.hpp"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QUrl>
@@ -51,7 +55,9 @@ HelpWindow::HelpWindow()
     layout->addLayout(bar);
     layout->addWidget(split, 1);
     layout->addWidget(status_);
-    resize(720, 560);
+    fitOnScreen(QSize(720, 560));
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     connect(contents, &QPushButton::clicked, this, &HelpWindow::showContents);
     connect(search_, &QLineEdit::textChanged, this, &HelpWindow::search);
@@ -63,6 +69,21 @@ HelpWindow::HelpWindow()
     connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
         currentTopic_ = link.fragment() == QLatin1String("Contents") ? QString() : link.fragment();
     });
+}
+
+void HelpWindow::fitOnScreen(const QSize& wanted) {
+    // The frame the window manager adds is not known before the window is shown; a title bar
+    // and borders take well under this much.
+    constexpr int kFrameAllowance = 40;
+    const QScreen* screen =
+        this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    QSize size = wanted;
+    if (screen != nullptr) {
+        const QRect available = screen->availableGeometry();
+        size = size.boundedTo(
+            QSize(available.width() - kFrameAllowance, available.height() - kFrameAllowance));
+    }
+    resize(size);
 }
 
 void HelpWindow::setDocument(const QString& document, QList<HelpTopic> topics) {

@@ -1,6 +1,6 @@
 // The window of the help viewer: the help document, a contents button and a search field
 // whose results open their topic. It is not modal: the user can read it beside the window it
-// was opened from.
+// was opened from. It never reaches past the screen's available area; Escape closes it.
 #pragma once
 
 #include "platform/help_topics.hpp"
@@ -36,6 +36,7 @@ public:
     QListWidget& results() const { return *results_; }
 
 private:
+    void fitOnScreen(const QSize& wanted);
     void search(const QString& query);
     void openResult(int row);
 

@@ -35,7 +35,21 @@ void applyPageLayout(QPrinter& printer) {
     printer.setPageMargins(QMarginsF(m, m, m, m), QPageLayout::Millimeter);
 }
 
+// The header line, a blank line, ..., a blank line, the page line.
+constexpr int kHeadingLines = 4;
+
 } // namespace
+
+QString documentNameFor(const QString& name) {
+    QString safe = name.trimmed();
+    for (QChar& c : safe) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') ||
+            c.category() == QChar::Other_Control) {
+            c = QLatin1Char('_');
+        }
+    }
+    return safe.isEmpty() ? QStringLiteral("Amortization") : safe;
+}
 
 bool PrintDialogTarget::prepare(QPrinter& printer, QWidget* parent) {
     QPrintDialog dialog(&printer, parent);
@@ -50,7 +64,8 @@ bool PdfFileTarget::prepare(QPrinter& printer, QWidget*) {
     return true;
 }
 
-PrintOutcome printReportLines(const QStringList& lines, PrintTarget& target, QWidget* parent) {
+PrintOutcome printReportLines(const QStringList& lines, PrintTarget& target, QWidget* parent,
+                              const PrintHeading& heading) {
     PrintOutcome outcome;
     if (lines.isEmpty()) {
         return outcome;
@@ -58,7 +73,7 @@ PrintOutcome printReportLines(const QStringList& lines, PrintTarget& target, QWi
 
     QPrinter printer(QPrinter::HighResolution);
     applyPageLayout(printer);
-    printer.setDocName(QStringLiteral("Amortization"));
+    printer.setDocName(documentNameFor(heading.documentName));
     if (!target.prepare(printer, parent)) {
         return outcome;
     }
@@ -75,15 +90,22 @@ PrintOutcome printReportLines(const QStringList& lines, PrintTarget& target, QWi
     const QRectF area(QPointF(0, 0),
                       printer.pageLayout().paintRectPixels(printer.resolution()).size());
     const double lineHeight = metrics.lineSpacing();
-    const int linesPerPage = std::max(1, static_cast<int>(area.height() / lineHeight));
+    const int pageLines = std::max(1, static_cast<int>(area.height() / lineHeight));
+    const bool headed = !heading.header.isEmpty();
+    const int linesPerPage = headed ? std::max(1, pageLines - kHeadingLines) : pageLines;
+    const int bodyTop = headed ? 2 : 0;
     outcome.linesPerPage = linesPerPage;
+    const auto lineCount = static_cast<int>(lines.size());
+    const int pageCount = (lineCount + linesPerPage - 1) / linesPerPage;
+    const auto drawLine = [&](int row, const QString& text) {
+        painter.drawText(QPointF(0, lineHeight * row + metrics.ascent()), text);
+    };
 
     // A page range chosen in the print dialog selects pages; none means every page.
     const QPageRanges ranges = printer.pageRanges();
     auto wanted = [&ranges](int page) { return ranges.isEmpty() || ranges.contains(page); };
 
     bool pageOpen = false; // the painter starts on a blank first page
-    const auto lineCount = static_cast<int>(lines.size());
     for (int first = 0, page = 1; first < lineCount; first += linesPerPage, ++page) {
         if (!wanted(page)) {
             continue;
@@ -94,10 +116,14 @@ PrintOutcome printReportLines(const QStringList& lines, PrintTarget& target, QWi
         }
         pageOpen = true;
         ++outcome.pages;
+        if (headed) {
+            drawLine(0, heading.header);
+            drawLine(std::max(pageLines, kHeadingLines) - 1,
+                     QStringLiteral("Page %1 of %2").arg(page).arg(pageCount));
+        }
         const int last = std::min(lineCount, first + linesPerPage);
         for (int n = first; n < last; ++n) {
-            const double baseline = lineHeight * (n - first) + metrics.ascent();
-            painter.drawText(QPointF(0, baseline), lines[n]);
+            drawLine(bodyTop + n - first, lines[n]);
             ++outcome.lines;
         }
     }

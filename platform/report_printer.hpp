@@ -37,12 +37,26 @@ private:
     QString path_;
 };
 
+// What identifies a printout. The document name names the print job, and the print dialog
+// proposes it with .pdf, in the current folder, as the file of a printout to PDF. A header,
+// when given, is the first line of every page, and every page then ends with "Page N of M".
+struct PrintHeading {
+    QString documentName = QStringLiteral("Amortization");
+    QString header;
+};
+
+// `name` as a document name that is also a safe file name: blanks at either end dropped,
+// folder separators and control characters replaced by '_'; "Amortization" when nothing is
+// left.
+QString documentNameFor(const QString& name);
+
 struct PrintOutcome {
     // True when pages were sent to the printer or file.
     bool sent = false;
     int pages = 0;
     int lines = 0;
-    // Lines a full page holds, for the paper and margins the printer was given.
+    // Lines of the report a full page holds, for the paper and margins the printer was given
+    // (the header and the page line not counted).
     int linesPerPage = 0;
     // Why nothing was sent although the user asked for it (the printer could not be started);
     // empty otherwise.
@@ -50,7 +64,8 @@ struct PrintOutcome {
 };
 
 // The page layout of every printout: fixed-pitch font of 9 points, margins of 15 mm on every
-// side, as many lines per page as fit the printable height, no header or footer.
+// side, as many lines per page as fit the printable height. With a header, the page's first
+// line is the header and its last the page line, each set off from the report by a blank line.
 struct ReportPageLayout {
     static constexpr int kFontPointSize = 9;
     static constexpr double kMarginMillimetres = 15.0;
@@ -60,6 +75,7 @@ struct ReportPageLayout {
 // page): the outcome then reports nothing sent. The wait cursor shows while the pages are made,
 // after the target has been prepared, so a print dialog keeps the normal pointer. When the
 // printer allows a page range, pages outside it are skipped.
-PrintOutcome printReportLines(const QStringList& lines, PrintTarget& target, QWidget* parent);
+PrintOutcome printReportLines(const QStringList& lines, PrintTarget& target, QWidget* parent,
+                              const PrintHeading& heading = {});
 
 } // namespace quillon

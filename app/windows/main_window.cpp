@@ -5,6 +5,7 @@
 #include "app/resolution.hpp"
 #include "app/shown_results.hpp"
 #include "app/term_limit.hpp"
+#include "app/windows/accessible_names.hpp"
 #include "app/windows/file_dialogs.hpp"
 #include "app/windows/main_window_definition.hpp"
 #include "app/windows/notices.hpp"
@@ -186,6 +187,7 @@ MainWindow::MainWindow(const MainWindowServices& services)
             button->setAccessibleName(button->text());
         }
     }
+    nameFieldsByPrompts(*form_);
     fitButtonTexts();
     form_->alertKey("?FILMLIST", Qt::Key_Insert);
     form_->alertKey("?FILMLIST", Qt::Key_Delete);

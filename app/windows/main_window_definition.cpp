@@ -72,7 +72,7 @@ std::vector<MenuDef> mainMenuDefinition() {
              {"&Open Quillon File ...", "?FILEOPEN"},
              {"&Save Quillon File As ...", "?FILESAVEAS"},
              {},
-             {"E&xit", "?FILEEXIT"},
+             {"E&xit", "?FILEEXIT", QKeySequence(Qt::CTRL | Qt::Key_Q)},
          }},
         {"&Mortgage",
          "?FILM",
@@ -92,7 +92,7 @@ std::vector<MenuDef> mainMenuDefinition() {
         {"&Help",
          "?HELP",
          {
-             {"How to Use Quillon ...", kHelpContentsItem},
+             {"How to Use Quillon ...", kHelpContentsItem, QKeySequence(Qt::Key_F1)},
              {"Search Quillon Help...", kHelpSearchItem},
              {},
              {"&Go to Quillon Home Page...", "?VANTREE"},

@@ -162,7 +162,9 @@ void AmortWindow::fillQueue() {
 }
 
 void AmortWindow::print() {
-    const PrintOutcome outcome = printReportLines(queue_, settings_.printTarget, this);
+    const PrintOutcome outcome =
+        printReportLines(queue_, settings_.printTarget, this,
+                         settings_.heading ? settings_.heading() : PrintHeading{});
     if (!outcome.error.isEmpty()) {
         settings_.messages.show(Message{"Print Error", outcome.error.toStdString(),
                                         MessageIcon::exclamation, button::ok, button::ok});

@@ -3,16 +3,18 @@
 // one run of the program to the next.
 #pragma once
 
+#include "platform/report_printer.hpp"
+
 #include <QDialog>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace quillon {
 
 class BoundList;
 class MessageBox;
-class PrintTarget;
 class WindowForm;
 
 // The file the amortization command writes and the viewer shows, in the current folder.
@@ -26,6 +28,8 @@ struct AmortWindowSettings {
     MessageBox& messages;
     PrintTarget& printTarget;
     std::chrono::milliseconds tickInterval = kDefaultTickInterval;
+    // What identifies a printout, asked for when Print is pressed; none: a plain printout.
+    std::function<PrintHeading()> heading{};
 };
 
 // Opens the viewer over `parent` and returns when the user has closed it.

@@ -4,6 +4,7 @@
 #include "platform/message_box.hpp"
 #include "platform/text_file.hpp"
 #include "report/amortization.hpp"
+#include "report/viewer/print_heading.hpp"
 #include "support/standard_warning.hpp"
 
 namespace quillon {
@@ -25,7 +26,9 @@ void amortizationCommand(LoanRecord& mov, WorkingStorage& work, const Clock& clo
                     MessageIcon::exclamation, button::ok, button::ok});
         return;
     }
-    amortWindow(viewer, parent);
+    AmortWindowSettings identified = viewer;
+    identified.heading = [&mov, &clock] { return printHeading(mov, clock); };
+    amortWindow(identified, parent);
 }
 
 } // namespace quillon

@@ -67,6 +67,9 @@ WindowDef aboutDefinition() {
 AboutWindow::AboutWindow(UrlLauncher& browser, QWidget* parent)
     : QDialog(parent), form_(buildWindow(aboutDefinition(), *this)) {
     setFixedSize(size());
+    // A small fixed window: nothing to minimise or maximise, only to close.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     // Enter closes the window; it never opens the browser by surprise.
     form_->control<QPushButton>("?LINK")->setAutoDefault(false);
     form_->control<QPushButton>("?OK")->setDefault(true);

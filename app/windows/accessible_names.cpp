@@ -1,0 +1,62 @@
+// Accessible names of the main window's fields (see accessible_names.hpp).
+#include "app/windows/accessible_names.hpp"
+
+#include "platform/window_form.hpp"
+
+#include <QLabel>
+#include <array>
+
+namespace quillon {
+namespace {
+
+struct PromptOf {
+    const char* prompt;
+    const char* field;
+};
+
+constexpr std::array<PromptOf, 15> kPrompts{{
+    {"?TITLESTRING", "?MOV:TITLE"},
+    {"?TERMSTRING", "?MOV:CATEGORY"},
+    {"?RATESTRING", "?MOV:AUTHOR"},
+    {"?COMPOUNDSTRING", "?MOV:COMPOUND"},
+    {"?LOANSTRING", "?MOV:LOCATION"},
+    {"?CYCLESTRING", "?MOV:PAYCYCLE"},
+    {"?EXTRASTRING", "?MOV:EDITION"},
+    {"?DATESTRING", "?MOV:VALUE"},
+    {"?PAYMENTSTRING", "?PAYMENT"},
+    {"?PRINCIPALSTRING", "?REMAINING_PRINCIPAL"},
+    {"?PAYOFFSTRING", "?PAYOFFDATE"},
+    {"?PMISTRING", "?MOV:PMI"},
+    {"?TAXESSTRING", "?MOV:TAXES"},
+    {"?INSURANCESTRING", "?MOV:INSURANCE"},
+    {"?TOTALPAYMENTSTRING", "?TOTALPAYMENT"},
+}};
+
+// "Monthly PMI:" is read as "Monthly PMI", "Total Payment = " as "Total Payment".
+QString spokenName(const QString& promptText) {
+    QString name = promptText.trimmed();
+    while (name.endsWith(QLatin1Char(':')) || name.endsWith(QLatin1Char('='))) {
+        name.chop(1);
+        name = name.trimmed();
+    }
+    return name;
+}
+
+} // namespace
+
+void nameFieldsByPrompts(WindowForm& form) {
+    for (const PromptOf& pair : kPrompts) {
+        auto* prompt = form.control<QLabel>(QLatin1String(pair.prompt));
+        QWidget* field = form.control(QLatin1String(pair.field));
+        if (prompt == nullptr || field == nullptr) {
+            continue;
+        }
+        prompt->setBuddy(field);
+        field->setAccessibleName(spokenName(prompt->text()));
+    }
+    if (QWidget* list = form.control(QStringLiteral("?FILMLIST"))) {
+        list->setAccessibleName(QStringLiteral("Loans"));
+    }
+}
+
+} // namespace quillon

@@ -1,0 +1,13 @@
+// The names a screen reader announces for the main window's fields: each entry, combo box and
+// result takes the text of the prompt beside it, and the loan list is "Loans". The buttons and
+// the check box are named by their own texts.
+#pragma once
+
+namespace quillon {
+
+class WindowForm;
+
+// Names every field of the main window's form after its prompt and makes the prompt its buddy.
+void nameFieldsByPrompts(WindowForm& form);
+
+} // namespace quillon
