@@ -1,6 +1,6 @@
 // The edit-payments command end to end, on real portfolio files in a temporary folder: the
 // table each pay cycle opens, the refusal of a loan the calculation cannot take, and what
-// reaches the file when the table closes with Save or from its title bar.
+// reaches the file when the table closes with Save or without it.
 #include "app/portfolio_controller.hpp"
 #include "core/fixed_text.hpp"
 #include "doubles/recording_message_box.hpp"
@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -173,7 +174,8 @@ private slots:
     void refusedLoanOpensNoTable();
     void saveWithoutEditsStoresANewVersion();
     void editedScheduleSurvivesSavingAndReopening();
-    void closingFromTheTitleBarStoresNothingAndUndoesNothing();
+    void closingWithoutSaveDiscardsWhatWasDoneInTheTable_data();
+    void closingWithoutSaveDiscardsWhatWasDoneInTheTable();
 };
 
 void EditPaymentsCommandTest::payCycleAndFirstMonthChooseTheTable_data() {
@@ -301,25 +303,88 @@ void EditPaymentsCommandTest::editedScheduleSurvivesSavingAndReopening() {
     }));
 }
 
-void EditPaymentsCommandTest::closingFromTheTitleBarStoresNothingAndUndoesNothing() {
-    Program program;
-    program.addLoan("House", {});
-    const auto before = recordsIn(program.portfolio());
-    QVERIFY(!program.editPayments([](PaymentTableWindow& table) {
-        typeIntoCell(table, 12, "250000");
-        press(table, "?CALCULATE");
-        closeFromTitleBar(table);
-    }));
-    QCOMPARE(program.work->saveRound, 0);
-    const auto after = recordsIn(program.portfolio());
-    QCOMPARE(after.size(), before.size());
-    for (std::size_t i = 0; i < after.size(); ++i) {
-        QVERIFY(after[i] == before[i]);
+void EditPaymentsCommandTest::closingWithoutSaveDiscardsWhatWasDoneInTheTable_data() {
+    QTest::addColumn<bool>("lumpSumStored"); // the loan was stored with a lump sum in period 12
+    QTest::addColumn<QString>("done");
+    QTest::addColumn<bool>("escape"); // Escape, else the title bar's close box
+    for (const bool escape : {false, true}) {
+        const char* how = escape ? "Escape" : "title bar";
+        QTest::addRow("lump sum, Calculate, %s", how) << false << "lump sum" << escape;
+        QTest::addRow("amount typed, %s", how) << false << "typed" << escape;
+        QTest::addRow("Reset, %s", how) << false << "reset" << escape;
+        QTest::addRow("stored lump sum, Reset, %s", how) << true << "reset" << escape;
+        QTest::addRow("stored lump sum, lowered, Calculate, %s", how)
+            << true << "lowered" << escape;
     }
-    // The working loan keeps what the table left.
-    QCOMPARE(program.mov.pmtArray(12), money("250000"));
-    QCOMPARE(program.mov.payoff(), 13);
-    QCOMPARE(program.mov.pmtArray(13), money("-50971.36"));
+}
+
+void EditPaymentsCommandTest::closingWithoutSaveDiscardsWhatWasDoneInTheTable() {
+    QFETCH(bool, lumpSumStored);
+    QFETCH(QString, done);
+    QFETCH(bool, escape);
+    Program program;
+    program.addLoan("Cabin", {.amount = "90000", .term = 15});
+    program.addLoan("House", {});
+    program.selectLoan("House");
+    if (lumpSumStored) {
+        QVERIFY(program.editPayments([](PaymentTableWindow& table) {
+            typeIntoCell(table, 12, "50000");
+            press(table, "?ROUNDSAVE");
+        }));
+    }
+    const LoanRecord before = program.mov;
+    const WorkingStorage results = *program.work;
+    QCOMPARE(before.pmtArray(12), lumpSumStored ? money("50000") : money("1264.14"));
+    const auto fileBefore = recordsIn(program.portfolio());
+
+    QVERIFY(!program.editPayments([&done, escape](PaymentTableWindow& table) {
+        if (done == "lump sum") {
+            typeIntoCell(table, 40, "90000");
+            press(table, "?CALCULATE");
+        } else if (done == "typed") {
+            typeIntoCell(table, 60, "5000"); // and the table left from the cell
+        } else if (done == "reset") {
+            press(table, "?RESET");
+        } else if (done == "lowered") {
+            typeIntoCell(table, 12, "0");
+            press(table, "?CALCULATE");
+        }
+        QVERIFY(table.isVisible());
+        if (escape) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            closeFromTitleBar(table);
+        }
+        QVERIFY(!table.isVisible());
+    }));
+    QVERIFY(program.seen.has_value());
+
+    // The working loan and its results are as they were before the table opened.
+    QVERIFY(program.mov == before);
+    QCOMPARE(program.mov.payoff(), before.payoff());
+    QCOMPARE(program.work->oldPayoff, results.oldPayoff);
+    QCOMPARE(program.work->payment.value(), results.payment.value());
+    QCOMPARE(program.work->totalPayment.value(), results.totalPayment.value());
+    QCOMPARE(program.work->remainingPrincipal.value(), results.remainingPrincipal.value());
+    QCOMPARE(program.work->payoffDate, results.payoffDate);
+    QCOMPARE(program.work->saveRound, 0);
+    const auto fileAfter = recordsIn(program.portfolio());
+    QCOMPARE(fileAfter.size(), fileBefore.size());
+
+    // The loan is marked as changed and left: the save that follows stores the payments it
+    // had, never the abandoned ones.
+    program.controller().fieldEntered();
+    program.selectLoan("Cabin");
+    const auto live = liveLoans(program.portfolio());
+    const auto house = std::find_if(live.begin(), live.end(), [](const LoanRecord& loan) {
+        return trimmedRight(loan.title()) == "House";
+    });
+    QVERIFY(house != live.end());
+    QCOMPARE(house->paymentChanged(), before.paymentChanged());
+    QCOMPARE(house->payoff(), before.payoff());
+    for (int k = 1; k <= 360; ++k) {
+        QCOMPARE(house->pmtArray(k), before.pmtArray(k));
+    }
 }
 
 QTEST_MAIN(EditPaymentsCommandTest)

@@ -174,7 +174,7 @@ private slots:
             {"?FILENEW", "&New Quillon File...", {}},
             {"?FILEOPEN", "&Open Quillon File ...", {}},
             {"?FILESAVEAS", "&Save Quillon File As ...", {}},
-            {"?FILEEXIT", "E&xit", {}},
+            {"?FILEEXIT", "E&xit", QKeySequence("Ctrl+Q")},
             {"?FILMNEW", "&New", QKeySequence("Ctrl+N")},
             {"?FILMDUPLICATE", "Duplicate", QKeySequence("Ctrl+M")},
             {"?FILMDELETE", "&Delete", QKeySequence("Ctrl+D")},

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <memory>
+#include <vector>
 
 using namespace quillon;
 using namespace quillon::testing;
@@ -47,6 +48,20 @@ struct OpenTable {
     QString shown(const QString& useName) const {
         auto* label = window->form().control<QLabel>(useName);
         return label != nullptr ? label->text() : QStringLiteral("<no %1>").arg(useName);
+    }
+};
+
+// A table window open on a loan the test prepared itself.
+struct OpenTableOn {
+    RecordingMessageBox messages;
+    HelpViewer help;
+    std::unique_ptr<PaymentTableWindow> window;
+
+    OpenTableOn(TableLoan& loan, const PaymentTableLayout& layout)
+        : window(std::make_unique<PaymentTableWindow>(layout, loan.mov, *loan.work,
+                                                      PaymentTableServices{messages, help})) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
 };
 
@@ -81,6 +96,8 @@ private slots:
     void thirtyYearLoanShowsPaymentAndSmallerFinal();
     void fifteenYearLoanShowsZerosAfterItsFinalPeriod();
     void biWeeklyFifteenYearLoanLeavesLaterCellsUntouched();
+    void cellsPastTheLoansLastPeriodKeepTheirAmountsButAreDisabled_data();
+    void cellsPastTheLoansLastPeriodKeepTheirAmountsButAreDisabled();
     void halfPaymentBiWeeklyLoanEndsWellBeforeItsLastPeriod();
     void annualFinalPaymentStandsInThePayoffYear();
     void biAnnualYearTwelveIsElementsTwentyThreeAndTwentyFour();
@@ -96,10 +113,12 @@ private slots:
     void lumpSumLargerThanBalanceEndsTheScheduleNegative();
     void loweredPaymentBeforeOldPayoffStaysAndLaterPeriodsAreRestored();
     void balanceEqualToPaymentDoesNotEndTheSchedule();
-    void resetThenCloseLeavesPaymentEverywhere();
+    void resetRefillsEveryPeriodWithoutRecalculating();
     void saveRecalculatesSetsSaveRoundAndCloses();
     void saveWithoutEditsStillSetsSaveRound();
     void helpOpensTheEditingTopic();
+    void f1OpensTheEditingTopic();
+    void saveAfterARefusedRecalculationKeepsTheWindowOpen();
     void scheduleBeyondEveryFigureIsTold();
     void badInputIsRefusedAndTheAmountKept_data();
     void badInputIsRefusedAndTheAmountKept();
@@ -339,6 +358,55 @@ void PaymentTableWindowTest::biWeeklyFifteenYearLoanLeavesLaterCellsUntouched() 
     QCOMPARE(cellText(window, 390), shownAmount(loan.payment()));
 }
 
+void PaymentTableWindowTest::cellsPastTheLoansLastPeriodKeepTheirAmountsButAreDisabled_data() {
+    QTest::addColumn<QString>("cycle");
+    QTest::addColumn<int>("term");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("cells");
+    // 0: the pass reaches every cell, none is disabled.
+    QTest::addColumn<int>("firstDisabled");
+    QTest::newRow("annual, 20 years") << "Annually" << 20 << "Enter Annual Payment" << 30 << 21;
+    QTest::newRow("bi-annual, 25 years")
+        << "Bi-Annual" << 25 << "Enter Bi-Annual Payment" << 60 << 51;
+    QTest::newRow("bi-weekly, 10 years")
+        << "Bi-Weekly" << 10 << "Enter Bi-Weekly Payment" << 780 << 261;
+    QTest::newRow("bi-weekly, 30 years")
+        << "Bi-Weekly" << 30 << "Enter Bi-Weekly Payment" << 780 << 0;
+    // The monthly tables recalculate all 360 periods, so every cell is a period of the pass.
+    QTest::newRow("monthly, 15 years") << "Monthly" << 15 << "Enter Monthly Payment" << 360 << 0;
+}
+
+void PaymentTableWindowTest::cellsPastTheLoansLastPeriodKeepTheirAmountsButAreDisabled() {
+    QFETCH(QString, cycle);
+    QFETCH(int, term);
+    QFETCH(QString, caption);
+    QFETCH(int, cells);
+    QFETCH(int, firstDisabled);
+    // A 30-year loan shortened and calculated again: the periods past the new term keep the
+    // payment of the longer schedule in the record.
+    TableLoan loan({.term = 30, .cycle = cycle.toStdString()});
+    std::vector<Decimal> longer(static_cast<std::size_t>(cells) + 1);
+    for (int k = 1; k <= cells; ++k) {
+        longer[static_cast<std::size_t>(k)] = loan.pmt(k);
+    }
+    loan.mov.setCategory(static_cast<std::int16_t>(term));
+    QVERIFY(calculate(loan.mov, *loan.work, tableToday()).ok());
+    OpenTableOn table(loan, layoutByCaption(caption, cells));
+    const int lastEnabled = firstDisabled == 0 ? cells : firstDisabled - 1;
+    for (int k = 1; k <= cells; ++k) {
+        const bool enabled = k <= lastEnabled;
+        QVERIFY2(cell(*table.window, k)->isEnabled() == enabled, qPrintable(QString::number(k)));
+        if (!enabled) {
+            const Decimal& kept = longer[static_cast<std::size_t>(k)];
+            QVERIFY(kept > Decimal());
+            QCOMPARE(loan.pmt(k), kept);
+            QCOMPARE(cellText(*table.window, k), shownAmount(kept));
+        }
+    }
+    press(*table.window, "?CALCULATE");
+    QCOMPARE(cell(*table.window, cells)->isEnabled(), firstDisabled == 0);
+}
+
 void PaymentTableWindowTest::halfPaymentBiWeeklyLoanEndsWellBeforeItsLastPeriod() {
     OpenTable table({.term = 15, .cycle = "Bi-Weekly: 1/2 monthly payment"}, biWeeklyLayout());
     QCOMPARE(table.loan.work->noPayments, 390);
@@ -452,8 +520,8 @@ void PaymentTableWindowTest::lumpSumLargerThanBalanceEndsTheScheduleNegative() {
     QCOMPARE(table.loan.pmt(12), money("250000"));
     QCOMPARE(table.loan.mov.payoff(), 13);
     QCOMPARE(table.loan.pmt(13), money("-50971.36"));
-    // n15.2 shows no sign.
-    QCOMPARE(table.text(13), QStringLiteral("50,971.36"));
+    // The overpaid sum must not pass for a payment due: its sign shows, although n15.2 has none.
+    QCOMPARE(table.text(13), QStringLiteral("-50,971.36"));
     for (int k = 14; k <= 360; ++k) {
         QCOMPARE(table.loan.pmt(k), Decimal());
         QCOMPARE(table.text(k), QStringLiteral("0.00"));
@@ -503,7 +571,7 @@ void PaymentTableWindowTest::balanceEqualToPaymentDoesNotEndTheSchedule() {
     QCOMPARE(table.loan.work->oldPayoff, 13);
 }
 
-void PaymentTableWindowTest::resetThenCloseLeavesPaymentEverywhere() {
+void PaymentTableWindowTest::resetRefillsEveryPeriodWithoutRecalculating() {
     OpenTable table({}, monthlyFromJanuaryLayout());
     typeIntoCell(*table.window, 100, "90000");
     press(*table.window, "?CALCULATE");
@@ -517,14 +585,7 @@ void PaymentTableWindowTest::resetThenCloseLeavesPaymentEverywhere() {
     }
     // No recalculation: the final period found last stays as it was.
     QCOMPARE(table.loan.mov.payoff(), payoffBeforeReset);
-
-    QVERIFY(table.window->close());
-    QVERIFY(!table.window->isVisible());
-    QCOMPARE(table.window->result(), static_cast<int>(QDialog::Rejected));
-    QCOMPARE(table.loan.work->saveRound, 0);
-    for (int k = 1; k <= 360; ++k) {
-        QCOMPARE(table.loan.pmt(k), money("1264.14"));
-    }
+    // What closing without Save then does is the editor's run: edit_payments_command_test.
 }
 
 void PaymentTableWindowTest::saveRecalculatesSetsSaveRoundAndCloses() {
@@ -557,6 +618,40 @@ void PaymentTableWindowTest::helpOpensTheEditingTopic() {
     // The table stays open behind the help.
     QVERIFY(table.window->isVisible());
     table.help.window()->close();
+}
+
+void PaymentTableWindowTest::f1OpensTheEditingTopic() {
+    OpenTable table({.cycle = "Annually"}, annualLayout());
+    table.help.setHelpFile("tolva.hlp");
+    typeIntoCell(*table.window, 3, "9");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QVERIFY(table.help.window() != nullptr);
+    QTRY_VERIFY(table.help.window()->isVisible());
+    QCOMPARE(table.help.window()->currentTopic(), QStringLiteral("Editing_Individual_Payments"));
+    QVERIFY(table.window->isVisible());
+    table.help.window()->close();
+}
+
+void PaymentTableWindowTest::saveAfterARefusedRecalculationKeepsTheWindowOpen() {
+    // The loan of scheduleBeyondEveryFigureIsTold: without its first payment the balance
+    // outgrows every figure, and the pass refuses the schedule.
+    OpenTable table({.amount = "100000.10", .rate = "7500"}, monthlyFromJanuaryLayout());
+    table.loan.work->saveRound = 0;
+    const QString firstPayment = table.text(1);
+    typeIntoCell(*table.window, 1, "0");
+    press(*table.window, "?ROUNDSAVE");
+    QCOMPARE(table.messages.shown().size(), std::size_t{1});
+    QVERIFY2(QString::fromStdString(table.messages.last().text).contains("balance"),
+             table.messages.last().text.c_str());
+    QVERIFY(table.window->isVisible());
+    QCOMPARE(table.loan.work->saveRound, 0);
+    QCOMPARE(table.text(1), QStringLiteral("0.00"));
+
+    // Mended, Save goes through.
+    typeIntoCell(*table.window, 1, firstPayment);
+    press(*table.window, "?ROUNDSAVE");
+    QVERIFY(!table.window->isVisible());
+    QCOMPARE(table.loan.work->saveRound, 1);
 }
 
 void PaymentTableWindowTest::scheduleBeyondEveryFigureIsTold() {
