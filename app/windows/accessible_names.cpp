@@ -4,6 +4,7 @@
 #include "platform/window_form.hpp"
 
 #include <QLabel>
+#include <QTabWidget>
 #include <array>
 
 namespace quillon {
@@ -56,6 +57,10 @@ void nameFieldsByPrompts(WindowForm& form) {
     }
     if (QWidget* list = form.control(QStringLiteral("?FILMLIST"))) {
         list->setAccessibleName(QStringLiteral("Loans"));
+    }
+    // The sheet has one tab; it is read by that tab's text.
+    if (auto* sheet = form.control<QTabWidget>(QStringLiteral("?SHEET"))) {
+        sheet->setAccessibleName(sheet->tabText(0));
     }
 }
 

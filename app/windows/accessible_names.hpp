@@ -1,6 +1,6 @@
 // The names a screen reader announces for the main window's fields: each entry, combo box and
-// result takes the text of the prompt beside it, and the loan list is "Loans". The buttons and
-// the check box are named by their own texts.
+// result takes the text of the prompt beside it, the loan list is "Loans" and the sheet is read
+// by its tab. The buttons and the check box are named by their own texts.
 #pragma once
 
 namespace quillon {
