@@ -3,8 +3,10 @@
 
 #include "platform/font_mapping.hpp"
 
+#include <QDir>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPageRanges>
 #include <QPainter>
@@ -53,6 +55,11 @@ QString documentNameFor(const QString& name) {
 
 bool PrintDialogTarget::prepare(QPrinter& printer, QWidget* parent) {
     QPrintDialog dialog(&printer, parent);
+    // A printout to a PDF file is proposed under the document's name in the current folder,
+    // where amort.txt lies too; the dialog alone would propose the home folder.
+    if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) {
+        file->setText(QDir::current().absoluteFilePath(printer.docName() + QStringLiteral(".pdf")));
+    }
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     return dialog.exec() == QDialog::Accepted;

@@ -10,7 +10,7 @@ class Clock;
 class LoanRecord;
 
 // The loan's name, rate, term and pay cycle and today's date, for example
-// "House   Rate 6.500%   Term 30 years   Pay Cycle Monthly   Printed 06/15/2024"; the
+// "House   Rate 6.500%   Term 30 years   Pay Cycle Monthly   Printed 6/15/2024"; the
 // document is named after the loan.
 PrintHeading printHeading(const LoanRecord& mov, const Clock& clock);
 

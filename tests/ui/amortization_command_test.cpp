@@ -1,13 +1,16 @@
 // The amortization command from the working loan to the viewer: the table lands in amort.txt
 // and the viewer shows exactly its lines; a loan the calculation refuses and a table that
-// cannot be written are told to the user, and no viewer opens.
+// cannot be written are told to the user, and no viewer opens. A printed table names its loan
+// at the head of every page and numbers its pages.
 #include "doubles/recording_message_box.hpp"
 #include "fixtures/report_folder.hpp"
 #include "fixtures/sample_loans.hpp"
 #include "platform/report_printer.hpp"
 #include "report/viewer/amortization_command.hpp"
+#include "ui/pdf_lines.hpp"
 #include "ui/window_hooks.hpp"
 
+#include <QAbstractButton>
 #include <QListView>
 #include <QTimer>
 #include <QtTest>
@@ -62,6 +65,7 @@ private:
 struct CommandRun {
     RecordingMessageBox messages;
     PdfFileTarget printer{QStringLiteral("unused.pdf")};
+    bool printFirst = false; // the user prints the table before closing the viewer
     int viewersOpened = 0;
     QStringList shown;
 
@@ -72,7 +76,14 @@ struct CommandRun {
             auto& viewer = static_cast<AmortWindow&>(window);
             QObject::connect(&viewer, &AmortWindow::loaded, &viewer, [this, &viewer] {
                 shown = viewer.lines();
-                QTimer::singleShot(0, &viewer, &QDialog::reject);
+                QTimer::singleShot(0, &viewer, [this, &viewer] {
+                    if (printFirst) {
+                        auto* print = viewer.findChild<QAbstractButton*>("?ASCIIPRINT");
+                        QVERIFY(print != nullptr);
+                        QTest::mouseClick(print, Qt::LeftButton);
+                    }
+                    viewer.reject();
+                });
             });
         });
         amortizationCommand(loan.mov, *loan.work, clock, AmortWindowSettings{messages, printer});
@@ -103,6 +114,51 @@ private slots:
         QCOMPARE(written[2], QStringLiteral("Date        Payment    Interest     Princ. Paid   "
                                             "Princ. Remaining"));
         QVERIFY(written.back().startsWith(QStringLiteral("Total Interest:  ")));
+    }
+
+    void thePrintoutNamesItsLoanOnEveryPage() {
+        if (!pdfToolAvailable()) {
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        }
+        ReportFolder folder;
+        const Clock& clock = fixedToday();
+        SampleLoan loan = shownLoan({.amount = "150000", .term = 30, .cycle = "Monthly"}, clock);
+        loan.mov.setTitle("Our house");
+        const QString pdf = QString::fromStdString((folder.folder() / "printed.pdf").string());
+        CommandRun command;
+        command.printer = PdfFileTarget(pdf);
+        command.printFirst = true;
+        command.run(loan, clock);
+
+        const QStringList written = fileLines(folder.folder() / "amort.txt");
+        QCOMPARE(command.shown, written); // the viewer shows the file as it was
+        const double margin = ReportPageLayout::kMarginMillimetres * 72.0 / 25.4;
+        const PdfReadBack back = readPdfLines(pdf, margin);
+        QVERIFY2(back.error.isEmpty(), qPrintable(back.error));
+        const int pages = static_cast<int>(back.pages.size());
+        QVERIFY(pages > 1);
+        QStringList body;
+        for (int p = 0; p < pages; ++p) {
+            const QStringList& page = back.pages[static_cast<std::size_t>(p)];
+            QVERIFY(page.size() > 4);
+            QCOMPARE(page.front(), QStringLiteral("Our house   Rate 6.500%   Term 30 years   "
+                                                  "Pay Cycle Monthly   Printed 6/15/2024"));
+            QCOMPARE(page.back(), QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages));
+            QCOMPARE(page[1], QString());
+            body += page.mid(2, page.size() - 4);
+        }
+        while (!body.isEmpty() && body.back().isEmpty()) {
+            body.removeLast();
+        }
+        QStringList expected;
+        for (const QString& line : written) {
+            QString trimmed = line;
+            while (trimmed.endsWith(QLatin1Char(' '))) {
+                trimmed.chop(1);
+            }
+            expected << trimmed;
+        }
+        QCOMPARE(body, expected);
     }
 
     void aTableThatCannotBeWrittenIsToldAndNotShown_data() {

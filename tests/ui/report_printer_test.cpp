@@ -1,10 +1,15 @@
 // The print layer: a list of lines printed to a PDF file comes back line for line, column for
 // column, in a fixed-pitch font and over as many pages as it needs; an empty list prints nothing.
+// A headed printout starts every page with its header and ends it with the page's number.
 #include "platform/report_printer.hpp"
 #include "ui/pdf_lines.hpp"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace quillon;
@@ -113,6 +118,75 @@ private slots:
         QVERIFY2(back.error.isEmpty(), qPrintable(back.error));
         QCOMPARE(back.pages.size(), std::size_t{2});
         QCOMPARE(back.pages[1], (QStringList{QString(), QStringLiteral("after the blank")}));
+    }
+
+    void aHeadedPrintoutFramesEveryPage() {
+        QTemporaryDir dir;
+        const QStringList lines = sampleTable(150);
+        PdfFileTarget target(dir.filePath(QStringLiteral("headed.pdf")));
+        const PrintHeading heading{.documentName = QStringLiteral("Boat"),
+                                   .header = QStringLiteral("Boat   Rate 7.000%")};
+
+        const PrintOutcome outcome = printReportLines(lines, target, nullptr, heading);
+
+        QVERIFY(outcome.sent);
+        QCOMPARE(outcome.lines, lines.size());
+        const auto back = readPdfLines(target.path(), kMarginPoints);
+        QVERIFY2(back.error.isEmpty(), qPrintable(back.error));
+        QCOMPARE(static_cast<int>(back.pages.size()), outcome.pages);
+        QVERIFY(outcome.pages > 1);
+        QStringList body;
+        for (int p = 0; p < outcome.pages; ++p) {
+            const QStringList& page = back.pages[static_cast<std::size_t>(p)];
+            // Header, blank, the report's lines, blank, page line: the page line stands at the
+            // foot of every page, the last one too.
+            QCOMPARE(page.size(), outcome.linesPerPage + 4);
+            QCOMPARE(page.front(), heading.header);
+            QCOMPARE(page.back(), QStringLiteral("Page %1 of %2").arg(p + 1).arg(outcome.pages));
+            body += page.mid(2, outcome.linesPerPage);
+        }
+        QCOMPARE(withoutTrailingBlanks(body), withoutTrailingBlanks(lines));
+    }
+
+    void thePrintDialogProposesTheLoansNameInTheCurrentFolder_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("plain") << "Our house"
+                               << "Our house.pdf";
+        QTest::newRow("a folder in the name") << " ../etc/passwd "
+                                              << ".._etc_passwd.pdf";
+        QTest::newRow("no name") << "   "
+                                 << "Amortization.pdf";
+    }
+
+    void thePrintDialogProposesTheLoansNameInTheCurrentFolder() {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QString proposed;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&proposed, &poll] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog == nullptr || !dialog->isVisible()) {
+                return;
+            }
+            poll.stop();
+            if (auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))) {
+                proposed = field->text();
+            }
+            QTimer::singleShot(0, dialog, &QWidget::close); // the user cancels
+        });
+        poll.start();
+        PrintDialogTarget dialog;
+        const PrintOutcome outcome =
+            printReportLines({QStringLiteral("one line")}, dialog, nullptr,
+                             PrintHeading{.documentName = name, .header = {}});
+        QDir::setCurrent(previous);
+        QVERIFY(!outcome.sent);
+        QCOMPARE(proposed, QDir(dir.path()).absoluteFilePath(file));
     }
 
     void anEmptyListStartsNoJob() {
