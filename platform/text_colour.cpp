@@ -32,8 +32,19 @@ bool isDarkPalette(const QPalette& palette) {
            relativeLuminance(palette.color(QPalette::Active, QPalette::WindowText));
 }
 
+QColor textBackground(const QPalette& palette) {
+    QColor lightest = palette.color(QPalette::Active, QPalette::Window);
+    for (const QPalette::ColorRole role : {QPalette::Button, QPalette::Midlight}) {
+        const QColor colour = palette.color(QPalette::Active, role);
+        if (relativeLuminance(colour) > relativeLuminance(lightest)) {
+            lightest = colour;
+        }
+    }
+    return lightest;
+}
+
 QColor readableTextColour(const QColor& wanted, const QPalette& palette) {
-    const QColor window = palette.color(QPalette::Active, QPalette::Window);
+    const QColor window = textBackground(palette);
     if (!isDarkPalette(palette) || contrastRatio(wanted, window) >= kReadableContrast) {
         return wanted;
     }

@@ -18,9 +18,13 @@ bool isDarkPalette(const QPalette& palette);
 // The least contrast between text and its window that reads well (WCAG AA for normal text).
 inline constexpr double kReadableContrast = 4.5;
 
+// The lightest colour a control's text may stand on: the window, or the button face and the
+// panes a style draws lighter than the window (from the button and midlight colours).
+QColor textBackground(const QPalette& palette);
+
 // `wanted` on a light palette, as the definition names it. On a dark palette, `wanted` when it
-// already reads against the window, else the same hue lightened just far enough to reach
-// kReadableContrast against the window colour.
+// already reads against textBackground(), else the same hue lightened just far enough to reach
+// kReadableContrast against it (and so against the window colour too).
 QColor readableTextColour(const QColor& wanted, const QPalette& palette);
 
 } // namespace quillon

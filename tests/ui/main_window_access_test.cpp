@@ -46,14 +46,13 @@ QString accessibleName(QWidget* widget) {
 
 // A dark palette as a desktop's dark theme gives it: light text on dark grey.
 QPalette darkPalette() {
-    QPalette dark;
-    const QColor window(53, 53, 53);
+    // Button and window colours as a dark scheme gives them; the bevel and pane shades
+    // (light, midlight, dark, mid) follow from the button colour.
+    QPalette dark(QColor(66, 66, 69), QColor(34, 32, 32));
     const QColor text(230, 230, 230);
-    dark.setColor(QPalette::Window, window);
     dark.setColor(QPalette::WindowText, text);
-    dark.setColor(QPalette::Base, QColor(35, 35, 35));
+    dark.setColor(QPalette::Base, QColor(61, 61, 61));
     dark.setColor(QPalette::Text, text);
-    dark.setColor(QPalette::Button, window);
     dark.setColor(QPalette::ButtonText, text);
     dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(127, 127, 127));
     dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
@@ -221,17 +220,22 @@ private slots:
         const PaletteForTest palette(dark ? darkPalette() : QApplication::palette());
         ProgramHarness program;
         startWithTwoLoans(program);
-        const QColor window = QApplication::palette().color(QPalette::Window);
+        const QPalette& desktop = QApplication::palette();
         for (const char* useName : kNavyControls) {
             QWidget* control = program.control(useName);
             const QColor text = control->palette().color(QPalette::Active, QPalette::ButtonText);
             const QColor prompt = control->palette().color(QPalette::Active, QPalette::WindowText);
             QCOMPARE(text, prompt);
             if (dark) {
-                QVERIFY2(contrastRatio(text, window) >= 4.5,
-                         qPrintable(QStringLiteral("%1: %2 on %3, %4:1")
-                                        .arg(useName, text.name(), window.name())
-                                        .arg(contrastRatio(text, window))));
+                // Against the window and against the lighter faces and panes drawn on it.
+                for (const QPalette::ColorRole role :
+                     {QPalette::Window, QPalette::Button, QPalette::Midlight}) {
+                    const QColor ground = desktop.color(QPalette::Active, role);
+                    QVERIFY2(contrastRatio(text, ground) >= 4.5,
+                             qPrintable(QStringLiteral("%1: %2 on %3, %4:1")
+                                            .arg(useName, text.name(), ground.name())
+                                            .arg(contrastRatio(text, ground))));
+                }
                 // Still the blue of the design, only lighter.
                 QVERIFY(text.blue() > text.red() && text.blue() > text.green());
             } else {
