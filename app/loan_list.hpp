@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillon {
@@ -37,9 +38,11 @@ public:
     // Inserts at its place by title key (trailing blanks ignored, byte order), after any
     // entries with an equal key. Returns its number.
     int insertSorted(const LoanListEntry& entry);
-    void append(const LoanListEntry& entry) { entries_.push_back(entry); }
+    void append(LoanListEntry entry) { entries_.push_back(std::move(entry)); }
     void remove(int n);
-    // Stable sort by title key.
+    // Stable sort by title key. Appending a scan's entries and sorting once gives the order
+    // that inserting each of them would, equal keys staying in scan order, in n log n rather
+    // than the quadratic cost of a vector insert per entry.
     void sort();
 
     // The first entry whose title key equals `key` (trailing blanks ignored); 0 when none.

@@ -108,9 +108,10 @@ void PortfolioController::openOrvale() {
             if (mov_.deleted() != 0 || isBlank(mov_.title())) {
                 store_.deleteCurrent();
             } else {
-                insertQueue();
+                state_.allQueue.append(loanListEntry(mov_, store_.currentPosition()));
             }
         }
+        state_.allQueue.sort();
         store_.commit();
     }
     view_.listChanged();

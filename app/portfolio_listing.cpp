@@ -19,9 +19,10 @@ StoreStatus readListing(RecordStore& store, const std::filesystem::path& path, L
     StoreStatus status = store.readNext(*record);
     while (status.ok() && (status = store.readNext(*record)).ok()) {
         if (record->deleted() == 0 && !isBlank(record->title())) {
-            loans.insertSorted(loanListEntry(*record, store.currentPosition()));
+            loans.append(loanListEntry(*record, store.currentPosition()));
         }
     }
+    loans.sort();
     return status.error == StoreError::EndOfFile ? StoreStatus{} : status;
 }
 

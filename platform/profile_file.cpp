@@ -70,6 +70,12 @@ std::string profileValue(std::string_view fileName, std::string_view section, st
 
 bool setProfileValue(std::string_view fileName, std::string_view section, std::string_view key,
                      std::string_view value) {
+    const ProfileEntry entry{key, value};
+    return setProfileValues(fileName, section, std::span(&entry, 1));
+}
+
+bool setProfileValues(std::string_view fileName, std::string_view section,
+                      std::span<const ProfileEntry> entries) {
     const std::filesystem::path path = profileFilePath(fileName);
     std::error_code failed;
     if (path.has_parent_path()) {
@@ -79,7 +85,9 @@ bool setProfileValue(std::string_view fileName, std::string_view section, std::s
         }
     }
     QSettings settings(qt(path), QSettings::IniFormat);
-    settings.setValue(settingsKey(section, key), qt(value));
+    for (const ProfileEntry& entry : entries) {
+        settings.setValue(settingsKey(section, entry.key), qt(entry.value));
+    }
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,15 @@ std::string profileValue(std::string_view fileName, std::string_view section, st
 // sections and keys must not contain '/' or '\'.
 bool setProfileValue(std::string_view fileName, std::string_view section, std::string_view key,
                      std::string_view value);
+
+struct ProfileEntry {
+    std::string_view key;
+    std::string_view value;
+};
+
+// Sets several keys of one section with one write of the file: the file
+// then holds all of them or, when it could not be written, none.
+bool setProfileValues(std::string_view fileName, std::string_view section,
+                      std::span<const ProfileEntry> entries);
 
 } // namespace quillon

@@ -21,6 +21,12 @@ namespace {
 constexpr int kBusyWaitMs = 1000;
 // No value in a portfolio comes near this; a larger one can only come from a hostile file.
 constexpr int kLargestValue = 1'000'000;
+// Records a scan of a read-only store reads in one read transaction. While a statement is
+// stepping, SQLite holds the file's shared lock and a writer in another program cannot commit;
+// releasing it after this many records (a few milliseconds of reading) keeps that writer's
+// wait far below its one-second limit, while the scan pays for a transaction, a re-seek and
+// the check of the file's change counter only once per batch instead of once per record.
+constexpr int kScanBatch = 256;
 
 // The errno behind SQLite's last I/O error. SQLite takes the connection's copy from errno
 // after its own clean-up may have changed it; the file's copy is taken at the failing call.
@@ -206,7 +212,12 @@ struct RecordStore::Impl {
     // fcntl locks SQLite holds on it.
     StoreFile file;
     sqlite::Connection db;
-    sqlite::Statement selectNext;
+    // Steps through the records in physical order. It stays stepped between calls of readNext
+    // and is reset by every other operation except the deletion of the current record, which
+    // SQLite allows during a scan of the same table.
+    sqlite::Statement scan;
+    bool scanning = false;
+    int scannedInBatch = 0;
     sqlite::Statement selectAt;
     sqlite::Statement insert;
     sqlite::Statement update;
@@ -220,10 +231,17 @@ struct RecordStore::Impl {
 
     StoreStatus status(int rc) const { return fromSqlite(db.get(), rc); }
 
+    // The next readNext seeks again from `cursor`.
+    void endScan() {
+        if (scanning) {
+            scan.reset();
+            scanning = false;
+        }
+    }
+
     int prepareStatements() {
-        int rc = selectNext.prepare(
-            db,
-            "SELECT position, record FROM records WHERE position > ?1 ORDER BY position LIMIT 1");
+        int rc = scan.prepare(
+            db, "SELECT position, record FROM records WHERE position > ?1 ORDER BY position");
         if (rc == SQLITE_OK) {
             rc = selectAt.prepare(db, "SELECT record FROM records WHERE position = ?1");
         }
@@ -383,7 +401,8 @@ StoreStatus RecordStore::openFile(const std::filesystem::path& path, bool writab
 
 StoreStatus RecordStore::close() {
     Impl& s = *impl_;
-    s.selectNext.finalize();
+    s.scanning = false;
+    s.scan.finalize();
     s.selectAt.finalize();
     s.insert.finalize();
     s.update.finalize();
@@ -406,6 +425,7 @@ StoreStatus RecordStore::copyTo(const std::filesystem::path& target) {
     if (impl_->file.isSameFile(target)) {
         return finish({});
     }
+    impl_->endScan();
     sqlite3* source = impl_->db.get();
     return finish(writeByReplacing(
         target, true, [source](const std::filesystem::path& temporary) -> StoreStatus {
@@ -429,6 +449,7 @@ StoreStatus RecordStore::copyTo(const std::filesystem::path& target) {
 }
 
 void RecordStore::rewind() {
+    impl_->endScan();
     impl_->cursor = 0;
     impl_->current = 0;
 }
@@ -438,27 +459,37 @@ StoreStatus RecordStore::readNext(LoanRecord& record) {
         return finish(status);
     }
     Impl& s = *impl_;
-    sqlite::ResetOnExit reset(s.selectNext);
-    s.selectNext.bindInteger(1, s.cursor);
-    const int rc = s.selectNext.step();
+    if (!s.scanning) {
+        s.scan.bindInteger(1, s.cursor);
+        s.scanning = true;
+        s.scannedInBatch = 0;
+    }
+    const int rc = s.scan.step();
     if (rc == SQLITE_DONE) {
+        s.endScan();
         s.current = 0;
         return finish({StoreError::EndOfFile});
     }
     if (rc != SQLITE_ROW) {
+        s.endScan();
         return finish(s.status(rc));
     }
-    const RecordPosition position = s.selectNext.columnInteger(0);
+    const RecordPosition position = s.scan.columnInteger(0);
     // Positions only grow in physical order. A damaged tree can hand back one already passed,
     // and a scan that took it would never end.
     if (position <= s.cursor) {
+        s.endScan();
         s.current = 0;
         return finish({StoreError::Damaged});
     }
-    const StoreStatus status = takeRecord(s.selectNext, 1, record);
+    const StoreStatus status = takeRecord(s.scan, 1, record);
     if (status.ok()) {
         s.cursor = position;
         s.current = position;
+    }
+    // A failed record is read again, and refused again, by the next call.
+    if (!status.ok() || (!s.writable && ++s.scannedInBatch == kScanBatch)) {
+        s.endScan();
     }
     return finish(status);
 }
@@ -468,6 +499,7 @@ StoreStatus RecordStore::read(RecordPosition position, LoanRecord& record) {
         return finish(status);
     }
     Impl& s = *impl_;
+    s.endScan();
     sqlite::ResetOnExit reset(s.selectAt);
     s.selectAt.bindInteger(1, position);
     const int rc = s.selectAt.step();
@@ -491,6 +523,7 @@ AddResult RecordStore::add(const LoanRecord& record) {
         return {finish(status), 0};
     }
     Impl& s = *impl_;
+    s.endScan();
     const auto insertAt = [&](std::optional<RecordPosition> position) {
         sqlite::ResetOnExit reset(s.insert);
         if (position) {
@@ -524,6 +557,7 @@ StoreStatus RecordStore::rewrite(const LoanRecord& record) {
     if (s.current == 0) {
         return finish({StoreError::NoCurrentRecord});
     }
+    s.endScan();
     sqlite::ResetOnExit reset(s.update);
     s.update.bindInteger(1, s.current);
     bindRecord(s.update, record);
@@ -546,6 +580,10 @@ StoreStatus RecordStore::deleteCurrent() {
     if (s.current == 0) {
         return finish({StoreError::NoCurrentRecord});
     }
+    // Outside a transaction a stepped scan would hold back the deletion's own commit.
+    if (!inTransaction()) {
+        s.endScan();
+    }
     sqlite::ResetOnExit reset(s.remove);
     s.remove.bindInteger(1, s.current);
     const int rc = s.remove.step();
@@ -565,6 +603,7 @@ StoreStatus RecordStore::begin() {
         return finish({StoreError::TransactionActive});
     }
     // IMMEDIATE takes the write lock now, so the wait happens here and not at the first write.
+    impl_->endScan();
     return finish(impl_->status(impl_->db.exec("BEGIN IMMEDIATE")));
 }
 
@@ -575,6 +614,7 @@ StoreStatus RecordStore::commit() {
     if (!inTransaction()) {
         return finish({StoreError::NoTransaction});
     }
+    impl_->endScan();
     return finish(impl_->status(impl_->db.exec("COMMIT")));
 }
 
@@ -585,6 +625,7 @@ StoreStatus RecordStore::rollback() {
     if (!inTransaction()) {
         return finish({});
     }
+    impl_->endScan();
     return finish(impl_->status(impl_->db.exec("ROLLBACK")));
 }
 

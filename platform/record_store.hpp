@@ -71,7 +71,11 @@ public:
     // The next readNext returns the first record in physical order.
     void rewind();
     // The record after the last one read or added (after the current position when that record
-    // was deleted); EndOfFile after the last. `record` changes only on success.
+    // was deleted); EndOfFile after the last. `record` changes only on success. Successive
+    // calls continue one read of the file: on a read-only store it is renewed every few hundred
+    // records, so that another program's commit waits only milliseconds for it; inside a
+    // transaction it lasts until the end of the file or until another operation (other than
+    // the deletion of the current record) intervenes.
     StoreStatus readNext(LoanRecord& record);
     // The record at `position`; RecordNotFound leaves no current record.
     StoreStatus read(RecordPosition position, LoanRecord& record);

@@ -145,13 +145,17 @@ void iniSaveWindow(QWidget& window, std::string_view procedureName, std::string_
         x = x != 0 ? x : 1;
         y = y != 0 ? y : 1;
     }
-    setProfileValue(iniFileName, procedureName, "Maximize", maximize);
-    setProfileValue(iniFileName, procedureName, "XPosit", std::to_string(x));
-    setProfileValue(iniFileName, procedureName, "YPosit", std::to_string(y));
-    setProfileValue(iniFileName, procedureName, "Width",
-                    std::to_string(units.fromPixelsX(placement.size.width())));
-    setProfileValue(iniFileName, procedureName, "Height",
-                    std::to_string(units.fromPixelsY(placement.size.height())));
+    const std::string xPosit = std::to_string(x);
+    const std::string yPosit = std::to_string(y);
+    const std::string width = std::to_string(units.fromPixelsX(placement.size.width()));
+    const std::string height = std::to_string(units.fromPixelsY(placement.size.height()));
+    // One write of the file for the whole placement: each write is synced to disk.
+    const ProfileEntry entries[] = {{"Maximize", maximize},
+                                    {"XPosit", xPosit},
+                                    {"YPosit", yPosit},
+                                    {"Width", width},
+                                    {"Height", height}};
+    setProfileValues(iniFileName, procedureName, entries);
 }
 
 void iniRestoreWindow(QWidget& window, std::string_view procedureName,

@@ -10,8 +10,11 @@
 #include <QFile>
 #include <QScreen>
 #include <QTest>
+#include <climits>
 #include <memory>
 #include <string>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace quillon;
 
@@ -70,6 +73,39 @@ char* toString(const Seen& s) {
                                .arg(s.size.height()));
 }
 
+// Counts the times a file of a folder is put in place whole, as profile files are written:
+// linked in under its name or renamed onto it. The kernel queues an event before the call that
+// caused it returns.
+class FileWrites {
+public:
+    explicit FileWrites(const std::filesystem::path& folder)
+        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        std::filesystem::create_directories(folder);
+        ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MOVED_TO);
+    }
+    ~FileWrites() { ::close(fd_); }
+    FileWrites(const FileWrites&) = delete;
+    FileWrites& operator=(const FileWrites&) = delete;
+
+    // Writes of `name` since the last call.
+    int take(const std::string& name) {
+        int writes = 0;
+        alignas(inotify_event) char buffer[64 * (sizeof(inotify_event) + NAME_MAX + 1)];
+        ssize_t length = 0;
+        while ((length = ::read(fd_, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                writes += event->len > 0 && name == event->name ? 1 : 0;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return writes;
+    }
+
+private:
+    int fd_;
+};
+
 } // namespace
 
 class WindowPlacementTest : public QObject {
@@ -107,6 +143,25 @@ private slots:
         QCOMPARE(text.count(QLatin1Char('=')), 5);
         QVERIFY(text.contains(QStringLiteral("\nWidth=352\n")));
         QVERIFY(text.contains(QStringLiteral("\nHeight=235\n")));
+    }
+
+    void aSaveWritesTheProfileFileOnce() {
+        FileWrites writes(home->profileFolder());
+        setProfileValue(iniFile, "otherwindow", "Width", "100");
+        QCOMPARE(writes.take(iniFile), 1);
+        for (const bool maximized : {false, true}) {
+            auto window = makeWindow();
+            showAndWait(*window);
+            if (maximized) {
+                window->showMaximized();
+                QTRY_VERIFY(window->isMaximized());
+            }
+            iniSaveWindow(*window, section, iniFile);
+            QCOMPARE(writes.take(iniFile), 1);
+            QCOMPARE(stored("Maximize"), std::string(maximized ? "Yes" : "No"));
+            QCOMPARE(stored("Width"), std::string("352"));
+        }
+        QCOMPARE(profileValue(iniFile, "otherwindow", "Width"), std::string("100"));
     }
 
     void reopeningManyTimesNeverMovesOrResizes_data() {
