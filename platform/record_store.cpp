@@ -195,6 +195,16 @@ StoreStatus checkPortfolio(const sqlite::Connection& db, const StoreFile& file) 
     return wrongSize == 0 ? StoreStatus{} : StoreStatus{StoreError::Damaged};
 }
 
+// SQLite's autovacuum callback: how many free pages a commit gives back to the file system.
+// A commit that frees pages still in use at its start (the purge's deletions) would otherwise
+// journal every page it moves into them, the whole file over; so commits give back nothing and
+// the store compacts in a transaction of its own right after (see compactFreePages), when the
+// free pages no longer hold anything a rollback needs.
+unsigned int pagesToGiveBack(void* compacting, const char*, unsigned int, unsigned int freePages,
+                             unsigned int) {
+    return *static_cast<const bool*>(compacting) ? freePages : 0;
+}
+
 // Fills `record` from a result column that must hold exactly one record.
 StoreStatus takeRecord(sqlite::Statement& statement, int column, LoanRecord& record) {
     const auto bytes = statement.columnBlob(column);
@@ -228,8 +238,40 @@ struct RecordStore::Impl {
     // Highest position this store has handed out. Later adds go above it even when a
     // rollback has taken back the counter SQLite keeps.
     RecordPosition highestIssued = 0;
+    // True only while compactFreePages commits.
+    bool compacting = false;
 
     StoreStatus status(int rc) const { return fromSqlite(db.get(), rc); }
+
+    // Gives the file's free pages back in one transaction of their own: SQLite moves the pages
+    // at the end of the file into the free ones and truncates the file. The free pages held
+    // nothing committed, so only the moved pages go to the journal. A crash in between loses
+    // nothing: the commit before is durable and the next commit compacts again. A failure
+    // here (the file busy, the disk full) leaves the file larger, not wrong, and is not the
+    // commit's failure.
+    void compactFreePages() {
+        int rc = SQLITE_OK;
+        if (db.queryInteger("PRAGMA freelist_count", rc) == 0 || rc != SQLITE_OK) {
+            return;
+        }
+        compacting = true;
+        // Rewriting the format version unchanged makes it a write transaction, which SQLite
+        // compacts as it commits.
+        const std::string compact =
+            "BEGIN IMMEDIATE; PRAGMA user_version = " + std::to_string(kPortfolioFormatVersion) +
+            "; COMMIT";
+        if (db.exec(compact.c_str()) != SQLITE_OK && sqlite3_get_autocommit(db.get()) == 0) {
+            db.exec("ROLLBACK");
+        }
+        compacting = false;
+    }
+
+    // A write outside a transaction was committed on its own.
+    void compactAfterOwnCommit() {
+        if (sqlite3_get_autocommit(db.get()) != 0) {
+            compactFreePages();
+        }
+    }
 
     // The next readNext seeks again from `cursor`.
     void endScan() {
@@ -385,8 +427,16 @@ StoreStatus RecordStore::openFile(const std::filesystem::path& path, bool writab
         return fail(status);
     }
     s.writable = writable;
-    rc = s.db.exec(writable ? "PRAGMA synchronous = FULL; PRAGMA journal_mode = DELETE"
+    // Deleted records' pages are not zeroed as they are freed (SQLite's Debian build zeroes
+    // them by default, writing and journaling each one): the compaction after the commit
+    // overwrites or cuts off every free page, and FAST still clears what a deletion leaves
+    // inside pages kept in use.
+    rc = s.db.exec(writable ? "PRAGMA synchronous = FULL; PRAGMA journal_mode = DELETE;"
+                              " PRAGMA secure_delete = FAST"
                             : "PRAGMA query_only = ON");
+    if (rc == SQLITE_OK && writable) {
+        rc = sqlite3_autovacuum_pages(s.db.get(), pagesToGiveBack, &s.compacting, nullptr);
+    }
     if (rc == SQLITE_OK) {
         rc = s.prepareStatements();
     }
@@ -569,6 +619,7 @@ StoreStatus RecordStore::rewrite(const LoanRecord& record) {
         s.current = 0;
         return finish({StoreError::RecordNotFound});
     }
+    s.compactAfterOwnCommit();
     return finish({});
 }
 
@@ -592,6 +643,7 @@ StoreStatus RecordStore::deleteCurrent() {
     }
     const bool removed = sqlite3_changes(s.db.get()) > 0;
     s.current = 0;
+    s.compactAfterOwnCommit();
     return finish(removed ? StoreStatus{} : StoreStatus{StoreError::RecordNotFound});
 }
 
@@ -615,7 +667,11 @@ StoreStatus RecordStore::commit() {
         return finish({StoreError::NoTransaction});
     }
     impl_->endScan();
-    return finish(impl_->status(impl_->db.exec("COMMIT")));
+    const StoreStatus committed = impl_->status(impl_->db.exec("COMMIT"));
+    if (committed.ok()) {
+        impl_->compactFreePages();
+    }
+    return finish(committed);
 }
 
 StoreStatus RecordStore::rollback() {

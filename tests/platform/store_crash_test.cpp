@@ -298,5 +298,140 @@ TEST_F(StoreCrashTest, AKilledSaveLosesNoCommittedVersion) {
     EXPECT_GT(needRecovery, 0);
 }
 
+// The purge of an opening, killed at random moments: it deletes the superseded versions in one
+// transaction and then gives their pages back in another. Whatever the moment, every live loan
+// is there byte for byte, the superseded versions are all there or all gone, and the next
+// purge leaves the file as small as an uninterrupted one.
+constexpr int kPurgeLoans = 120;
+constexpr int kPurgeKills = 25;
+
+// The child: the purge, then the end of the process (which the kill may come before).
+[[noreturn]] void purge(const std::filesystem::path& path) {
+    RecordStore store;
+    if (!store.open(path).ok() || !store.begin().ok()) {
+        ::_exit(20);
+    }
+    LoanRecord record;
+    store.readNext(record); // the header
+    while (store.readNext(record).ok()) {
+        if (record.deleted() != 0 && !store.deleteCurrent().ok()) {
+            ::_exit(21);
+        }
+    }
+    ::_exit(store.commit().ok() ? 0 : 22);
+}
+
+// Loan after loan saved three times, as the program saves: mark the stored version, add the
+// new one; version 3 of each loan is the live one.
+void saveEachLoanThreeTimes(const std::filesystem::path& path) {
+    RecordStore store;
+    ASSERT_TRUE(store.open(path).ok());
+    ASSERT_TRUE(store.begin().ok());
+    for (int version = 1; version <= 3; ++version) {
+        for (const auto& stored : allRecords(store)) {
+            if (stored.position == 1 || stored.record.deleted() != 0) {
+                continue;
+            }
+            const int loan = loanNumber(stored.record);
+            LoanRecord marked = stored.record;
+            ASSERT_TRUE(store.read(stored.position, marked).ok());
+            marked.setDeleted(1);
+            ASSERT_TRUE(store.rewrite(marked).ok());
+            ASSERT_TRUE(store.add(loanVersion(loan, version)).status.ok());
+        }
+    }
+    ASSERT_TRUE(store.commit().ok());
+    ASSERT_TRUE(store.close().ok());
+}
+
+TEST_F(StoreCrashTest, AKilledPurgeLosesNothing) {
+    const auto original = makePortfolio("original.tvq", kPurgeLoans);
+    saveEachLoanThreeTimes(original);
+    const auto bytes = testing::fileBytes(original);
+    const auto path = file("purge.tvq");
+    std::mt19937 random(2025);
+    std::uniform_int_distribution<int> delayMs(0, 60);
+    int rolledBack = 0;
+    int purged = 0;
+    int notCompacted = 0; // killed between the deletions' commit and the compaction's
+    std::uintmax_t uninterruptedSize = 0;
+    std::vector<std::uintmax_t> sizes;
+
+    for (int kill = 0; kill <= kPurgeKills; ++kill) {
+        SCOPED_TRACE(kill);
+        testing::writeFileBytes(path, bytes);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            purge(path);
+        }
+        // The first round runs to its end: the size an uninterrupted purge leaves.
+        if (kill > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+            ::kill(pid, SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) == 0)
+            << "the purge failed with " << WEXITSTATUS(status);
+
+        RecordStore store;
+        const StoreStatus opened = store.open(path);
+        ASSERT_TRUE(opened.ok()) << opened.describe();
+        const auto records = allRecords(store);
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(records[0].record.bytes(), headerRecord().bytes());
+        std::vector<int> liveVersion(kPurgeLoans + 1, -1);
+        int superseded = 0;
+        for (std::size_t i = 1; i < records.size(); ++i) {
+            const LoanRecord& record = records[i].record;
+            const int loan = loanNumber(record);
+            ASSERT_TRUE(loan >= 1 && loan <= kPurgeLoans) << record.title();
+            const bool marked = record.deleted() != 0;
+            ASSERT_EQ(record.bytes(), loanVersion(loan, record.isbn(), marked).bytes())
+                << "loan " << loan << " version " << record.isbn();
+            if (marked) {
+                ++superseded;
+            } else {
+                EXPECT_EQ(liveVersion[static_cast<std::size_t>(loan)], -1) << "loan " << loan;
+                liveVersion[static_cast<std::size_t>(loan)] = record.isbn();
+            }
+        }
+        for (int loan = 1; loan <= kPurgeLoans; ++loan) {
+            EXPECT_EQ(liveVersion[static_cast<std::size_t>(loan)], 3) << "loan " << loan;
+        }
+        ASSERT_TRUE(superseded == 0 || superseded == 3 * kPurgeLoans) << superseded;
+        (superseded == 0 ? purged : rolledBack) += 1;
+        if (kill > 0 && superseded == 0 && std::filesystem::file_size(path) > uninterruptedSize) {
+            ++notCompacted;
+        }
+
+        // The next opening's purge, whatever this one got to.
+        ASSERT_TRUE(store.begin().ok());
+        LoanRecord record;
+        store.rewind();
+        ASSERT_TRUE(store.readNext(record).ok());
+        while (store.readNext(record).ok()) {
+            if (record.deleted() != 0) {
+                ASSERT_TRUE(store.deleteCurrent().ok());
+            }
+        }
+        ASSERT_TRUE(store.commit().ok());
+        ASSERT_TRUE(store.close().ok());
+        const std::uintmax_t size = std::filesystem::file_size(path);
+        if (kill == 0) {
+            uninterruptedSize = size;
+        } else {
+            sizes.push_back(size);
+        }
+    }
+    std::cout << "[ purges   ] " << kPurgeKills << " kills: " << rolledBack
+              << " purges rolled back, " << purged << " complete, " << notCompacted
+              << " of them before their pages were given back\n";
+    for (const std::uintmax_t size : sizes) {
+        EXPECT_EQ(size, uninterruptedSize);
+    }
+}
+
 } // namespace
 } // namespace quillon
