@@ -1,47 +1,20 @@
 // Cost of opening a portfolio: open, the purge (read every record in physical order, delete
 // the marked ones in one transaction, commit) and the read of the first live loan, for
 // portfolios whose live loans each have three superseded versions. Also reports the file's
-// size after the purge against what its records need.
-#include "core/loan_record.hpp"
-#include "platform/record_store.hpp"
+// size after the purge against what its records need, and the raw read of the same file before
+// its purge, the baseline measured in the same run.
+#include "bench_portfolios.hpp"
 #include "platform/sqlite_handle.hpp"
-
-#include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <vector>
 
 namespace {
 
 using quillon::LoanRecord;
 using quillon::RecordPosition;
 using quillon::RecordStore;
+using quillon::bench::check;
+using quillon::bench::ScratchFolder;
 
 constexpr int kSupersededVersions = 3;
-
-// A folder of its own under the system's temporary folder, removed with everything in it.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quillon-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 LoanRecord loan(int number) {
     LoanRecord record;
@@ -53,12 +26,6 @@ LoanRecord loan(int number) {
         record.setPmtArrayUnits(k, 126'414);
     }
     return record;
-}
-
-void check(bool ok) {
-    if (!ok) {
-        std::abort();
-    }
 }
 
 // The header and `loans` loans, each saved three times the way the program saves: in one
@@ -90,12 +57,34 @@ void buildPortfolio(const std::filesystem::path& path, int loans) {
     check(store.close().ok());
 }
 
+// The portfolio of `loans` loans before its purge, written at its first use in the run.
+const std::filesystem::path& unpurgedPortfolio(int loans) {
+    static ScratchFolder folder;
+    static std::vector<std::pair<int, std::filesystem::path>> written;
+    for (const auto& [size, path] : written) {
+        if (size == loans) {
+            return path;
+        }
+    }
+    auto path = folder.path() / ("unpurged-" + std::to_string(loans) + ".tvq");
+    buildPortfolio(path, loans);
+    written.emplace_back(loans, std::move(path));
+    return written.back().second;
+}
+
+// The baseline: the bytes of the same file before its purge, read as cat reads them.
+void BM_RawReadBeforePurge(benchmark::State& state) {
+    const auto& original = unpurgedPortfolio(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(quillon::bench::readBytes(original));
+    }
+}
+
 void BM_OpenPurgeAndShowFirstLoan(benchmark::State& state) {
     const int loans = static_cast<int>(state.range(0));
     ScratchFolder folder;
-    const auto original = folder.path() / "original.tvq";
+    const auto& original = unpurgedPortfolio(loans);
     const auto path = folder.path() / "portfolio.tvq";
-    buildPortfolio(original, loans);
     const auto sizeBefore = std::filesystem::file_size(original);
 
     for (auto _ : state) {
@@ -140,15 +129,13 @@ void BM_OpenPurgeAndShowFirstLoan(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenPurgeAndShowFirstLoan)->Arg(100)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPurgeAndShowFirstLoan)->Arg(1000)->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawReadBeforePurge)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPurgeAndShowFirstLoan)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // The structural check that opening runs before any record is read, alone, on a portfolio
 // before its purge (every superseded version still in it), to set against the whole opening.
 void BM_PageCheckAtOpening(benchmark::State& state) {
-    const int loans = static_cast<int>(state.range(0));
-    ScratchFolder folder;
-    const auto path = folder.path() / "portfolio.tvq";
-    buildPortfolio(path, loans);
+    const auto& path = unpurgedPortfolio(static_cast<int>(state.range(0)));
     quillon::sqlite::Connection db;
     check(db.open(path.string(), SQLITE_OPEN_READONLY) == SQLITE_OK);
     for (auto _ : state) {

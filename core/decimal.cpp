@@ -3,8 +3,8 @@
 #include "core/decimal.hpp"
 
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace quillon {
@@ -42,6 +42,46 @@ WideInt intoWorkingRange(const int512_t& value) {
         return static_cast<WideInt>(value % limit);
     }
     return static_cast<WideInt>(value);
+}
+
+constexpr std::array<std::uint64_t, 19> kUnitPowers = [] {
+    std::array<std::uint64_t, 19> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) {
+        powers[i] = powers[i - 1] * 10;
+    }
+    return powers;
+}();
+
+// A finite, non-zero double rounded to 15 significant digits, to nearest: the value is
+// ±digits x 10^(exponent - 14), with 10^14 <= digits < 10^15. std::to_chars with a precision
+// rounds the exact binary value as printf's %.14e does.
+struct FifteenDigits {
+    bool negative;
+    std::int64_t digits;
+    int exponent;
+};
+
+FifteenDigits fifteenDigits(double value) {
+    char buffer[32];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    const char* pos = buffer;
+    FifteenDigits result{*pos == '-', 0, 0};
+    if (result.negative) {
+        ++pos;
+    }
+    for (; *pos != 'e'; ++pos) {
+        if (*pos != '.') {
+            result.digits = result.digits * 10 + (*pos - '0');
+        }
+    }
+    ++pos; // the exponent's sign is read by from_chars only when it is '-'
+    if (*pos == '+') {
+        ++pos;
+    }
+    std::from_chars(pos, written.ptr, result.exponent);
+    return result;
 }
 
 // Rounds a scaled value half up (away from zero) to `places` fraction digits.
@@ -169,23 +209,12 @@ Decimal Decimal::fromReal(double value) {
     if (value == 0.0) {
         return Decimal();
     }
-    // %.14e rounds the exact binary value to 15 significant digits, to nearest.
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", value);
-    const std::string_view text(buffer);
-    const bool negative = text.front() == '-';
-    const std::size_t first = negative ? 1 : 0;
-    std::string digits;
-    std::size_t pos = first;
-    for (; pos < text.size() && text[pos] != 'e'; ++pos) {
-        if (text[pos] != '.') {
-            digits += text[pos];
-        }
-    }
-    const int exponent = std::atoi(buffer + pos + 1);
+    const FifteenDigits real = fifteenDigits(value);
+    const bool negative = real.negative;
+    const int exponent = real.exponent;
     // value = digits x 10^(exponent - 14); in scaled units x 10^(exponent - 14 + 32).
     const int shift = exponent - 14 + kFractionDigits;
-    WideInt magnitude(digits);
+    WideInt magnitude(real.digits);
     if (shift >= 0) {
         if (shift + 15 > kIntegerDigits + kFractionDigits) {
             return Decimal(negative ? WideInt(-largest) : largest);
@@ -225,6 +254,48 @@ double realFromUnits(std::int64_t units, int places) {
         digits[i] = reversed[count - 1 - i];
     }
     return realFromDigits(std::string_view(digits, count), -places, negative);
+}
+
+std::optional<std::int64_t> unitsFromReal(double value, int places) {
+    if (std::isnan(value) || value == 0.0) {
+        return 0;
+    }
+    if (std::isinf(value)) {
+        return std::nullopt;
+    }
+    const FifteenDigits real = fifteenDigits(value);
+    // The value in units of 10^-places is digits x 10^shift.
+    const int shift = real.exponent - 14 + places;
+    std::int64_t magnitude = 0;
+    if (shift >= 0) {
+        // digits < 10^15: three more digits still fit 64 bits.
+        if (shift > 3) {
+            return std::nullopt;
+        }
+        magnitude =
+            real.digits * static_cast<std::int64_t>(kUnitPowers[static_cast<std::size_t>(shift)]);
+    } else if (-shift <= 16) {
+        // The working form's cut at 10^-32 lies below the first dropped digit, which alone
+        // decides the rounding.
+        const auto dropped = static_cast<std::size_t>(-shift);
+        const auto digits = static_cast<std::uint64_t>(real.digits);
+        magnitude = static_cast<std::int64_t>(digits / kUnitPowers[dropped] +
+                                              (digits / kUnitPowers[dropped - 1] % 10 >= 5));
+    }
+    return real.negative ? -magnitude : magnitude;
+}
+
+std::int64_t roundUnits(std::int64_t units, int fromPlaces, int toPlaces) {
+    if (fromPlaces <= toPlaces) {
+        return units * static_cast<std::int64_t>(
+                           kUnitPowers[static_cast<std::size_t>(toPlaces - fromPlaces)]);
+    }
+    const auto dropped = static_cast<std::size_t>(fromPlaces - toPlaces);
+    const std::uint64_t magnitude = units < 0 ? static_cast<std::uint64_t>(-(units + 1)) + 1
+                                              : static_cast<std::uint64_t>(units);
+    const auto kept = static_cast<std::int64_t>(magnitude / kUnitPowers[dropped] +
+                                                (magnitude / kUnitPowers[dropped - 1] % 10 >= 5));
+    return units < 0 ? -kept : kept;
 }
 
 Decimal Decimal::operator-() const {

@@ -99,4 +99,14 @@ const WideInt& powerOfTen(int exponent);
 // every period's payment, so this path is kept cheap.
 double realFromUnits(std::int64_t units, int places);
 
+// REAL to decimal and the rounding half up to `places` (0 .. 18), as units x 10^-places:
+// exactly *Decimal::fromReal(value).toUnits(places), without the wide form. Empty for
+// infinities and for magnitudes of 10^18 units or more, which take the wide path.
+std::optional<std::int64_t> unitsFromReal(double value, int places);
+
+// Units x 10^-fromPlaces as units of 10^-toPlaces, rounded half up (away from zero) by the
+// first dropped digit when places are dropped, as Decimal::roundedTo rounds. The result must
+// fit 64 bits.
+std::int64_t roundUnits(std::int64_t units, int fromPlaces, int toPlaces);
+
 } // namespace quillon

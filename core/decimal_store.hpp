@@ -62,14 +62,48 @@ public:
         units_ = stored.value;
         return !stored.overflow;
     }
-    // REAL to decimal, then the store rule.
-    [[nodiscard]] bool storeReal(double value) { return store(Decimal::fromReal(value)); }
+    // REAL to decimal, then the store rule. Values within the field never need the wide form.
+    [[nodiscard]] bool storeReal(double value) {
+        if (const auto units = unitsFromReal(value, D); units && fits(*units)) {
+            units_ = *units;
+            return true;
+        }
+        return store(Decimal::fromReal(value));
+    }
+    // The store rule for the exact sum of two decimal variables, taken in units: the same
+    // result as store(a.value() + b.value()).
+    template <int N1, int D1, int N2, int D2>
+    [[nodiscard]] bool storeSum(const StoredDecimal<N1, D1>& a, const StoredDecimal<N2, D2>& b) {
+        constexpr int places = D1 > D2 ? D1 : D2;
+        static_assert(N1 - D1 + places <= 18 && N2 - D2 + places <= 18 && N - D + places <= 18,
+                      "the sum's units must fit 64 bits");
+        const std::int64_t sum =
+            roundUnits(a.units(), D1, places) + roundUnits(b.units(), D2, places);
+        const std::int64_t units = roundUnits(sum, places, D);
+        if (!fits(units)) {
+            units_ = units < 0 ? -largest() : largest();
+            return false;
+        }
+        units_ = units;
+        return true;
+    }
     // Units already within the field (a copy from a field of the same type).
     void setUnits(std::int64_t units) { units_ = units; }
 
     friend bool operator==(const StoredDecimal&, const StoredDecimal&) = default;
 
 private:
+    static constexpr std::int64_t largest() {
+        std::int64_t value = 1;
+        for (int i = 0; i < N; ++i) {
+            value *= 10;
+        }
+        return value - 1;
+    }
+    static constexpr bool fits(std::int64_t units) {
+        return units <= largest() && units >= -largest();
+    }
+
     std::int64_t units_ = 0;
 };
 

@@ -72,6 +72,11 @@ public:
 #define QUILLON_DECLARE_DEC_ARRAY(get, set, use, off, n, d, count)                                 \
     Decimal get(int k) const { return Decimal::fromUnits(decimalUnits(element(off, n, k), n), d); } \
     std::int64_t get##Units(int k) const { return decimalUnits(element(off, n, k), n); }          \
+    StoredDecimal<n, d> get##Stored(int k) const {                                                \
+        StoredDecimal<n, d> element;                                                              \
+        element.setUnits(get##Units(k));                                                          \
+        return element;                                                                           \
+    }                                                                                              \
     [[nodiscard]] bool set(int k, const Decimal& value) {                                         \
         return storeDecimal(element(off, n, k), {n, d}, value);                                   \
     }                                                                                              \

@@ -31,13 +31,18 @@ std::string withoutTrailingBlanks(std::string line) {
 }
 
 // Payment, interest, principal paid (payment - interest, decimal) and the balance after it.
-std::string figures(const Decimal& payment, const Decimal& interest,
+// The decimals are taken in their units, so the difference is exact in integers too.
+template <int N1, int D1, int N2, int D2>
+std::string figures(const StoredDecimal<N1, D1>& payment, const StoredDecimal<N2, D2>& interest,
                     std::string_view interestPicture, std::size_t interestGap, double remaining) {
-    std::string row = formatDecimal(payment, "n13.2");
+    constexpr int places = D1 > D2 ? D1 : D2;
+    const std::int64_t paid =
+        roundUnits(payment.units(), D1, places) - roundUnits(interest.units(), D2, places);
+    std::string row = formatUnits(payment.units(), D1, "n13.2");
     row += blanks(1);
-    row += formatDecimal(interest, interestPicture);
+    row += formatUnits(interest.units(), D2, interestPicture);
     row += blanks(interestGap);
-    row += formatDecimal(payment - interest, "n(11.2)");
+    row += formatUnits(paid, places, "n(11.2)");
     row += blanks(4);
     row += formatReal(remaining, "n15.2");
     return row;
@@ -50,7 +55,7 @@ void addPeriodRows(const LoanRecord& mov, const WorkingStorage& work, AmortForm 
         std::string row = form == AmortForm::ByDate
                               ? formatInteger(work.dateArray[k], "d13-") + blanks(1)
                               : formatInteger(work.payArray[k], "n4") + blanks(2);
-        row += figures(mov.pmtArray(k), work.pmtInterestArray[k].value(), "n11.2", 5,
+        row += figures(mov.pmtArrayStored(k), work.pmtInterestArray[k], "n11.2", 5,
                        work.principalArray[k + 1]);
         lines.push_back(std::move(row));
         if (isZero(work.principalArray[k + 1])) {
@@ -73,8 +78,7 @@ void addYearRows(const LoanRecord& mov, const WorkingStorage& work,
         const std::int64_t after = std::min<std::int64_t>(y * q + 1, kMaxPeriods + 1);
         const double remaining = work.principalArray[static_cast<int>(after)];
         std::string row = formatInteger(y, "n4") + blanks(2);
-        row += figures(work.yearPrincipal[y].value(), work.yearInterest[y].value(), "n15.2", 5,
-                       remaining);
+        row += figures(work.yearPrincipal[y], work.yearInterest[y], "n15.2", 5, remaining);
         lines.push_back(std::move(row));
         if (isZero(remaining)) {
             break;

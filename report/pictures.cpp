@@ -5,6 +5,7 @@
 #include "core/fixed_text.hpp"
 
 #include <array>
+#include <charconv>
 #include <limits>
 
 namespace quillon {
@@ -206,18 +207,12 @@ IntegerCapacity capacityOf(const std::string& codes) {
     return capacity;
 }
 
-std::string formatNumeric(const Decimal& value, const Picture& picture) {
+// A value already rounded to the picture's places, given by its sign and the digits of its
+// magnitude: the integer digits without leading zeros ("0" for none) and exactly `places`
+// fraction digits.
+std::string formatNumeric(bool negative, std::string_view integerDigits,
+                          std::string_view fractionDigits, const Picture& picture) {
     std::string codes = numericTemplate(picture);
-    const Decimal rounded = value.roundedTo(picture.places);
-    const bool negative = rounded.isNegative();
-    std::string fixed = rounded.toFixed(picture.places);
-    if (negative) {
-        fixed.erase(0, 1);
-    }
-    const std::size_t point = fixed.find('.');
-    const std::string integerDigits = fixed.substr(0, point);
-    const std::string fractionDigits = point == std::string::npos ? "" : fixed.substr(point + 1);
-
     std::string out(codes.size(), ' ');
     const IntegerCapacity capacity = capacityOf(codes);
     const int length = static_cast<int>(integerDigits.size());
@@ -269,6 +264,45 @@ std::string formatNumeric(const Decimal& value, const Picture& picture) {
         out.back() = ')';
     }
     return out;
+}
+
+std::string formatNumeric(const Decimal& value, const Picture& picture) {
+    const Decimal rounded = value.roundedTo(picture.places);
+    const bool negative = rounded.isNegative();
+    std::string fixed = rounded.toFixed(picture.places);
+    if (negative) {
+        fixed.erase(0, 1);
+    }
+    const std::size_t point = fixed.find('.');
+    const std::string_view digits(fixed);
+    return formatNumeric(negative, digits.substr(0, point),
+                         point == std::string::npos ? std::string_view() : digits.substr(point + 1),
+                         picture);
+}
+
+// Units of 10^-places where places are the picture's: the digits come straight from the
+// integer, with no wide decimal in between.
+std::string formatNumericUnits(std::int64_t units, const Picture& picture) {
+    const bool negative = units < 0;
+    std::uint64_t magnitude =
+        negative ? static_cast<std::uint64_t>(-(units + 1)) + 1 : static_cast<std::uint64_t>(units);
+    std::uint64_t unit = 1;
+    for (int i = 0; i < picture.places; ++i) {
+        unit *= 10;
+    }
+    char integerDigits[24];
+    const auto integerEnd =
+        std::to_chars(integerDigits, integerDigits + sizeof integerDigits, magnitude / unit).ptr;
+    magnitude %= unit;
+    char fractionDigits[24];
+    const auto places = static_cast<std::size_t>(picture.places);
+    for (std::size_t i = places; i-- > 0; magnitude /= 10) {
+        fractionDigits[i] = static_cast<char>('0' + magnitude % 10);
+    }
+    return formatNumeric(
+        negative,
+        std::string_view(integerDigits, static_cast<std::size_t>(integerEnd - integerDigits)),
+        std::string_view(fractionDigits, places), picture);
 }
 
 // ---- date and pattern pictures ----
@@ -473,7 +507,21 @@ std::string formatInteger(std::int64_t value, std::string_view picture) {
     return {};
 }
 
+std::string formatUnits(std::int64_t units, int places, std::string_view picture) {
+    const auto pic = readPicture(picture);
+    if (pic && pic->kind == PictureKind::Numeric && places >= pic->places && places <= 18) {
+        return formatNumericUnits(roundUnits(units, places, pic->places), *pic);
+    }
+    return formatDecimal(Decimal::fromUnits(units, places), picture);
+}
+
 std::string formatReal(double value, std::string_view picture) {
+    const auto pic = readPicture(picture);
+    if (pic && pic->kind == PictureKind::Numeric && pic->places <= 18) {
+        if (const auto units = unitsFromReal(value, pic->places)) {
+            return formatNumericUnits(*units, *pic);
+        }
+    }
     return formatDecimal(Decimal::fromReal(value), picture);
 }
 

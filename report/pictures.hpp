@@ -32,6 +32,10 @@ std::string formatDecimal(const Decimal& value, std::string_view picture);
 // pattern pictures.
 std::string formatInteger(std::int64_t value, std::string_view picture);
 
+// The value units x 10^-places, as formatDecimal(Decimal::fromUnits(units, places), picture)
+// formats it.
+std::string formatUnits(std::int64_t units, int places, std::string_view picture);
+
 // A REAL is first converted by the REAL-to-decimal rule (15 significant digits), then
 // formatted as a decimal.
 std::string formatReal(double value, std::string_view picture);

@@ -41,8 +41,7 @@ CalcOutcome reportPass(LoanRecord& mov, WorkingStorage& work) {
             return interestTooLarge(k);
         }
         // Decimal: TOTALINTEREST + PMTINTERESTARRAY[k], stored to the cent.
-        fits =
-            work.totalInterest.store(work.totalInterest.value() + work.pmtInterestArray[k].value());
+        fits = work.totalInterest.storeSum(work.totalInterest, work.pmtInterestArray[k]);
     }
     return CalcOutcome::done();
 }
@@ -62,10 +61,10 @@ void yearSums(const LoanRecord& mov, WorkingStorage& work) {
             const int k = work.x;
             // Decimal, each stored to the cent. A year holds at most 1560 payments of at most 9
             // integer digits: its 13 integer digits cannot overflow.
-            [[maybe_unused]] const bool interestFits = work.yearInterest[y].store(
-                work.yearInterest[y].value() + work.pmtInterestArray[k].value());
+            [[maybe_unused]] const bool interestFits =
+                work.yearInterest[y].storeSum(work.yearInterest[y], work.pmtInterestArray[k]);
             [[maybe_unused]] const bool paymentsFit =
-                work.yearPrincipal[y].store(work.yearPrincipal[y].value() + mov.pmtArray(k));
+                work.yearPrincipal[y].storeSum(work.yearPrincipal[y], mov.pmtArrayStored(k));
             work.x = static_cast<std::int16_t>(work.x + 1);
         }
     }

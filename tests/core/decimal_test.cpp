@@ -7,6 +7,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
+#include <vector>
 
 namespace quillon {
 namespace {
@@ -163,6 +164,106 @@ TEST(Decimal, RealFromUnitsAgreesWithToReal) {
         const int places = n % 11;
         SCOPED_TRACE(u);
         EXPECT_EQ(realFromUnits(u, places), Decimal::fromUnits(u, places).toReal());
+    }
+}
+
+// Doubles that probe the REAL-to-decimal rule: ties and near-ties at the rounding digit,
+// values whose 15-digit form carries into a new digit, the smallest and the largest
+// magnitudes, subnormals, infinities and NaN.
+std::vector<double> probeReals() {
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.125,
+                                  0.005,
+                                  0.015,
+                                  1.005,
+                                  2.675,
+                                  1234.565,
+                                  std::nextafter(1234.565, 0.0),
+                                  std::nextafter(1234.565, 2e3),
+                                  0.1 + 0.2,
+                                  999999999999999.9,
+                                  9999999999999.995,
+                                  99999999999999.99,
+                                  0.0049999999999999999,
+                                  0.00499999999999999,
+                                  0.000005,
+                                  0.0000049999999,
+                                  1e-17,
+                                  1e-40,
+                                  5e-324,
+                                  1e15,
+                                  1e16,
+                                  123456789012345678.0,
+                                  1e300,
+                                  INFINITY,
+                                  NAN};
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-12, 16);
+    for (int n = 0; n < 20000; ++n) {
+        values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+    }
+    // Cents and their halves as a schedule produces them: a decimal amount through a double.
+    for (std::int64_t cents = 0; cents < 3000; ++cents) {
+        values.push_back(static_cast<double>(cents) / 100.0 + 0.005);
+        values.push_back(static_cast<double>(cents * 1000 + 5) / 100000.0);
+    }
+    const std::size_t positives = values.size();
+    for (std::size_t i = 0; i < positives; ++i) {
+        values.push_back(-values[i]);
+    }
+    return values;
+}
+
+TEST(Decimal, UnitsFromRealIsTheWideConversionRounded) {
+    for (const double value : probeReals()) {
+        for (const int places : {0, 2, 3, 5, 10, 18}) {
+            SCOPED_TRACE(testing::Message() << std::hexfloat << value << " places " << places);
+            const auto wide = Decimal::fromReal(value).toUnits(places);
+            const auto fast = unitsFromReal(value, places);
+            if (fast) {
+                EXPECT_EQ(wide, fast);
+            } else {
+                // Only what the integers cannot hold goes the wide way.
+                EXPECT_TRUE(std::isinf(value) || !wide || *wide >= 1'000'000'000'000'000'000 ||
+                            *wide <= -1'000'000'000'000'000'000);
+            }
+        }
+    }
+}
+
+TEST(Decimal, StoredRealsAndSumsMatchTheWidePath) {
+    for (const double value : probeReals()) {
+        SCOPED_TRACE(testing::Message() << std::hexfloat << value);
+        StoredDecimal<11, 5> fast;
+        const bool fastFits = fast.storeReal(value);
+        const auto wide = storeUnits(Decimal::fromReal(value), {11, 5});
+        EXPECT_EQ(fast.units(), wide.value);
+        EXPECT_EQ(fastFits, !wide.overflow);
+    }
+    // Sums to the cent of a 2-place and a 5-place variable, and of two 2-place ones, near
+    // the rounding digit and at the edge of the field.
+    std::mt19937_64 random(13);
+    std::uniform_int_distribution<std::int64_t> interest(-99'999'999'999, 99'999'999'999);
+    std::uniform_int_distribution<std::int64_t> total(-999'999'999'999'999, 999'999'999'999'999);
+    for (int n = 0; n < 20000; ++n) {
+        StoredDecimal<15, 2> a;
+        a.setUnits(n < 10 ? 999'999'999'999'999 - n : total(random) >> (n % 40));
+        StoredDecimal<11, 5> b;
+        b.setUnits(n % 3 == 0 ? (interest(random) / 1000) * 1000 + 500 - 1000 * (n % 2)
+                              : interest(random) >> (n % 30));
+        SCOPED_TRACE(testing::Message() << a.units() << " + " << b.units());
+        StoredDecimal<15, 2> sum;
+        const bool sumFits = sum.storeSum(a, b);
+        const auto wide = storeUnits(a.value() + b.value(), {15, 2});
+        EXPECT_EQ(sum.units(), wide.value);
+        EXPECT_EQ(sumFits, !wide.overflow);
+        StoredDecimal<15, 2> cents;
+        const bool centsFit = cents.storeSum(a, a);
+        const auto wideCents = storeUnits(a.value() + a.value(), {15, 2});
+        EXPECT_EQ(cents.units(), wideCents.value);
+        EXPECT_EQ(centsFit, !wideCents.overflow);
     }
 }
 

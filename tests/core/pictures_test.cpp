@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace quillon {
 namespace {
@@ -96,6 +97,33 @@ TEST(Pictures, IntegersAndRealsFormatAsTheirDecimal) {
     EXPECT_EQ(formatReal(0.1 + 0.2, "n15.2"), "           0.30");
     EXPECT_EQ(formatReal(-1234.565, "n15.2"), "       1,234.57");
     EXPECT_EQ(formatReal(0.0, "n15.2"), "           0.00");
+}
+
+// The table's figures come from integers and doubles without the wide decimal: every one
+// must read as the wide path would show it.
+TEST(Pictures, UnitsAndRealsFormatExactlyAsTheirDecimal) {
+    const char* const pictures[] = {"n15.2", "n13.2", "n11.2", "n(11.2)", "N10.3", "n4", "n5"};
+    std::mt19937_64 random(17);
+    std::uniform_int_distribution<std::int64_t> units(-999'999'999'999'999, 999'999'999'999'999);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-6, 14);
+    for (int n = 0; n < 20000; ++n) {
+        const std::int64_t u = n < 40 ? n * 5 - 100 : units(random) >> (n % 50);
+        double real = mantissa(random) * std::pow(10.0, exponent(random));
+        real = n % 2 == 0 ? -real : real;
+        for (const char* picture : pictures) {
+            SCOPED_TRACE(testing::Message() << picture << " " << u << " " << real);
+            for (const int places : {2, 5}) {
+                EXPECT_EQ(formatUnits(u, places, picture),
+                          formatDecimal(Decimal::fromUnits(u, places), picture));
+            }
+            EXPECT_EQ(formatReal(real, picture), formatDecimal(Decimal::fromReal(real), picture));
+        }
+    }
+    EXPECT_EQ(formatUnits(-1234565, 3, "n(11.2)"), " (1,234.57)");
+    EXPECT_EQ(formatUnits(99999999999, 2, "n11.2"), "########.##");
+    EXPECT_EQ(formatReal(INFINITY, "n15.2"), formatDecimal(Decimal::fromReal(INFINITY), "n15.2"));
+    EXPECT_EQ(formatReal(NAN, "n15.2"), "           0.00");
 }
 
 TEST(Pictures, Dates) {

@@ -305,6 +305,16 @@ TEST_F(StoreCrashTest, AKilledSaveLosesNoCommittedVersion) {
 constexpr int kPurgeLoans = 120;
 constexpr int kPurgeKills = 25;
 
+// The size of the database the file holds, from its header (page size x page count). A kill
+// right after SQLite's commit point but before it truncated the file leaves bytes past it.
+std::uintmax_t databaseSize(const std::filesystem::path& path) {
+    const auto bytes = testing::fileBytes(path);
+    const auto at = [&bytes](std::size_t i) { return static_cast<std::uintmax_t>(bytes.at(i)); };
+    const std::uintmax_t pageSize = at(16) << 8 | at(17);
+    const std::uintmax_t pageCount = at(28) << 24 | at(29) << 16 | at(30) << 8 | at(31);
+    return pageSize * pageCount;
+}
+
 // The child: the purge, then the end of the process (which the kill may come before).
 [[noreturn]] void purge(const std::filesystem::path& path) {
     RecordStore store;
@@ -354,6 +364,7 @@ TEST_F(StoreCrashTest, AKilledPurgeLosesNothing) {
     int rolledBack = 0;
     int purged = 0;
     int notCompacted = 0; // killed between the deletions' commit and the compaction's
+    int untruncated = 0;  // killed after a compaction's commit point, before the truncation
     std::uintmax_t uninterruptedSize = 0;
     std::vector<std::uintmax_t> sizes;
 
@@ -418,16 +429,21 @@ TEST_F(StoreCrashTest, AKilledPurgeLosesNothing) {
         }
         ASSERT_TRUE(store.commit().ok());
         ASSERT_TRUE(store.close().ok());
-        const std::uintmax_t size = std::filesystem::file_size(path);
+        const std::uintmax_t size = databaseSize(path);
+        const std::uintmax_t fileSize = std::filesystem::file_size(path);
+        EXPECT_GE(fileSize, size);
+        untruncated += fileSize > size ? 1 : 0;
         if (kill == 0) {
             uninterruptedSize = size;
+            EXPECT_EQ(fileSize, size);
         } else {
             sizes.push_back(size);
         }
     }
     std::cout << "[ purges   ] " << kPurgeKills << " kills: " << rolledBack
               << " purges rolled back, " << purged << " complete, " << notCompacted
-              << " of them before their pages were given back\n";
+              << " of them before their pages were given back; " << untruncated
+              << " files kept bytes past their database\n";
     for (const std::uintmax_t size : sizes) {
         EXPECT_EQ(size, uninterruptedSize);
     }
