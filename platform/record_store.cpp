@@ -21,12 +21,6 @@ namespace {
 constexpr int kBusyWaitMs = 1000;
 // No value in a portfolio comes near this; a larger one can only come from a hostile file.
 constexpr int kLargestValue = 1'000'000;
-// Records a scan of a read-only store reads in one read transaction. While a statement is
-// stepping, SQLite holds the file's shared lock and a writer in another program cannot commit;
-// releasing it after this many records (a few milliseconds of reading) keeps that writer's
-// wait far below its one-second limit, while the scan pays for a transaction, a re-seek and
-// the check of the file's change counter only once per batch instead of once per record.
-constexpr int kScanBatch = 256;
 
 // The errno behind SQLite's last I/O error. SQLite takes the connection's copy from errno
 // after its own clean-up may have changed it; the file's copy is taken at the failing call.

@@ -33,6 +33,13 @@ class RecordStore {
 public:
     enum class CreateMode { KeepExisting, ReplaceExisting };
 
+    // Records a scan of a read-only store reads in one read of the file. While a read is under
+    // way SQLite holds the file's shared lock and a writer in another program cannot commit;
+    // ending it after this many records (a few milliseconds of reading) keeps that writer's
+    // wait far below its one-second limit, while the scan pays for a read transaction, a seek
+    // and the check of the file's change counter once per run instead of once per record.
+    static constexpr int kScanBatch = 256;
+
     RecordStore();
     ~RecordStore();
     RecordStore(const RecordStore&) = delete;
@@ -72,10 +79,11 @@ public:
     void rewind();
     // The record after the last one read or added (after the current position when that record
     // was deleted); EndOfFile after the last. `record` changes only on success. Successive
-    // calls continue one read of the file: on a read-only store it is renewed every few hundred
-    // records, so that another program's commit waits only milliseconds for it; inside a
-    // transaction it lasts until the end of the file or until another operation (other than
-    // the deletion of the current record) intervenes.
+    // calls continue one read of the file: on a read-only store it ends after kScanBatch
+    // records, so that another program's commit waits only milliseconds for a reader that
+    // keeps reading (one that stops part-way holds it until it reads on, rewinds or closes);
+    // it also ends at the end of the file and with any other operation except the deletion
+    // of the current record.
     StoreStatus readNext(LoanRecord& record);
     // The record at `position`; RecordNotFound leaves no current record.
     StoreStatus read(RecordPosition position, LoanRecord& record);

@@ -4,6 +4,7 @@
 #include "store_fixture.hpp"
 
 #include <functional>
+#include <numeric>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -123,6 +124,57 @@ TEST_F(StoreLockTest, ASecondWriterIsRefusedWhileReadersStillRead) {
     ASSERT_TRUE(first.close().ok());
     ASSERT_TRUE(second.open(path).ok());
     EXPECT_EQ(allRecords(second).size(), 7u);
+}
+
+TEST_F(StoreLockTest, AReadOnlyScanLetsAWriterCommitBetweenItsRuns) {
+    constexpr int kLoans = 2 * RecordStore::kScanBatch + 40;
+    const auto path = makePortfolio("scanned.tvq", 0);
+    RecordStore writer;
+    ASSERT_TRUE(writer.open(path).ok());
+    ASSERT_TRUE(writer.begin().ok());
+    for (int loan = 1; loan <= kLoans; ++loan) {
+        ASSERT_TRUE(writer.add(loanVersion(loan, 0)).status.ok());
+    }
+    ASSERT_TRUE(writer.commit().ok());
+
+    Child child([&](Child& self) {
+        RecordStore reader;
+        if (!reader.openReadOnly(path).ok()) {
+            return 1;
+        }
+        LoanRecord record;
+        std::vector<RecordPosition> seen;
+        // One whole run, the header first: its read of the file is over.
+        for (int n = 0; n < RecordStore::kScanBatch; ++n) {
+            if (!reader.readNext(record).ok()) {
+                return 2;
+            }
+            seen.push_back(reader.currentPosition());
+        }
+        self.tellParent();
+        if (!self.awaitParent()) {
+            return 3;
+        }
+        while (reader.readNext(record).ok()) {
+            seen.push_back(reader.currentPosition());
+        }
+        // Every record once, in order, the one committed meanwhile at the end.
+        std::vector<RecordPosition> expected(kLoans + 2);
+        std::iota(expected.begin(), expected.end(), RecordPosition{1});
+        if (reader.lastStatus().error != StoreError::EndOfFile || seen != expected ||
+            record.bytes() != loanVersion(kLoans + 1, 0).bytes()) {
+            return 4;
+        }
+        return 0;
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.awaitChild());
+    ASSERT_TRUE(writer.begin().ok());
+    ASSERT_TRUE(writer.add(loanVersion(kLoans + 1, 0)).status.ok());
+    const StoreStatus committed = writer.commit();
+    EXPECT_TRUE(committed.ok()) << committed.describe();
+    child.tellChild();
+    EXPECT_EQ(child.wait(), 0);
 }
 
 TEST_F(StoreLockTest, TheLockEndsWithTheProgramThatHeldIt) {
