@@ -496,6 +496,9 @@ std::string formatInteger(std::int64_t value, std::string_view picture) {
     }
     switch (pic->kind) {
     case PictureKind::Numeric:
+        if (pic->places == 0) {
+            return formatNumericUnits(value, *pic);
+        }
         return formatNumeric(Decimal::fromInteger(value), *pic);
     case PictureKind::Date:
         return formatDate(value, *pic);

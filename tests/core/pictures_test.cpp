@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 
 namespace quillon {
@@ -118,12 +119,19 @@ TEST(Pictures, UnitsAndRealsFormatExactlyAsTheirDecimal) {
                           formatDecimal(Decimal::fromUnits(u, places), picture));
             }
             EXPECT_EQ(formatReal(real, picture), formatDecimal(Decimal::fromReal(real), picture));
+            EXPECT_EQ(formatInteger(u, picture), formatDecimal(Decimal::fromInteger(u), picture));
         }
     }
     EXPECT_EQ(formatUnits(-1234565, 3, "n(11.2)"), " (1,234.57)");
     EXPECT_EQ(formatUnits(99999999999, 2, "n11.2"), "########.##");
     EXPECT_EQ(formatReal(INFINITY, "n15.2"), formatDecimal(Decimal::fromReal(INFINITY), "n15.2"));
     EXPECT_EQ(formatReal(NAN, "n15.2"), "           0.00");
+    for (const std::int64_t extreme :
+         {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()}) {
+        EXPECT_EQ(formatInteger(extreme, "n4"), formatDecimal(Decimal::fromInteger(extreme), "n4"));
+        EXPECT_EQ(formatInteger(extreme, "n(11.2)"),
+                  formatDecimal(Decimal::fromInteger(extreme), "n(11.2)"));
+    }
 }
 
 TEST(Pictures, Dates) {
