@@ -21,10 +21,10 @@ struct Loan {
     std::unique_ptr<LoanRecord> mov = std::make_unique<LoanRecord>();
     std::unique_ptr<WorkingStorage> work = std::make_unique<WorkingStorage>();
 
-    explicit Loan(const char* cycle) {
+    explicit Loan(const char* cycle, std::int16_t years = 30) {
         (void)mov->setLocation(*Decimal::parse("200000"));
         (void)mov->setAuthor(*Decimal::parse("6.5"));
-        mov->setCategory(30);
+        mov->setCategory(years);
         mov->setPayCycle(cycle);
         mov->setValue(date(1, 1, 2000, 2000));
         findPayCycle(*mov);
@@ -53,6 +53,21 @@ void calculateChanged(benchmark::State& state, const char* cycle) {
     }
     state.counters["periods"] = loan.work->noPayments;
 }
+
+// A loan whose regular payment changed, for a count of periods other than the cycle's own.
+void calculateChangedOver(benchmark::State& state, const char* cycle, std::int16_t years) {
+    Loan loan(cycle, years);
+    for (auto _ : state) {
+        loan.mov->setPaymentUnits(0);
+        benchmark::DoNotOptimize(calculate(*loan.mov, *loan.work, kToday));
+    }
+    state.counters["periods"] = loan.work->noPayments;
+}
+
+void BM_CalculateMonthly120PaymentChanged(benchmark::State& state) {
+    calculateChangedOver(state, "Monthly", 10);
+}
+BENCHMARK(BM_CalculateMonthly120PaymentChanged);
 
 void BM_CalculateMonthly360(benchmark::State& state) {
     calculateShown(state, "Monthly");
@@ -103,6 +118,11 @@ void plainSchedule(benchmark::State& state, int periods, double interest, double
     state.counters["periods"] = periods;
 }
 
+void BM_PlainDoubleFloor120(benchmark::State& state) {
+    Loan loan("Monthly", 10);
+    plainSchedule(state, 120, loan.work->interest, loan.work->payment.toReal());
+}
+BENCHMARK(BM_PlainDoubleFloor120);
 void BM_PlainDoubleFloor360(benchmark::State& state) {
     Loan loan("Monthly");
     plainSchedule(state, 360, loan.work->interest, loan.work->payment.toReal());

@@ -4,6 +4,7 @@
 // same file, so the ratio holds on a loaded machine too.
 #include "app/portfolio_listing.hpp"
 #include "bench_portfolios.hpp"
+#include "platform/sqlite_handle.hpp"
 
 namespace {
 
@@ -33,6 +34,18 @@ void BM_ReadOnlyScan(benchmark::State& state) {
     }
 }
 
+// The page check an opening runs before any record is read, alone: its share of the scan.
+void BM_PageCheck(benchmark::State& state) {
+    const auto& path = livePortfolio(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        sqlite::Connection db;
+        check(db.open(path.string(), SQLITE_OPEN_READONLY) == SQLITE_OK);
+        sqlite::Statement pages;
+        check(pages.prepare(db, "PRAGMA quick_check(1)") == SQLITE_OK);
+        check(pages.step() == SQLITE_ROW && pages.columnText(0) == "ok");
+    }
+}
+
 void BM_ListPortfolio(benchmark::State& state) {
     const auto& path = livePortfolio(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -44,6 +57,7 @@ void BM_ListPortfolio(benchmark::State& state) {
 
 BENCHMARK(BM_RawRead)->Arg(10'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOnlyScan)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageCheck)->Arg(10'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListPortfolio)->Arg(10'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawRead)->Arg(100'000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListPortfolio)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
