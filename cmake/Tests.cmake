@@ -79,6 +79,7 @@ foreach(src IN LISTS benches)
   # Window benchmarks drive the program through the tests' harness.
   if(TARGET quillon_ui)
     target_link_libraries(${base} PRIVATE Qt6::Test)
+    target_include_directories(${base} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   endif()
   foreach(lib quillon_ui quillon_portfolio quillon_platform quillon_core)
     if(TARGET ${lib})
