@@ -243,6 +243,18 @@ double realFromUnits(std::int64_t units, int places) {
     const bool negative = units < 0;
     std::uint64_t magnitude =
         negative ? static_cast<std::uint64_t>(-(units + 1)) + 1 : static_cast<std::uint64_t>(units);
+    // Up to 16 digits every digit counts. The digit-by-digit build of m stays exact below
+    // 10^15 and rounds only at its last step, so it gives the double nearest to the digits:
+    // the integer's own conversion.
+    if (magnitude < kUnitPowers[16]) {
+        int exponent = -places;
+        while (magnitude % 10 == 0) {
+            magnitude /= 10;
+            ++exponent;
+        }
+        const double value = scaleByPowerOfTen(static_cast<double>(magnitude), exponent);
+        return negative ? -value : value;
+    }
     char reversed[24];
     std::size_t count = 0;
     while (magnitude > 0) {

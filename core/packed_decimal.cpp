@@ -18,8 +18,17 @@ unsigned nibble(std::span<const std::uint8_t> bytes, std::size_t i) {
 std::int64_t decodePacked(std::span<const std::uint8_t> bytes, int digits) {
     assert(bytes.size() == packedSize(digits));
     std::int64_t units = 0;
-    for (std::size_t i = 1; i <= static_cast<std::size_t>(digits); ++i) {
-        units = units * 10 + static_cast<std::int64_t>(nibble(bytes, i));
+    if (digits % 2 == 1) {
+        // Byte 0 holds the sign and the first digit, every later byte two digits: a byte adds
+        // its high nibble x 10 + its low nibble, which is what two digit steps add.
+        units = static_cast<std::int64_t>(bytes[0] & 0x0F);
+        for (std::size_t i = 1; i < bytes.size(); ++i) {
+            units = units * 100 + (bytes[i] >> 4) * 10 + (bytes[i] & 0x0F);
+        }
+    } else {
+        for (std::size_t i = 1; i <= static_cast<std::size_t>(digits); ++i) {
+            units = units * 10 + static_cast<std::int64_t>(nibble(bytes, i));
+        }
     }
     return nibble(bytes, 0) != 0 ? -units : units;
 }
@@ -29,14 +38,25 @@ void encodePacked(std::int64_t units, int digits, std::span<std::uint8_t> bytes)
     const bool negative = units < 0;
     std::uint64_t magnitude =
         negative ? static_cast<std::uint64_t>(-(units + 1)) + 1 : static_cast<std::uint64_t>(units);
-    for (auto& byte : bytes) {
-        byte = 0;
-    }
-    for (std::size_t i = static_cast<std::size_t>(digits); i >= 1; --i) {
-        const auto digit = static_cast<std::uint8_t>(magnitude % 10);
+    if (digits % 2 == 1) {
+        // Two digits a byte from the last byte back; byte 0 takes the first digit.
+        for (std::size_t i = bytes.size() - 1; i >= 1; --i) {
+            const auto pair = static_cast<unsigned>(magnitude % 100);
+            magnitude /= 100;
+            bytes[i] = static_cast<std::uint8_t>((pair / 10) << 4 | pair % 10);
+        }
+        bytes[0] = static_cast<std::uint8_t>(magnitude % 10);
         magnitude /= 10;
-        bytes[i / 2] = static_cast<std::uint8_t>(
-            bytes[i / 2] | (i % 2 == 0 ? static_cast<std::uint8_t>(digit << 4) : digit));
+    } else {
+        for (auto& byte : bytes) {
+            byte = 0;
+        }
+        for (std::size_t i = static_cast<std::size_t>(digits); i >= 1; --i) {
+            const auto digit = static_cast<std::uint8_t>(magnitude % 10);
+            magnitude /= 10;
+            bytes[i / 2] = static_cast<std::uint8_t>(
+                bytes[i / 2] | (i % 2 == 0 ? static_cast<std::uint8_t>(digit << 4) : digit));
+        }
     }
     assert(magnitude == 0);
     if (negative && units != 0) {

@@ -3,6 +3,7 @@
 #include "core/loan_record.hpp"
 #include "core/packed_decimal.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
@@ -44,6 +45,47 @@ TEST(PackedDecimal, Examples) {
         EXPECT_EQ(decodePacked(bytes, 11), -123456);
     }
     EXPECT_EQ(decodePacked(std::array<std::uint8_t, 4>{0x09, 0x99, 0x99, 0x99}, 7), 9999999);
+}
+
+// The packed form nibble by nibble, as the format describes it: the reference the codec's
+// byte-wise work must agree with for every byte pattern, stray nibbles above 9 included.
+std::int64_t nibbleByNibble(const std::vector<std::uint8_t>& bytes, int digits) {
+    const auto nibble = [&bytes](std::size_t i) {
+        return i % 2 == 0 ? bytes[i / 2] >> 4 : bytes[i / 2] & 0x0F;
+    };
+    std::int64_t units = 0;
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(digits); ++i) {
+        units = units * 10 + nibble(i);
+    }
+    return nibble(0) != 0 ? -units : units;
+}
+
+TEST(PackedDecimal, EveryFieldWidthAgreesWithTheNibbleForm) {
+    std::mt19937_64 random(19);
+    for (const int digits : {7, 11, 15}) {
+        SCOPED_TRACE(digits);
+        std::int64_t limit = 1;
+        for (int i = 0; i < digits; ++i) {
+            limit *= 10;
+        }
+        std::uniform_int_distribution<std::int64_t> units(-(limit - 1), limit - 1);
+        std::uniform_int_distribution<int> byteValue(0, 255);
+        std::vector<std::uint8_t> bytes(packedSize(digits));
+        for (int n = 0; n < 20000; ++n) {
+            const std::int64_t u =
+                n < 4 ? std::vector<std::int64_t>{0, 1, -1, limit - 1}[static_cast<std::size_t>(n)]
+                      : units(random) >> (n % 40);
+            std::fill(bytes.begin(), bytes.end(), std::uint8_t{0xAA}); // every byte is written
+            encodePacked(u, digits, bytes);
+            ASSERT_EQ(nibbleByNibble(bytes, digits), u);
+            ASSERT_EQ(decodePacked(bytes, digits), u);
+            ASSERT_EQ(bytes[0] >> 4, u < 0 ? 0xF : 0);
+            for (auto& byte : bytes) {
+                byte = static_cast<std::uint8_t>(byteValue(random));
+            }
+            ASSERT_EQ(decodePacked(bytes, digits), nibbleByNibble(bytes, digits));
+        }
+    }
 }
 
 TEST(LoanRecord, FieldTableCoversTheRecord) {
