@@ -54,4 +54,13 @@ int LoanList::find(const std::string& key) const {
     return 0;
 }
 
+int LoanList::findPointer(RecordPosition position) const {
+    for (int n = 1; n <= size(); ++n) {
+        if (entries_[static_cast<std::size_t>(n - 1)].pointer == position) {
+            return n;
+        }
+    }
+    return 0;
+}
+
 } // namespace quillon

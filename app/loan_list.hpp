@@ -47,6 +47,8 @@ public:
 
     // The first entry whose title key equals `key` (trailing blanks ignored); 0 when none.
     int find(const std::string& key) const;
+    // The entry of the record at `position`; 0 when none.
+    int findPointer(RecordPosition position) const;
 
     const std::vector<LoanListEntry>& entries() const { return entries_; }
 

@@ -14,6 +14,8 @@
 
 namespace quillon {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 const char* const kLastFileProfile = "mortgage.ini";
@@ -25,6 +27,14 @@ const char* const kAddCopyButtons[] = {"?NEW", "?DUPLICATE"};
 const char* const kAddCopyMenuItems[] = {"?FILMNEW", "?FILMDUPLICATE"};
 const char* const kSaveControls[] = {"?SAVE", "?FILMSAVE"};
 
+const char* const kReadOnlySentence =
+    "This portfolio is opened read-only: changes cannot be saved.";
+
+// The commands that work on the loan shown.
+const char* const kLoanCommands[] = {"?CALCULATE",   "?PAYMENTBUTTON",   "?PAYMENTBUTTONMENU",
+                                     "?AMORTWINDOW", "?AMORTWINDOWMENU", "?DELETE",
+                                     "?FILMDELETE"};
+
 // The error of a list operation that found no entry.
 ErrorState listEntryMissing() {
     return {30, "Entry Not Found", 0, {}};
@@ -34,7 +44,10 @@ ErrorState listEntryMissing() {
 
 PortfolioController::PortfolioController(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
                                          MessageBox& messages, PortfolioView& view)
-    : mov_(mov), work_(work), clock_(clock), messages_(messages), view_(view) {}
+    : mov_(mov), work_(work), clock_(clock), messages_(messages), view_(view) {
+    std::error_code error;
+    state_.workingFolder = fs::current_path(error).lexically_normal().string();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Portfolio files
@@ -45,96 +58,231 @@ std::string PortfolioController::absolutePath(const std::string& path) const {
     return error ? path : absolute.lexically_normal().string();
 }
 
-bool PortfolioController::choosePortfolioAtStartup() {
-    const std::string remembered = profileValue(kLastFileProfile, kLastFileSection, kLastFileKey);
-    if (!isBlank(remembered)) {
-        state_.orvaleFile = absolutePath(std::string(trimmedRight(remembered)));
+std::string PortfolioController::rememberedName(const std::string& path) const {
+    // By its bare name the working folder's portfolio is found again when that folder moves
+    // or is renamed (a documents folder renamed by the desktop).
+    const fs::path file(path);
+    std::error_code error;
+    const fs::path& folder = state_.workingFolder;
+    if (file.parent_path() == folder || fs::equivalent(file.parent_path(), folder, error)) {
+        return file.filename().string();
+    }
+    return path;
+}
+
+std::string PortfolioController::rememberedFile(const std::string& name) const {
+    const fs::path file(name);
+    return file.is_absolute() ? file.lexically_normal().string()
+                              : (fs::path(state_.workingFolder) / file).lexically_normal().string();
+}
+
+StoreStatus PortfolioController::openStoreFile(RecordStore& store, const std::string& path) {
+    const StoreStatus status = store.open(path);
+    if (status.error != StoreError::AccessDenied) {
+        return status;
+    }
+    // Read-only media, or a file the user may read but not write: it can still be looked at.
+    return store.openReadOnly(path);
+}
+
+StoreStatus PortfolioController::load(const std::string& path, LoadedPortfolio& loaded) {
+    RecordStore& store = *loaded.store;
+    if (const StoreStatus opened = openStoreFile(store, path); !opened.ok()) {
+        return opened;
+    }
+    // Marked and nameless records leave the file here, in one transaction; a file that is
+    // opened read-only keeps them and shows only the live loans.
+    const bool purge = !store.isReadOnly();
+    StoreStatus status = purge ? store.begin() : StoreStatus{};
+    auto record = std::make_unique<LoanRecord>();
+    store.rewind();
+    if (status.ok()) {
+        status = store.readNext(*record); // the header: passed over
+    }
+    while (status.ok() && (status = store.readNext(*record)).ok()) {
+        if (record->deleted() != 0 || isBlank(record->title())) {
+            if (purge) {
+                status = store.deleteCurrent();
+            }
+        } else {
+            loaded.loans.append(loanListEntry(*record, store.currentPosition()));
+        }
+    }
+    // One stable sort after the scan: as fast as the scan itself for a large portfolio.
+    loaded.loans.sort();
+    if (status.error == StoreError::EndOfFile) {
+        status = purge ? store.commit() : StoreStatus{};
+    }
+    if (!status.ok()) {
+        (void)store.close(); // rolls the purge back; the failure to read is the news
+        return status;
+    }
+    loaded.lastPayoff = record->payoff();
+    return status;
+}
+
+bool PortfolioController::switchTo(const std::string& path, Remember remember) {
+    // Our own write lock would refuse a second opening of the open file: it is closed
+    // first, and opened again when the new opening fails.
+    std::error_code error;
+    const bool reopening = store_->isOpen() && fs::equivalent(path, state_.orvaleFile, error);
+    if (reopening) {
+        (void)store_->close(); // closing always succeeds
+    }
+    LoadedPortfolio loaded;
+    if (const StoreStatus status = load(path, loaded); !status.ok()) {
+        reportOpenFailure(path, status);
+        if (reopening) {
+            if (const StoreStatus again = openStoreFile(*store_, state_.orvaleFile); !again.ok()) {
+                reportOpenFailure(state_.orvaleFile, again);
+                state_.orvaleFile.clear();
+                state_.pendingAdd = 0;
+                showPortfolio(Remember::no);
+            }
+        }
         return false;
     }
-    state_.orvaleFile = absolutePath("Example.tvq");
-    if (store_.open(state_.orvaleFile).ok()) {
-        return false;
+    state_.pendingAdd = 0; // its record stays in the old file, marked for removal
+    adopt(loaded, path);
+    showPortfolio(remember);
+    return true;
+}
+
+void PortfolioController::adopt(LoadedPortfolio& loaded, const std::string& path) {
+    (void)store_->close(); // closing always succeeds
+    store_ = std::move(loaded.store);
+    state_.orvaleFile = path;
+    state_.allQueue = std::move(loaded.loans);
+    work_.oldPayoff = loaded.lastPayoff;
+}
+
+bool PortfolioController::choosePortfolioAtStartup() {
+    rememberStartupChoice_ = Remember::yes;
+    state_.orvaleFile.clear();
+    const std::string remembered = profileValue(kLastFileProfile, kLastFileSection, kLastFileKey);
+    std::string failed;
+    if (!isBlank(remembered)) {
+        const std::string path = rememberedFile(std::string(trimmedRight(remembered)));
+        LoadedPortfolio loaded;
+        const StoreStatus status = load(path, loaded);
+        if (status.ok()) {
+            adopt(loaded, path);
+            return false;
+        }
+        // A disk that is not mounted today: its portfolio stays the one remembered.
+        reportOpenFailure(path, status);
+        failed = path;
+        rememberStartupChoice_ = Remember::no;
+    }
+    const std::string example = rememberedFile("Example.tvq");
+    if (example != failed) {
+        LoadedPortfolio loaded;
+        if (load(example, loaded).ok()) {
+            adopt(loaded, example);
+            return false;
+        }
     }
     // An existing Newfile.tvq holds the user's loans from an earlier first start: it is
     // opened, never replaced by an empty one.
-    state_.orvaleFile = absolutePath("Newfile.tvq");
-    if (std::filesystem::exists(state_.orvaleFile)) {
+    const std::string newfile = rememberedFile("Newfile.tvq");
+    if (newfile == failed) {
         return false;
     }
-    return createEmptyPortfolio(state_.orvaleFile);
-}
-
-bool PortfolioController::chooseNamedPortfolio(const std::string& path) {
-    state_.orvaleFile = absolutePath(path);
-    if (store_.open(state_.orvaleFile).ok()) {
-        return true;
+    std::error_code error;
+    bool created = false;
+    if (!fs::exists(newfile, error)) {
+        if (!createEmptyPortfolio(newfile)) {
+            return false;
+        }
+        created = true;
     }
-    reportOpenFailure(state_.orvaleFile);
-    return false;
-}
-
-bool PortfolioController::createEmptyPortfolio(const std::string& path) {
-    StoreStatus status = RecordStore::create(path, RecordStore::CreateMode::ReplaceExisting);
-    bool created = check(status, "Can't Create File");
-    if (created) {
-        created = check(store_.open(path), "Can't Open New File");
+    LoadedPortfolio loaded;
+    if (const StoreStatus status = load(newfile, loaded); !status.ok()) {
+        reportOpenFailure(newfile, status);
+        return false;
     }
-    mov_.clear();
-    mov_.setCreatedDate(today(clock_));
-    mov_.setCreatedTime(timeOfDay(clock_));
-    mov_.setChanged(mov_.created());
-    if (created) {
-        created = check(store_.add(mov_).status, "Can't Add First Record");
-    }
-    store_.close();
-    setAddCopyEnabled(true);
+    adopt(loaded, newfile);
     return created;
 }
 
-void PortfolioController::openOrvale() {
-    view_.setCaption(padded(state_.titleString, 50) + " (" +
-                     std::string(trimmedRight(state_.orvaleFile)) + ")");
-    setAddCopyEnabled(true);
-    const bool opened = store_.isOpen() || store_.open(state_.orvaleFile).ok();
-    setProfileValue(kLastFileProfile, kLastFileSection, kLastFileKey, state_.orvaleFile);
-    state_.allQueue.clear();
-    if (!opened) {
-        reportOpenFailure(state_.orvaleFile);
-    } else {
-        store_.begin();
-        store_.rewind();
-        bool more = store_.readNext(mov_).ok(); // the header: passed over
-        while (more && (more = store_.readNext(mov_).ok())) {
-            if (mov_.deleted() != 0 || isBlank(mov_.title())) {
-                store_.deleteCurrent();
-            } else {
-                state_.allQueue.append(loanListEntry(mov_, store_.currentPosition()));
-            }
-        }
-        state_.allQueue.sort();
-        store_.commit();
+bool PortfolioController::chooseNamedPortfolio(const std::string& path) {
+    rememberStartupChoice_ = Remember::yes;
+    const std::string file = absolutePath(path);
+    LoadedPortfolio loaded;
+    if (const StoreStatus status = load(file, loaded); !status.ok()) {
+        reportOpenFailure(file, status);
+        return false;
     }
+    adopt(loaded, file);
+    return true;
+}
+
+bool PortfolioController::createEmptyPortfolio(const std::string& path) {
+    if (!check(RecordStore::create(path, RecordStore::CreateMode::ReplaceExisting),
+               "Can't Create File")) {
+        return false;
+    }
+    RecordStore created;
+    if (!check(created.open(path), "Can't Open New File")) {
+        return false;
+    }
+    auto header = std::make_unique<LoanRecord>();
+    header->setCreatedDate(today(clock_));
+    header->setCreatedTime(timeOfDay(clock_));
+    header->setChanged(header->created());
+    const bool added = check(created.add(*header).status, "Can't Add First Record");
+    (void)created.close(); // closing always succeeds
+    return added;
+}
+
+void PortfolioController::openOrvale() {
+    showPortfolio(rememberStartupChoice_);
+}
+
+void PortfolioController::showPortfolio(Remember remember) {
+    view_.setCaption(caption());
+    setAddCopyEnabled(true);
     view_.listChanged();
     state_.choice = state_.allQueue.empty() ? 0 : 1;
     view_.choiceChanged(state_.choice);
-    work_.oldPayoff = mov_.payoff();
     displaySelection();
+    if (!store_->isOpen()) {
+        return;
+    }
+    // Only a portfolio that opened is remembered: one that fails must not be opened into at
+    // every later start.
+    if (remember == Remember::yes) {
+        (void)setProfileValue(kLastFileProfile, kLastFileSection, kLastFileKey,
+                              rememberedName(state_.orvaleFile)); // losing it costs one start
+    }
+    if (store_->isReadOnly()) {
+        messages_.show({"Read-Only Quillon File", kReadOnlySentence, MessageIcon::exclamation,
+                        button::ok, button::ok});
+    }
 }
 
-void PortfolioController::reportOpenFailure(const std::string& path) {
+std::string PortfolioController::caption() const {
+    if (!store_->isOpen()) {
+        return state_.titleString;
+    }
+    return padded(state_.titleString, 50) + " (" + state_.orvaleFile + ")" +
+           (store_->isReadOnly() ? " (read-only)" : "");
+}
+
+void PortfolioController::reportOpenFailure(const std::string& path, const StoreStatus& status) {
     messages_.show({"Can't Open Quillon File",
-                    "The portfolio " + path + " could not be opened: " +
-                        store_.lastStatus().describe() + ". The file was not changed.",
+                    "The portfolio " + path + " could not be opened: " + status.describe() +
+                        ". The file was not changed.",
                     MessageIcon::exclamation, button::ok, button::ok});
 }
 
 void PortfolioController::closePortfolio() {
-    store_.close();
+    (void)store_->close(); // closing always succeeds
 }
 
 void PortfolioController::newPortfolio(const std::string& path) {
     const std::string target = absolutePath(path);
-    if (target == state_.orvaleFile && store_.isOpen()) {
+    if (target == state_.orvaleFile && store_->isOpen()) {
         messages_.show({"Create a New Quillon File",
                         target + " is the portfolio that is open. Choose another name for the "
                                  "new portfolio.",
@@ -147,21 +295,19 @@ void PortfolioController::newPortfolio(const std::string& path) {
                         MessageIcon::exclamation, button::ok, button::ok});
         return;
     }
-    state_.pendingAdd = 0;
-    store_.close();
-    state_.orvaleFile = target;
-    createEmptyPortfolio(target);
-    openOrvale();
+    if (createEmptyPortfolio(target)) {
+        switchTo(target, Remember::yes);
+    }
 }
 
 void PortfolioController::openPortfolio(const std::string& path) {
-    state_.pendingAdd = 0;
-    store_.close();
-    state_.orvaleFile = absolutePath(path);
-    openOrvale();
+    switchTo(absolutePath(path), Remember::yes);
 }
 
 void PortfolioController::savePortfolioAs(const std::string& path) {
+    if (refusedWithoutPortfolio()) {
+        return;
+    }
     const std::string target = absolutePath(path);
     if (target == state_.orvaleFile) {
         messages_.show({"Save Quillon File As ...",
@@ -176,27 +322,39 @@ void PortfolioController::savePortfolioAs(const std::string& path) {
                         MessageIcon::exclamation, button::ok, button::ok});
         return;
     }
-    state_.pendingAdd = 0;
-    check(store_.close(), "Can't Close Quillon");
-    const bool copied =
-        check(RecordStore::copyFile(state_.orvaleFile, target), "Can't Copy Quillon");
-    if (copied) {
-        state_.changeFile = target;
-        state_.orvaleFile = target;
-    }
     // After a failed copy the portfolio that was open stays the open one.
-    openOrvale();
+    if (check(store_->copyTo(target), "Can't Copy Quillon") && switchTo(target, Remember::yes)) {
+        state_.changeFile = target;
+    }
+}
+
+bool PortfolioController::refusedAsReadOnly() {
+    if (!store_->isReadOnly()) {
+        return false;
+    }
+    messages_.show({"Read-Only Quillon File", kReadOnlySentence, MessageIcon::exclamation,
+                    button::ok, button::ok});
+    return true;
+}
+
+bool PortfolioController::refusedWithoutPortfolio() {
+    if (store_->isOpen()) {
+        return false;
+    }
+    messages_.show({"Quillon", "Open or create a portfolio first.", MessageIcon::exclamation,
+                    button::ok, button::ok});
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
 // The list
 
 void PortfolioController::insertQueue() {
-    state_.allQueue.insertSorted(loanListEntry(mov_, store_.currentPosition()));
+    state_.allQueue.insertSorted(loanListEntry(mov_, store_->currentPosition()));
 }
 
 void PortfolioController::deleteQueue() {
-    const RecordPosition current = store_.currentPosition();
+    const RecordPosition current = store_->currentPosition();
     int n = 1;
     do {
         const LoanListEntry* entry = state_.allQueue.at(n);
@@ -214,8 +372,12 @@ void PortfolioController::deleteQueue() {
 }
 
 void PortfolioController::displaySelection() {
-    if (state_.allQueue.empty()) {
+    const bool shown = !state_.allQueue.empty();
+    setLoanCommandsEnabled(shown);
+    if (!shown) {
         // Nothing of an earlier loan or portfolio may stay on screen.
+        state_.recordChanged = 0;
+        setSaveEnabled(false);
         clearShownLoan();
         return;
     }
@@ -228,7 +390,7 @@ void PortfolioController::displaySelection() {
     const LoanListEntry chosen = *entry;
     state_.currentPointer = chosen.pointer;
     const LoanRecord before = mov_;
-    if (!check(store_.read(state_.currentPointer, mov_), "Can't Select Quillon File")) {
+    if (!check(store_->read(state_.currentPointer, mov_), "Can't Select Quillon File")) {
         mov_ = before;
     }
     view_.redrawLoanFields();
@@ -262,10 +424,14 @@ void PortfolioController::clearShownLoan() {
 }
 
 void PortfolioController::selectCurrentEntry() {
+    // By position, not by key: of two loans with equal keys (a duplicate saved under its
+    // original's name) the one just saved, or the one the user chose, is the one shown.
+    RecordPosition wanted = state_.currentPointer;
     if (!isBlank(state_.newSortKey)) {
         state_.currentSortKey = state_.newSortKey;
+        wanted = state_.newPointer;
     }
-    const int n = state_.allQueue.find(state_.currentSortKey);
+    const int n = state_.allQueue.findPointer(wanted);
     if (n != 0) {
         state_.choice = n;
         view_.choiceChanged(n);
@@ -281,7 +447,12 @@ void PortfolioController::selectionChanged(int n) {
     const int shownChoice = state_.choice;
     state_.choice = n;
     state_.newSortKey = entry->titleKey;
+    state_.newPointer = entry->pointer;
     bool save = state_.recordChanged == 1;
+    if (save && refusedAsReadOnly()) {
+        // The edits of the loan shown cannot be kept anywhere; the chosen loan is shown.
+        save = false;
+    }
     if (state_.pendingAdd != 0) {
         if (!isBlank(mov_.title())) {
             state_.pendingAdd = 0;
@@ -296,23 +467,26 @@ void PortfolioController::selectionChanged(int n) {
         state_.choice = shownChoice;
         view_.choiceChanged(shownChoice);
         state_.newSortKey.clear();
+        state_.newPointer = 0;
         return;
     }
     displaySelection();
     state_.newSortKey.clear();
+    state_.newPointer = 0;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Loan commands
 
 bool PortfolioController::addRecord() {
+    const LoanRecord given = mov_;
     mov_.setDeleted(1);
     mov_.setCreatedDate(today(clock_));
     mov_.setCreatedTime(timeOfDay(clock_));
     mov_.setChanged(mov_.created());
-    const AddResult added = store_.add(mov_);
-    if (!added.status.ok()) {
-        // The add reports nothing itself; without a record there is nothing to show.
+    const AddResult added = store_->add(mov_);
+    if (!check(added.status, "Can't Add Quillon Record")) {
+        mov_ = given;
         return false;
     }
     state_.pendingAdd = added.position;
@@ -330,33 +504,62 @@ bool PortfolioController::addRecord() {
 }
 
 void PortfolioController::addCommand() {
+    if (refusedWithoutPortfolio() || refusedAsReadOnly()) {
+        return;
+    }
+    const LoanRecord shown = mov_;
     mov_.clear();
-    addRecord();
+    if (!addRecord()) {
+        mov_ = shown; // the fields still show it: the working record must hold it too
+    }
 }
 
 void PortfolioController::duplicateCommand() {
-    if (addRecord()) {
-        for (const char* item : kAddCopyMenuItems) {
-            view_.setControlEnabled(item, true);
-        }
+    if (refusedWithoutPortfolio() || refusedAsReadOnly()) {
+        return;
     }
+    // The whole group stays disabled while the copy is pending: a second add would orphan
+    // it. A failed add has been reported and left the loan shown as it was.
+    (void)addRecord();
 }
 
 void PortfolioController::deletePendingAdd() {
     if (state_.pendingAdd == 0) {
         return;
     }
-    store_.begin();
-    store_.read(state_.pendingAdd, mov_);
-    deleteQueue();
-    store_.deleteCurrent();
-    store_.commit();
+    StoreStatus status = store_->begin();
+    if (status.ok()) {
+        status = store_->read(state_.pendingAdd, mov_);
+    }
+    if (status.ok()) {
+        deleteQueue();
+        status = store_->deleteCurrent();
+    }
+    if (status.ok()) {
+        status = store_->commit();
+    }
+    if (!status.ok()) {
+        // The pending record is marked: it leaves the file at the next opening all the same,
+        // so the discard goes on without a word.
+        (void)store_->rollback(); // without a transaction there is nothing to roll back
+        if (const int n = state_.allQueue.findPointer(state_.pendingAdd); n != 0) {
+            state_.allQueue.remove(n);
+        }
+    }
     view_.listChanged();
     state_.pendingAdd = 0;
     setAddCopyEnabled(true);
+    if (state_.allQueue.empty()) {
+        state_.recordChanged = 0;
+        setSaveEnabled(false);
+        setLoanCommandsEnabled(false);
+    }
 }
 
 void PortfolioController::deleteCommand() {
+    if (refusedAsReadOnly()) {
+        return;
+    }
     // A deleted loan cannot be brought back from the program: a stray key press must not
     // delete one without asking.
     if (standardWarning(messages_, ErrorState{}, 32, "") != button::ok) {
@@ -366,10 +569,18 @@ void PortfolioController::deleteCommand() {
         deletePendingAdd();
         return;
     }
+    const LoanList listBefore = state_.allQueue;
+    const std::uint8_t deletedBefore = mov_.deleted();
     deleteQueue();
-    view_.listChanged();
     mov_.setDeleted(1);
-    store_.rewrite(mov_);
+    if (!check(store_->rewrite(mov_), "Can't Delete Saved Record")) {
+        // The loan is still stored: it stays listed and shown.
+        mov_.setDeleted(deletedBefore);
+        state_.allQueue = listBefore;
+        view_.listChanged();
+        return;
+    }
+    view_.listChanged();
     if (state_.choice < 1 || state_.choice > state_.allQueue.size()) {
         state_.choice = state_.allQueue.size();
     }
@@ -383,13 +594,13 @@ PortfolioController::SaveOutcome PortfolioController::saveRecord() {
     const LoanList listBefore = state_.allQueue;
     const LoanRecord edited = mov_;
     auto restore = [&]() {
-        store_.rollback();
+        (void)store_->rollback(); // without a transaction there is nothing to roll back
         state_.allQueue = listBefore;
         mov_ = edited;
         view_.listChanged();
     };
 
-    const StoreStatus began = store_.begin();
+    const StoreStatus began = store_->begin();
     deleteQueue();
     if (!began.ok()) {
         restore();
@@ -398,7 +609,7 @@ PortfolioController::SaveOutcome PortfolioController::saveRecord() {
     }
     mov_ = work_.currentRecord;
     mov_.setDeleted(1);
-    if (const StoreStatus marked = store_.rewrite(mov_); !marked.ok()) {
+    if (const StoreStatus marked = store_->rewrite(mov_); !marked.ok()) {
         restore();
         // Without a current record there is no stored version to supersede: the loan shown
         // was just discarded, or the portfolio is empty (and "Can't Get Element" has said
@@ -414,19 +625,19 @@ PortfolioController::SaveOutcome PortfolioController::saveRecord() {
     mov_.setDeleted(0);
     mov_.setChangedDate(today(clock_));
     mov_.setChangedTime(timeOfDay(clock_));
-    if (const StoreStatus added = store_.add(mov_).status; !added.ok()) {
+    if (const StoreStatus added = store_->add(mov_).status; !added.ok()) {
         restore();
         check(added, "Can't Add Saved Record");
         return SaveOutcome::failed;
     }
-    if (const StoreStatus committed = store_.commit(); !committed.ok()) {
+    if (const StoreStatus committed = store_->commit(); !committed.ok()) {
         restore();
         check(committed, "Can't Save Quillon File");
         return SaveOutcome::failed;
     }
     insertQueue();
     view_.listChanged();
-    state_.currentPointer = store_.currentPosition();
+    state_.currentPointer = store_->currentPosition();
     state_.currentSortKey = mov_.titleKey();
     state_.pendingAdd = 0;
     setAddCopyEnabled(true);
@@ -435,6 +646,9 @@ PortfolioController::SaveOutcome PortfolioController::saveRecord() {
 }
 
 void PortfolioController::saveCommand() {
+    if (refusedAsReadOnly()) {
+        return;
+    }
     if (state_.pendingAdd != 0 && isBlank(mov_.title())) {
         deletePendingAdd();
         return;
@@ -452,7 +666,22 @@ void PortfolioController::saveCommand() {
     displaySelection();
 }
 
+void PortfolioController::calculateCommand() {
+    if (!store_->isReadOnly()) {
+        saveCommand();
+        return;
+    }
+    calculateShownLoan();
+    view_.redrawLoanFields();
+    view_.placeControls();
+}
+
 void PortfolioController::saveEditedPayments() {
+    if (refusedAsReadOnly()) {
+        // The edited payments stay in the working record, for the tables to show.
+        view_.redrawLoanFields();
+        return;
+    }
     state_.pendingAdd = 0;
     mov_.setPaymentChanged(1);
     if (saveRecord() == SaveOutcome::failed) {
@@ -521,6 +750,12 @@ void PortfolioController::setSaveEnabled(bool enabled) {
     }
 }
 
+void PortfolioController::setLoanCommandsEnabled(bool enabled) {
+    for (const char* control : kLoanCommands) {
+        view_.setControlEnabled(control, enabled);
+    }
+}
+
 void PortfolioController::checkError(const std::string& caption) {
     quillon::checkError(messages_, lastError_, caption);
 }
@@ -534,7 +769,7 @@ bool PortfolioController::check(const StoreStatus& status, const std::string& ca
 bool PortfolioController::heldByAnotherProgram(const std::string& path) {
     RecordStore probe;
     const StoreStatus status = probe.open(path);
-    probe.close();
+    (void)probe.close(); // closing always succeeds
     return status.error == StoreError::Locked;
 }
 

@@ -36,6 +36,10 @@ CommandOutcome CalcCommand::run(std::ostream& out) {
         return CommandOutcome::badInput(totals.outcome.reason());
     }
     out << calcJson(*mov, *work, totals) << '\n';
+    out.flush();
+    if (!out) {
+        return CommandOutcome::failure("cannot write the figures to the standard output.");
+    }
     return CommandOutcome::success();
 }
 

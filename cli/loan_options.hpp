@@ -38,7 +38,7 @@ void addLoanOptions(CLI::App& command, LoanOptions& options);
 // absent), pmi, taxes, insurance -> their fields, name -> MOV:TITLE; then resolves the pay
 // cycle and the compounding. Returns the problem, naming its option, when a value is not a
 // number or date or does not fit its field.
-std::optional<std::string> fillLoan(const LoanOptions& options, LoanRecord& mov,
+[[nodiscard]] std::optional<std::string> fillLoan(const LoanOptions& options, LoanRecord& mov,
                                     WorkingStorage& work);
 
 // The loan a command works on. From a portfolio: the first loan in list order whose title key
@@ -46,7 +46,7 @@ std::optional<std::string> fillLoan(const LoanOptions& options, LoanRecord& mov,
 // its own payoff period, as showing it in the window does; the file is opened read-only and
 // never changed. Otherwise fillLoan. Returns the problem when there is no such loan or the
 // options do not describe one loan.
-std::optional<std::string> loadLoan(const LoanOptions& options, LoanRecord& mov,
+[[nodiscard]] std::optional<std::string> loadLoan(const LoanOptions& options, LoanRecord& mov,
                                     WorkingStorage& work);
 
 } // namespace quillon::cli

@@ -9,7 +9,7 @@
 
 namespace quillon {
 
-class CalcOutcome {
+class [[nodiscard]] CalcOutcome {
 public:
     static CalcOutcome done() { return CalcOutcome(); }
     static CalcOutcome refused(std::string reason) { return CalcOutcome(std::move(reason)); }

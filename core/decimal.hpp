@@ -44,7 +44,7 @@ public:
     // ("-1234.5", "0.125", "7"). Nothing else is accepted (no blanks, no grouping, no
     // exponent); more than 32 integer digits is refused. Fraction digits below 10^-32 are
     // dropped.
-    static std::optional<Decimal> parse(std::string_view text);
+    [[nodiscard]] static std::optional<Decimal> parse(std::string_view text);
 
     // REAL to decimal: the double is first rounded to 15 significant digits (to nearest),
     // and that 15-digit value is taken exactly (digits below 10^-32 dropped). Infinities and

@@ -12,7 +12,7 @@ namespace quillon {
 
 // "2000-02-01" -> its date number; empty unless the text is exactly four digits, '-', two
 // digits, '-', two digits, naming a day of the calendar from 1801-01-01 to 9999-12-31.
-std::optional<DateNumber> parseIsoDate(std::string_view text);
+[[nodiscard]] std::optional<DateNumber> parseIsoDate(std::string_view text);
 
 // The date number as "YYYY-MM-DD"; empty when it is not a valid date.
 std::optional<std::string> isoDate(DateNumber date);

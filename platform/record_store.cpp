@@ -297,7 +297,7 @@ struct RecordStore::Impl {
 RecordStore::RecordStore() : impl_(std::make_unique<Impl>()) {}
 
 RecordStore::~RecordStore() {
-    close();
+    (void)close(); // closing always succeeds
 }
 
 StoreStatus RecordStore::finish(StoreStatus status) {
@@ -393,7 +393,7 @@ StoreStatus RecordStore::openFile(const std::filesystem::path& path, bool writab
     }
     Impl& s = *impl_;
     const auto fail = [&](StoreStatus status) {
-        close();
+        (void)close(); // closing always succeeds; the opening's failure is the news
         return finish(status);
     };
     StoreStatus status =

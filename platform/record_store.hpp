@@ -24,7 +24,7 @@ namespace quillon {
 // file; 0 means none.
 using RecordPosition = std::int64_t;
 
-struct AddResult {
+struct [[nodiscard]] AddResult {
     StoreStatus status;
     RecordPosition position = 0;
 };

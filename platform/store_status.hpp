@@ -36,7 +36,7 @@ enum class StoreError : int {
     System = fileSystemErrorCode,
 };
 
-struct StoreStatus {
+struct [[nodiscard]] StoreStatus {
     StoreError error = StoreError::None;
     int systemCode = 0; // errno, for StoreError::System only
 

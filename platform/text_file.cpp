@@ -72,7 +72,7 @@ private:
 } // namespace
 
 TextFile::~TextFile() {
-    close();
+    (void)close(); // whoever cared about the outcome closed the file before
 }
 
 bool TextFile::fail(int systemCode) {
@@ -311,7 +311,7 @@ ErrorState writeTextFile(const std::filesystem::path& name, const std::vector<st
             return error;
         }
     }
-    file.close();
+    (void)file.close(); // its outcome is the file's error state, returned here
     return file.error();
 }
 

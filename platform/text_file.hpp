@@ -39,22 +39,22 @@ public:
     // through this layer is refused ("another program is writing NAME"); readers are not held
     // up. Devices and FIFOs (/dev/null, /dev/stdout) are written in place and not locked; a
     // FIFO that nobody reads is refused at once ("nothing is reading NAME").
-    bool create(const std::filesystem::path& name);
+    [[nodiscard]] bool create(const std::filesystem::path& name);
     // Appends the text without its trailing blanks, followed by CR LF. Lines are buffered: a
     // failure of the file system may be reported by a later append or by close().
-    bool appendLine(std::string_view text);
+    [[nodiscard]] bool appendLine(std::string_view text);
 
     // Opens an existing file for reading from its start.
-    bool openForReading(const std::filesystem::path& name);
+    [[nodiscard]] bool openForReading(const std::filesystem::path& name);
     // The size of the open file in bytes; -1 when it cannot be had.
     std::int64_t size();
     // The next line. A last line without a line end is still a line; End after the last.
-    ReadStatus readLine(TextLine& line);
+    [[nodiscard]] ReadStatus readLine(TextLine& line);
 
     // Writes what is buffered and closes the file; a new file then takes its name, unless a
     // write failed, when it is removed and the failure reported. Closing a file that is not
     // open succeeds.
-    bool close();
+    [[nodiscard]] bool close();
     // Closes a file being written without putting it in place: the earlier file stays.
     void discard();
     bool isOpen() const { return fd_ >= 0; }
@@ -88,6 +88,7 @@ private:
 // Creates or replaces `name` with the given lines (each as appendLine writes it). Returns the
 // outcome; on failure a regular file keeps its earlier content (a device may have had part of
 // the lines).
-ErrorState writeTextFile(const std::filesystem::path& name, const std::vector<std::string>& lines);
+[[nodiscard]] ErrorState writeTextFile(const std::filesystem::path& name,
+                                       const std::vector<std::string>& lines);
 
 } // namespace quillon

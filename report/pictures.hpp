@@ -43,7 +43,7 @@ std::string formatReal(double value, std::string_view picture);
 // sN: the text cut to N characters or padded with blanks to N.
 std::string formatText(std::string_view text, std::string_view picture);
 
-template <typename T> struct ParseOutcome {
+template <typename T> struct [[nodiscard]] ParseOutcome {
     std::optional<T> value;
     // When value is empty: a sentence for the user saying what is wrong.
     std::string error;

@@ -306,7 +306,8 @@ void MainWindow::defineCommands() {
     alias({"?FILMNEW", "?NEW"}, [this] { controller_.addCommand(); });
     alias({"?FILMDUPLICATE", "?DUPLICATE"}, [this] { controller_.duplicateCommand(); });
     alias({"?FILMDELETE", "?DELETE"}, [this] { controller_.deleteCommand(); });
-    alias({"?FILMSAVE", "?SAVE", "?CALCULATE"}, [this] { controller_.saveCommand(); });
+    alias({"?FILMSAVE", "?SAVE"}, [this] { controller_.saveCommand(); });
+    alias({"?CALCULATE"}, [this] { controller_.calculateCommand(); });
     alias({"?AMORTWINDOWMENU", "?AMORTWINDOW"}, [this] { amortizationCommand(); });
     alias({"?PAYMENTBUTTONMENU", "?PAYMENTBUTTON"}, [this] { editPaymentsCommand(); });
     alias({"?YEARLY"}, [this] { toggleYearly(); });

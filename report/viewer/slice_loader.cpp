@@ -14,7 +14,7 @@ SliceLoader::SliceLoader(const std::string& fileName) {
     asciiFileSize_ = file_.size();
     if (asciiFileSize_ < 0) {
         openError_ = file_.error();
-        file_.close();
+        (void)file_.close(); // a file opened for reading has nothing to lose at its close
         asciiFileSize_ = 0;
     }
 }
@@ -50,7 +50,7 @@ int SliceLoader::percentRead() const {
 }
 
 void SliceLoader::close() {
-    file_.close();
+    (void)file_.close(); // a file opened for reading has nothing to lose at its close
 }
 
 } // namespace quillon

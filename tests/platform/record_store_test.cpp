@@ -296,7 +296,7 @@ TEST_F(RecordStoreTest, AFileDeletedOrMovedWhileOpenRefusesWritesAndSaysSo) {
         }
         EXPECT_EQ(status.error, StoreError::Moved);
         EXPECT_EQ(status.describe(), "File was moved or deleted while open (50)");
-        store.close();
+        EXPECT_TRUE(store.close().ok());
         if (moved) {
             RecordStore reader;
             ASSERT_TRUE(reader.openReadOnly(file("elsewhere.tvq")).ok());
