@@ -2,18 +2,22 @@
 // files in a temporary folder: start-up choice, opening and purging, the list, and the loan
 // commands with their pending adds, versioned saves and failures.
 #include "app/portfolio_controller.hpp"
+#include "core/calculate.hpp"
 #include "core/date_number.hpp"
 #include "core/fixed_text.hpp"
 #include "doubles/recording_message_box.hpp"
+#include "fixtures/read_only_mount.hpp"
 #include "fixtures/temporary_config_home.hpp"
 #include "fixtures/temporary_folder.hpp"
 #include "platform/profile_file.hpp"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <sqlite3.h>
+#include <sstream>
 
 namespace quillon {
 namespace {
@@ -46,6 +50,11 @@ Decimal dec(const char* text) {
     return *Decimal::parse(text);
 }
 
+void writeJunk(const fs::path& path) {
+    std::ofstream junk(path, std::ios::binary);
+    junk << "not a portfolio at all";
+}
+
 // Every record of a portfolio file, in physical order, read without changing it.
 std::vector<LoanRecord> recordsIn(const fs::path& path) {
     RecordStore store;
@@ -56,6 +65,50 @@ std::vector<LoanRecord> recordsIn(const fs::path& path) {
         records.push_back(record);
     }
     return records;
+}
+
+std::string bytesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Another program holds a write transaction on the portfolio while this lives.
+class WriteLockedByAnotherProgram {
+public:
+    explicit WriteLockedByAnotherProgram(const fs::path& path) {
+        if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK ||
+            sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            throw std::runtime_error("cannot lock " + path.string());
+        }
+    }
+    ~WriteLockedByAnotherProgram() {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+    WriteLockedByAnotherProgram(const WriteLockedByAnotherProgram&) = delete;
+    WriteLockedByAnotherProgram& operator=(const WriteLockedByAnotherProgram&) = delete;
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// The commands that work on the loan shown, buttons and menu items.
+const char* const kLoanCommands[] = {"?CALCULATE",   "?PAYMENTBUTTON",   "?PAYMENTBUTTONMENU",
+                                     "?AMORTWINDOW", "?AMORTWINDOWMENU", "?DELETE",
+                                     "?FILMDELETE"};
+
+const char* const kReadOnlySentence =
+    "This portfolio is opened read-only: changes cannot be saved.";
+
+std::size_t liveLoans(const fs::path& path) {
+    std::size_t live = 0;
+    const auto records = recordsIn(path);
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        live += records[i].deleted() == 0 && !isBlank(records[i].title()) ? 1u : 0u;
+    }
+    return live;
 }
 
 class PortfolioControllerTest : public ::testing::Test {
@@ -143,8 +196,7 @@ TEST_F(PortfolioControllerTest, ExampleIsChosenWhenNothingIsRemembered) {
     EXPECT_FALSE(startUp());
     EXPECT_EQ(state().orvaleFile, file("Example.tvq").string());
     EXPECT_FALSE(fs::exists(file("Newfile.tvq")));
-    EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"),
-              file("Example.tvq").string());
+    EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"), "Example.tvq");
 }
 
 TEST_F(PortfolioControllerTest, SavesAreVersionsUntilTheNextOpening) {
@@ -244,16 +296,25 @@ TEST_F(PortfolioControllerTest, DuplicateKeepsEveryFieldWithANewCreationStamp) {
     EXPECT_EQ(mov.pmtArrayUnits(360), original.pmtArrayUnits(360));
     EXPECT_EQ(mov.createdDate(), date(12, 21, 2026, 2026));
     EXPECT_NE(mov.created(), original.created());
-    // The menu items come back; the buttons stay disabled while the copy is pending.
-    EXPECT_TRUE(view.enabled["?FILMNEW"]);
-    EXPECT_TRUE(view.enabled["?FILMDUPLICATE"]);
-    EXPECT_FALSE(view.enabled["?NEW"]);
-    EXPECT_FALSE(view.enabled["?DUPLICATE"]);
+    // While the copy is pending no second add can start, from the menu either.
+    for (const char* control : {"?NEW", "?DUPLICATE", "?FILMNEW", "?FILMDUPLICATE"}) {
+        EXPECT_FALSE(view.enabled[control]) << control;
+    }
 
+    // Saved under its original's name with a new term, the copy is the loan shown.
+    mov.setCategory(20);
     controller().saveCommand();
     EXPECT_EQ(listedKeys(), (std::vector<std::string>{"House (6.5)", "House (6.5)"}));
-    // Equal keys: the first of them in list order is chosen.
-    EXPECT_EQ(state().choice, 1);
+    EXPECT_EQ(state().choice, 2);
+    EXPECT_EQ(mov.category(), 20);
+    EXPECT_EQ(mov.createdDate(), date(12, 21, 2026, 2026));
+    EXPECT_TRUE(view.enabled["?FILMNEW"]);
+    // Choosing the original shows it unchanged, and choosing the copy again shows the copy.
+    controller().selectionChanged(1);
+    EXPECT_EQ(mov.category(), 30);
+    controller().fieldEntered();
+    controller().selectionChanged(2);
+    EXPECT_EQ(mov.category(), 20);
 }
 
 TEST_F(PortfolioControllerTest, KeysForRateZeroAndLongNames) {
@@ -264,10 +325,10 @@ TEST_F(PortfolioControllerTest, KeysForRateZeroAndLongNames) {
     const std::string longName(60, 'L');
     addLoan(longName + "1", "10000", "5", 5);
     addLoan(longName + "2", "20000", "5", 5);
-    // Cut to 50 characters the two keys are equal, and the first of them is chosen.
+    // Cut to 50 characters the two keys are equal; the loan just saved is the one shown.
     EXPECT_EQ(mov.titleKey(), std::string(50, 'L'));
-    EXPECT_EQ(state().choice, 2);
-    EXPECT_EQ(trimmedRight(mov.title()), longName + "1");
+    EXPECT_EQ(state().choice, 3);
+    EXPECT_EQ(trimmedRight(mov.title()), longName + "2");
 }
 
 TEST_F(PortfolioControllerTest, NamelessAndMarkedRecordsLeaveAtReopening) {
@@ -369,20 +430,41 @@ TEST_F(PortfolioControllerTest, TouchedLoanIsSavedBeforeAnotherIsShown) {
     EXPECT_EQ(mov.pmi(), dec("80"));
 }
 
-TEST_F(PortfolioControllerTest, PortfolioThatCannotOpenIsReportedAndLeftAlone) {
-    {
-        std::ofstream junk(file("junk.tvq"), std::ios::binary);
-        junk << "not a portfolio at all";
-    }
-    const auto before = fs::file_size(file("junk.tvq"));
+// Opening a file that is not a portfolio, or one locked by another program, reports it;
+// the portfolio that was open stays open, shown and remembered, its pending add included.
+TEST_F(PortfolioControllerTest, AFailedOpenKeepsThePortfolioThatWasOpen) {
+    writeJunk(file("junk.tvq"));
+    ASSERT_TRUE(RecordStore::create(file("held.tvq"), RecordStore::CreateMode::KeepExisting).ok());
+    RecordStore otherProgram;
+    ASSERT_TRUE(otherProgram.open(file("held.tvq")).ok());
+    const auto junkBefore = fs::file_size(file("junk.tvq"));
     startUp();
     addLoan("House", "200000", "6.5", 30);
-    controller().openPortfolio("junk.tvq");
-    ASSERT_FALSE(messages.shown().empty());
-    EXPECT_NE(messages.last().text.find(file("junk.tvq").string()), std::string::npos);
-    EXPECT_TRUE(state().allQueue.empty());
-    EXPECT_TRUE(isBlank(mov.title()));
-    EXPECT_EQ(fs::file_size(file("junk.tvq")), before);
+    controller().addCommand();
+    mov.setTitle("Pending");
+    const std::string caption = view.caption;
+    const RecordPosition pending = state().pendingAdd;
+
+    for (const char* name : {"junk.tvq", "held.tvq", "missing.tvq"}) {
+        SCOPED_TRACE(name);
+        const std::size_t shown = messages.shown().size();
+        controller().openPortfolio(name);
+        ASSERT_EQ(messages.shown().size(), shown + 1);
+        EXPECT_EQ(messages.last().title, "Can't Open Quillon File");
+        EXPECT_NE(messages.last().text.find(file(name).string()), std::string::npos);
+        EXPECT_EQ(state().orvaleFile, file("Newfile.tvq").string());
+        EXPECT_EQ(view.caption, caption);
+        EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"), "Newfile.tvq");
+        EXPECT_EQ(listedKeys(), (std::vector<std::string>{"House (6.5)", ""}));
+        EXPECT_EQ(state().pendingAdd, pending);
+        EXPECT_EQ(trimmedRight(mov.title()), "Pending");
+    }
+    EXPECT_EQ(fs::file_size(file("junk.tvq")), junkBefore);
+    EXPECT_FALSE(fs::exists(file("missing.tvq")));
+    // The portfolio still works: the pending loan is saved into it.
+    controller().saveCommand();
+    EXPECT_EQ(listedKeys(), (std::vector<std::string>{"House (6.5)", "Pending (0)"}));
+    EXPECT_EQ(liveLoans(file("Newfile.tvq")), 2u);
 }
 
 TEST_F(PortfolioControllerTest, SaveAsSwitchesToTheCopy) {
@@ -445,19 +527,209 @@ TEST_F(PortfolioControllerTest, FailedSaveKeepsTheEditsAndTheListEntry) {
     startUp();
     addLoan("House", "200000", "6.5", 30);
     mov.setTitle("Renamed");
-    // Another program's write lock on the database makes the save's transaction fail.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file("Newfile.tvq").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    controller().saveCommand();
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    {
+        // Another program's write lock on the database makes the save's transaction fail.
+        WriteLockedByAnotherProgram otherProgram(file("Newfile.tvq"));
+        controller().saveCommand();
+    }
     EXPECT_EQ(messages.last().title, "Can't Save Quillon File");
     EXPECT_EQ(trimmedRight(mov.title()), "Renamed");
     EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
     // Once the file is free again the same save goes through.
     controller().saveCommand();
     EXPECT_EQ(listedKeys(), std::vector<std::string>{"Renamed (6.5)"});
+}
+
+TEST_F(PortfolioControllerTest, AFailedDeleteIsReportedAndTheLoanStaysListed) {
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    addLoan("Cabin", "90000", "7", 15);
+    const std::size_t records = recordsIn(file("Newfile.tvq")).size();
+    {
+        WriteLockedByAnotherProgram otherProgram(file("Newfile.tvq"));
+        messages.answer({button::ok});
+        controller().deleteCommand();
+    }
+    EXPECT_EQ(messages.last().title, "Can't Delete Saved Record");
+    EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Cabin (7)", "House (6.5)"}));
+    EXPECT_EQ(trimmedRight(mov.title()), "Cabin");
+    EXPECT_EQ(mov.deleted(), 0);
+    EXPECT_EQ(recordsIn(file("Newfile.tvq")).size(), records);
+    EXPECT_EQ(liveLoans(file("Newfile.tvq")), 2u);
+    // Once the file is free again the same delete goes through.
+    messages.answer({button::ok});
+    controller().deleteCommand();
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
+    EXPECT_EQ(liveLoans(file("Newfile.tvq")), 1u);
+}
+
+// A remembered portfolio that cannot be opened (on a disk not mounted today) is reported; the
+// program falls back to the example, then to Newfile.tvq, and goes on remembering the file
+// that failed until the user opens another.
+TEST_F(PortfolioControllerTest, ARememberedFileThatFailsIsReportedAndStaysRemembered) {
+    const std::string away = file("usb/loans.tvq").string();
+    ASSERT_TRUE(setProfileValue("mortgage.ini", "CurrentFile", "OrvaleFile", away));
+    ASSERT_TRUE(
+        RecordStore::create(file("Example.tvq"), RecordStore::CreateMode::KeepExisting).ok());
+    EXPECT_FALSE(startUp());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.last().title, "Can't Open Quillon File");
+    EXPECT_NE(messages.last().text.find(away), std::string::npos);
+    EXPECT_EQ(state().orvaleFile, file("Example.tvq").string());
+    EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"), away);
+
+    fs::remove(file("Example.tvq"));
+    EXPECT_TRUE(startUp()); // Newfile.tvq, created
+    EXPECT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(state().orvaleFile, file("Newfile.tvq").string());
+    EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"), away);
+
+    // The user opens the portfolio that is open: now it is the one remembered.
+    controller().openPortfolio("Newfile.tvq");
+    EXPECT_TRUE(controller().portfolioOpen());
+    EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"), "Newfile.tvq");
+    EXPECT_EQ(messages.shown().size(), 2u);
+}
+
+// When even the last fallback cannot be opened no portfolio is open: the failure is reported
+// once, the loan commands are off and ADD and COPY say what to do.
+TEST_F(PortfolioControllerTest, WithNoPortfolioOpenAddSaysWhy) {
+    writeJunk(file("Newfile.tvq"));
+    ASSERT_TRUE(setProfileValue("mortgage.ini", "CurrentFile", "OrvaleFile", "Newfile.tvq"));
+    EXPECT_FALSE(startUp());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.last().title, "Can't Open Quillon File");
+    EXPECT_FALSE(controller().portfolioOpen());
+    EXPECT_EQ(view.caption, "Quillon");
+    for (const char* control : kLoanCommands) {
+        EXPECT_FALSE(view.enabled[control]) << control;
+    }
+    controller().addCommand();
+    EXPECT_EQ(messages.last().text, "Open or create a portfolio first.");
+    controller().duplicateCommand();
+    EXPECT_EQ(messages.last().text, "Open or create a portfolio first.");
+    EXPECT_EQ(messages.shown().size(), 3u);
+    EXPECT_EQ(state().pendingAdd, 0);
+    EXPECT_EQ(bytesOf(file("Newfile.tvq")), "not a portfolio at all");
+
+    controller().newPortfolio("fresh.tvq");
+    EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"), "fresh.tvq");
+    controller().addCommand();
+    EXPECT_NE(state().pendingAdd, 0);
+}
+
+TEST_F(PortfolioControllerTest, LoanCommandsAreOffWhileNoLoanIsShown) {
+    const auto allOff = [this] {
+        for (const char* control : kLoanCommands) {
+            EXPECT_FALSE(view.enabled[control]) << control;
+        }
+        EXPECT_FALSE(view.enabled["?SAVE"]);
+        EXPECT_FALSE(view.enabled["?FILMSAVE"]);
+    };
+    startUp(); // a new, empty portfolio
+    allOff();
+    controller().addCommand();
+    for (const char* control : kLoanCommands) {
+        EXPECT_TRUE(view.enabled[control]) << control;
+    }
+    controller().saveCommand(); // still without a name: discarded
+    EXPECT_TRUE(state().allQueue.empty());
+    allOff();
+    addLoan("House", "200000", "6.5", 30);
+    EXPECT_TRUE(view.enabled["?CALCULATE"]);
+    messages.answer({button::ok});
+    controller().deleteCommand();
+    allOff();
+}
+
+TEST_F(PortfolioControllerTest, MortgageIniNamesTheWorkingFoldersPortfoliosByBareName) {
+    startUp();
+    EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"), "Newfile.tvq");
+    fs::create_directory(file("sub"));
+    controller().savePortfolioAs(file("sub/copy.tvq").string());
+    EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"),
+              file("sub/copy.tvq").string());
+    // The file dialogs move the current folder; the working folder stays what it was.
+    fs::current_path(file("sub"));
+    controller().openPortfolio(file("Newfile.tvq").string());
+    EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"), "Newfile.tvq");
+
+    // The working folder moved (a documents folder renamed): its own portfolio is opened.
+    fs::create_directory(file("moved"));
+    ASSERT_TRUE(
+        RecordStore::create(file("moved/Newfile.tvq"), RecordStore::CreateMode::KeepExisting).ok());
+    fs::current_path(file("moved"));
+    EXPECT_FALSE(startUp());
+    EXPECT_EQ(state().orvaleFile, file("moved/Newfile.tvq").string());
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+// A portfolio on read-only media is shown and its loans calculated; every command that
+// would store says why it cannot, and the file is left exactly as it was.
+TEST_F(PortfolioControllerTest, AReadOnlyPortfolioIsShownButNothingIsStored) {
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    addLoan("Cabin", "90000", "7", 15);
+    controller().closePortfolio(); // its superseded versions stay in the file
+    fs::create_directory(file("disk"));
+    fs::copy_file(file("Newfile.tvq"), file("disk/loans.tvq"));
+    testing::ReadOnlyMount media(file("disk"), file("media"));
+    if (!media.available()) {
+        GTEST_SKIP() << media.problem();
+    }
+    const fs::path readOnly = file("media/loans.tvq");
+    const std::string bytes = bytesOf(readOnly);
+    ASSERT_TRUE(setProfileValue("mortgage.ini", "CurrentFile", "OrvaleFile", readOnly.string()));
+
+    startUp();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.last().text, kReadOnlySentence);
+    EXPECT_TRUE(controller().readOnly());
+    EXPECT_EQ(view.caption, padded("Quillon", 50) + " (" + readOnly.string() + ") (read-only)");
+    EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Cabin (7)", "House (6.5)"}));
+    EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"), readOnly.string());
+    EXPECT_TRUE(view.enabled["?CALCULATE"]);
+
+    // Calculate computes the loan as typed and stores nothing.
+    controller().fieldEntered();
+    mov.setCategory(10);
+    controller().calculateCommand();
+    auto expected = std::make_unique<WorkingStorage>();
+    LoanRecord copy = mov;
+    ASSERT_TRUE(calculate(copy, *expected, clock).ok());
+    EXPECT_EQ(work.payment.value(), expected->payment.value());
+    EXPECT_EQ(messages.shown().size(), 1u);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+        {"SAVE", [this] { controller().saveCommand(); }},
+        {"ADD", [this] { controller().addCommand(); }},
+        {"COPY", [this] { controller().duplicateCommand(); }},
+        {"DELETE", [this] { controller().deleteCommand(); }},
+        {"an editor's Save", [this] { controller().saveEditedPayments(); }},
+        {"choosing another loan", [this] { controller().selectionChanged(2); }},
+    };
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
+        const std::size_t shown = messages.shown().size();
+        command();
+        ASSERT_EQ(messages.shown().size(), shown + 1);
+        EXPECT_EQ(messages.last().text, kReadOnlySentence);
+        EXPECT_EQ(state().allQueue.size(), 2);
+        EXPECT_EQ(state().pendingAdd, 0);
+    }
+    // The chosen loan is shown; what was typed into the other could not be kept.
+    EXPECT_EQ(trimmedRight(mov.title()), "House");
+    controller().selectionChanged(1);
+    EXPECT_EQ(mov.category(), 15);
+    EXPECT_EQ(bytesOf(readOnly), bytes);
+
+    // Save As gives a copy of one's own, open for writing.
+    controller().savePortfolioAs(file("mine.tvq").string());
+    EXPECT_FALSE(controller().readOnly());
+    EXPECT_EQ(view.caption.find("(read-only)"), std::string::npos);
+    addLoan("Boat", "30000", "7", 10);
+    EXPECT_EQ(liveLoans(file("mine.tvq")), 3u);
+    EXPECT_EQ(bytesOf(readOnly), bytes);
 }
 
 } // namespace
