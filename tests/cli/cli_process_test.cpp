@@ -4,6 +4,7 @@
 #include "report/pictures.hpp"
 
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -359,6 +360,28 @@ TEST(CliProcess, AFailedTableKeepsTheEarlierOne) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.work()),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+TEST(CliProcess, StandardOutputThatCannotBeWrittenExitsOne) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "this machine has no /dev/full";
+    }
+    CliFolder folder;
+    const struct {
+        std::vector<std::string> args;
+        const char* problem;
+    } cases[] = {
+        {command("calc"), "quillon-cli: cannot write the figures to the standard output.\n"},
+        {command("amortize", {"--output", "-"}),
+         "quillon-cli: cannot write the table to the standard output.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        const auto run =
+            folder.run(c.args, [] { return std::freopen("/dev/full", "wb", stdout) != nullptr; });
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, c.problem);
+    }
 }
 
 } // namespace

@@ -70,8 +70,9 @@ private slots:
         QVERIFY(!fs::exists(program.folder() / "Newfile.tvq"));
         QVERIFY(rows.size() >= 3);
         QVERIFY(rows.front().startsWith(name + " ("));
+        // The working folder's portfolio by its bare name, found again if the folder moves.
         QCOMPARE(QString::fromStdString(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile")),
-                 QString::fromStdString((program.folder() / "Example.tvq").string()));
+                 QString("Example.tvq"));
     }
 
     void leavingRightAfterEditingANameSavesNothing() {

@@ -372,9 +372,11 @@ private slots:
         program.settle();
         QCOMPARE(program.modals().notices(), QStringList{"How to Add Book Entries"});
 
+        // With no loan shown there is nothing to calculate: Calculate is disabled.
         program.modals().clear();
+        QVERIFY(!program.control("?CALCULATE")->isEnabled());
         program.click("?CALCULATE");
-        QCOMPARE(program.messages().last().title, std::string("Can't Get Element"));
+        QVERIFY(program.messages().shown().empty());
         QCOMPARE(recordsOf(program.folder() / "Newfile.tvq").size(), std::size_t{1});
         QVERIFY(program.rows().isEmpty());
     }
