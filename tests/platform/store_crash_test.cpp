@@ -322,7 +322,9 @@ std::uintmax_t databaseSize(const std::filesystem::path& path) {
         ::_exit(20);
     }
     LoanRecord record;
-    store.readNext(record); // the header
+    if (!store.readNext(record).ok()) { // the header
+        ::_exit(20);
+    }
     while (store.readNext(record).ok()) {
         if (record.deleted() != 0 && !store.deleteCurrent().ok()) {
             ::_exit(21);
