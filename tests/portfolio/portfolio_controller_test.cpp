@@ -430,10 +430,15 @@ TEST_F(PortfolioControllerTest, TouchedLoanIsSavedBeforeAnotherIsShown) {
     EXPECT_EQ(mov.pmi(), dec("80"));
 }
 
-// Opening a file that is not a portfolio, or one locked by another program, reports it;
-// the portfolio that was open stays open, shown and remembered, its pending add included.
+// Opening a file that is not a portfolio, a damaged one, one locked by another program or
+// one that is missing reports it; the portfolio that was open stays open, shown and
+// remembered, its pending add included.
 TEST_F(PortfolioControllerTest, AFailedOpenKeepsThePortfolioThatWasOpen) {
     writeJunk(file("junk.tvq"));
+    fs::copy_file(fs::path(__FILE__).parent_path().parent_path() / "platform" / "data" /
+                      "damaged-rowid.tvq",
+                  file("damaged.tvq"));
+    const std::string damaged = bytesOf(file("damaged.tvq"));
     ASSERT_TRUE(RecordStore::create(file("held.tvq"), RecordStore::CreateMode::KeepExisting).ok());
     RecordStore otherProgram;
     ASSERT_TRUE(otherProgram.open(file("held.tvq")).ok());
@@ -445,7 +450,7 @@ TEST_F(PortfolioControllerTest, AFailedOpenKeepsThePortfolioThatWasOpen) {
     const std::string caption = view.caption;
     const RecordPosition pending = state().pendingAdd;
 
-    for (const char* name : {"junk.tvq", "held.tvq", "missing.tvq"}) {
+    for (const char* name : {"junk.tvq", "damaged.tvq", "held.tvq", "missing.tvq"}) {
         SCOPED_TRACE(name);
         const std::size_t shown = messages.shown().size();
         controller().openPortfolio(name);
@@ -460,6 +465,7 @@ TEST_F(PortfolioControllerTest, AFailedOpenKeepsThePortfolioThatWasOpen) {
         EXPECT_EQ(trimmedRight(mov.title()), "Pending");
     }
     EXPECT_EQ(fs::file_size(file("junk.tvq")), junkBefore);
+    EXPECT_EQ(bytesOf(file("damaged.tvq")), damaged);
     EXPECT_FALSE(fs::exists(file("missing.tvq")));
     // The portfolio still works: the pending loan is saved into it.
     controller().saveCommand();
