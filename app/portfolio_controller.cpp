@@ -134,9 +134,11 @@ bool PortfolioController::switchTo(const std::string& path, Remember remember) {
         reportOpenFailure(path, status);
         if (reopening) {
             if (const StoreStatus again = openStoreFile(*store_, state_.orvaleFile); !again.ok()) {
+                // Gone meanwhile (removed, its disk unmounted): none is open now.
                 reportOpenFailure(state_.orvaleFile, again);
                 state_.orvaleFile.clear();
                 state_.pendingAdd = 0;
+                state_.allQueue.clear();
                 showPortfolio(Remember::no);
             }
         }
