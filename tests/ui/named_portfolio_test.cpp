@@ -105,7 +105,7 @@ private slots:
             QCOMPARE(seen.caption, captionFor(example));
             QCOMPARE(seen.rows, QStringList{"House (6.5)"});
             QCOMPARE(seen.folder, program.folder());
-            QCOMPARE(remembered(), example);
+            QCOMPARE(remembered(), fs::path("Example.tvq")); // of the working folder: bare
             if (fs::is_regular_file(bad)) {
                 QCOMPARE(readFile(bad), before); // told, and left as it was
             }
