@@ -26,6 +26,25 @@ StoreStatus readListing(RecordStore& store, const std::filesystem::path& path, L
     return status.error == StoreError::EndOfFile ? StoreStatus{} : status;
 }
 
+// Reads the loan the listing's entry `pick` names (0 for none).
+template <typename Pick>
+LoanLookup readPicked(const std::filesystem::path& path, LoanRecord& mov, Pick pick) {
+    RecordStore store;
+    LoanList loans;
+    LoanLookup lookup;
+    lookup.status = readListing(store, path, loans);
+    if (!lookup.status.ok()) {
+        return lookup;
+    }
+    const LoanListEntry* entry = loans.at(pick(loans));
+    if (entry == nullptr) {
+        return lookup;
+    }
+    lookup.status = store.read(entry->pointer, mov);
+    lookup.found = lookup.status.ok();
+    return lookup;
+}
+
 } // namespace
 
 PortfolioListing listPortfolio(const std::filesystem::path& path) {
@@ -37,20 +56,12 @@ PortfolioListing listPortfolio(const std::filesystem::path& path) {
 
 LoanLookup readLoanByTitleKey(const std::filesystem::path& path, std::string_view titleKey,
                               LoanRecord& mov) {
-    RecordStore store;
-    LoanList loans;
-    LoanLookup lookup;
-    lookup.status = readListing(store, path, loans);
-    if (!lookup.status.ok()) {
-        return lookup;
-    }
-    const int n = loans.find(std::string(titleKey));
-    if (n == 0) {
-        return lookup;
-    }
-    lookup.status = store.read(loans.at(n)->pointer, mov);
-    lookup.found = lookup.status.ok();
-    return lookup;
+    return readPicked(path, mov,
+                      [&](const LoanList& loans) { return loans.find(std::string(titleKey)); });
+}
+
+LoanLookup readLoanAt(const std::filesystem::path& path, int place, LoanRecord& mov) {
+    return readPicked(path, mov, [&](const LoanList&) { return place; });
 }
 
 } // namespace quillon

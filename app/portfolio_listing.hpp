@@ -30,4 +30,8 @@ struct LoanLookup {
 LoanLookup readLoanByTitleKey(const std::filesystem::path& path, std::string_view titleKey,
                               LoanRecord& mov);
 
+// Reads into `mov` the loan at `place` (from 1) of the list order, which reaches every one of
+// loans with equal title keys.
+LoanLookup readLoanAt(const std::filesystem::path& path, int place, LoanRecord& mov);
+
 } // namespace quillon

@@ -104,8 +104,10 @@ std::optional<std::string> checkCommand(const CLI::App& command,
             return name + " has no option " + echoed(option) + ".";
         }
         const bool takesValue = declared->get_expected_max() > 0;
+        // An option that collects a list (compare's --loan) is given once per value.
+        const bool collects = declared->get_expected_max() > 1;
         // A flag said twice is still said once; a value given twice would leave one unused.
-        if (!given.insert(declared).second && takesValue) {
+        if (!given.insert(declared).second && takesValue && !collects) {
             return option + " is given twice.";
         }
         if (!takesValue) {

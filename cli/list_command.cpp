@@ -12,6 +12,8 @@ namespace quillon::cli {
 ListCommand::ListCommand(CLI::App& app)
     : subcommand_(app.add_subcommand("list", "List the loans of a portfolio by title key")) {
     subcommand_->add_option("PORTFOLIO", portfolio_, "Portfolio file")->required();
+    subcommand_->add_flag("--numbered", numbered_,
+                          "Put each loan's place in the list (for --loan-at) before its key");
 }
 
 CommandOutcome ListCommand::run(std::ostream& out) {
@@ -20,7 +22,12 @@ CommandOutcome ListCommand::run(std::ostream& out) {
         return CommandOutcome::badInput("cannot read the portfolio " + echoed(portfolio_) + ": " +
                                         listing.status.describe() + ".");
     }
+    int place = 0;
     for (const LoanListEntry& entry : listing.loans.entries()) {
+        ++place;
+        if (numbered_) {
+            out << place << '\t';
+        }
         out << trimmedRight(entry.titleKey) << '\n';
     }
     out.flush();

@@ -17,6 +17,7 @@ public:
 private:
     CLI::App* subcommand_;
     std::string portfolio_;
+    bool numbered_ = false;
 };
 
 } // namespace quillon::cli

@@ -104,6 +104,11 @@ void addLoanOptions(CLI::App& command, LoanOptions& options) {
     command
         .add_option("--loan", options.loan, "Title key of the stored loan, e.g. \"House (6.5)\"")
         ->type_name("TITLEKEY");
+    command
+        .add_option("--loan-at", options.loanAt,
+                    "Place of the stored loan in the list, from 1 (see list --numbered)")
+        ->type_name("N")
+        ->excludes("--loan");
 }
 
 std::optional<std::string> fillLoan(const LoanOptions& options, LoanRecord& mov,
@@ -177,6 +182,9 @@ std::optional<std::string> loadLoan(const LoanOptions& options, LoanRecord& mov,
         if (options.loan) {
             return "--loan needs --portfolio.";
         }
+        if (options.loanAt) {
+            return "--loan-at needs --portfolio.";
+        }
         for (const auto& [option, text] :
              {std::pair{"--amount", &options.amount}, std::pair{"--rate", &options.rate},
               std::pair{"--term", &options.term}}) {
@@ -189,18 +197,31 @@ std::optional<std::string> loadLoan(const LoanOptions& options, LoanRecord& mov,
     if (figures) {
         return "--portfolio takes the loan as it is stored; give no loan figures with it.";
     }
-    if (!options.loan) {
-        return "--portfolio needs --loan TITLEKEY.";
+    if (options.loanAt) {
+        return readStoredLoan(*options.portfolio, *options.loanAt, mov, work);
     }
+    if (!options.loan) {
+        return "--portfolio needs --loan TITLEKEY or --loan-at N.";
+    }
+    return readStoredLoan(*options.portfolio, *options.loan, mov, work);
+}
+
+std::optional<std::string> readStoredLoan(const std::string& portfolio, const StoredLoanName& name,
+                                          LoanRecord& mov, WorkingStorage& work) {
     mov.clear();
     work = WorkingStorage();
-    const LoanLookup lookup = readLoanByTitleKey(*options.portfolio, *options.loan, mov);
+    const auto* key = std::get_if<std::string>(&name);
+    const LoanLookup lookup = key != nullptr ? readLoanByTitleKey(portfolio, *key, mov)
+                                             : readLoanAt(portfolio, std::get<int>(name), mov);
     if (!lookup.status.ok()) {
-        return "cannot read the portfolio " + echoed(*options.portfolio) + ": " +
-               lookup.status.describe() + ".";
+        return "cannot read the portfolio " + echoed(portfolio) + ": " + lookup.status.describe() +
+               ".";
     }
     if (!lookup.found) {
-        return "no loan " + inQuotes(*options.loan) + " in " + echoed(*options.portfolio) + ".";
+        const std::string loan = key != nullptr
+                                     ? "no loan " + inQuotes(*key)
+                                     : "no loan at place " + std::to_string(std::get<int>(name));
+        return loan + " in " + echoed(portfolio) + ".";
     }
     work.oldPayoff = mov.payoff();
     return std::nullopt;

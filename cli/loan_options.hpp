@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace quillon::cli {
 
@@ -26,10 +27,15 @@ struct LoanOptions {
     // A stored loan instead of the figures above.
     std::optional<std::string> portfolio;
     std::optional<std::string> loan;
+    std::optional<int> loanAt;
 };
 
+// A stored loan by its title key (the first in list order with that key) or by its place in
+// the list (from 1).
+using StoredLoanName = std::variant<std::string, int>;
+
 // Adds the LOAN options to a command: the loan's figures (--amount, --rate and --term
-// required) or --portfolio FILE --loan TITLEKEY.
+// required) or --portfolio FILE with --loan TITLEKEY or --loan-at N.
 void addLoanOptions(CLI::App& command, LoanOptions& options);
 
 // Clears the working record and the working storage and fills the record: amount ->
@@ -41,8 +47,14 @@ void addLoanOptions(CLI::App& command, LoanOptions& options);
 [[nodiscard]] std::optional<std::string> fillLoan(const LoanOptions& options, LoanRecord& mov,
                                     WorkingStorage& work);
 
-// The loan a command works on. From a portfolio: the first loan in list order whose title key
-// is --loan, taken as it is stored (its compounding is not resolved again), with OLDPAYOFF from
+// Reads the stored loan `name` of the portfolio as showing it does: taken as it is stored (its
+// compounding is not resolved again), with OLDPAYOFF from its own payoff period; the file is
+// opened read-only and never changed. Returns the problem when there is no such loan.
+std::optional<std::string> readStoredLoan(const std::string& portfolio, const StoredLoanName& name,
+                                          LoanRecord& mov, WorkingStorage& work);
+
+// The loan a command works on. From a portfolio: the loan --loan or --loan-at names, taken as
+// it is stored (its compounding is not resolved again), with OLDPAYOFF from
 // its own payoff period, as showing it in the window does; the file is opened read-only and
 // never changed. Otherwise fillLoan. Returns the problem when there is no such loan or the
 // options do not describe one loan.

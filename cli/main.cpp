@@ -5,6 +5,7 @@
 #include "cli/calc_command.hpp"
 #include "cli/command.hpp"
 #include "cli/command_line_check.hpp"
+#include "cli/compare_command.hpp"
 #include "cli/echoed_input.hpp"
 #include "cli/example_command.hpp"
 #include "cli/list_command.hpp"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<Command>> commands;
     commands.push_back(std::make_unique<CalcCommand>(app));
     commands.push_back(std::make_unique<AmortizeCommand>(app));
+    commands.push_back(std::make_unique<CompareCommand>(app));
     commands.push_back(std::make_unique<ListCommand>(app));
     commands.push_back(std::make_unique<ExampleCommand>(app));
     for (CLI::App* sub : app.get_subcommands({})) {

@@ -17,16 +17,17 @@ Decimal integer(std::int64_t value) {
     return Decimal::fromInteger(value);
 }
 
-// The calculation and the report pass, as the amortization command runs them, and the totals
-// they leave. `mov` and `work` are the caller's copies.
-CalcOutcome totalsOf(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
-                     ScheduleTotals& totals) {
+// The calculation and the report pass, as the amortization command runs them. `mov` and `work`
+// are the caller's copies.
+CalcOutcome walk(LoanRecord& mov, WorkingStorage& work, const Clock& clock) {
     if (CalcOutcome calculated = calculate(mov, work, clock); !calculated.ok()) {
         return calculated;
     }
-    if (CalcOutcome walked = reportPass(mov, work); !walked.ok()) {
-        return walked;
-    }
+    return reportPass(mov, work);
+}
+
+// The totals a walk left.
+void walkedTotals(const LoanRecord& mov, const WorkingStorage& work, ScheduleTotals& totals) {
     totals.payment = work.payment;
     totals.totalInterest = work.totalInterest;
     // Decimal: a sum of at most 1560 amounts of 11 digits always fits 15 digits.
@@ -38,6 +39,15 @@ CalcOutcome totalsOf(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
     [[maybe_unused]] const bool fits = totals.totalPaid.store(paid);
     totals.noPayments = work.noPayments == 0 ? 0 : mov.payoff();
     totals.payoffDate = work.payoffDate;
+}
+
+// A walk and the totals it leaves.
+CalcOutcome totalsOf(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
+                     ScheduleTotals& totals) {
+    if (CalcOutcome walked = walk(mov, work, clock); !walked.ok()) {
+        return walked;
+    }
+    walkedTotals(mov, work, totals);
     return CalcOutcome::done();
 }
 
@@ -72,26 +82,28 @@ LoanTotals loanTotals(const LoanRecord& mov, const WorkingStorage& work, const C
         return result;
     }
 
-    // The plain schedule: the extra payment taken off, then every period reset to the regular
-    // payment that leaves (the edits gone), and the loan computed afresh from that table.
     LoanRecord plain = mov;
     WorkingStorage plainWork = work;
-    [[maybe_unused]] const bool zero = plain.setEdition(Decimal());
-    if (CalcOutcome done = calculate(plain, plainWork, clock); !done.ok()) {
+    if (CalcOutcome done = makePlainSchedule(plain, plainWork, clock); !done.ok()) {
         result.outcome = std::move(done);
         return result;
     }
-    fillNewPmtTable(plain, plainWork);
-    if (CalcOutcome done = totalsOf(plain, plainWork, clock, result.plain); !done.ok()) {
-        result.outcome = std::move(done);
-        return result;
-    }
+    walkedTotals(plain, plainWork, result.plain);
 
     // Decimal, exact: both totals have two places and at most 15 digits.
     [[maybe_unused]] const bool fits = result.interestSaved.store(
         result.plain.totalInterest.value() - result.schedule.totalInterest.value());
     result.paymentsSaved = result.plain.noPayments - result.schedule.noPayments;
     return result;
+}
+
+CalcOutcome makePlainSchedule(LoanRecord& mov, WorkingStorage& work, const Clock& clock) {
+    [[maybe_unused]] const bool zero = mov.setEdition(Decimal());
+    if (CalcOutcome done = calculate(mov, work, clock); !done.ok()) {
+        return done;
+    }
+    fillNewPmtTable(mov, work);
+    return walk(mov, work, clock);
 }
 
 std::string paymentsAsDuration(std::int32_t payments, int periodsPerYear) {

@@ -52,6 +52,11 @@ struct LoanTotals {
 // when the calculation of the loan or of its plain schedule is.
 LoanTotals loanTotals(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock);
 
+// The plain schedule of the loan in `mov` and `work` (copies the caller owns, changed in place):
+// the extra payment taken off and every period reset to the regular payment that leaves, then
+// calculated and walked by the report pass as the amortization table walks it.
+CalcOutcome makePlainSchedule(LoanRecord& mov, WorkingStorage& work, const Clock& clock);
+
 // A number of payments (its magnitude) as the time they span: "2 years 3 months", "1 month", "5
 // weeks" for the weekly cycle; "less than a month" when the payments make up no whole month.
 std::string paymentsAsDuration(std::int32_t payments, int periodsPerYear);

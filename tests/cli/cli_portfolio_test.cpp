@@ -143,7 +143,7 @@ TEST(CliPortfolio, BadPortfolioInputExitsTwo) {
              ": File not found (2).\n"},
         {{"calc", "--loan", "House (6.5)"}, "quillon-cli: --loan needs --portfolio.\n"},
         {{"calc", "--portfolio", portfolio.string()},
-         "quillon-cli: --portfolio needs --loan TITLEKEY.\n"},
+         "quillon-cli: --portfolio needs --loan TITLEKEY or --loan-at N.\n"},
         {{"calc", "--portfolio", portfolio.string(), "--loan", "House (6.5)", "--rate", "7"},
          "quillon-cli: --portfolio takes the loan as it is stored; give no loan figures with "
          "it.\n"},

@@ -14,6 +14,7 @@ public:
         sum->add_option("--amount", amount)->type_name("DEC");
         sum->add_option("--output", output)->type_name("FILE");
         sum->add_flag("--yearly", yearly);
+        sum->add_option("--tag", tags)->type_name("TEXT")->allow_extra_args(false);
         CLI::App* show = app.add_subcommand("show", "Show a file");
         show->add_option("FILE", file)->required();
     }
@@ -21,17 +22,22 @@ public:
 
 private:
     std::string amount, output, file;
+    std::vector<std::string> tags;
     bool yearly = false;
 };
 
 TEST(CommandLineCheck, SoundCommandLinesPass) {
     const std::vector<std::vector<std::string>> sound = {
-        {"sum", "--amount", "12.5"},     {"sum", "--amount=12.5", "--yearly"},
+        {"sum", "--amount", "12.5"},
+        {"sum", "--amount=12.5", "--yearly"},
         {"sum", "--amount", "-5"}, // a negative value
         {"sum", "--output", "-"},  // the standard output
-        {"sum", "--yearly", "--yearly"}, {"show", "a.tvq"},
-        {"show", "--", "--odd.tvq"},     {"--help"},
-        {"sum", "--help", "--bogus"}, // help is asked for before the mistake
+        {"sum", "--yearly", "--yearly"},
+        {"show", "a.tvq"},
+        {"show", "--", "--odd.tvq"},
+        {"--help"},
+        {"sum", "--tag", "a", "--tag", "b"}, // a list takes one value each time
+        {"sum", "--help", "--bogus"},        // help is asked for before the mistake
     };
     SmallTool tool;
     for (const auto& words : sound) {

@@ -1,0 +1,174 @@
+// The comparison's rows in either style.
+#include "report/comparison_table.hpp"
+
+#include "core/iso_date.hpp"
+#include "report/csv_field.hpp"
+#include "report/pictures.hpp"
+
+#include <functional>
+
+namespace quillon {
+
+namespace {
+
+std::string trimmedLeft(std::string text) {
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+}
+
+std::string amount(const Decimal& value, TableStyle style) {
+    return style == TableStyle::data ? value.toFixed(2)
+                                     : trimmedLeft(formatDecimal(value, "n15.2"));
+}
+
+std::string dateText(DateNumber date, TableStyle style) {
+    if (date == 0) {
+        return style == TableStyle::data ? "" : "no date";
+    }
+    if (style == TableStyle::data) {
+        return isoDate(date).value_or("");
+    }
+    return trimmedLeft(formatInteger(date, "D2"));
+}
+
+std::string moneyDifference(const Decimal& d, TableStyle style) {
+    if (style == TableStyle::data) {
+        return d.toFixed(2);
+    }
+    if (d.isZero()) {
+        return "the same";
+    }
+    return amount(d, style) + (d.isNegative() ? " less" : " more");
+}
+
+std::string paymentsDifference(std::int32_t d, TableStyle style) {
+    if (style == TableStyle::data) {
+        return std::to_string(d);
+    }
+    if (d == 0) {
+        return "the same";
+    }
+    return std::to_string(d < 0 ? -d : d) + (d < 0 ? " fewer" : " more");
+}
+
+std::string payoffDifference(const ComparedLoan& first, const ComparedLoan& loan,
+                             TableStyle style) {
+    const std::optional<std::int32_t> days = loan.againstFirst->payoffDays;
+    if (!days) {
+        return "";
+    }
+    if (style == TableStyle::data) {
+        return std::to_string(*days);
+    }
+    const std::string span = calendarSpan(first.figures.payoffDate, loan.figures.payoffDate);
+    if (*days == 0) {
+        return span;
+    }
+    return span + (*days < 0 ? " earlier" : " later");
+}
+
+using Cell = std::function<std::string(const ComparedLoan&)>;
+
+} // namespace
+
+std::vector<ComparisonRow> comparisonRows(const std::vector<ComparedLoan>& loans,
+                                          TableStyle style) {
+    const bool shown = style == TableStyle::shown;
+    std::vector<ComparisonRow> rows;
+    // A row of the loan's own fields, filled for every loan.
+    const auto fieldRow = [&](std::string label, const Cell& cell) {
+        ComparisonRow row{std::move(label), {}};
+        for (const ComparedLoan& loan : loans) {
+            row.cells.push_back(cell(loan));
+        }
+        rows.push_back(std::move(row));
+    };
+    // A row of computed figures, empty for a refused loan.
+    const auto figureRow = [&](std::string label, const Cell& cell) {
+        fieldRow(std::move(label), [&](const ComparedLoan& loan) {
+            return loan.outcome.ok() ? cell(loan) : std::string();
+        });
+    };
+    // A row of differences, empty where there is none.
+    const auto differenceRow = [&](std::string label, const Cell& cell) {
+        fieldRow(std::move(label), [&](const ComparedLoan& loan) {
+            return loan.againstFirst ? cell(loan) : std::string();
+        });
+    };
+
+    fieldRow("Loan", [](const ComparedLoan& l) { return l.figures.name; });
+    fieldRow("Amount", [&](const ComparedLoan& l) { return amount(l.figures.amount, style); });
+    fieldRow("Interest rate", [&](const ComparedLoan& l) {
+        return shown ? trimmedLeft(formatDecimal(l.figures.rate, "N10.3")) + " %"
+                     : storedRateText(l.figures.rate);
+    });
+    fieldRow("Term", [&](const ComparedLoan& l) {
+        const std::string years = std::to_string(l.figures.term);
+        return shown ? years + (l.figures.term == 1 ? " year" : " years") : years;
+    });
+    fieldRow("Pay cycle", [](const ComparedLoan& l) { return l.figures.payCycle; });
+    fieldRow("Compounding", [](const ComparedLoan& l) { return l.figures.compounding; });
+    fieldRow("Extra payment",
+             [&](const ComparedLoan& l) { return amount(l.figures.extraPayment, style); });
+    bool anyRefused = false;
+    for (const ComparedLoan& loan : loans) {
+        anyRefused = anyRefused || !loan.outcome.ok();
+    }
+    if (anyRefused) {
+        fieldRow("Refused", [](const ComparedLoan& l) { return l.outcome.reason(); });
+    }
+    figureRow("Payment", [&](const ComparedLoan& l) { return amount(l.figures.payment, style); });
+    figureRow("Monthly outlay",
+              [&](const ComparedLoan& l) { return amount(l.figures.monthlyOutlay, style); });
+    figureRow("Number of payments",
+              [](const ComparedLoan& l) { return std::to_string(l.figures.noPayments); });
+    figureRow("Paid off",
+              [&](const ComparedLoan& l) { return dateText(l.figures.payoffDate, style); });
+    figureRow("Total interest",
+              [&](const ComparedLoan& l) { return amount(l.figures.totalInterest, style); });
+    figureRow("Total paid",
+              [&](const ComparedLoan& l) { return amount(l.figures.totalPaid, style); });
+    if (loans.size() < 2) {
+        return rows;
+    }
+    const ComparedLoan& first = loans.front();
+    differenceRow("Interest against the first", [&](const ComparedLoan& l) {
+        return moneyDifference(l.againstFirst->totalInterest, style);
+    });
+    differenceRow("Total paid against the first", [&](const ComparedLoan& l) {
+        return moneyDifference(l.againstFirst->totalPaid, style);
+    });
+    differenceRow("Monthly outlay against the first", [&](const ComparedLoan& l) {
+        return moneyDifference(l.againstFirst->monthlyOutlay, style);
+    });
+    differenceRow("Payments against the first", [&](const ComparedLoan& l) {
+        return paymentsDifference(l.againstFirst->payments, style);
+    });
+    differenceRow(shown ? "Paid off against the first" : "Paid off against the first (days)",
+                  [&](const ComparedLoan& l) { return payoffDifference(first, l, style); });
+    return rows;
+}
+
+std::vector<std::string> comparisonCsvLines(const std::vector<ComparedLoan>& loans) {
+    std::vector<std::string> lines;
+    for (const ComparisonRow& row : comparisonRows(loans, TableStyle::data)) {
+        std::vector<std::string> fields{row.label};
+        fields.insert(fields.end(), row.cells.begin(), row.cells.end());
+        lines.push_back(csvLine(fields));
+    }
+    return lines;
+}
+
+std::string comparisonText(const std::vector<ComparedLoan>& loans) {
+    std::string text;
+    for (const ComparisonRow& row : comparisonRows(loans, TableStyle::shown)) {
+        text += row.label;
+        for (const std::string& cell : row.cells) {
+            text += '\t' + cell;
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+} // namespace quillon

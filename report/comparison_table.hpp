@@ -1,0 +1,39 @@
+// The comparison as a table: one row per figure, one column per loan, as the compare window
+// shows it (grouped amounts, words for the differences) or as data (plain numbers, ISO dates)
+// for a CSV file.
+#pragma once
+
+#include "report/loan_comparison.hpp"
+
+#include <string>
+#include <vector>
+
+namespace quillon {
+
+enum class TableStyle {
+    // 1,234.56; 6.500 %; 3/01/2031; "1,234.56 more".
+    shown,
+    // 1234.56; 6.5; 2031-03-01; signed differences, days between paid-off dates.
+    data,
+};
+
+struct ComparisonRow {
+    std::string label;
+    // One per loan; empty where the loan has no such figure (the first loan's differences, a
+    // refused loan's computed figures).
+    std::vector<std::string> cells;
+};
+
+// The rows for `loans` (their differences set). A "Refused" row holds the reasons when a loan
+// is refused.
+std::vector<ComparisonRow> comparisonRows(const std::vector<ComparedLoan>& loans, TableStyle style);
+
+// The data rows as the lines of a CSV file (RFC 4180, UTF-8, to be ended by CR LF), the first
+// ("Loan" and the names) as its header.
+std::vector<std::string> comparisonCsvLines(const std::vector<ComparedLoan>& loans);
+
+// The shown table as text for the clipboard: a header line of the names, then the rows,
+// cells separated by tabs, lines by '\n'.
+std::string comparisonText(const std::vector<ComparedLoan>& loans);
+
+} // namespace quillon

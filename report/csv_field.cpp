@@ -1,0 +1,31 @@
+// CSV quoting.
+#include "report/csv_field.hpp"
+
+namespace quillon {
+
+std::string csvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        return std::string(text);
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted + "\"";
+}
+
+std::string csvLine(const std::vector<std::string>& fields) {
+    std::string line;
+    for (std::size_t n = 0; n < fields.size(); ++n) {
+        if (n > 0) {
+            line += ',';
+        }
+        line += csvField(fields[n]);
+    }
+    return line;
+}
+
+} // namespace quillon

@@ -1,0 +1,89 @@
+// The series from the table's own rows: the schedule after the amortization command's passes,
+// the plain schedule after its own.
+#include "report/loan_chart_series.hpp"
+
+#include "core/calculate.hpp"
+#include "core/fixed_text.hpp"
+#include "report/amortization.hpp"
+#include "report/loan_totals.hpp"
+#include "report/schedule_rows.hpp"
+
+#include <algorithm>
+#include <memory>
+
+namespace quillon {
+
+namespace {
+
+// One month before the first payment (the same day, or the month's last when it is shorter).
+DateNumber startDate(DateNumber first) {
+    if (first == 0) {
+        return 0;
+    }
+    const int m = month(first) == 1 ? 12 : month(first) - 1;
+    const int y = month(first) == 1 ? year(first) - 1 : year(first);
+    const DateNumber start = date(m, std::min(day(first), daysInMonth(m, y)), y, y);
+    return start > 0 ? start : 0;
+}
+
+std::vector<SeriesPoint> balanceOf(const LoanRecord& mov, const std::vector<ScheduleRow>& rows) {
+    std::vector<SeriesPoint> points;
+    points.reserve(rows.size() + 1);
+    points.push_back({0, startDate(paymentDate(mov, 1)), mov.location()});
+    for (const ScheduleRow& row : rows) {
+        points.push_back({row.number, row.date, row.remainingPrincipal});
+    }
+    return points;
+}
+
+bool sameBalances(const std::vector<SeriesPoint>& a, const std::vector<SeriesPoint>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const SeriesPoint& x, const SeriesPoint& y) {
+                          return x.number == y.number && x.value == y.value;
+                      });
+}
+
+} // namespace
+
+LoanChartSeries loanChartSeries(const LoanRecord& mov, const WorkingStorage& work,
+                                const Clock& clock) {
+    LoanChartSeries series;
+    series.name = std::string(trimmedRight(mov.title()));
+    // The working copies are large (every period's figures): kept off the stack.
+    auto loan = std::make_unique<LoanRecord>(mov);
+    auto loanWork = std::make_unique<WorkingStorage>(work);
+    if (CalcOutcome shown = calculate(*loan, *loanWork, clock); !shown.ok()) {
+        series.outcome = std::move(shown);
+        return series;
+    }
+    if (AmortizationTable table = amortizationTable(*loan, *loanWork, clock); !table.outcome.ok()) {
+        series.outcome = std::move(table.outcome);
+        return series;
+    }
+    series.byDate = sameText(loan->payCycle(), "Monthly") && paymentDate(*loan, 1) != 0;
+    const std::vector<ScheduleRow> rows = scheduleRows(*loan, *loanWork, false);
+    series.balance = balanceOf(*loan, rows);
+    series.cumulativeInterest.reserve(rows.size() + 1);
+    series.cumulativeInterest.push_back({0, series.balance.front().date, Decimal()});
+    for (const ScheduleRow& row : rows) {
+        series.cumulativeInterest.push_back({row.number, row.date, row.cumulativeInterest});
+    }
+    for (const ScheduleRow& row : scheduleRows(*loan, *loanWork, true)) {
+        series.years.push_back({row.number, row.interest, row.principalPaid});
+    }
+
+    auto plain = std::make_unique<LoanRecord>(mov);
+    auto plainWork = std::make_unique<WorkingStorage>(work);
+    if (CalcOutcome done = makePlainSchedule(*plain, *plainWork, clock); !done.ok()) {
+        series.outcome = std::move(done);
+        return series;
+    }
+    std::vector<SeriesPoint> plainBalance =
+        balanceOf(*plain, scheduleRows(*plain, *plainWork, false));
+    if (!sameBalances(plainBalance, series.balance)) {
+        series.plainBalance = std::move(plainBalance);
+    }
+    return series;
+}
+
+} // namespace quillon

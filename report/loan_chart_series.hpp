@@ -1,0 +1,55 @@
+// The figures behind the pictures of a loan: its balance after every payment (and that of its
+// plain schedule when the two differ), each loan year's interest and principal, and the
+// interest paid so far. All from the rows of the amortization table, to the cent.
+#pragma once
+
+#include "core/calc_outcome.hpp"
+#include "core/clock.hpp"
+#include "core/date_number.hpp"
+#include "core/decimal.hpp"
+#include "core/loan_record.hpp"
+#include "core/working_storage.hpp"
+
+#include <string>
+#include <vector>
+
+namespace quillon {
+
+struct SeriesPoint {
+    // The payment number; 0 for the start.
+    int number = 0;
+    // The payment's date (for the start one month before the first payment); 0 without dates.
+    DateNumber date = 0;
+    Decimal value;
+};
+
+struct YearBar {
+    int year = 0;
+    Decimal interest;
+    Decimal principalPaid;
+};
+
+struct LoanChartSeries {
+    CalcOutcome outcome = CalcOutcome::done();
+    std::string name;
+    // Whether the points are placed by date: the pay cycle "Monthly" with a first payment date,
+    // as the table is by date. Others go by payment number.
+    bool byDate = false;
+    // The starting principal, then the remaining principal after each payment; the last is 0
+    // at the payoff period.
+    std::vector<SeriesPoint> balance;
+    // The same for the plain schedule; empty when it runs exactly as the schedule does.
+    std::vector<SeriesPoint> plainBalance;
+    // The yearly table's interest and principal paid.
+    std::vector<YearBar> years;
+    // The interest summed to the cent after each payment, starting at 0.
+    std::vector<SeriesPoint> cumulativeInterest;
+};
+
+// The series of the loan in `mov` as last calculated (as showing it does), from the same
+// passes as its amortization table and its plain schedule, on copies: neither argument
+// changes. Refused with the calculation's own sentence.
+LoanChartSeries loanChartSeries(const LoanRecord& mov, const WorkingStorage& work,
+                                const Clock& clock);
+
+} // namespace quillon

@@ -1,0 +1,109 @@
+// Each loan computed as calc computes it, on copies, then set against the first.
+#include "report/loan_comparison.hpp"
+
+#include "core/calculate.hpp"
+#include "core/fixed_text.hpp"
+#include "report/loan_totals.hpp"
+
+#include <memory>
+#include <utility>
+
+namespace quillon {
+
+namespace {
+
+std::string plural(int count, const char* unit) {
+    return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
+}
+
+} // namespace
+
+ComparedLoan compareFigures(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock) {
+    ComparedLoan compared;
+    LoanFigures& f = compared.figures;
+    f.name = std::string(trimmedRight(mov.title()));
+    f.amount = mov.location();
+    f.rate = mov.author();
+    f.term = mov.category();
+    f.payCycle = std::string(trimmedRight(mov.payCycle()));
+    f.compounding = std::string(trimmedRight(mov.compound()));
+    f.extraPayment = mov.edition();
+
+    // The working copies are large (every period's figures): kept off the stack.
+    auto loan = std::make_unique<LoanRecord>(mov);
+    auto loanWork = std::make_unique<WorkingStorage>(work);
+    if (CalcOutcome calculated = calculate(*loan, *loanWork, clock); !calculated.ok()) {
+        compared.outcome = std::move(calculated);
+        return compared;
+    }
+    const LoanTotals totals = loanTotals(*loan, *loanWork, clock);
+    if (!totals.outcome.ok()) {
+        compared.outcome = totals.outcome;
+        return compared;
+    }
+    f.payment = loanWork->payment.value();
+    f.monthlyOutlay = totals.monthlyOutlay.value();
+    f.noPayments = totals.schedule.noPayments;
+    f.payoffDate = loanWork->payoffDate;
+    f.totalInterest = totals.schedule.totalInterest.value();
+    f.totalPaid = totals.schedule.totalPaid.value();
+    return compared;
+}
+
+void setDifferences(std::vector<ComparedLoan>& loans) {
+    if (loans.empty()) {
+        return;
+    }
+    const ComparedLoan& first = loans.front();
+    for (std::size_t n = 1; n < loans.size(); ++n) {
+        ComparedLoan& loan = loans[n];
+        loan.againstFirst.reset();
+        if (!first.outcome.ok() || !loan.outcome.ok()) {
+            continue;
+        }
+        const LoanFigures& a = first.figures;
+        const LoanFigures& b = loan.figures;
+        LoanDifference d;
+        // Decimal, exact: differences of two-place amounts.
+        d.totalInterest = b.totalInterest - a.totalInterest;
+        d.totalPaid = b.totalPaid - a.totalPaid;
+        d.monthlyOutlay = b.monthlyOutlay - a.monthlyOutlay;
+        d.payments = b.noPayments - a.noPayments;
+        if (a.payoffDate != 0 && b.payoffDate != 0) {
+            d.payoffDays = b.payoffDate - a.payoffDate;
+        }
+        loan.againstFirst = d;
+    }
+}
+
+std::string storedRateText(const Decimal& rate) {
+    std::string text = rate.toFixed(10);
+    const std::size_t point = text.find('.');
+    std::size_t end = text.find_last_not_of('0');
+    if (end == point) {
+        ++end;
+    }
+    return text.substr(0, end + 1);
+}
+
+std::string calendarSpan(DateNumber from, DateNumber to) {
+    if (to < from) {
+        std::swap(from, to);
+    }
+    int months = (year(to) - year(from)) * 12 + (month(to) - month(from));
+    if (day(to) < day(from)) {
+        --months;
+    }
+    if (months <= 0) {
+        const int days = to - from;
+        return days == 0 ? "the same day" : plural(days, "day");
+    }
+    const int years = months / 12;
+    const int rest = months % 12;
+    if (years == 0) {
+        return plural(rest, "month");
+    }
+    return rest == 0 ? plural(years, "year") : plural(years, "year") + " " + plural(rest, "month");
+}
+
+} // namespace quillon

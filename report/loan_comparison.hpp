@@ -1,0 +1,74 @@
+// Loans side by side: each loan's figures as `quillon-cli calc` computes them, and for every
+// loan after the first what it costs and how long it runs against the first.
+#pragma once
+
+#include "core/calc_outcome.hpp"
+#include "core/clock.hpp"
+#include "core/date_number.hpp"
+#include "core/decimal.hpp"
+#include "core/loan_record.hpp"
+#include "core/working_storage.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillon {
+
+// What a loan is and what it costs. The loan's own fields are there for a refused loan too;
+// the computed figures only when the calculation is done.
+struct LoanFigures {
+    std::string name;
+    Decimal amount;
+    // Annual rate in percent, as stored (10 places).
+    Decimal rate;
+    int term = 0;
+    // The pay cycle and the compounding as stored, without trailing blanks.
+    std::string payCycle;
+    std::string compounding;
+    Decimal extraPayment;
+
+    Decimal payment;
+    Decimal monthlyOutlay;
+    // Periods that carry a payment: the payoff period.
+    std::int32_t noPayments = 0;
+    // The window's paid-off date; 0 without a first payment date.
+    DateNumber payoffDate = 0;
+    Decimal totalInterest;
+    Decimal totalPaid;
+};
+
+// This loan less the first: positive when it costs more, needs more payments or ends later.
+struct LoanDifference {
+    Decimal totalInterest;
+    Decimal totalPaid;
+    Decimal monthlyOutlay;
+    std::int32_t payments = 0;
+    // Days between the paid-off dates; none when either loan has no date.
+    std::optional<std::int32_t> payoffDays;
+};
+
+struct ComparedLoan {
+    CalcOutcome outcome = CalcOutcome::done();
+    LoanFigures figures;
+    // For every loan after the first when both it and the first are calculated.
+    std::optional<LoanDifference> againstFirst;
+};
+
+// The loan in `mov` (as stored, OLDPAYOFF from its payoff period, as showing it does),
+// calculated and totalled on copies; neither argument changes. Refused with the calculation's
+// own sentence.
+ComparedLoan compareFigures(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock);
+
+// Fills in every loan's difference against the first.
+void setDifferences(std::vector<ComparedLoan>& loans);
+
+// The stored rate without the trailing zeros of its ten places: "6.375", "7.0".
+std::string storedRateText(const Decimal& rate);
+
+// A date number less another as calendar time: whole years and months and the days left,
+// "2 years 3 months", "11 days", "the same day". The magnitude only.
+std::string calendarSpan(DateNumber from, DateNumber to);
+
+} // namespace quillon
