@@ -270,7 +270,9 @@ TEST(CliProcess, BadInputExitsTwoAndWritesNothing) {
         {{std::string(131'000, 'f')},
          "quillon-cli: unknown command: " + std::string(60, 'f') + "... (131000 characters)\n"},
         {{"frob"}, "quillon-cli: unknown command: frob\n"},
-        {{}, "quillon-cli: no command given; the commands are calc, amortize, list or example.\n"},
+        {{},
+         "quillon-cli: no command given; the commands are calc, amortize, compare, list or "
+         "example.\n"},
         {{"help", "frob"}, "quillon-cli: unknown command: frob\n"},
         {{"amortize", "--amount", "1000", "--rate", "6", "--term", "30", "--format"},
          "quillon-cli: --format: the value (FORMAT) is missing.\n"},
