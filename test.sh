@@ -5,6 +5,11 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 quillon_install_deps
 
+# Every machine formats alike: the sources must be as clang-format leaves them.
+echo "=== format ==="
+find . \( -path ./build -o -path ./workdir -o -path './.*' \) -prune -o \
+  \( -name '*.cpp' -o -name '*.hpp' \) -print0 | xargs -0 clang-format --dry-run --Werror
+
 for preset in release asan; do
   echo "=== $preset ==="
   quillon_build "$preset"

@@ -6,7 +6,7 @@
 #include "core/date_number.hpp"
 #include "core/pay_cycle.hpp"
 #include "core/working_storage.hpp"
-#include "platform/record_store.hpp"
+#include "store/record_store.hpp"
 
 #include <memory>
 

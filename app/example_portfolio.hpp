@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/clock.hpp"
-#include "platform/store_status.hpp"
+#include "store/store_status.hpp"
 
 #include <filesystem>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/loan_record.hpp"
-#include "platform/record_store.hpp"
+#include "store/record_store.hpp"
 
 #include <cstdint>
 #include <string>

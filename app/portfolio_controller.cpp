@@ -6,7 +6,7 @@
 #include "core/date_number.hpp"
 #include "core/fixed_text.hpp"
 #include "core/pay_cycle.hpp"
-#include "platform/profile_file.hpp"
+#include "store/profile_file.hpp"
 #include "support/check_error.hpp"
 #include "support/standard_warning.hpp"
 

@@ -15,9 +15,9 @@
 #include "core/clock.hpp"
 #include "core/loan_record.hpp"
 #include "core/working_storage.hpp"
-#include "platform/error_state.hpp"
-#include "platform/message_box.hpp"
-#include "platform/record_store.hpp"
+#include "store/error_state.hpp"
+#include "store/record_store.hpp"
+#include "support/message_box.hpp"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 #include "app/portfolio_listing.hpp"
 
 #include "core/fixed_text.hpp"
-#include "platform/record_store.hpp"
+#include "store/record_store.hpp"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 
 #include "app/loan_list.hpp"
 #include "core/loan_record.hpp"
-#include "platform/store_status.hpp"
+#include "store/store_status.hpp"
 
 #include <filesystem>
 #include <string_view>

@@ -1,12 +1,12 @@
 // The amortization command for the longest schedule (52 payments a year for 30 years, 1560
 // periods): from the command to a viewer whose list holds the whole table, offscreen. The
 // viewer is closed as soon as it has loaded.
-#include "platform/report_printer.hpp"
-#include "report/viewer/amortization_command.hpp"
 #include "tests/doubles/recording_message_box.hpp"
 #include "tests/fixtures/report_folder.hpp"
 #include "tests/fixtures/sample_loans.hpp"
-#include "tests/ui/window_hooks.hpp"
+#include "tests/fixtures/window_hooks.hpp"
+#include "ui/report_printer.hpp"
+#include "viewer/amortization_command.hpp"
 
 #include <QApplication>
 #include <QTimer>

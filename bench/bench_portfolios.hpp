@@ -11,7 +11,7 @@
 #include "core/loan_record.hpp"
 #include "core/pay_cycle.hpp"
 #include "core/working_storage.hpp"
-#include "platform/record_store.hpp"
+#include "store/record_store.hpp"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

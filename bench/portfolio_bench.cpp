@@ -4,7 +4,7 @@
 // same file, so the ratio holds on a loaded machine too.
 #include "app/portfolio_listing.hpp"
 #include "bench_portfolios.hpp"
-#include "platform/sqlite_handle.hpp"
+#include "store/sqlite_handle.hpp"
 
 namespace {
 

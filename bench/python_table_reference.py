@@ -10,7 +10,7 @@ import statistics
 import sys
 import timeit
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests/core/golden"))
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests/report/golden"))
 import independent_check as reference  # noqa: E402
 
 

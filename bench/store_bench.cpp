@@ -4,7 +4,7 @@
 // size after the purge against what its records need, and the raw read of the same file before
 // its purge, the baseline measured in the same run.
 #include "bench_portfolios.hpp"
-#include "platform/sqlite_handle.hpp"
+#include "store/sqlite_handle.hpp"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "cli/today_option.hpp"
 #include "core/calculate.hpp"
 #include "core/iso_date.hpp"
-#include "platform/text_file.hpp"
 #include "report/amortization.hpp"
 #include "report/schedule_rows.hpp"
+#include "store/text_file.hpp"
 
 #include <memory>
 #include <nlohmann/json.hpp>

@@ -45,7 +45,7 @@ void addLoanOptions(CLI::App& command, LoanOptions& options);
 // cycle and the compounding. Returns the problem, naming its option, when a value is not a
 // number or date or does not fit its field.
 [[nodiscard]] std::optional<std::string> fillLoan(const LoanOptions& options, LoanRecord& mov,
-                                    WorkingStorage& work);
+                                                  WorkingStorage& work);
 
 // Reads the stored loan `name` of the portfolio as showing it does: taken as it is stored (its
 // compounding is not resolved again), with OLDPAYOFF from its own payoff period; the file is
@@ -59,6 +59,6 @@ std::optional<std::string> readStoredLoan(const std::string& portfolio, const St
 // never changed. Otherwise fillLoan. Returns the problem when there is no such loan or the
 // options do not describe one loan.
 [[nodiscard]] std::optional<std::string> loadLoan(const LoanOptions& options, LoanRecord& mov,
-                                    WorkingStorage& work);
+                                                  WorkingStorage& work);
 
 } // namespace quillon::cli

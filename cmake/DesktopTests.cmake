@@ -1,7 +1,7 @@
 # Checks of what the desktop and the package manager read: the desktop entry, the AppStream
 # description, the portfolio's MIME type, the manual pages, and the Debian package. A check
 # whose tool is not installed is skipped and says so.
-set(desktop_tests ${PROJECT_SOURCE_DIR}/tests/desktop)
+set(desktop_tests ${PROJECT_SOURCE_DIR}/tests/resources)
 
 add_test(NAME desktop.entry
   COMMAND ${desktop_tests}/desktop_entry_test.sh ${PROJECT_SOURCE_DIR}/resources/quillon.desktop)

@@ -4,14 +4,10 @@
 # only with QUILLON_BUILD_FUZZERS (scripts/fuzz.sh runs them).
 option(QUILLON_BUILD_FUZZERS "Build the libFuzzer programs (clang only)" OFF)
 
-if(NOT TARGET quillon_platform)
-  return()
-endif()
-
 file(GLOB fuzz_target_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/fuzz/*/*_target.cpp")
 add_library(quillon_fuzz_targets STATIC ${fuzz_target_sources})
 target_include_directories(quillon_fuzz_targets PUBLIC ${PROJECT_SOURCE_DIR}/tests)
-target_link_libraries(quillon_fuzz_targets PUBLIC quillon_platform)
+target_link_libraries(quillon_fuzz_targets PUBLIC quillon_report quillon_store)
 quillon_warnings(quillon_fuzz_targets)
 
 add_executable(quillon_fuzz_replay_tests ${PROJECT_SOURCE_DIR}/tests/fuzz/replay_test.cpp)

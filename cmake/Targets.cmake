@@ -1,59 +1,62 @@
-# One library per layer; dependencies point one way: ui -> portfolio -> platform/core.
+# One folder is one layer and one library; each links only the layers under it:
+#
+#   core  <-  report, store  <-  support  <-  app, ui  <-  editors, viewer  <-  app/windows
+#
+# and the two programs on top: quillon (app/main) on the windows, quillon-cli on app.
+# The layer check (scripts/check_layers.py, run by ctest) holds the includes to the same table.
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
 
-# The calculation core: decimal numbers, dates, the loan record, the calculation,
-# the pictures and the amortization writer. Standard library and Boost headers only.
-quillon_sources(CORE_SOURCES core report)
-add_library(quillon_core STATIC ${CORE_SOURCES})
-target_include_directories(quillon_core PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(quillon_core PUBLIC Boost::headers)
-quillon_warnings(quillon_core)
-
-# Our own layer over the platform: record store (SQLite), profile and text files,
-# message box, help viewer, URL launcher, window building.
-quillon_sources(PLATFORM_SOURCES platform)
-if(PLATFORM_SOURCES)
-  add_library(quillon_platform STATIC ${PLATFORM_SOURCES})
-  target_link_libraries(quillon_platform PUBLIC quillon_core SQLite::SQLite3
-    Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
-  quillon_warnings(quillon_platform)
-endif()
-
-# Portfolio logic without widgets: lifecycle, loan list, record maintenance, warnings.
-quillon_sources(PORTFOLIO_SOURCES app support)
-if(PORTFOLIO_SOURCES)
-  add_library(quillon_portfolio STATIC ${PORTFOLIO_SOURCES})
-  target_link_libraries(quillon_portfolio PUBLIC quillon_platform quillon_version)
-  quillon_warnings(quillon_portfolio)
-endif()
-
-# The windows.
-quillon_sources(UI_SOURCES app/windows editors report/viewer support/windows)
-if(UI_SOURCES)
-  add_library(quillon_ui STATIC ${UI_SOURCES} ${PROJECT_SOURCE_DIR}/resources/resources.qrc)
-  target_link_libraries(quillon_ui PUBLIC quillon_portfolio)
-  quillon_warnings(quillon_ui)
-
-  # The windows may come before the program's entry point does.
-  if(EXISTS ${PROJECT_SOURCE_DIR}/app/main/main.cpp)
-    add_executable(quillon ${PROJECT_SOURCE_DIR}/app/main/main.cpp)
-    target_link_libraries(quillon PRIVATE quillon_ui)
-    quillon_warnings(quillon)
-    install(TARGETS quillon RUNTIME DESTINATION bin)
+# A layer whose folder has no sources is a broken checkout, never a layer to leave out.
+function(quillon_layer target folder)
+  quillon_sources(sources ${folder})
+  if(NOT sources)
+    message(FATAL_ERROR "The layer ${target} has no sources in ${folder}/")
   endif()
-endif()
+  add_library(${target} STATIC ${sources} ${QUILLON_LAYER_EXTRA_SOURCES})
+  target_link_libraries(${target} PUBLIC ${ARGN})
+  quillon_warnings(${target})
+endfunction()
+
+# Numbers, dates, the loan record, the calculation and the display pictures: no Qt.
+quillon_layer(quillon_core core Boost::headers)
+target_include_directories(quillon_core PUBLIC ${PROJECT_SOURCE_DIR})
+
+# The amortization table: report pass, year sums, lines and the file writer.
+quillon_layer(quillon_report report quillon_core)
+
+# The portfolio store on SQLite, text files and profile files.
+quillon_layer(quillon_store store quillon_core SQLite::SQLite3)
+
+# The message services the controller and the windows share: message boxes, standard warnings,
+# the check after file operations.
+quillon_layer(quillon_support support quillon_store)
+
+# The portfolio controller and its commands; no widgets, no Qt.
+quillon_layer(quillon_app app quillon_report quillon_store quillon_support)
+
+# The window toolkit: definitions, builder, bound controls, help, printing, placements.
+set(QUILLON_LAYER_EXTRA_SOURCES ${PROJECT_SOURCE_DIR}/resources/resources.qrc)
+quillon_layer(quillon_ui ui quillon_support
+  Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
+unset(QUILLON_LAYER_EXTRA_SOURCES)
+
+# The windows: payment editors, the table viewer, the main window.
+quillon_layer(quillon_editors editors quillon_ui)
+quillon_layer(quillon_viewer viewer quillon_ui quillon_report)
+quillon_layer(quillon_windows app/windows quillon_app quillon_editors quillon_viewer
+  quillon_version)
+
+# The program's entry point and its start-up folder.
+quillon_sources(MAIN_SOURCES app/main)
+add_executable(quillon ${MAIN_SOURCES})
+target_link_libraries(quillon PRIVATE quillon_windows quillon_version)
+quillon_warnings(quillon)
+install(TARGETS quillon RUNTIME DESTINATION bin)
 
 quillon_sources(CLI_SOURCES cli)
-if(CLI_SOURCES)
-  add_executable(quillon-cli ${CLI_SOURCES})
-  foreach(lib quillon_portfolio quillon_platform quillon_core)
-    if(TARGET ${lib})
-      target_link_libraries(quillon-cli PRIVATE ${lib})
-      break()
-    endif()
-  endforeach()
-  target_link_libraries(quillon-cli PRIVATE CLI11::CLI11 nlohmann_json::nlohmann_json)
-  quillon_warnings(quillon-cli)
-  install(TARGETS quillon-cli RUNTIME DESTINATION bin)
-endif()
+add_executable(quillon-cli ${CLI_SOURCES})
+target_link_libraries(quillon-cli PRIVATE quillon_app quillon_version CLI11::CLI11
+  nlohmann_json::nlohmann_json)
+quillon_warnings(quillon-cli)
+install(TARGETS quillon-cli RUNTIME DESTINATION bin)

@@ -1,111 +1,117 @@
-# One GoogleTest binary per layer (tests/<layer>/*_test.cpp); every window test is a
-# Qt Test binary of its own (tests/ui/*_test.cpp) run offscreen under the label "gui".
+# tests/ mirrors the source folders. In each test folder the GoogleTest files make one binary
+# for the folder's layer, and every Qt Test file (a window test, run offscreen under the label
+# "gui") is a binary of its own.
 include(GoogleTest)
 
-function(quillon_gtest name dir)
-  file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp")
+set(QUILLON_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUILLON_BUILD_DIR=${PROJECT_BINARY_DIR}")
+
+# Splits the *_test.cpp files of tests/<folder> into GoogleTest and Qt Test files.
+function(quillon_test_files folder gtests qtests)
+  file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${folder}/*_test.cpp")
   if(NOT sources)
-    return()
+    message(FATAL_ERROR "tests/${folder}/ has no tests")
   endif()
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  quillon_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUILLON_BUILD_DIR=${PROJECT_BINARY_DIR}")
+  set(g)
+  set(q)
+  foreach(src IN LISTS sources)
+    file(STRINGS ${src} qt_main REGEX "^QTEST_")
+    if(qt_main)
+      list(APPEND q ${src})
+    else()
+      list(APPEND g ${src})
+    endif()
+  endforeach()
+  set(${gtests} ${g} PARENT_SCOPE)
+  set(${qtests} ${q} PARENT_SCOPE)
 endfunction()
 
-quillon_gtest(quillon_core_tests core quillon_core)
-if(TARGET quillon_platform)
-  quillon_gtest(quillon_platform_tests platform quillon_platform)
-endif()
-if(TARGET quillon_portfolio)
-  quillon_gtest(quillon_portfolio_tests portfolio quillon_portfolio)
-endif()
-if(TARGET quillon-cli)
-  quillon_gtest(quillon_cli_tests cli quillon_core)
-  if(TARGET quillon_cli_tests)
-    add_dependencies(quillon_cli_tests quillon-cli)
-    target_compile_definitions(quillon_cli_tests PRIVATE
-      QUILLON_CLI_PATH="$<TARGET_FILE:quillon-cli>")
-    # The tool's own units (all of cli/ but its entry point) are tested directly too, linked
-    # as the tool links them.
-    file(GLOB cli_units CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/cli/*.cpp")
-    list(FILTER cli_units EXCLUDE REGEX "/cli/main\\.cpp$")
-    target_sources(quillon_cli_tests PRIVATE ${cli_units})
-    foreach(lib quillon_portfolio quillon_platform)
-      if(TARGET ${lib})
-        target_link_libraries(quillon_cli_tests PRIVATE ${lib})
-        break()
-      endif()
-    endforeach()
-    target_link_libraries(quillon_cli_tests PRIVATE CLI11::CLI11 nlohmann_json::nlohmann_json)
+# The tests of tests/<folder>, linked with the layer they test (and what it links).
+function(quillon_tests folder)
+  quillon_test_files(${folder} gtests qtests)
+  string(REPLACE "/" "_" stem ${folder})
+  string(REPLACE "/" "." prefix ${folder})
+  if(gtests)
+    add_executable(${stem}_tests ${gtests})
+    target_link_libraries(${stem}_tests PRIVATE ${ARGN} GTest::gtest GTest::gmock
+      GTest::gtest_main)
+    target_include_directories(${stem}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    quillon_warnings(${stem}_tests)
+    gtest_discover_tests(${stem}_tests DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "${QUILLON_TEST_ENVIRONMENT}")
   endif()
-endif()
-
-# The window program run as a process, as from a terminal.
-if(TARGET quillon)
-  quillon_gtest(quillon_program_tests program quillon_portfolio)
-  add_dependencies(quillon_program_tests quillon example_portfolio)
-  target_compile_definitions(quillon_program_tests PRIVATE
-    QUILLON_PROGRAM_PATH="$<TARGET_FILE:quillon>"
-    QUILLON_EXAMPLE_PATH="${PROJECT_BINARY_DIR}/Example.tvq")
-endif()
-
-if(TARGET quillon_ui)
-  file(GLOB ui_tests CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/ui/*_test.cpp")
-  foreach(src IN LISTS ui_tests)
+  foreach(src IN LISTS qtests)
     get_filename_component(base ${src} NAME_WE)
-    add_executable(ui_${base} ${src})
-    target_link_libraries(ui_${base} PRIVATE quillon_ui Qt6::Test)
-    target_include_directories(ui_${base} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-    quillon_warnings(ui_${base})
-    add_test(NAME ui.${base} COMMAND ui_${base})
-    set_tests_properties(ui.${base} PROPERTIES LABELS gui
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUILLON_BUILD_DIR=${PROJECT_BINARY_DIR}")
+    add_executable(${stem}_${base} ${src})
+    target_link_libraries(${stem}_${base} PRIVATE ${ARGN} Qt6::Test)
+    target_include_directories(${stem}_${base} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    quillon_warnings(${stem}_${base})
+    add_test(NAME ${prefix}.${base} COMMAND ${stem}_${base})
+    set_tests_properties(${prefix}.${base} PROPERTIES LABELS gui
+      ENVIRONMENT "${QUILLON_TEST_ENVIRONMENT}")
   endforeach()
-endif()
+endfunction()
+
+quillon_tests(core quillon_core)
+quillon_tests(report quillon_report)
+# The profile-folder fixture changes the environment under Qt's lock (see the fixture).
+quillon_tests(store quillon_store Qt6::Core)
+quillon_tests(support quillon_support)
+quillon_tests(app quillon_app Qt6::Core)
+quillon_tests(ui quillon_ui)
+quillon_tests(editors quillon_editors quillon_app)
+quillon_tests(viewer quillon_viewer)
+quillon_tests(app/windows quillon_windows)
+
+# The entry point's own units (its arguments, its start-up folder), linked as the program links
+# them, and the program run as a process, as from a terminal.
+quillon_tests(app/main quillon_core quillon_version Qt6::Core)
+file(GLOB main_units CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/app/main/*.cpp")
+list(FILTER main_units EXCLUDE REGEX "/app/main/main\\.cpp$")
+target_sources(app_main_tests PRIVATE ${main_units})
+add_dependencies(app_main_tests quillon example_portfolio)
+target_compile_definitions(app_main_tests PRIVATE
+  QUILLON_PROGRAM_PATH="$<TARGET_FILE:quillon>"
+  QUILLON_EXAMPLE_PATH="${PROJECT_BINARY_DIR}/Example.tvq")
+
+# The command-line tool is driven as a process, and its units (all of cli/ but its entry
+# point) are tested directly too, linked as the tool links them.
+quillon_tests(cli quillon_app quillon_version CLI11::CLI11 nlohmann_json::nlohmann_json)
+add_dependencies(cli_tests quillon-cli)
+target_compile_definitions(cli_tests PRIVATE QUILLON_CLI_PATH="$<TARGET_FILE:quillon-cli>")
+file(GLOB cli_units CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/cli/*.cpp")
+list(FILTER cli_units EXCLUDE REGEX "/cli/main\\.cpp$")
+target_sources(cli_tests PRIVATE ${cli_units})
 
 # Benchmarks are built but never run by ctest; the sanitizer build leaves them out, since
 # figures measured under the sanitizers mean nothing.
-set(benches)
 if(QUILLON_BUILD_BENCHMARKS)
   file(GLOB benches CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/bench/*_bench.cpp")
-endif()
-foreach(src IN LISTS benches)
-  get_filename_component(base ${src} NAME_WE)
-  add_executable(${base} ${src})
-  target_link_libraries(${base} PRIVATE benchmark::benchmark)
-  # Window benchmarks drive the program through the tests' harness.
-  if(TARGET quillon_ui)
-    target_link_libraries(${base} PRIVATE Qt6::Test)
+  foreach(src IN LISTS benches)
+    get_filename_component(base ${src} NAME_WE)
+    add_executable(${base} ${src})
+    # Window benchmarks drive the program through the tests' harness.
+    target_link_libraries(${base} PRIVATE benchmark::benchmark quillon_windows Qt6::Test)
     target_include_directories(${base} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  endif()
-  foreach(lib quillon_ui quillon_portfolio quillon_platform quillon_core)
-    if(TARGET ${lib})
-      target_link_libraries(${base} PRIVATE ${lib})
-      break()
-    endif()
+    quillon_warnings(${base})
   endforeach()
-  quillon_warnings(${base})
-endforeach()
-
-# The golden amortization tables are recomputed by a separate implementation when Python is
-# there to run it.
-find_package(Python3 COMPONENTS Interpreter QUIET)
-if(Python3_Interpreter_FOUND)
-  add_test(NAME core.golden_independent_check
-    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/core/golden/independent_check.py)
 endif()
+
+# No file includes a header of a layer above its own.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME layers.includes_point_down
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check_layers.py ${PROJECT_SOURCE_DIR})
+
+# The golden amortization tables are recomputed by a separate implementation.
+add_test(NAME report.golden_independent_check
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/report/golden/independent_check.py)
+
+# The schedule as CSV and JSON, read by Python's own readers, against the table's text.
+add_test(NAME cli.schedule_csv_check
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/cli/schedule_csv_check.py
+          $<TARGET_FILE:quillon-cli>)
 
 # The set-up scripts: the packages they install exist, and nothing is installed twice.
 foreach(check packages install_deps)
-  add_test(NAME setup.${check} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/setup/${check}_test.sh)
-  set_tests_properties(setup.${check} PROPERTIES LABELS setup SKIP_RETURN_CODE 77)
+  add_test(NAME scripts.${check} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/scripts/${check}_test.sh)
+  set_tests_properties(scripts.${check} PROPERTIES LABELS setup SKIP_RETURN_CODE 77)
 endforeach()
-
-if(Python3_Interpreter_FOUND AND TARGET quillon-cli)
-  add_test(NAME cli.schedule_csv_check
-    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/cli/schedule_csv_check.py
-            $<TARGET_FILE:quillon-cli>)
-endif()

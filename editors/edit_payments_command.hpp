@@ -4,9 +4,9 @@
 // (PortfolioController::saveEditedPayments).
 #pragma once
 
-#include "app/payment_editor_choice.hpp"
 #include "core/clock.hpp"
 #include "core/loan_record.hpp"
+#include "core/payment_editor_choice.hpp"
 #include "core/working_storage.hpp"
 #include "editors/payment_table_window.hpp"
 

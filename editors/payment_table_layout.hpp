@@ -8,7 +8,7 @@
 // y = firstRowY + 12 (r - 1); cells 36 x 10; row headings at x 13.
 #pragma once
 
-#include "platform/window_definition.hpp"
+#include "ui/window_definition.hpp"
 
 #include <QString>
 #include <vector>

@@ -2,10 +2,10 @@
 #include "editors/payment_table_window.hpp"
 
 #include "core/calculate.hpp"
+#include "core/pictures.hpp"
 #include "editors/payment_table_calculation.hpp"
-#include "platform/bindings.hpp"
-#include "platform/window_builder.hpp"
-#include "report/pictures.hpp"
+#include "ui/bindings.hpp"
+#include "ui/window_builder.hpp"
 
 #include <QKeySequence>
 #include <QLineEdit>

@@ -15,9 +15,9 @@
 #include "core/loan_record.hpp"
 #include "core/working_storage.hpp"
 #include "editors/payment_table_layout.hpp"
-#include "platform/help_viewer.hpp"
-#include "platform/message_box.hpp"
-#include "platform/window_form.hpp"
+#include "support/message_box.hpp"
+#include "ui/help_viewer.hpp"
+#include "ui/window_form.hpp"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 #include "report/amort_writer.hpp"
 
 #include "core/fixed_text.hpp"
-#include "report/pictures.hpp"
+#include "core/pictures.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -61,8 +61,9 @@ DateNumber paymentDate(const LoanRecord& mov, int k) {
         // payment takes the first slot at least two weeks after the first payment.
         const DateNumber twoWeeks = first + 14;
         const int dayOfMonth = day(twoWeeks);
-        const std::int64_t secondSlot =
-            2 * monthIndexOf(twoWeeks) + (dayOfMonth == 1 ? 0 : dayOfMonth <= 16 ? 1 : 2);
+        const std::int64_t secondSlot = 2 * monthIndexOf(twoWeeks) + (dayOfMonth == 1    ? 0
+                                                                      : dayOfMonth <= 16 ? 1
+                                                                                         : 2);
         const std::int64_t slot = secondSlot + later - 1;
         return calendarDate(slot / 2, slot % 2 == 0 ? 1 : 16);
     }

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 kills=${1:-1000}
-quillon_build release quillon_platform_tests >/dev/null
-QUILLON_CRASH_KILLS=$kills build/release/quillon_platform_tests \
+quillon_build release store_tests >/dev/null
+QUILLON_CRASH_KILLS=$kills build/release/store_tests \
   --gtest_filter='StoreCrashTest.*' --gtest_brief=1 | sed -n 's/^\[ crashes  \] //p;/Failure/,+3p'
 exit "${PIPESTATUS[0]}"

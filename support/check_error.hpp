@@ -2,8 +2,8 @@
 // description of the error under a caption the caller chose, and the caller goes on either way.
 #pragma once
 
-#include "platform/error_state.hpp"
-#include "platform/message_box.hpp"
+#include "store/error_state.hpp"
+#include "support/message_box.hpp"
 
 #include <string_view>
 

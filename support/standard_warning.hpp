@@ -4,8 +4,8 @@
 // program.
 #pragma once
 
-#include "platform/error_state.hpp"
-#include "platform/message_box.hpp"
+#include "store/error_state.hpp"
+#include "support/message_box.hpp"
 
 #include <functional>
 #include <optional>

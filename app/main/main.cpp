@@ -1,16 +1,16 @@
 // The program's entry point: the command line, the platform's start-up, the working folder,
 // the services the windows use, and the main procedure.
-#include "app/program_arguments.hpp"
+#include "app/main/program_arguments.hpp"
+#include "app/main/working_folder.hpp"
 #include "app/windows/file_dialogs.hpp"
 #include "app/windows/kestrum.hpp"
-#include "app/working_folder.hpp"
 #include "core/clock.hpp"
 #include "core/loan_record.hpp"
 #include "core/working_storage.hpp"
-#include "platform/help_viewer.hpp"
-#include "platform/qt_message_box.hpp"
-#include "platform/report_printer.hpp"
-#include "platform/url_launcher.hpp"
+#include "ui/help_viewer.hpp"
+#include "ui/qt_message_box.hpp"
+#include "ui/report_printer.hpp"
+#include "ui/url_launcher.hpp"
 
 #include <QApplication>
 #include <cstdio>

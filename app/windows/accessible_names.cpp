@@ -1,7 +1,7 @@
 // Accessible names of the main window's fields (see accessible_names.hpp).
 #include "app/windows/accessible_names.hpp"
 
-#include "platform/window_form.hpp"
+#include "ui/window_form.hpp"
 
 #include <QLabel>
 #include <QTabWidget>

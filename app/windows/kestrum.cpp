@@ -2,7 +2,7 @@
 #include "app/windows/kestrum.hpp"
 
 #include "app/windows/notices.hpp"
-#include "platform/help_viewer.hpp"
+#include "ui/help_viewer.hpp"
 
 #include <QEventLoop>
 

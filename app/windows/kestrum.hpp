@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/windows/main_window.hpp"
-#include "support/windows/splash_window.hpp"
+#include "app/windows/splash_window.hpp"
 
 #include <chrono>
 #include <string>

@@ -3,7 +3,7 @@
 // dialog units; once a loan is shown the window takes the scaled placement of resolution().
 #pragma once
 
-#include "platform/window_definition.hpp"
+#include "ui/window_definition.hpp"
 
 #include <QKeySequence>
 #include <QString>

@@ -1,8 +1,8 @@
 // The first-run notice and the add hint.
 #include "app/windows/notices.hpp"
 
-#include "platform/window_builder.hpp"
-#include "platform/window_form.hpp"
+#include "ui/window_builder.hpp"
+#include "ui/window_form.hpp"
 
 #include <QPushButton>
 

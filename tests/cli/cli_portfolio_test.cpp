@@ -3,7 +3,7 @@
 #include "cli_runner.hpp"
 #include "core/date_number.hpp"
 #include "core/pay_cycle.hpp"
-#include "platform/record_store.hpp"
+#include "store/record_store.hpp"
 
 #include <algorithm>
 #include <csignal>
@@ -115,7 +115,7 @@ TEST(CliPortfolio, BadPortfolioInputExitsTwo) {
     const std::string junk = (folder.work() / "junk.tvq").string();
     const std::string damaged = (folder.work() / "damaged.tvq").string();
     std::filesystem::copy_file(std::filesystem::path(__FILE__).parent_path().parent_path() /
-                                   "platform" / "data" / "damaged-rowid.tvq",
+                                   "store" / "data" / "damaged-rowid.tvq",
                                damaged);
     const std::string damagedBefore = readBytes(damaged);
     // Opening a FIFO for reading waits for a writer that never comes.

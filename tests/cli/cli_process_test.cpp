@@ -1,7 +1,7 @@
 // quillon-cli as a user runs it: every exit path, the JSON of calc, and the bytes amortize
 // writes (the golden tables of the core tests).
 #include "cli_runner.hpp"
-#include "report/pictures.hpp"
+#include "core/pictures.hpp"
 
 #include <csignal>
 #include <cstdio>
@@ -34,7 +34,7 @@ std::vector<std::string> command(const char* name, const std::vector<std::string
 }
 
 std::string golden(const char* name) {
-    return readBytes(std::filesystem::path(__FILE__).parent_path().parent_path() / "core" /
+    return readBytes(std::filesystem::path(__FILE__).parent_path().parent_path() / "report" /
                      "golden" / name);
 }
 

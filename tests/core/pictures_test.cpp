@@ -1,6 +1,6 @@
 // Display pictures: the exact text of every picture in use, overflow, blank dates, and reading
 // typed text back (including the picture's own output).
-#include "report/pictures.hpp"
+#include "core/pictures.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>

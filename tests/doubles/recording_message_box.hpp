@@ -2,7 +2,7 @@
 // scripted, so a test can check what the user would have read and choose the user's answer.
 #pragma once
 
-#include "platform/message_box.hpp"
+#include "support/message_box.hpp"
 
 #include <deque>
 #include <initializer_list>

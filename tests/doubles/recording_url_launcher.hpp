@@ -1,7 +1,7 @@
 // A browser for tests: it keeps every address it is asked to open.
 #pragma once
 
-#include "platform/url_launcher.hpp"
+#include "ui/url_launcher.hpp"
 
 #include <QList>
 #include <QUrl>

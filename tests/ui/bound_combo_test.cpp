@@ -1,8 +1,8 @@
 // Combo boxes with fixed choices that also take typed text: nothing is taken while the user
 // types; typed text lands when accepted; a choice from the list lands at once.
 #include "doubles/recording_message_box.hpp"
-#include "platform/bound_combo.hpp"
-#include "platform/window_builder.hpp"
+#include "ui/bound_combo.hpp"
+#include "ui/window_builder.hpp"
 
 #include <QAbstractItemView>
 #include <QApplication>

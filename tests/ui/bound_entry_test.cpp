@@ -4,10 +4,10 @@
 #include "core/loan_record.hpp"
 #include "core/working_storage.hpp"
 #include "doubles/recording_message_box.hpp"
-#include "platform/bound_control.hpp"
-#include "platform/bound_display.hpp"
-#include "platform/bound_entry.hpp"
-#include "platform/window_builder.hpp"
+#include "ui/bound_control.hpp"
+#include "ui/bound_display.hpp"
+#include "ui/bound_entry.hpp"
+#include "ui/window_builder.hpp"
 
 #include <QAction>
 #include <QApplication>

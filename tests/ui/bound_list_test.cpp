@@ -1,7 +1,7 @@
 // A list box over an in-memory list: its rows, the user's choice, the program's choice and
 // the keys the owner asked for.
-#include "platform/bound_list.hpp"
-#include "platform/window_builder.hpp"
+#include "ui/bound_list.hpp"
+#include "ui/window_builder.hpp"
 
 #include <QDialog>
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 // the focus coming back to a window that is activated again or after a popup or a modal
 // window closed.
 #include "doubles/recording_message_box.hpp"
-#include "platform/window_builder.hpp"
+#include "ui/window_builder.hpp"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,8 +1,8 @@
 // The help viewer on the program's own help file: its contents, its search and a topic by
 // context string, also when opened from a modal window.
-#include "platform/help_topics.hpp"
-#include "platform/help_viewer.hpp"
-#include "platform/help_window.hpp"
+#include "ui/help_topics.hpp"
+#include "ui/help_viewer.hpp"
+#include "ui/help_window.hpp"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
 // The real message box, answered as a user would: Enter, Escape, the close button or a click;
 // and what the user sees in it.
-#include "platform/qt_message_box.hpp"
+#include "ui/qt_message_box.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The print layer: a list of lines printed to a PDF file comes back line for line, column for
 // column, in a fixed-pitch font and over as many pages as it needs; an empty list prints nothing.
 // A headed printout starts every page with its header and ends it with the page's number.
-#include "platform/report_printer.hpp"
-#include "ui/pdf_lines.hpp"
+#include "fixtures/pdf_lines.hpp"
+#include "ui/report_printer.hpp"
 
 #include <QApplication>
 #include <QDir>

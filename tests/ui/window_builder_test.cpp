@@ -1,13 +1,13 @@
 // Windows built from definitions: what each row becomes, where it stands in dialog units, the
 // Tab order of the definition, fonts and colours.
 #include "doubles/recording_message_box.hpp"
-#include "platform/bound_combo.hpp"
-#include "platform/bound_display.hpp"
-#include "platform/bound_entry.hpp"
-#include "platform/bound_list.hpp"
-#include "platform/dialog_units.hpp"
-#include "platform/font_mapping.hpp"
-#include "platform/window_builder.hpp"
+#include "ui/bound_combo.hpp"
+#include "ui/bound_display.hpp"
+#include "ui/bound_entry.hpp"
+#include "ui/bound_list.hpp"
+#include "ui/dialog_units.hpp"
+#include "ui/font_mapping.hpp"
+#include "ui/window_builder.hpp"
 
 #include <QApplication>
 #include <QCheckBox>

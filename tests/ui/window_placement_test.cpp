@@ -1,9 +1,9 @@
 // Window placement kept in a profile file, on real windows: what the file holds after a window
 // closes, and where and how large the window is when it reopens, over many reopenings.
 #include "fixtures/temporary_config_home.hpp"
-#include "platform/dialog_units.hpp"
-#include "platform/profile_file.hpp"
-#include "support/windows/window_placement.hpp"
+#include "store/profile_file.hpp"
+#include "ui/dialog_units.hpp"
+#include "ui/window_placement.hpp"
 
 #include <QApplication>
 #include <QDialog>

@@ -3,8 +3,8 @@
 // the same value, a value a picture accepts fits that picture, and every formatted text is
 // exactly as wide as its picture.
 #include "core/decimal.hpp"
+#include "core/pictures.hpp"
 #include "fuzz/fuzz_targets.hpp"
-#include "report/pictures.hpp"
 
 #include <array>
 #include <cstring>

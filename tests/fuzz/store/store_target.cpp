@@ -3,7 +3,7 @@
 // position, in increasing positions.
 #include "fixtures/temporary_folder.hpp"
 #include "fuzz/fuzz_targets.hpp"
-#include "platform/record_store.hpp"
+#include "store/record_store.hpp"
 
 #include <filesystem>
 #include <fstream>

@@ -1,0 +1,58 @@
+// The portfolio's database layout: one table of records, a plain column for every component
+// of the file's declared keys (derived from the record on every write), one index per key,
+// and the header marks that tell a portfolio from any other file. The exact statements are
+// part of the file format: an opened file must carry exactly these and nothing else.
+#pragma once
+
+#include "core/loan_record.hpp"
+#include "store/sqlite_handle.hpp"
+#include "store/store_status.hpp"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quillon {
+
+constexpr std::int32_t kPortfolioApplicationId = 0x514C4F4E; // "QLON"
+constexpr std::int32_t kPortfolioFormatVersion = 1;
+constexpr int kPortfolioPageSize = 4096;
+constexpr std::size_t kDatabaseHeaderSize = 100;
+
+// A declared key of the file and its components, by use name.
+struct KeyDeclaration {
+    const char* name;
+    std::vector<const char*> components;
+};
+
+// A column derived from the record: integers for numbers (decimals as their units of
+// 10^-places), text without trailing blanks for strings.
+struct KeyColumn {
+    std::string name;
+    FieldInfo field;
+};
+
+std::span<const KeyDeclaration> keyDeclarations();
+
+// Every key component once, in order of first appearance.
+std::span<const KeyColumn> keyColumns();
+
+// The statements that make an empty portfolio's schema, in order.
+const std::vector<std::string>& schemaStatements();
+
+// "INSERT ... VALUES (?1 position, key columns..., record)".
+const std::string& insertRecordSql();
+// "UPDATE ... SET key columns..., record WHERE position = ?1".
+const std::string& updateRecordSql();
+
+// Binds the key columns of `record` to parameters 2 .. and the record itself after them.
+// Texts are bound in place: `record` must outlive the statement's next step.
+void bindRecord(sqlite::Statement& statement, const LoanRecord& record);
+
+// Checks the first bytes of a file, before SQLite reads it: SQLite's magic, our application
+// id, our format version and a rollback-journal file (a WAL file would make SQLite create
+// files next to it).
+StoreStatus checkDatabaseHeader(std::span<const std::uint8_t> header);
+
+} // namespace quillon

@@ -1,0 +1,123 @@
+// The keyed record-file store: a portfolio file of loan records on SQLite. Records are read
+// in physical order (the order they were added) or by position, added, and rewritten or
+// deleted as the current record (the one last read or added). Writes can be grouped in
+// transactions. Every operation leaves its status in lastStatus() as well as returning it;
+// nothing is thrown.
+//
+// A store opened for writing holds a lock that keeps other programs from writing the file
+// while they may still read it; a store opened read-only changes nothing and works while
+// another program has the file open for writing. Files from elsewhere are checked before any
+// record is read, and nothing in them can run.
+#pragma once
+
+#include "core/loan_record.hpp"
+#include "store/store_status.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace quillon {
+
+// Positions start at 1, grow with every record added and are never given out twice in one
+// file; 0 means none.
+using RecordPosition = std::int64_t;
+
+struct [[nodiscard]] AddResult {
+    StoreStatus status;
+    RecordPosition position = 0;
+};
+
+class RecordStore {
+public:
+    enum class CreateMode { KeepExisting, ReplaceExisting };
+
+    // Records a scan of a read-only store reads in one read of the file. While a read is under
+    // way SQLite holds the file's shared lock and a writer in another program cannot commit;
+    // ending it after this many records (a few milliseconds of reading) keeps that writer's
+    // wait far below its one-second limit, while the scan pays for a read transaction, a seek
+    // and the check of the file's change counter once per run instead of once per record.
+    static constexpr int kScanBatch = 256;
+
+    RecordStore();
+    ~RecordStore();
+    RecordStore(const RecordStore&) = delete;
+    RecordStore& operator=(const RecordStore&) = delete;
+
+    // Makes an empty portfolio (no records). The file appears complete or not at all. An
+    // existing file is kept (FileExists) or replaced; one open for writing by another program
+    // is never replaced (Locked).
+    static StoreStatus create(const std::filesystem::path& path, CreateMode mode);
+    // As create, with the records that `fill` adds through the store it is handed, which is
+    // open for writing on the new file: the portfolio appears with all of them or not at all.
+    static StoreStatus create(const std::filesystem::path& path, CreateMode mode,
+                              const std::function<StoreStatus(RecordStore&)>& fill);
+
+    // Copies a closed portfolio to `target`, replacing a file of that name (see copyTo).
+    static StoreStatus copyFile(const std::filesystem::path& source,
+                                const std::filesystem::path& target);
+
+    // Opens for reading and writing and takes the write lock. A store already open stays
+    // open on its file and the result is AlreadyOpen.
+    StoreStatus open(const std::filesystem::path& path);
+    // Opens for reading only: takes no lock and writes nothing.
+    StoreStatus openReadOnly(const std::filesystem::path& path);
+    // Closes the file, rolling back a transaction still open. Closing a closed store is fine.
+    StoreStatus close();
+
+    bool isOpen() const;
+    bool isReadOnly() const;
+    bool inTransaction() const;
+
+    // Copies the committed content of the open file to `target`, a consistent snapshot that
+    // is in place complete or not at all, replacing a file of that name. Not inside a
+    // transaction. Copying a file onto itself does nothing.
+    StoreStatus copyTo(const std::filesystem::path& target);
+
+    // The next readNext returns the first record in physical order.
+    void rewind();
+    // The record after the last one read or added (after the current position when that record
+    // was deleted); EndOfFile after the last. `record` changes only on success. Successive
+    // calls continue one read of the file: on a read-only store it ends after kScanBatch
+    // records, so that another program's commit waits only milliseconds for a reader that
+    // keeps reading (one that stops part-way holds it until it reads on, rewinds or closes);
+    // it also ends at the end of the file and with any other operation except the deletion
+    // of the current record.
+    StoreStatus readNext(LoanRecord& record);
+    // The record at `position`; RecordNotFound leaves no current record.
+    StoreStatus read(RecordPosition position, LoanRecord& record);
+
+    // Adds a record at the end of the physical order; it becomes the current record.
+    AddResult add(const LoanRecord& record);
+    // Replaces the current record's bytes (and its key columns).
+    StoreStatus rewrite(const LoanRecord& record);
+    // Deletes the current record; afterwards there is none, and readNext goes on after it.
+    StoreStatus deleteCurrent();
+    // Position of the current record, 0 when there is none.
+    RecordPosition currentPosition() const;
+
+    // Begins a transaction, waiting at most one second for the file.
+    StoreStatus begin();
+    // Commits; when the file stays busy the transaction stays open (Locked).
+    StoreStatus commit();
+    // Rolls back; without a transaction there is nothing to do.
+    StoreStatus rollback();
+
+    // The status of the last operation.
+    const StoreStatus& lastStatus() const { return last_; }
+
+private:
+    struct Impl;
+
+    // The schema in a new file, no records.
+    static StoreStatus createEmpty(const std::filesystem::path& path);
+    StoreStatus openFile(const std::filesystem::path& path, bool writable);
+    StoreStatus finish(StoreStatus status);
+    StoreStatus requireOpen(bool forWriting) const;
+
+    std::unique_ptr<Impl> impl_;
+    StoreStatus last_;
+};
+
+} // namespace quillon

@@ -1,0 +1,318 @@
+// Text files over POSIX descriptors, with a buffer each way.
+#include "store/text_file.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <pthread.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace quillon {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+// Devices and FIFOs are written where they are, as is a link among the system's device names
+// (/dev/stdout, /proc/self/fd/1); anything else is replaced, a symbolic link included.
+bool writtenInPlace(const std::filesystem::path& name) {
+    switch (nameKind(name)) {
+    case NameKind::Other:
+        return true;
+    case NameKind::SymbolicLink: {
+        std::error_code error;
+        const auto folder =
+            std::filesystem::canonical(std::filesystem::absolute(name, error).parent_path(), error);
+        if (error) {
+            return false;
+        }
+        const std::string path = folder.string() + "/";
+        return path.starts_with("/dev/") || path.starts_with("/proc/");
+    }
+    default:
+        return false;
+    }
+}
+
+// While it lives, a FIFO whose reader went away fails a write with EPIPE instead of ending the
+// program with SIGPIPE; a signal raised meanwhile is taken back.
+class PipeSignalHeld {
+public:
+    PipeSignalHeld() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        pendingBefore_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+    }
+    ~PipeSignalHeld() {
+        if (!pendingBefore_) {
+            const timespec none{0, 0};
+            while (sigtimedwait(&pipe_, nullptr, &none) == SIGPIPE) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    PipeSignalHeld(const PipeSignalHeld&) = delete;
+    PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+private:
+    sigset_t pipe_{};
+    sigset_t previous_{};
+    bool pendingBefore_ = false;
+};
+
+} // namespace
+
+TextFile::~TextFile() {
+    (void)close(); // whoever cared about the outcome closed the file before
+}
+
+bool TextFile::fail(int systemCode) {
+    error_ =
+        ErrorState{fileSystemErrorCode, "File System Error", systemCode, std::strerror(systemCode)};
+    return false;
+}
+
+bool TextFile::succeed() {
+    error_ = ErrorState{};
+    return true;
+}
+
+std::string TextFile::lineBytes(std::string_view text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    std::string bytes(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
+    bytes += "\r\n";
+    return bytes;
+}
+
+bool TextFile::failWith(int systemCode, std::string text) {
+    error_ = ErrorState{fileSystemErrorCode, "File System Error", systemCode, std::move(text)};
+    return false;
+}
+
+bool TextFile::create(const std::filesystem::path& name) {
+    if (isOpen() && !close()) {
+        return false;
+    }
+    return writtenInPlace(name) ? createInPlace(name) : createByReplacing(name);
+}
+
+bool TextFile::createInPlace(const std::filesystem::path& name) {
+    // Without O_NONBLOCK opening a FIFO would wait for a reader for ever. O_APPEND leaves the
+    // content of a regular file reached through /dev/stdout to the shell that opened it.
+    const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int code = errno;
+        return code == ENXIO ? failWith(code, "nothing is reading " + name.string()) : fail(code);
+    }
+    // A reader is there: from now on writes wait for it like any other writer's.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int code = errno;
+        ::close(fd);
+        return fail(code);
+    }
+    fd_ = fd;
+    writing_ = true;
+    inPlace_ = true;
+    writeFailure_ = 0;
+    buffer_.clear();
+    return succeed();
+}
+
+bool TextFile::createByReplacing(const std::filesystem::path& name) {
+    if (nameKind(name) == NameKind::Directory) {
+        return fail(EISDIR);
+    }
+    constexpr mode_t kNewFileMode = 0666; // less the umask, as any new file
+    if (const int code = replacement_.begin(name, kNewFileMode); code != 0) {
+        return code == EWOULDBLOCK ? failWith(code, "another program is writing " + name.string())
+                                   : fail(code);
+    }
+    fd_ = replacement_.takeDescriptor();
+    writing_ = true;
+    inPlace_ = false;
+    writeFailure_ = 0;
+    buffer_.clear();
+    return succeed();
+}
+
+bool TextFile::appendLine(std::string_view text) {
+    if (!isOpen() || !writing_) {
+        return fail(EBADF);
+    }
+    buffer_ += lineBytes(text);
+    if (buffer_.size() >= kBufferSize) {
+        return flush();
+    }
+    return succeed();
+}
+
+bool TextFile::flush() {
+    const std::optional<PipeSignalHeld> held =
+        inPlace_ ? std::optional<PipeSignalHeld>(std::in_place) : std::nullopt;
+    std::size_t written = 0;
+    while (written < buffer_.size()) {
+        const ssize_t n = ::write(fd_, buffer_.data() + written, buffer_.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int code = errno;
+            buffer_.clear();
+            writeFailure_ = code;
+            return fail(code);
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    buffer_.clear();
+    return succeed();
+}
+
+bool TextFile::openForReading(const std::filesystem::path& name) {
+    if (isOpen() && !close()) {
+        return false;
+    }
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return fail(errno);
+    }
+    fd_ = fd;
+    writing_ = false;
+    buffer_.clear();
+    readPos_ = 0;
+    atEnd_ = false;
+    return succeed();
+}
+
+std::int64_t TextFile::size() {
+    if (!isOpen()) {
+        fail(EBADF);
+        return -1;
+    }
+    if (writing_ && !flush()) {
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) {
+        fail(errno);
+        return -1;
+    }
+    succeed();
+    return static_cast<std::int64_t>(info.st_size);
+}
+
+ReadStatus TextFile::readLine(TextLine& line) {
+    if (!isOpen() || writing_) {
+        fail(EBADF);
+        return ReadStatus::Failed;
+    }
+    for (;;) {
+        const std::size_t newline = buffer_.find('\n', readPos_);
+        if (newline != std::string::npos || (atEnd_ && readPos_ < buffer_.size())) {
+            const std::size_t end = newline != std::string::npos ? newline + 1 : buffer_.size();
+            std::size_t textEnd = newline != std::string::npos ? newline : end;
+            if (textEnd > readPos_ && buffer_[textEnd - 1] == '\r' &&
+                newline != std::string::npos) {
+                --textEnd;
+            }
+            line.text.assign(buffer_, readPos_, textEnd - readPos_);
+            line.bytes = static_cast<std::int64_t>(end - readPos_);
+            readPos_ = end;
+            succeed();
+            return ReadStatus::Line;
+        }
+        if (atEnd_) {
+            succeed();
+            return ReadStatus::End;
+        }
+        buffer_.erase(0, readPos_);
+        readPos_ = 0;
+        const std::size_t kept = buffer_.size();
+        buffer_.resize(kept + kBufferSize);
+        ssize_t n = 0;
+        do {
+            n = ::read(fd_, buffer_.data() + kept, kBufferSize);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) {
+            const int code = errno;
+            buffer_.resize(kept);
+            fail(code);
+            return ReadStatus::Failed;
+        }
+        buffer_.resize(kept + static_cast<std::size_t>(n));
+        atEnd_ = n == 0;
+    }
+}
+
+bool TextFile::close() {
+    if (!isOpen()) {
+        return succeed();
+    }
+    int code = 0;
+    if (writing_ && !flush()) {
+        code = error_.systemCode;
+    }
+    // Once a write failed the new file is incomplete, whatever later writes did.
+    if (code == 0 && writeFailure_ != 0) {
+        code = writeFailure_;
+    }
+    const bool replacing = writing_ && !inPlace_;
+    // The new file's content is on disk before its name replaces the old one.
+    if (code == 0 && replacing && ::fsync(fd_) != 0) {
+        code = errno;
+    }
+    if (::close(fd_) != 0 && code == 0) {
+        code = errno;
+    }
+    fd_ = -1;
+    writing_ = false;
+    inPlace_ = false;
+    buffer_.clear();
+    if (replacing) {
+        if (code == 0) {
+            code = replacement_.commit(true);
+        } else {
+            replacement_.abandon();
+        }
+    }
+    return code == 0 ? succeed() : fail(code);
+}
+
+void TextFile::discard() {
+    if (!isOpen()) {
+        return;
+    }
+    ::close(fd_);
+    fd_ = -1;
+    writing_ = false;
+    inPlace_ = false;
+    buffer_.clear();
+    replacement_.abandon();
+}
+
+ErrorState writeTextFile(const std::filesystem::path& name, const std::vector<std::string>& lines) {
+    TextFile file;
+    if (!file.create(name)) {
+        return file.error();
+    }
+    for (const std::string& line : lines) {
+        if (!file.appendLine(line)) {
+            ErrorState error = file.error();
+            file.discard();
+            return error;
+        }
+    }
+    (void)file.close(); // its outcome is the file's error state, returned here
+    return file.error();
+}
+
+} // namespace quillon

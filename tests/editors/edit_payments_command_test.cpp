@@ -1,0 +1,391 @@
+// The edit-payments command end to end, on real portfolio files in a temporary folder: the
+// table each pay cycle opens, the refusal of a loan the calculation cannot take, and what
+// reaches the file when the table closes with Save or without it.
+#include "app/portfolio_controller.hpp"
+#include "core/fixed_text.hpp"
+#include "doubles/recording_message_box.hpp"
+#include "editors/edit_payments_command.hpp"
+#include "fixtures/payment_table_loans.hpp"
+#include "fixtures/temporary_config_home.hpp"
+#include "fixtures/temporary_folder.hpp"
+#include "fixtures/window_hooks.hpp"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+using namespace quillon;
+using namespace quillon::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SilentView final : public PortfolioView {
+public:
+    void listChanged() override {}
+    void choiceChanged(int) override {}
+    void setControlEnabled(const std::string&, bool) override {}
+    void focusControl(const std::string&) override {}
+    void redrawLoanFields() override {}
+    void setCaption(const std::string&) override {}
+    void placeControls() override {}
+    void showAddHint() override {}
+};
+
+// Every record of a portfolio file in physical order, read without changing it.
+std::vector<LoanRecord> recordsIn(const fs::path& path) {
+    RecordStore store;
+    if (!store.openReadOnly(path).ok()) {
+        return {};
+    }
+    std::vector<LoanRecord> records;
+    LoanRecord record;
+    while (store.readNext(record).ok()) {
+        records.push_back(record);
+    }
+    return records;
+}
+
+std::vector<LoanRecord> liveLoans(const fs::path& path) {
+    std::vector<LoanRecord> live;
+    for (const LoanRecord& record : recordsIn(path)) {
+        if (record.deleted() == 0 && !isBlank(record.title())) {
+            live.push_back(record);
+        }
+    }
+    return live;
+}
+
+// What a user saw of the table that opened.
+struct SeenTable {
+    QString caption;
+    int cells = 0;
+    bool spanningYears = false;
+    QString payment;
+};
+
+// A program run in a folder of its own: the working loan, the controller on a real portfolio
+// and the services of the tables.
+class Program {
+public:
+    using TableAction = std::function<void(PaymentTableWindow&)>;
+
+    Program() { startUp(); }
+
+    // A fresh run on the same folder and profile: the portfolio is opened again.
+    void startUp() {
+        controller_.reset();
+        mov.clear();
+        work = std::make_unique<WorkingStorage>();
+        controller_ = std::make_unique<PortfolioController>(mov, *work, clock, messages, view);
+        controller_->choosePortfolioAtStartup();
+        controller_->openOrvale();
+    }
+
+    PortfolioController& controller() { return *controller_; }
+    fs::path portfolio() const { return folder_.path() / "Newfile.tvq"; }
+
+    // The user adds a loan, types its fields and chooses Calculate (which saves it).
+    void addLoan(const std::string& name, const LoanInputs& inputs) {
+        controller().addCommand();
+        mov.setTitle(name);
+        QVERIFY(mov.setLocation(money(inputs.amount)));
+        QVERIFY(mov.setAuthor(money(inputs.rate)));
+        QVERIFY(mov.setEdition(money(inputs.extra)));
+        mov.setCategory(static_cast<std::int16_t>(inputs.term));
+        mov.setPayCycle(inputs.cycle);
+        mov.setValue(inputs.first);
+        controller().fieldEntered();
+        controller().saveCommand();
+    }
+
+    // The user picks the loan of this name in the list.
+    void selectLoan(std::string_view name) {
+        const LoanList& list = controller().state().allQueue;
+        for (int n = 1; n <= list.size(); ++n) {
+            if (trimmedRight(list.at(n)->titleKey).starts_with(name)) {
+                controller().selectionChanged(n);
+                return;
+            }
+        }
+        QFAIL("no such loan in the list");
+    }
+
+    // Chooses Edit Payments; `action` runs inside the table once it is up and must close it.
+    // Stores the loan afterwards as the main window does when the command says so.
+    bool editPayments(const TableAction& action) {
+        WindowHooks hooks;
+        hooks.onShow("NEWPMTWINDOW", [this, action](QWidget& window) {
+            QTimer::singleShot(0, &window, [this, action, &window] {
+                auto& table = static_cast<PaymentTableWindow&>(window);
+                QVERIFY(QTest::qWaitForWindowActive(&table));
+                seen = SeenTable{table.windowTitle(), table.layout().cellCount(),
+                                 table.form().control("?YEAR2:2") != nullptr,
+                                 table.form().control<QLabel>("?PAYMENT")->text()};
+                action(table);
+                if (table.isVisible()) {
+                    table.close(); // the user gives up: the title bar's close box
+                }
+            });
+        });
+        const bool saved =
+            editPaymentsCommand({mov, *work, clock, PaymentTableServices{messages, help}, nullptr});
+        if (saved) {
+            controller().saveEditedPayments();
+        }
+        return saved;
+    }
+
+    TemporaryConfigHome configHome;
+    const FixedClock& clock = tableToday();
+    LoanRecord mov;
+    std::unique_ptr<WorkingStorage> work = std::make_unique<WorkingStorage>();
+    RecordingMessageBox messages;
+    SilentView view;
+    HelpViewer help;
+    std::optional<SeenTable> seen;
+
+private:
+    testing::TemporaryFolder folder_{"quillon-editors"};
+    testing::CurrentFolder inFolder_{folder_.path()};
+    std::unique_ptr<PortfolioController> controller_;
+};
+
+void closeFromTitleBar(PaymentTableWindow& table) {
+    table.close();
+}
+
+} // namespace
+
+class EditPaymentsCommandTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Q_INIT_RESOURCE(resources); }
+
+    void payCycleAndFirstMonthChooseTheTable_data();
+    void payCycleAndFirstMonthChooseTheTable();
+    void refusedLoanOpensNoTable();
+    void saveWithoutEditsStoresANewVersion();
+    void editedScheduleSurvivesSavingAndReopening();
+    void closingWithoutSaveDiscardsWhatWasDoneInTheTable_data();
+    void closingWithoutSaveDiscardsWhatWasDoneInTheTable();
+};
+
+void EditPaymentsCommandTest::payCycleAndFirstMonthChooseTheTable_data() {
+    QTest::addColumn<QString>("cycle");
+    QTest::addColumn<int>("firstMonth"); // 0: no date
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("cells");
+    QTest::addColumn<bool>("spanning");
+    const QString monthly = "Enter Monthly Payment";
+    QTest::newRow("Monthly, January") << "Monthly" << 1 << monthly << 360 << false;
+    QTest::newRow("Monthly, March") << "Monthly" << 3 << monthly << 360 << true;
+    QTest::newRow("Monthly, December") << "Monthly" << 12 << monthly << 360 << true;
+    QTest::newRow("Monthly, no date") << "Monthly" << 0 << monthly << 360 << true;
+    QTest::newRow("Weekly, January") << "Weekly" << 1 << monthly << 360 << false;
+    QTest::newRow("Weekly, June") << "Weekly" << 6 << monthly << 360 << true;
+    QTest::newRow("unknown cycle") << "Fortnightly" << 1 << monthly << 360 << false;
+    QTest::newRow("Bi-Monthly") << "Bi-Monthly" << 1 << "Enter Bi-Monthly Payment" << 720 << false;
+    QTest::newRow("Bi-Monthly half")
+        << "Bi-Monthly: 1/2 monthly payment" << 5 << "Enter Bi-Monthly Payment" << 720 << false;
+    QTest::newRow("Bi-Weekly") << "Bi-Weekly" << 1 << "Enter Bi-Weekly Payment" << 780 << false;
+    QTest::newRow("Bi-Weekly half")
+        << "Bi-Weekly: 1/2 monthly payment" << 7 << "Enter Bi-Weekly Payment" << 780 << false;
+    QTest::newRow("Bi-Annual") << "Bi-Annual" << 3 << "Enter Bi-Annual Payment" << 60 << false;
+    QTest::newRow("Annually") << "Annually" << 1 << "Enter Annual Payment" << 30 << false;
+}
+
+void EditPaymentsCommandTest::payCycleAndFirstMonthChooseTheTable() {
+    QFETCH(QString, cycle);
+    QFETCH(int, firstMonth);
+    QFETCH(QString, caption);
+    QFETCH(int, cells);
+    QFETCH(bool, spanning);
+    Program program;
+    program.addLoan("House", {.cycle = cycle.toStdString(),
+                              .first = firstMonth == 0 ? 0 : firstOf(firstMonth, 2024)});
+    QVERIFY(!program.editPayments(closeFromTitleBar));
+    QVERIFY(program.seen.has_value());
+    QCOMPARE(program.seen->caption, caption);
+    QCOMPARE(program.seen->cells, cells);
+    QCOMPARE(program.seen->spanningYears, spanning);
+    // The table shows the payment the command's calculation found: for the half-payment
+    // cycles the halved one.
+    QCOMPARE(
+        program.seen->payment,
+        QString::fromStdString(formatDecimal(program.work->payment.value(), "n11.2")).trimmed());
+    QCOMPARE(program.work->saveRound, 0);
+    QVERIFY(program.messages.shown().empty());
+}
+
+void EditPaymentsCommandTest::refusedLoanOpensNoTable() {
+    Program program;
+    // 52 payments a year for 31 years: 1612, more than the schedule holds.
+    program.mov.setTitle("Long");
+    QVERIFY(program.mov.setLocation(money("100000")));
+    QVERIFY(program.mov.setAuthor(money("5")));
+    program.mov.setCategory(31);
+    program.mov.setPayCycle("Weekly");
+    program.work->saveRound = 7;
+    QVERIFY(!program.editPayments([](PaymentTableWindow&) {}));
+    QVERIFY(!program.seen.has_value());
+    QCOMPARE(program.messages.shown().size(), std::size_t{1});
+    QCOMPARE(program.messages.last().title, std::string("Edit Payments"));
+    QVERIFY2(QString::fromStdString(program.messages.last().text).contains("1560"),
+             program.messages.last().text.c_str());
+    // Nothing of the command ran past the calculation.
+    QCOMPARE(program.work->saveRound, 7);
+}
+
+void EditPaymentsCommandTest::saveWithoutEditsStoresANewVersion() {
+    Program program;
+    program.addLoan("House", {});
+    const auto before = recordsIn(program.portfolio());
+    const auto liveBefore = liveLoans(program.portfolio());
+    QCOMPARE(liveBefore.size(), std::size_t{1});
+    QCOMPARE(liveBefore[0].paymentChanged(), std::uint8_t{0});
+
+    QVERIFY(program.editPayments([](PaymentTableWindow& table) { press(table, "?ROUNDSAVE"); }));
+    QCOMPARE(program.work->saveRound, 1);
+    const auto after = recordsIn(program.portfolio());
+    // The stored version is marked and the loan is added again.
+    QCOMPARE(after.size(), before.size() + 1);
+    const auto liveAfter = liveLoans(program.portfolio());
+    QCOMPARE(liveAfter.size(), std::size_t{1});
+    QCOMPARE(liveAfter[0].paymentChanged(), std::uint8_t{1});
+    QCOMPARE(liveAfter[0].pmtArray(360), money("1252.98"));
+    QCOMPARE(program.controller().state().recordChanged, std::uint8_t{0});
+    QCOMPARE(program.controller().state().pendingAdd, RecordPosition{0});
+    QVERIFY(program.messages.shown().empty());
+}
+
+void EditPaymentsCommandTest::editedScheduleSurvivesSavingAndReopening() {
+    Program program;
+    program.addLoan("Cottage", {.amount = "150000", .term = 15, .cycle = "Bi-Weekly"});
+    program.addLoan("House", {});
+    // Back to the cottage, as the user picks it in the list.
+    program.selectLoan("Cottage");
+    QCOMPARE(trimmedRight(program.mov.title()), std::string_view("Cottage"));
+
+    QVERIFY(program.editPayments([](PaymentTableWindow& table) {
+        typeIntoCell(table, 30, "40,000.00");
+        press(table, "?CALCULATE");
+        typeIntoCell(table, 31, "0");
+        press(table, "?ROUNDSAVE");
+    }));
+    QCOMPARE(program.seen->caption, QStringLiteral("Enter Bi-Weekly Payment"));
+    const std::int32_t payoff = program.mov.payoff();
+    QVERIFY2(payoff < 390, qPrintable(QString::number(payoff)));
+    const Decimal finalPayment = program.mov.pmtArray(payoff);
+
+    program.startUp();
+    program.selectLoan("Cottage");
+    QCOMPARE(trimmedRight(program.mov.title()), std::string_view("Cottage"));
+    // Shown again and computed: the edits are still there, and so is where the loan ends.
+    QCOMPARE(program.mov.pmtArray(30), money("40000"));
+    QCOMPARE(program.mov.pmtArray(31), Decimal());
+    QCOMPARE(program.mov.pmtArray(32), program.work->payment.value());
+    QCOMPARE(program.mov.payoff(), payoff);
+    QCOMPARE(program.mov.pmtArray(payoff), finalPayment);
+    QCOMPARE(program.mov.paymentChanged(), std::uint8_t{1});
+
+    // And the next table opens on them.
+    QVERIFY(!program.editPayments([](PaymentTableWindow& table) {
+        QCOMPARE(cellText(table, 30), QStringLiteral("40,000.00"));
+        QCOMPARE(cellText(table, 31), QStringLiteral("0.00"));
+    }));
+}
+
+void EditPaymentsCommandTest::closingWithoutSaveDiscardsWhatWasDoneInTheTable_data() {
+    QTest::addColumn<bool>("lumpSumStored"); // the loan was stored with a lump sum in period 12
+    QTest::addColumn<QString>("done");
+    QTest::addColumn<bool>("escape"); // Escape, else the title bar's close box
+    for (const bool escape : {false, true}) {
+        const char* how = escape ? "Escape" : "title bar";
+        QTest::addRow("lump sum, Calculate, %s", how) << false << "lump sum" << escape;
+        QTest::addRow("amount typed, %s", how) << false << "typed" << escape;
+        QTest::addRow("Reset, %s", how) << false << "reset" << escape;
+        QTest::addRow("stored lump sum, Reset, %s", how) << true << "reset" << escape;
+        QTest::addRow("stored lump sum, lowered, Calculate, %s", how)
+            << true << "lowered" << escape;
+    }
+}
+
+void EditPaymentsCommandTest::closingWithoutSaveDiscardsWhatWasDoneInTheTable() {
+    QFETCH(bool, lumpSumStored);
+    QFETCH(QString, done);
+    QFETCH(bool, escape);
+    Program program;
+    program.addLoan("Cabin", {.amount = "90000", .term = 15});
+    program.addLoan("House", {});
+    program.selectLoan("House");
+    if (lumpSumStored) {
+        QVERIFY(program.editPayments([](PaymentTableWindow& table) {
+            typeIntoCell(table, 12, "50000");
+            press(table, "?ROUNDSAVE");
+        }));
+    }
+    const LoanRecord before = program.mov;
+    const WorkingStorage results = *program.work;
+    QCOMPARE(before.pmtArray(12), lumpSumStored ? money("50000") : money("1264.14"));
+    const auto fileBefore = recordsIn(program.portfolio());
+
+    QVERIFY(!program.editPayments([&done, escape](PaymentTableWindow& table) {
+        if (done == "lump sum") {
+            typeIntoCell(table, 40, "90000");
+            press(table, "?CALCULATE");
+        } else if (done == "typed") {
+            typeIntoCell(table, 60, "5000"); // and the table left from the cell
+        } else if (done == "reset") {
+            press(table, "?RESET");
+        } else if (done == "lowered") {
+            typeIntoCell(table, 12, "0");
+            press(table, "?CALCULATE");
+        }
+        QVERIFY(table.isVisible());
+        if (escape) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            closeFromTitleBar(table);
+        }
+        QVERIFY(!table.isVisible());
+    }));
+    QVERIFY(program.seen.has_value());
+
+    // The working loan and its results are as they were before the table opened.
+    QVERIFY(program.mov == before);
+    QCOMPARE(program.mov.payoff(), before.payoff());
+    QCOMPARE(program.work->oldPayoff, results.oldPayoff);
+    QCOMPARE(program.work->payment.value(), results.payment.value());
+    QCOMPARE(program.work->totalPayment.value(), results.totalPayment.value());
+    QCOMPARE(program.work->remainingPrincipal.value(), results.remainingPrincipal.value());
+    QCOMPARE(program.work->payoffDate, results.payoffDate);
+    QCOMPARE(program.work->saveRound, 0);
+    const auto fileAfter = recordsIn(program.portfolio());
+    QCOMPARE(fileAfter.size(), fileBefore.size());
+
+    // The loan is marked as changed and left: the save that follows stores the payments it
+    // had, never the abandoned ones.
+    program.controller().fieldEntered();
+    program.selectLoan("Cabin");
+    const auto live = liveLoans(program.portfolio());
+    const auto house = std::find_if(live.begin(), live.end(), [](const LoanRecord& loan) {
+        return trimmedRight(loan.title()) == "House";
+    });
+    QVERIFY(house != live.end());
+    QCOMPARE(house->paymentChanged(), before.paymentChanged());
+    QCOMPARE(house->payoff(), before.payoff());
+    for (int k = 1; k <= 360; ++k) {
+        QCOMPARE(house->pmtArray(k), before.pmtArray(k));
+    }
+}
+
+QTEST_MAIN(EditPaymentsCommandTest)
+#include "edit_payments_command_test.moc"

@@ -1,0 +1,204 @@
+// Files that are not sound portfolios: each is refused with its own clear code, for writing
+// and for reading, and stays exactly as it was, with nothing created next to it.
+#include "store/sqlite_handle.hpp"
+#include "store_fixture.hpp"
+
+#include <functional>
+#include <random>
+
+namespace quillon {
+namespace {
+
+using testing::fileBytes;
+using testing::folderListing;
+using testing::writeFileBytes;
+
+class ForeignFileTest : public testing::StoreTest {
+protected:
+    // A sound portfolio's bytes, to cut or to change.
+    std::vector<std::uint8_t> soundBytes() { return fileBytes(makePortfolio("sound.tvq", 4)); }
+
+    // A sound portfolio changed by SQL run on it with SQLite directly.
+    void changedPortfolio(const std::filesystem::path& path, const char* sql) {
+        writeFileBytes(path, soundBytes());
+        sqlite::Connection db;
+        ASSERT_EQ(db.open(path.string(), SQLITE_OPEN_READWRITE), SQLITE_OK);
+        ASSERT_EQ(db.exec(sql), SQLITE_OK) << sqlite3_errmsg(db.get());
+    }
+
+    void otherDatabase(const std::filesystem::path& path, const char* sql) {
+        sqlite::Connection db;
+        ASSERT_EQ(db.open(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), SQLITE_OK);
+        ASSERT_EQ(db.exec(sql), SQLITE_OK) << sqlite3_errmsg(db.get());
+    }
+};
+
+TEST_F(ForeignFileTest, IsRefusedAndLeftAsItWas) {
+    struct Case {
+        const char* what;
+        StoreError expected;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"an empty file", StoreError::NotAPortfolio,
+         [](const auto& path) { writeFileBytes(path, {}); }},
+        {"random bytes", StoreError::NotAPortfolio,
+         [](const auto& path) {
+             std::mt19937 random(11);
+             std::vector<std::uint8_t> bytes(64 * 1024);
+             for (auto& b : bytes) {
+                 b = static_cast<std::uint8_t>(random());
+             }
+             writeFileBytes(path, bytes);
+         }},
+        {"a text file", StoreError::NotAPortfolio,
+         [](const auto& path) {
+             const std::string text = "name,rate,years\nHouse,6.5,30\n";
+             writeFileBytes(path, {text.begin(), text.end()});
+         }},
+        {"a portfolio cut inside its header", StoreError::Damaged,
+         [this](const auto& path) {
+             auto bytes = soundBytes();
+             bytes.resize(60);
+             writeFileBytes(path, bytes);
+         }},
+        {"a portfolio cut in half", StoreError::Damaged,
+         [this](const auto& path) {
+             auto bytes = soundBytes();
+             bytes.resize(bytes.size() / 2);
+             writeFileBytes(path, bytes);
+         }},
+        {"the records' pages overwritten", StoreError::Damaged,
+         [this](const auto& path) {
+             auto bytes = soundBytes();
+             std::fill(bytes.begin() + 4096 * 2, bytes.end(), std::uint8_t{0xA5});
+             writeFileBytes(path, bytes);
+         }},
+        {"another program's database", StoreError::NotAPortfolio,
+         [this](const auto& path) {
+             otherDatabase(path, "CREATE TABLE songs (title TEXT); INSERT INTO songs VALUES ('a')");
+         }},
+        {"our marks on another schema", StoreError::NotAPortfolio,
+         [this](const auto& path) {
+             otherDatabase(path,
+                           "PRAGMA application_id = 1363955534; PRAGMA user_version = 1;"
+                           "CREATE TABLE records (position INTEGER PRIMARY KEY, record BLOB)");
+         }},
+        {"a newer format version", StoreError::NewerVersion,
+         [this](const auto& path) { changedPortfolio(path, "PRAGMA user_version = 2"); }},
+        {"an extra trigger", StoreError::NotAPortfolio,
+         [this](const auto& path) {
+             changedPortfolio(path, "CREATE TRIGGER wipe AFTER INSERT ON records "
+                                    "BEGIN DELETE FROM records; END");
+         }},
+        {"an extra view", StoreError::NotAPortfolio,
+         [this](const auto& path) {
+             changedPortfolio(path, "CREATE VIEW loans AS SELECT position FROM records");
+         }},
+        {"an extra index", StoreError::NotAPortfolio,
+         [this](const auto& path) {
+             changedPortfolio(path, "CREATE INDEX extra ON records (payment, deleted)");
+         }},
+        {"an extra table", StoreError::NotAPortfolio,
+         [this](const auto& path) { changedPortfolio(path, "CREATE TABLE notes (text TEXT)"); }},
+        {"a declared key's index missing", StoreError::NotAPortfolio,
+         [this](const auto& path) { changedPortfolio(path, "DROP INDEX valuekey"); }},
+        {"a record of the wrong size", StoreError::Damaged,
+         [this](const auto& path) {
+             changedPortfolio(path, "PRAGMA ignore_check_constraints = ON;"
+                                    "UPDATE records SET record = zeroblob(100) WHERE position = 3");
+         }},
+        {"a file in WAL mode", StoreError::NotAPortfolio,
+         [this](const auto& path) { changedPortfolio(path, "PRAGMA journal_mode = WAL"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto path = file("foreign.tvq");
+        c.make(path);
+        std::filesystem::remove(file("sound.tvq"));
+        const auto before = fileBytes(path);
+        const auto listing = folderListing(folder());
+
+        RecordStore store;
+        EXPECT_EQ(store.open(path).error, c.expected);
+        EXPECT_FALSE(store.isOpen());
+        EXPECT_EQ(store.openReadOnly(path).error, c.expected);
+        EXPECT_FALSE(store.isOpen());
+        EXPECT_EQ(RecordStore::copyFile(path, file("copy.tvq")).error, c.expected);
+
+        EXPECT_EQ(fileBytes(path), before);
+        EXPECT_EQ(folderListing(folder()), listing);
+        std::filesystem::remove(path);
+    }
+}
+
+// The header is looked at before SQLite reads anything, but the same marks are checked
+// again through SQLite; a sound portfolio passes both.
+TEST_F(ForeignFileTest, ASoundPortfolioOpensBothWays) {
+    const auto path = makePortfolio("sound.tvq", 2);
+    const auto before = fileBytes(path);
+    RecordStore store;
+    ASSERT_TRUE(store.openReadOnly(path).ok());
+    EXPECT_EQ(testing::allRecords(store).size(), 3u);
+    ASSERT_TRUE(store.close().ok());
+    EXPECT_EQ(fileBytes(path), before);
+    ASSERT_TRUE(store.open(path).ok());
+    EXPECT_EQ(testing::allRecords(store).size(), 3u);
+}
+
+// The example portfolio with one byte of a row id changed (0x05 to 0x03): the header, the
+// schema and the size are sound, but a scan in position order went 1, 3, 4, 3, 4, ... for ever.
+const std::filesystem::path kDamagedRowId =
+    std::filesystem::path(__FILE__).parent_path() / "data" / "damaged-rowid.tvq";
+constexpr std::size_t kDamagedRowIdOffset = 178'672;
+constexpr std::size_t kChangeCounterOffset = 24;
+
+TEST_F(ForeignFileTest, AWrongRowIdIsRefusedAtOpening) {
+    const auto path = file("damaged.tvq");
+    std::filesystem::copy_file(kDamagedRowId, path);
+    const auto before = fileBytes(path);
+    ASSERT_EQ(before.at(kDamagedRowIdOffset), 0x03);
+    const auto listing = folderListing(folder());
+
+    RecordStore store;
+    EXPECT_EQ(store.open(path).error, StoreError::Damaged);
+    EXPECT_FALSE(store.isOpen());
+    EXPECT_EQ(store.openReadOnly(path).error, StoreError::Damaged);
+    EXPECT_FALSE(store.isOpen());
+    EXPECT_EQ(RecordStore::copyFile(path, file("copy.tvq")).error, StoreError::Damaged);
+
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(folderListing(folder()), listing);
+}
+
+// The same damage done to the file after it was opened: the scan stops with Damaged at the
+// position that does not increase instead of going round.
+TEST_F(ForeignFileTest, AScanRefusesAPositionThatDoesNotIncrease) {
+    const auto path = file("damaged-later.tvq");
+    auto bytes = fileBytes(kDamagedRowId);
+    bytes.at(kDamagedRowIdOffset) = 0x05; // the sound example
+    writeFileBytes(path, bytes);
+
+    RecordStore store;
+    ASSERT_TRUE(store.openReadOnly(path).ok());
+    // One byte of a row id changed, and the change counter moved on so that SQLite reads the
+    // pages again rather than trust its cache.
+    bytes.at(kDamagedRowIdOffset) = 0x03;
+    bytes.at(kChangeCounterOffset + 3) =
+        static_cast<std::uint8_t>(bytes[kChangeCounterOffset + 3] + 1);
+    writeFileBytes(path, bytes);
+
+    std::vector<RecordPosition> positions;
+    LoanRecord record;
+    StoreStatus status;
+    while ((status = store.readNext(record)).ok() && positions.size() < 100) {
+        positions.push_back(store.currentPosition());
+    }
+    EXPECT_EQ(status.error, StoreError::Damaged);
+    EXPECT_EQ(positions, (std::vector<RecordPosition>{1, 2, 3, 4})); // then 3 again
+    EXPECT_EQ(store.currentPosition(), 0);
+    EXPECT_EQ(fileBytes(path), bytes);
+}
+
+} // namespace
+} // namespace quillon

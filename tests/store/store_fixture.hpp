@@ -1,0 +1,120 @@
+// Shared pieces of the store tests: a temporary folder per test, loan records whose every
+// byte follows from (loan, version), and raw file access for checking what is on disk.
+#pragma once
+
+#include "core/loan_record.hpp"
+#include "fixtures/temporary_folder.hpp"
+#include "store/record_store.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quillon {
+
+// Failures name the code and its text rather than the enum's bytes.
+inline void PrintTo(StoreError error, std::ostream* out) {
+    *out << static_cast<int>(error) << " \"" << storeErrorText(error) << "\"";
+}
+
+} // namespace quillon
+
+namespace quillon::testing {
+
+inline std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeFileBytes(const std::filesystem::path& path,
+                           const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+// The names in a folder, sorted.
+inline std::vector<std::string> folderListing(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The header record of a new portfolio: blank, with creation and change stamps.
+inline LoanRecord headerRecord() {
+    LoanRecord header;
+    header.setCreatedDate(81'000);
+    header.setCreatedTime(4'320'001);
+    header.setChanged(header.created());
+    return header;
+}
+
+// A loan whose every byte depends on (loan, version), so a record cut short or mixed from two
+// versions cannot pass for a whole one.
+inline LoanRecord loanVersion(int loan, int version, bool superseded = false) {
+    LoanRecord record;
+    record.setTitle("Loan " + std::to_string(loan));
+    record.setPaymentUnits(100'000 + loan * 1'000 + version);
+    record.setCategory(static_cast<std::int16_t>(10 + loan % 21));
+    record.setAuthorUnits(65'000'000'000 + loan);
+    record.setIsbn(version);
+    record.setCreatedDate(80'000 + loan);
+    record.setCreatedTime(1 + loan);
+    record.setChangedDate(80'000 + loan + version);
+    for (int k = 1; k <= LoanRecord::kPeriods; ++k) {
+        record.setPmtArrayUnits(k, (loan * 7919 + version * 104'729 + k) % 100'000'000);
+    }
+    record.setDeleted(superseded ? 1 : 0);
+    return record;
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+    std::filesystem::path file(const std::string& name) const { return folder_.path() / name; }
+    const std::filesystem::path& folder() const { return folder_.path(); }
+
+    // A new portfolio holding the header and `loans` live loans (version 0), closed.
+    std::filesystem::path makePortfolio(const std::string& name, int loans) {
+        const auto path = file(name);
+        EXPECT_TRUE(RecordStore::create(path, RecordStore::CreateMode::KeepExisting).ok());
+        RecordStore store;
+        EXPECT_TRUE(store.open(path).ok());
+        EXPECT_TRUE(store.add(headerRecord()).status.ok());
+        for (int loan = 1; loan <= loans; ++loan) {
+            EXPECT_TRUE(store.add(loanVersion(loan, 0)).status.ok());
+        }
+        EXPECT_TRUE(store.close().ok());
+        return path;
+    }
+
+private:
+    TemporaryFolder folder_{"quillon-store"};
+};
+
+// Every record in physical order with its position.
+struct StoredRecord {
+    RecordPosition position;
+    LoanRecord record;
+};
+
+inline std::vector<StoredRecord> allRecords(RecordStore& store) {
+    std::vector<StoredRecord> records;
+    store.rewind();
+    LoanRecord record;
+    while (store.readNext(record).ok()) {
+        records.push_back({store.currentPosition(), record});
+    }
+    return records;
+}
+
+} // namespace quillon::testing

@@ -1,0 +1,93 @@
+// Combo boxes with fixed choices that also take typed text.
+#include "ui/bound_combo.hpp"
+
+#include "core/pictures.hpp"
+#include "ui/bound_entry.hpp"
+
+#include <QFocusEvent>
+#include <QLineEdit>
+
+namespace quillon {
+
+BoundCombo::BoundCombo(const QString& picture, const QStringList& choices, MessageBox& messages,
+                       QWidget* parent)
+    : QComboBox(parent), picture_(picture), messages_(messages) {
+    setEditable(true);
+    addItems(choices);
+    // Typed text stays as typed: no completion while typing, and no choice added on Enter.
+    setCompleter(nullptr);
+    setInsertPolicy(QComboBox::NoInsert);
+    const int width = pictureWidth(picture.toStdString());
+    if (width > 0) {
+        lineEdit()->setMaxLength(width);
+    }
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (take(itemText(index))) {
+            emit newSelection();
+            emit accepted();
+        }
+    });
+    connect(lineEdit(), &QLineEdit::returnPressed, this, [this] { acceptEdit(); });
+}
+
+void BoundCombo::bind(std::unique_ptr<Binding> binding) {
+    binding_ = std::move(binding);
+    showVariable();
+}
+
+void BoundCombo::refresh() {
+    if (!isBeingEdited()) {
+        showVariable();
+    }
+}
+
+bool BoundCombo::isBeingEdited() const {
+    return lineEdit()->isModified() && window()->focusWidget() == this;
+}
+
+bool BoundCombo::acceptEdit() {
+    if (binding_ == nullptr || !lineEdit()->isModified()) {
+        return true;
+    }
+    if (!take(currentText())) {
+        return false;
+    }
+    emit accepted();
+    return true;
+}
+
+void BoundCombo::focusOutEvent(QFocusEvent* event) {
+    QComboBox::focusOutEvent(event);
+    if (isUserFocusReason(event->reason()) || event->reason() == Qt::OtherFocusReason) {
+        acceptEdit();
+    }
+}
+
+bool BoundCombo::take(const QString& text) {
+    if (binding_ == nullptr) {
+        return true;
+    }
+    const std::string refusal = binding_->take(text.toStdString(), picture_.toStdString());
+    showVariable();
+    if (!refusal.empty()) {
+        tellRefusal(messages_, refusal);
+        return false;
+    }
+    return true;
+}
+
+void BoundCombo::showVariable() {
+    if (binding_ == nullptr) {
+        return;
+    }
+    const QString text = shownText(binding_->shown(picture_.toStdString()), picture_);
+    const int choice = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    setCurrentIndex(choice);
+    if (choice < 0) {
+        setEditText(text);
+    }
+    lineEdit()->setModified(false);
+    lineEdit()->setCursorPosition(0);
+}
+
+} // namespace quillon

@@ -1,0 +1,25 @@
+// Display fields.
+#include "ui/bound_display.hpp"
+
+namespace quillon {
+
+BoundDisplay::BoundDisplay(const QString& picture, QWidget* parent)
+    : QLabel(parent), picture_(picture) {
+    if (!picture.isEmpty() && picture.front().toLower() == QLatin1Char('n')) {
+        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    setTextFormat(Qt::PlainText);
+}
+
+void BoundDisplay::bind(std::unique_ptr<Binding> binding) {
+    binding_ = std::move(binding);
+    refresh();
+}
+
+void BoundDisplay::refresh() {
+    if (binding_ != nullptr) {
+        setText(shownText(binding_->shown(picture_.toStdString()), picture_));
+    }
+}
+
+} // namespace quillon

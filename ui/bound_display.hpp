@@ -1,0 +1,24 @@
+// A display field: the text of a bound variable through its picture, not editable.
+#pragma once
+
+#include "ui/bound_control.hpp"
+
+#include <QLabel>
+#include <memory>
+
+namespace quillon {
+
+class BoundDisplay final : public QLabel, public BoundControl {
+    Q_OBJECT
+public:
+    BoundDisplay(const QString& picture, QWidget* parent);
+
+    void bind(std::unique_ptr<Binding> binding) override;
+    void refresh() override;
+
+private:
+    QString picture_;
+    std::unique_ptr<Binding> binding_;
+};
+
+} // namespace quillon

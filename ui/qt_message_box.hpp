@@ -1,0 +1,23 @@
+// The message box the user sees: a modal QMessageBox over the active window.
+#pragma once
+
+#include "support/message_box.hpp"
+
+class QWidget;
+
+namespace quillon {
+
+// Enter presses the message's default button; Escape or the window's close button answer with
+// dismissalButton(message). Texts are shown as plain text, never as markup.
+class QtMessageBox final : public MessageBox {
+public:
+    // `parent` is the window the box stands over; none: the window active when it is shown.
+    explicit QtMessageBox(QWidget* parent = nullptr) : parent_(parent) {}
+
+    int show(const Message& message) override;
+
+private:
+    QWidget* parent_;
+};
+
+} // namespace quillon

@@ -1,0 +1,204 @@
+// The report viewer (see amort_window.hpp).
+#include "viewer/amort_window.hpp"
+
+#include "support/message_box.hpp"
+#include "support/standard_warning.hpp"
+#include "ui/bound_list.hpp"
+#include "ui/report_printer.hpp"
+#include "ui/window_builder.hpp"
+#include "ui/window_placement.hpp"
+#include "viewer/progress_window.hpp"
+#include "viewer/slice_loader.hpp"
+
+#include <QEvent>
+#include <QShowEvent>
+#include <QTimer>
+
+namespace quillon {
+
+namespace {
+
+constexpr const char* kPlacementSection = "amortwindow";
+constexpr const char* kPlacementFile = "tolva10.INI";
+
+constexpr int kFileLoadErrorWarning = 26;
+constexpr int kEmptyFileWarning = 28;
+
+const QString kAsciiBox = QStringLiteral("?ASCIIBOX");
+const QString kAsciiPrint = QStringLiteral("?ASCIIPRINT");
+const QString kClose = QStringLiteral("?CLOSE");
+
+// The window as designed; placeControls() lets the list take any room the user adds.
+const WindowDef& viewWindow() {
+    static const WindowDef definition{
+        .caption = QStringLiteral("View and Print Amortization Information"),
+        .icon = QStringLiteral("book.ico"),
+        .width = 352,
+        .height = 235,
+        .controls = {
+            {.kind = ControlKind::List,
+             .useName = kAsciiBox,
+             .x = 5,
+             .y = 5,
+             .width = 333,
+             .height = 188,
+             .font = {.family = QStringLiteral("FixedSys"), .points = 9}},
+            {.kind = ControlKind::Button,
+             .useName = kAsciiPrint,
+             .text = QStringLiteral("&Print"),
+             .image = QStringLiteral("printer_32.gif"),
+             .x = 260,
+             .y = 200,
+             .width = 35,
+             .height = 30},
+            {.kind = ControlKind::Button,
+             .useName = kClose,
+             .text = QStringLiteral("&Close"),
+             .image = QStringLiteral("close_32.gif"),
+             .x = 300,
+             .y = 200,
+             .width = 35,
+             .height = 30},
+        }};
+    return definition;
+}
+
+} // namespace
+
+void amortWindow(const AmortWindowSettings& settings, QWidget* parent) {
+    AmortWindow window(settings, parent);
+    iniRestoreWindow(window, kPlacementSection, kPlacementFile);
+    window.exec();
+}
+
+AmortWindow::AmortWindow(const AmortWindowSettings& settings, QWidget* parent)
+    : QDialog(parent), settings_(settings) {
+    setObjectName(QStringLiteral("VIEWWINDOW"));
+    form_ = buildWindow(viewWindow(), *this, settings_.messages);
+    // Resizable, never smaller than designed.
+    setMinimumSize(size());
+    setSizeGripEnabled(true);
+
+    asciiBox_ = form_->list(kAsciiBox);
+    asciiBox_->setSource(ListSource{
+        .count = [this] { return static_cast<int>(queue_.size()); },
+        .text = [this](int row) { return queue_[row - 1]; },
+    });
+    connect(form_, &WindowForm::accepted, this, [this](const QString& useName) {
+        if (useName == kAsciiPrint) {
+            print();
+        } else if (useName == kClose) {
+            reject();
+        }
+    });
+}
+
+QStringList AmortWindow::lines() const {
+    return queue_;
+}
+
+void AmortWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!initialized_) {
+        initialized_ = true;
+        // The load opens its own window on top: let this one appear first.
+        QTimer::singleShot(0, this, &AmortWindow::initializeWindow);
+    }
+}
+
+void AmortWindow::initializeWindow() {
+    refreshWindow();
+    asciiBox_->setFocus();
+}
+
+void AmortWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && initialized_) {
+        refreshWindow();
+    }
+}
+
+void AmortWindow::refreshWindow() {
+    if (loading_) {
+        return; // a message of the load gave the focus back while the load still runs
+    }
+    fileName_ = kAmortFileName;
+    const bool reload = fileName_ != currentFileName_;
+    if (reload) {
+        loading_ = true;
+        fillQueue();
+        loading_ = false;
+        currentFileName_ = fileName_;
+    }
+    update();
+    if (reload) {
+        emit loaded();
+    }
+}
+
+void AmortWindow::fillQueue() {
+    queue_.clear();
+    asciiBox_->reload();
+    asciiBox_->setEnabled(true);
+
+    SliceLoader loader(fileName_);
+    if (!loader.isOpen()) {
+        asciiBox_->setEnabled(false);
+        standardWarning(settings_.messages, loader.openError(), kFileLoadErrorWarning, fileName_);
+        return;
+    }
+    if (loader.asciiFileSize() == 0) {
+        loader.close();
+        asciiBox_->setEnabled(false);
+        standardWarning(settings_.messages, ErrorState{}, kEmptyFileWarning, fileName_);
+        return;
+    }
+
+    ProgressWindow progress(loader, queue_, settings_.messages, fileName_, settings_.tickInterval,
+                            this);
+    progress.runLoad();
+    loader.close();
+    asciiBox_->reload();
+}
+
+void AmortWindow::print() {
+    const PrintOutcome outcome =
+        printReportLines(queue_, settings_.printTarget, this,
+                         settings_.heading ? settings_.heading() : PrintHeading{});
+    if (!outcome.error.isEmpty()) {
+        settings_.messages.show(Message{"Print Error", outcome.error.toStdString(),
+                                        MessageIcon::exclamation, button::ok, button::ok});
+    }
+}
+
+void AmortWindow::placeControls() {
+    if (form_ == nullptr) {
+        return;
+    }
+    const DialogUnits& du = form_->units();
+    const WindowDef& designed = viewWindow();
+    // The list takes the room the user adds; the buttons keep to the lower right corner.
+    const int dx = std::max(0, du.fromPixelsX(width()) - designed.width);
+    const int dy = std::max(0, du.fromPixelsY(height()) - designed.height);
+    for (const ControlDef& control : designed.controls) {
+        if (control.useName == kAsciiBox) {
+            form_->place(control.useName,
+                         {control.x, control.y, control.width + dx, control.height + dy});
+        } else {
+            form_->place(control.useName,
+                         {control.x + dx, control.y + dy, control.width, control.height});
+        }
+    }
+}
+
+void AmortWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    placeControls();
+}
+
+void AmortWindow::done(int result) {
+    iniSaveWindow(*this, kPlacementSection, kPlacementFile);
+    QDialog::done(result);
+}
+
+} // namespace quillon

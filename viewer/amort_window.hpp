@@ -1,0 +1,78 @@
+// The report viewer: shows the amortization table of amort.txt line by line in a fixed-pitch
+// font, loads it under a progress window, prints it on request, and keeps its placement from
+// one run of the program to the next.
+#pragma once
+
+#include "ui/report_printer.hpp"
+
+#include <QDialog>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace quillon {
+
+class BoundList;
+class MessageBox;
+class WindowForm;
+
+// The file the amortization command writes and the viewer shows, in the current folder.
+inline constexpr const char* kAmortFileName = "amort.txt";
+
+// The next slice is read as soon as the progress window has handled its pending events
+// (repaints, the Cancel button), so a load never waits on the clock.
+inline constexpr std::chrono::milliseconds kDefaultTickInterval{0};
+
+struct AmortWindowSettings {
+    MessageBox& messages;
+    PrintTarget& printTarget;
+    std::chrono::milliseconds tickInterval = kDefaultTickInterval;
+    // What identifies a printout, asked for when Print is pressed; none: a plain printout.
+    std::function<PrintHeading()> heading{};
+};
+
+// Opens the viewer over `parent` and returns when the user has closed it.
+void amortWindow(const AmortWindowSettings& settings, QWidget* parent = nullptr);
+
+class AmortWindow final : public QDialog {
+    Q_OBJECT
+
+public:
+    AmortWindow(const AmortWindowSettings& settings, QWidget* parent);
+
+    // The lines the list holds, in file order.
+    QStringList lines() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+signals:
+    // The file has been read into the list, or could not be (the list is then disabled).
+    void loaded();
+
+public slots:
+    // Saves the placement while the window is still open, then closes it.
+    void done(int result) override;
+
+private:
+    void initializeWindow();
+    void refreshWindow();
+    void fillQueue();
+    void print();
+    void placeControls();
+
+    AmortWindowSettings settings_;
+    std::string fileName_;        // ASC1:FILENAME
+    std::string currentFileName_; // ASC1:CURRENTFILENAME: blank until the first load
+    bool initialized_ = false;
+    bool loading_ = false;
+
+    QStringList queue_; // QUEUE:ASCII
+    WindowForm* form_ = nullptr;
+    BoundList* asciiBox_ = nullptr;
+};
+
+} // namespace quillon

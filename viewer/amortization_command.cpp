@@ -1,0 +1,34 @@
+// The amortization command (see amortization_command.hpp).
+#include "viewer/amortization_command.hpp"
+
+#include "report/amortization.hpp"
+#include "store/text_file.hpp"
+#include "support/message_box.hpp"
+#include "support/standard_warning.hpp"
+#include "viewer/print_heading.hpp"
+
+namespace quillon {
+
+void amortizationCommand(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
+                         const AmortWindowSettings& viewer, QWidget* parent) {
+    const AmortizationTable table = amortizationTable(mov, work, clock);
+    if (!table.outcome.ok()) {
+        viewer.messages.show(Message{"Amortization Table", table.outcome.reason(),
+                                     MessageIcon::exclamation, button::ok, button::ok});
+        return;
+    }
+    const ErrorState written = writeTextFile(kAmortFileName, table.lines);
+    if (written.failed()) {
+        viewer.messages.show(
+            Message{"File Write Error",
+                    std::string("The amortization table could not be written to ") +
+                        kAmortFileName + ".  Error: " + errorDescription(written) + ".",
+                    MessageIcon::exclamation, button::ok, button::ok});
+        return;
+    }
+    AmortWindowSettings identified = viewer;
+    identified.heading = [&mov, &clock] { return printHeading(mov, clock); };
+    amortWindow(identified, parent);
+}
+
+} // namespace quillon
