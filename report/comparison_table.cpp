@@ -2,8 +2,8 @@
 #include "report/comparison_table.hpp"
 
 #include "core/iso_date.hpp"
+#include "core/pictures.hpp"
 #include "report/csv_field.hpp"
-#include "report/pictures.hpp"
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 #include "app/portfolio_listing.hpp"
 #include "cli_runner.hpp"
 #include "core/pay_cycle.hpp"
-#include "platform/record_store.hpp"
+#include "store/record_store.hpp"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,12 +1,12 @@
 // Loans side by side: the figures are the loan's own totals, the differences the subtraction,
 // and the table's texts and CSV what a reader of them expects.
 #include "core/calculate.hpp"
+#include "core/pictures.hpp"
 #include "fixtures/loan_builder.hpp"
 #include "report/comparison_table.hpp"
 #include "report/csv_field.hpp"
 #include "report/loan_comparison.hpp"
 #include "report/loan_totals.hpp"
-#include "report/pictures.hpp"
 
 #include <gtest/gtest.h>
 #include <memory>
