@@ -15,7 +15,7 @@ struct PromptOf {
     const char* field;
 };
 
-constexpr std::array<PromptOf, 15> kPrompts{{
+constexpr std::array<PromptOf, 18> kPrompts{{
     {"?TITLESTRING", "?MOV:TITLE"},
     {"?TERMSTRING", "?MOV:CATEGORY"},
     {"?RATESTRING", "?MOV:AUTHOR"},
@@ -31,6 +31,9 @@ constexpr std::array<PromptOf, 15> kPrompts{{
     {"?TAXESSTRING", "?MOV:TAXES"},
     {"?INSURANCESTRING", "?MOV:INSURANCE"},
     {"?TOTALPAYMENTSTRING", "?TOTALPAYMENT"},
+    {"?MONTHLYOUTLAYSTRING", "?MONTHLYOUTLAY"},
+    {"?TOTALINTERESTSTRING", "?TOTALINTEREST"},
+    {"?TOTALPAIDSTRING", "?TOTALPAID"},
 }};
 
 // "Monthly PMI:" is read as "Monthly PMI", "Total Payment = " as "Total Payment".

@@ -3,6 +3,7 @@
 
 #include "app/calculation_inputs.hpp"
 #include "app/resolution.hpp"
+#include "app/savings_line.hpp"
 #include "app/shown_results.hpp"
 #include "app/term_limit.hpp"
 #include "app/windows/about_window.hpp"
@@ -48,7 +49,14 @@ constexpr int kRefreshMilliseconds = 200;
 // The six entries whose focus resolves the compounding and the pay cycle and marks the loan.
 const QStringList kLoanEntries{"?MOV:TITLE",    "?MOV:CATEGORY", "?MOV:AUTHOR",
                                "?MOV:LOCATION", "?MOV:EDITION",  "?MOV:VALUE"};
-const QStringList kResults{"?PAYMENT", "?REMAINING_PRINCIPAL", "?PAYOFFDATE", "?TOTALPAYMENT"};
+const QStringList kResults{"?PAYMENT",       "?REMAINING_PRINCIPAL", "?PAYOFFDATE", "?TOTALPAYMENT",
+                           "?MONTHLYOUTLAY", "?TOTALINTEREST",       "?TOTALPAID",  kSavingsLine};
+
+// Controls the placement table leaves out; the placement of a shown loan scales their design
+// placement as the table's are.
+const QStringList kScaledBesideTheTable{
+    kCalculationMessage, "?MONTHLYOUTLAYSTRING", "?MONTHLYOUTLAY", "?TOTALINTERESTSTRING",
+    "?TOTALINTEREST",    "?TOTALPAIDSTRING",     "?TOTALPAID",     kSavingsLine};
 
 // The main window's procedure names its section of the placement file, as the viewer's does.
 constexpr const char* kPlacementSection = "kestrum";
@@ -129,16 +137,16 @@ QString wrappedToWidth(const QString& text, const QFontMetrics& metrics, int wid
     return lines.join(QLatin1Char('\n'));
 }
 
-// The line under the results in the placement of a shown loan: its design placement scaled
-// as the placement table's controls are.
-Placement scaledMessagePlacement() {
+// The controls beside the table in the placement of a shown loan.
+std::vector<Placement> scaledPlacementsBesideTheTable() {
+    std::vector<Placement> placements;
     for (const ControlDef& control : mainWindowDefinition().controls) {
-        if (control.useName == QLatin1String(kCalculationMessage)) {
-            return scaledPlacement(kCalculationMessage, control.x, control.y, control.width,
-                                   control.height);
+        if (kScaledBesideTheTable.contains(control.useName)) {
+            placements.push_back(scaledPlacement(control.useName.toStdString(), control.x,
+                                                 control.y, control.width, control.height));
         }
     }
-    return Placement{kCalculationMessage, {}, {}, {}, {}};
+    return placements;
 }
 
 // The reason the working loan cannot be calculated, found on copies so that nothing of the
@@ -177,9 +185,14 @@ MainWindow::MainWindow(const MainWindowServices& services)
         panel->stackUnder(form_->control("?NEW"));
         panel->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    if (auto* message = form_->control<QLabel>(kCalculationMessage)) {
-        message->setWordWrap(true);
-        message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    for (const char* line : {kCalculationMessage, kSavingsLine}) {
+        if (auto* label = form_->control<QLabel>(line)) {
+            label->setWordWrap(true);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        }
+    }
+    if (QWidget* savings = form_->control(kSavingsLine)) {
+        savings->setAccessibleName(QStringLiteral("Savings"));
     }
     for (const QString& name : kButtons) {
         // The text as the definition gives it, whatever lines it is shown on.
@@ -281,6 +294,18 @@ void MainWindow::bindFields() {
                 std::make_unique<ResultBinding>(bindDecimal(work.totalPayment), refused));
     form_->bind(kCalculationMessage,
                 std::make_unique<NoteBinding>([shown] { return shown().note; }));
+
+    // The totals need the whole schedule, which only a dated loan has.
+    const auto totalsHidden = [this, undated] { return undated() || !totalsCurrent_; };
+    form_->bind("?MONTHLYOUTLAY",
+                std::make_unique<ResultBinding>(bindDecimal(totals_.monthlyOutlay), totalsHidden));
+    form_->bind("?TOTALINTEREST", std::make_unique<ResultBinding>(
+                                      bindDecimal(totals_.schedule.totalInterest), totalsHidden));
+    form_->bind("?TOTALPAID", std::make_unique<ResultBinding>(
+                                  bindDecimal(totals_.schedule.totalPaid), totalsHidden));
+    form_->bind(kSavingsLine, std::make_unique<NoteBinding>([this, totalsHidden] {
+                    return totalsHidden() ? std::string() : savingsLine(totals_);
+                }));
 
     BoundList* list = form_->list("?FILMLIST");
     const LoanList& loans = controller_.state().allQueue;
@@ -436,6 +461,7 @@ void MainWindow::focusControl(const std::string& useName) {
 }
 
 void MainWindow::redrawLoanFields() {
+    updateTotals();
     form_->refresh();
     refreshResults();
 }
@@ -446,7 +472,9 @@ void MainWindow::setCaption(const std::string& caption) {
 
 void MainWindow::placeControls() {
     std::vector<Placement> placements = resolution();
-    placements.push_back(scaledMessagePlacement());
+    for (Placement& beside : scaledPlacementsBesideTheTable()) {
+        placements.push_back(std::move(beside));
+    }
     for (const Placement& placement : placements) {
         const QString name = QString::fromStdString(placement.useName);
         UnitRect where = form_->placement(name);
@@ -575,6 +603,21 @@ void MainWindow::figuresCalculated() {
     if (inputs) {
         inputs = calculationInputs(services_.mov);
     }
+}
+
+void MainWindow::updateTotals() {
+    // The totals follow the figures shown: computed again when they are the current
+    // calculation's, kept (and greyed) while inputs typed since wait for Calculate.
+    const PortfolioState& state = controller_.state();
+    if (!state.calculatedInputs) {
+        totalsCurrent_ = false;
+        return;
+    }
+    if (shownResults(state, services_.mov).stale) {
+        return;
+    }
+    totals_ = loanTotals(services_.mov, services_.work, services_.clock);
+    totalsCurrent_ = totals_.outcome.ok();
 }
 
 void MainWindow::refreshResults() {

@@ -18,6 +18,7 @@
 
 #include "app/portfolio_controller.hpp"
 #include "app/portfolio_view.hpp"
+#include "report/loan_totals.hpp"
 
 #include <QHash>
 #include <QKeySequence>
@@ -117,6 +118,8 @@ private:
 
     // A command other than the controller's calculated the loan shown.
     void figuresCalculated();
+    // The totals of the loan shown, from its latest calculation.
+    void updateTotals();
     // Shows the results (or why there are none, or that they are out of date) again; the
     // entries are left alone.
     void refreshResults();
@@ -128,6 +131,9 @@ private:
     QHash<QString, std::function<void()>> commands_;
     QList<QKeySequence> menuShortcuts_;
     QTimer refreshTimer_;
+    LoanTotals totals_;
+    // Whether totals_ belongs to the loan shown.
+    bool totalsCurrent_ = false;
     bool addHintPending_ = false;
 };
 

@@ -33,6 +33,10 @@ inline constexpr const char* kHelpSearchItem = "helpSearch";
 // placement table's controls are, in the placement of a shown loan.
 inline constexpr const char* kCalculationMessage = "?CALCULATIONMESSAGE";
 
+// The use name of the line under the command buttons that says what the loan's extra payments
+// save against its plain schedule; placed in both layouts as the line under the results is.
+inline constexpr const char* kSavingsLine = "?SAVINGSLINE";
+
 std::vector<MenuDef> mainMenuDefinition();
 
 // The client area. Its size is the window's initial size: wide and high enough for the
