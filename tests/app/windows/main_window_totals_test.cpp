@@ -88,8 +88,15 @@ private slots:
         QVERIFY(expected.outcome.ok());
         QVERIFY(expected.interestSaved.units() > 0);
         QCOMPARE(shownTotals(program), expectedTotals(expected));
-        // The amortization table's last line for this loan reads "Total Interest: 223,403.50".
+        // `quillon-cli calc --portfolio Example.tvq --loan-at 3` gives monthlyOutlay 2352.66,
+        // totalInterest 223403.50 (the amortization table's last line), totalPaid 498401.56,
+        // interestSaved 35822.62 and paymentsSaved 76: 76 of 26 a year span 35 whole months.
+        QCOMPARE(program.shown("?MONTHLYOUTLAY"), QString("2,352.66"));
         QCOMPARE(program.shown("?TOTALINTEREST"), QString("223,403.50"));
+        QCOMPARE(program.shown("?TOTALPAID"), QString("498,401.56"));
+        QCOMPARE(program.shown(kSavingsLine),
+                 QString("Extra payments save 35,822.62 interest; paid off 2 years 11 months "
+                         "sooner"));
         const QString savings = program.shown(kSavingsLine);
         QVERIFY2(savings.startsWith("Extra payments save " + amount(expected.interestSaved) +
                                     " interest; paid off "),
