@@ -22,18 +22,8 @@ const char* const kLastFileProfile = "mortgage.ini";
 const char* const kLastFileSection = "CurrentFile";
 const char* const kLastFileKey = "OrvaleFile";
 
-// The four controls of the ADD and COPY group, and the SAVE pair.
-const char* const kAddCopyButtons[] = {"?NEW", "?DUPLICATE"};
-const char* const kAddCopyMenuItems[] = {"?FILMNEW", "?FILMDUPLICATE"};
-const char* const kSaveControls[] = {"?SAVE", "?FILMSAVE"};
-
 const char* const kReadOnlySentence =
     "This portfolio is opened read-only: changes cannot be saved.";
-
-// The commands that work on the loan shown.
-const char* const kLoanCommands[] = {"?CALCULATE",   "?PAYMENTBUTTON",   "?PAYMENTBUTTONMENU",
-                                     "?AMORTWINDOW", "?AMORTWINDOWMENU", "?DELETE",
-                                     "?FILMDELETE"};
 
 // The error of a list operation that found no entry.
 ErrorState listEntryMissing() {
@@ -243,7 +233,7 @@ void PortfolioController::openOrvale() {
 
 void PortfolioController::showPortfolio(Remember remember) {
     view_.setCaption(caption());
-    setAddCopyEnabled(true);
+    view_.setAddCopyEnabled(true);
     view_.listChanged();
     state_.choice = state_.allQueue.empty() ? 0 : 1;
     view_.choiceChanged(state_.choice);
@@ -375,11 +365,11 @@ void PortfolioController::deleteQueue() {
 
 void PortfolioController::displaySelection() {
     const bool shown = !state_.allQueue.empty();
-    setLoanCommandsEnabled(shown);
+    view_.setLoanCommandsEnabled(shown);
     if (!shown) {
         // Nothing of an earlier loan or portfolio may stay on screen.
         state_.recordChanged = 0;
-        setSaveEnabled(false);
+        view_.setSaveEnabled(false);
         clearShownLoan();
         return;
     }
@@ -399,7 +389,7 @@ void PortfolioController::displaySelection() {
     work_.currentRecord = mov_;
     state_.currentSortKey = chosen.titleKey;
     state_.recordChanged = 0;
-    setSaveEnabled(false);
+    view_.setSaveEnabled(false);
     // The loan's own payoff period decides which edited payments the calculation keeps;
     // one carried over from another loan would silently restore some of them.
     work_.oldPayoff = mov_.payoff();
@@ -412,6 +402,15 @@ void PortfolioController::calculateShownLoan() {
     const CalcOutcome outcome = calculate(mov_, work_, clock_);
     state_.calculationRefusal = outcome.reason();
     state_.calculatedInputs = calculationInputs(mov_);
+}
+
+void PortfolioController::commandCalculated(const CalcOutcome& outcome) {
+    state_.calculationRefusal = outcome.reason();
+    // With no loan shown there are no figures to speak of.
+    if (state_.calculatedInputs) {
+        state_.calculatedInputs = calculationInputs(mov_);
+    }
+    view_.showResults();
 }
 
 void PortfolioController::clearShownLoan() {
@@ -437,7 +436,7 @@ void PortfolioController::selectCurrentEntry() {
     if (n != 0) {
         state_.choice = n;
         view_.choiceChanged(n);
-        view_.focusControl("?FILMLIST");
+        view_.focusList();
     }
 }
 
@@ -492,7 +491,7 @@ bool PortfolioController::addRecord() {
         return false;
     }
     state_.pendingAdd = added.position;
-    setAddCopyEnabled(false);
+    view_.setAddCopyEnabled(false);
     LoanListEntry entry;
     entry.pointer = state_.pendingAdd;
     state_.allQueue.append(entry);
@@ -500,7 +499,7 @@ bool PortfolioController::addRecord() {
     state_.choice = state_.allQueue.size();
     view_.choiceChanged(state_.choice);
     displaySelection();
-    view_.focusControl("?MOV:TITLE");
+    view_.focusTitle();
     fieldEntered();
     return true;
 }
@@ -550,11 +549,11 @@ void PortfolioController::deletePendingAdd() {
     }
     view_.listChanged();
     state_.pendingAdd = 0;
-    setAddCopyEnabled(true);
+    view_.setAddCopyEnabled(true);
     if (state_.allQueue.empty()) {
         state_.recordChanged = 0;
-        setSaveEnabled(false);
-        setLoanCommandsEnabled(false);
+        view_.setSaveEnabled(false);
+        view_.setLoanCommandsEnabled(false);
     }
 }
 
@@ -588,7 +587,7 @@ void PortfolioController::deleteCommand() {
     }
     view_.choiceChanged(state_.choice);
     displaySelection();
-    view_.focusControl("?FILMLIST");
+    view_.focusList();
 }
 
 PortfolioController::SaveOutcome PortfolioController::saveRecord() {
@@ -642,7 +641,7 @@ PortfolioController::SaveOutcome PortfolioController::saveRecord() {
     state_.currentPointer = store_->currentPosition();
     state_.currentSortKey = mov_.titleKey();
     state_.pendingAdd = 0;
-    setAddCopyEnabled(true);
+    view_.setAddCopyEnabled(true);
     selectCurrentEntry();
     return SaveOutcome::saved;
 }
@@ -701,7 +700,7 @@ void PortfolioController::markChanged() {
         view_.showAddHint();
         return;
     }
-    setSaveEnabled(true);
+    view_.setSaveEnabled(true);
     state_.recordChanged = 1;
 }
 
@@ -736,27 +735,6 @@ void PortfolioController::payCycleTouched() {
 }
 
 // ---------------------------------------------------------------------------------------------
-
-void PortfolioController::setAddCopyEnabled(bool enabled) {
-    for (const char* button : kAddCopyButtons) {
-        view_.setControlEnabled(button, enabled);
-    }
-    for (const char* item : kAddCopyMenuItems) {
-        view_.setControlEnabled(item, enabled);
-    }
-}
-
-void PortfolioController::setSaveEnabled(bool enabled) {
-    for (const char* control : kSaveControls) {
-        view_.setControlEnabled(control, enabled);
-    }
-}
-
-void PortfolioController::setLoanCommandsEnabled(bool enabled) {
-    for (const char* control : kLoanCommands) {
-        view_.setControlEnabled(control, enabled);
-    }
-}
 
 void PortfolioController::checkError(const std::string& caption) {
     quillon::checkError(messages_, lastError_, caption);

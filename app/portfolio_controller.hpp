@@ -12,6 +12,7 @@
 #include "app/calculation_inputs.hpp"
 #include "app/loan_list.hpp"
 #include "app/portfolio_view.hpp"
+#include "core/calc_outcome.hpp"
 #include "core/clock.hpp"
 #include "core/loan_record.hpp"
 #include "core/working_storage.hpp"
@@ -58,7 +59,6 @@ public:
     PortfolioController(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
                         MessageBox& messages, PortfolioView& view);
 
-    PortfolioState& state() { return state_; }
     const PortfolioState& state() const { return state_; }
     const RecordStore& store() const { return *store_; }
     bool portfolioOpen() const { return store_->isOpen(); }
@@ -110,6 +110,9 @@ public:
     void calculateCommand();
     // After a payment editor closed with its save command.
     void saveEditedPayments();
+    // A command of the window (the amortization table, a payment editor) calculated the loan
+    // shown as it now reads: its outcome is what the results show from now on.
+    void commandCalculated(const CalcOutcome& outcome);
 
     // --- Field events ---------------------------------------------------------------------
 
@@ -157,10 +160,6 @@ private:
     void deleteQueue();
     void calculateShownLoan();
     void clearShownLoan();
-    void setAddCopyEnabled(bool enabled);
-    void setSaveEnabled(bool enabled);
-    // The commands that work on the loan shown, off while no loan is shown.
-    void setLoanCommandsEnabled(bool enabled);
     // Shows the last error under `caption` when the last operation failed.
     void checkError(const std::string& caption);
     // Records the store's status as the last error and checks it; true when it succeeded.

@@ -15,13 +15,23 @@ public:
     // The program chose list entry `choice` (from 1; 0 for none). This is not a selection by
     // the user and must not be reported back as one.
     virtual void choiceChanged(int choice) = 0;
-    // A control (by use name: "?NEW", "?FILMSAVE", ...) is enabled or disabled.
-    virtual void setControlEnabled(const std::string& useName, bool enabled) = 0;
-    // The program puts the focus on a control. The controller itself runs what entering the
-    // field means, so the window does not report this focus as the user's.
-    virtual void focusControl(const std::string& useName) = 0;
+    // ADD and COPY, as buttons and as menu items.
+    virtual void setAddCopyEnabled(bool enabled) = 0;
+    // SAVE, as button and as menu item.
+    virtual void setSaveEnabled(bool enabled) = 0;
+    // The commands that work on the loan shown: Calculate, the payment editor, the
+    // amortization table and DELETE, as buttons and as menu items.
+    virtual void setLoanCommandsEnabled(bool enabled) = 0;
+    // The program puts the focus on the loan list, or on the loan's name. The controller itself
+    // runs what entering the field means, so the window does not report this focus as the
+    // user's.
+    virtual void focusList() = 0;
+    virtual void focusTitle() = 0;
     // The loan's fields and results must be shown again from the working record and storage.
     virtual void redrawLoanFields() = 0;
+    // The outcome of the latest calculation changed: the results (or why there are none, or
+    // that they are out of date) are shown again; the entries are left alone.
+    virtual void showResults() = 0;
     // The caption of the main window.
     virtual void setCaption(const std::string& caption) = 0;
     // The controls take the placement of a shown loan.

@@ -35,8 +35,9 @@ void amortizationCommandToFilledViewer(benchmark::State& state) {
     });
 
     for (auto _ : state) {
-        amortizationCommand(loan.mov, *loan.work, clock, AmortWindowSettings{messages, printer});
-        if (rows < 1560 || !messages.shown().empty()) {
+        const CalcOutcome outcome = amortizationCommand(loan.mov, *loan.work, clock,
+                                                        AmortWindowSettings{messages, printer});
+        if (!outcome.ok() || rows < 1560 || !messages.shown().empty()) {
             state.SkipWithError("the viewer did not show the whole table");
             break;
         }

@@ -30,7 +30,7 @@ void openPaymentEditor(PaymentEditor editor, LoanRecord& mov, WorkingStorage& wo
     }
 }
 
-bool editPaymentsCommand(const EditPaymentsContext& context) {
+EditPaymentsResult editPaymentsCommand(const EditPaymentsContext& context) {
     const CalcOutcome outcome = calculate(context.mov, context.work, context.clock);
     if (!outcome.ok()) {
         context.services.messages.show(Message{.title = "Edit Payments",
@@ -38,12 +38,12 @@ bool editPaymentsCommand(const EditPaymentsContext& context) {
                                                .icon = MessageIcon::exclamation,
                                                .buttons = button::ok,
                                                .defaultButton = button::ok});
-        return false;
+        return {outcome, false};
     }
     context.work.saveRound = 0;
     openPaymentEditor(choosePaymentTable(context.mov), context.mov, context.work, context.services,
                       context.parent);
-    return context.work.saveRound == 1;
+    return {outcome, context.work.saveRound == 1};
 }
 
 } // namespace quillon

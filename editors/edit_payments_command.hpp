@@ -4,6 +4,7 @@
 // (PortfolioController::saveEditedPayments).
 #pragma once
 
+#include "core/calc_outcome.hpp"
 #include "core/clock.hpp"
 #include "core/loan_record.hpp"
 #include "core/payment_editor_choice.hpp"
@@ -27,10 +28,17 @@ struct EditPaymentsContext {
     QWidget* parent = nullptr;
 };
 
+struct EditPaymentsResult {
+    // The calculation's outcome, its refusal included.
+    CalcOutcome outcome;
+    // The table was closed with Save.
+    bool saved = false;
+};
+
 // Computes the loan; a loan the calculation refuses opens no table, its reason is shown under
-// "Edit Payments" and the result is false. Otherwise sets SAVEROUND to 0, opens the table of
-// the pay cycle the calculation resolved and returns true when it was closed with Save
+// "Edit Payments" and nothing is saved. Otherwise sets SAVEROUND to 0, opens the table of the
+// pay cycle the calculation resolved and tells whether it was closed with Save
 // (SAVEROUND = 1).
-bool editPaymentsCommand(const EditPaymentsContext& context);
+EditPaymentsResult editPaymentsCommand(const EditPaymentsContext& context);
 
 } // namespace quillon

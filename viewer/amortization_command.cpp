@@ -9,13 +9,13 @@
 
 namespace quillon {
 
-void amortizationCommand(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
-                         const AmortWindowSettings& viewer, QWidget* parent) {
+CalcOutcome amortizationCommand(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
+                                const AmortWindowSettings& viewer, QWidget* parent) {
     const AmortizationTable table = amortizationTable(mov, work, clock);
     if (!table.outcome.ok()) {
         viewer.messages.show(Message{"Amortization Table", table.outcome.reason(),
                                      MessageIcon::exclamation, button::ok, button::ok});
-        return;
+        return table.outcome;
     }
     const ErrorState written = writeTextFile(kAmortFileName, table.lines);
     if (written.failed()) {
@@ -24,11 +24,12 @@ void amortizationCommand(LoanRecord& mov, WorkingStorage& work, const Clock& clo
                     std::string("The amortization table could not be written to ") +
                         kAmortFileName + ".  Error: " + errorDescription(written) + ".",
                     MessageIcon::exclamation, button::ok, button::ok});
-        return;
+        return table.outcome;
     }
     AmortWindowSettings identified = viewer;
     identified.heading = [&mov, &clock] { return printHeading(mov, clock); };
     amortWindow(identified, parent);
+    return table.outcome;
 }
 
 } // namespace quillon

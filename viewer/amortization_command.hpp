@@ -2,6 +2,7 @@
 // amort.txt in the current folder and shown in the report viewer.
 #pragma once
 
+#include "core/calc_outcome.hpp"
 #include "viewer/amort_window.hpp"
 
 class QWidget;
@@ -17,8 +18,8 @@ struct WorkingStorage;
 // user closes it. When the calculation refuses the loan, its reason is shown and nothing is
 // written or opened. When amort.txt cannot be written, the user reads which file failed and
 // why, and the viewer does not open: it would show an earlier run's table as if it were this
-// one's.
-void amortizationCommand(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
-                         const AmortWindowSettings& viewer, QWidget* parent = nullptr);
+// one's. Returns the calculation's outcome, its refusal included.
+CalcOutcome amortizationCommand(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
+                                const AmortWindowSettings& viewer, QWidget* parent = nullptr);
 
 } // namespace quillon

@@ -1,7 +1,6 @@
 // The main window: building it, binding its fields, and the dispatch of its events.
 #include "app/windows/main_window.hpp"
 
-#include "app/calculation_inputs.hpp"
 #include "app/resolution.hpp"
 #include "app/savings_line.hpp"
 #include "app/shown_results.hpp"
@@ -11,7 +10,6 @@
 #include "app/windows/file_dialogs.hpp"
 #include "app/windows/main_window_definition.hpp"
 #include "app/windows/notices.hpp"
-#include "core/calculate.hpp"
 #include "core/fixed_text.hpp"
 #include "core/pictures.hpp"
 #include "editors/edit_payments_command.hpp"
@@ -57,6 +55,13 @@ const QStringList kResults{"?PAYMENT",       "?REMAINING_PRINCIPAL", "?PAYOFFDAT
 const QStringList kScaledBesideTheTable{
     kCalculationMessage, "?MONTHLYOUTLAYSTRING", "?MONTHLYOUTLAY", "?TOTALINTERESTSTRING",
     "?TOTALINTEREST",    "?TOTALPAIDSTRING",     "?TOTALPAID",     kSavingsLine};
+
+// The controls behind the controller's groups of commands, buttons and menu items alike.
+const QStringList kAddCopyControls{"?NEW", "?DUPLICATE", "?FILMNEW", "?FILMDUPLICATE"};
+const QStringList kSaveControls{"?SAVE", "?FILMSAVE"};
+const QStringList kLoanCommandControls{"?CALCULATE",   "?PAYMENTBUTTON",   "?PAYMENTBUTTONMENU",
+                                       "?AMORTWINDOW", "?AMORTWINDOWMENU", "?DELETE",
+                                       "?FILMDELETE"};
 
 // The main window's procedure names its section of the placement file, as the viewer's does.
 constexpr const char* kPlacementSection = "kestrum";
@@ -149,15 +154,6 @@ std::vector<Placement> scaledPlacementsBesideTheTable() {
     return placements;
 }
 
-// The reason the working loan cannot be calculated, found on copies so that nothing of the
-// loan shown changes; empty when it can.
-std::string calculationRefusal(const LoanRecord& mov, const WorkingStorage& work,
-                               const Clock& clock) {
-    auto movCopy = std::make_unique<LoanRecord>(mov);
-    auto workCopy = std::make_unique<WorkingStorage>(work);
-    return calculate(*movCopy, *workCopy, clock).reason();
-}
-
 // The process's current folder becomes the folder of a file chosen in a dialog, so that the
 // files named without a folder (amort.txt) are written beside it.
 void enterFolderOf(const QString& path) {
@@ -206,7 +202,7 @@ MainWindow::MainWindow(const MainWindowServices& services)
     form_->alertKey("?FILMLIST", Qt::Key_Delete);
 
     refreshTimer_.setInterval(kRefreshMilliseconds);
-    connect(&refreshTimer_, &QTimer::timeout, this, &MainWindow::refreshResults);
+    connect(&refreshTimer_, &QTimer::timeout, this, &MainWindow::showResults);
     qApp->installEventFilter(this);
 }
 
@@ -352,7 +348,7 @@ void MainWindow::connectEvents() {
         } else {
             choose(useName);
         }
-        refreshResults();
+        showResults();
     });
     connect(form_, &WindowForm::newSelection, this, [this](const QString& useName) {
         if (useName == QLatin1String("?FILMLIST")) {
@@ -360,7 +356,7 @@ void MainWindow::connectEvents() {
         } else {
             touched(useName);
         }
-        refreshResults();
+        showResults();
     });
     connect(form_, &WindowForm::focusReceived, this, [this](const QString& useName) {
         if (kLoanEntries.contains(useName)) {
@@ -370,7 +366,7 @@ void MainWindow::connectEvents() {
         } else {
             touched(useName);
         }
-        refreshResults();
+        showResults();
     });
     connect(form_, &WindowForm::alertKeyPressed, this, [this](const QString&, int key) {
         // The keys stand for the menu items: the command runs as if the item were chosen.
@@ -443,19 +439,40 @@ void MainWindow::choiceChanged(int choice) {
     form_->list("?FILMLIST")->setChoice(choice);
 }
 
-void MainWindow::setControlEnabled(const std::string& useName, bool enabled) {
-    const QString name = QString::fromStdString(useName);
-    if (QAction* item = action(name)) {
-        item->setEnabled(enabled);
-    } else if (QWidget* control = form_->control(name)) {
-        control->setEnabled(enabled);
+void MainWindow::setAddCopyEnabled(bool enabled) {
+    setControlsEnabled(kAddCopyControls, enabled);
+}
+
+void MainWindow::setSaveEnabled(bool enabled) {
+    setControlsEnabled(kSaveControls, enabled);
+}
+
+void MainWindow::setLoanCommandsEnabled(bool enabled) {
+    setControlsEnabled(kLoanCommandControls, enabled);
+}
+
+void MainWindow::setControlsEnabled(const QStringList& useNames, bool enabled) {
+    for (const QString& name : useNames) {
+        if (QAction* item = action(name)) {
+            item->setEnabled(enabled);
+        } else if (QWidget* control = form_->control(name)) {
+            control->setEnabled(enabled);
+        }
     }
 }
 
-void MainWindow::focusControl(const std::string& useName) {
+void MainWindow::focusList() {
+    focusControl("?FILMLIST");
+}
+
+void MainWindow::focusTitle() {
+    focusControl("?MOV:TITLE");
+}
+
+void MainWindow::focusControl(const QString& useName) {
     // Not through the form's select(): this focus is the program's, and the controller runs
     // what entering the field means itself.
-    if (QWidget* control = form_->control(QString::fromStdString(useName))) {
+    if (QWidget* control = form_->control(useName)) {
         control->setFocus(Qt::OtherFocusReason);
     }
 }
@@ -463,7 +480,7 @@ void MainWindow::focusControl(const std::string& useName) {
 void MainWindow::redrawLoanFields() {
     updateTotals();
     form_->refresh();
-    refreshResults();
+    showResults();
 }
 
 void MainWindow::setCaption(const std::string& caption) {
@@ -565,25 +582,19 @@ void MainWindow::saveFileAs() {
 
 void MainWindow::amortizationCommand() {
     // The command shows a refusal itself and then opens nothing; the window says it too.
-    controller_.state().calculationRefusal =
-        calculationRefusal(services_.mov, services_.work, services_.clock);
-    refreshResults();
     const AmortWindowSettings viewer{services_.messages, services_.printTarget};
-    quillon::amortizationCommand(services_.mov, services_.work, services_.clock, viewer, this);
-    figuresCalculated();
+    controller_.commandCalculated(
+        quillon::amortizationCommand(services_.mov, services_.work, services_.clock, viewer, this));
     redrawLoanFields();
 }
 
 void MainWindow::editPaymentsCommand() {
-    controller_.state().calculationRefusal =
-        calculationRefusal(services_.mov, services_.work, services_.clock);
-    refreshResults();
     const EditPaymentsContext context{services_.mov, services_.work, services_.clock,
                                       PaymentTableServices{services_.messages, services_.help},
                                       this};
-    const bool saved = quillon::editPaymentsCommand(context);
-    figuresCalculated();
-    if (saved) {
+    const EditPaymentsResult edited = quillon::editPaymentsCommand(context);
+    controller_.commandCalculated(edited.outcome);
+    if (edited.saved) {
         controller_.saveEditedPayments();
     } else {
         // Edited payments not saved stay in the working record until the loan is saved or
@@ -594,15 +605,6 @@ void MainWindow::editPaymentsCommand() {
 
 void MainWindow::toggleYearly() {
     services_.work.yearly = services_.work.yearly == 0 ? 1 : 0;
-}
-
-void MainWindow::figuresCalculated() {
-    // Both commands calculated the loan shown as it now reads; with no loan shown there are no
-    // figures to speak of.
-    std::optional<CalculationInputs>& inputs = controller_.state().calculatedInputs;
-    if (inputs) {
-        inputs = calculationInputs(services_.mov);
-    }
 }
 
 void MainWindow::updateTotals() {
@@ -620,7 +622,7 @@ void MainWindow::updateTotals() {
     totalsCurrent_ = totals_.outcome.ok();
 }
 
-void MainWindow::refreshResults() {
+void MainWindow::showResults() {
     // Figures that no longer match the inputs stay until Calculate, drawn greyed.
     const bool stale = shownResults(controller_.state(), services_.mov).stale;
     for (const QString& name : kResults) {

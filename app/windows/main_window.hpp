@@ -80,9 +80,13 @@ public:
     // PortfolioView
     void listChanged() override;
     void choiceChanged(int choice) override;
-    void setControlEnabled(const std::string& useName, bool enabled) override;
-    void focusControl(const std::string& useName) override;
+    void setAddCopyEnabled(bool enabled) override;
+    void setSaveEnabled(bool enabled) override;
+    void setLoanCommandsEnabled(bool enabled) override;
+    void focusList() override;
+    void focusTitle() override;
     void redrawLoanFields() override;
+    void showResults() override;
     void setCaption(const std::string& caption) override;
     void placeControls() override;
     void showAddHint() override;
@@ -116,13 +120,12 @@ private:
     void editPaymentsCommand();
     void toggleYearly();
 
-    // A command other than the controller's calculated the loan shown.
-    void figuresCalculated();
     // The totals of the loan shown, from its latest calculation.
     void updateTotals();
-    // Shows the results (or why there are none, or that they are out of date) again; the
-    // entries are left alone.
-    void refreshResults();
+    // The menu items and buttons by these use names are enabled or disabled.
+    void setControlsEnabled(const QStringList& useNames, bool enabled);
+    // The program's own move of the focus.
+    void focusControl(const QString& useName);
 
     MainWindowServices services_;
     PortfolioController controller_;

@@ -15,7 +15,6 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <map>
 #include <sqlite3.h>
 #include <sstream>
 
@@ -29,18 +28,25 @@ class RecordingView final : public PortfolioView {
 public:
     void listChanged() override { ++listChanges; }
     void choiceChanged(int n) override { choices.push_back(n); }
-    void setControlEnabled(const std::string& useName, bool on) override { enabled[useName] = on; }
-    void focusControl(const std::string& useName) override { focused.push_back(useName); }
+    void setAddCopyEnabled(bool on) override { addCopyEnabled = on; }
+    void setSaveEnabled(bool on) override { saveEnabled = on; }
+    void setLoanCommandsEnabled(bool on) override { loanCommandsEnabled = on; }
+    void focusList() override { focused.push_back("list"); }
+    void focusTitle() override { focused.push_back("title"); }
     void redrawLoanFields() override { ++redraws; }
+    void showResults() override { ++resultShows; }
     void setCaption(const std::string& text) override { caption = text; }
     void placeControls() override { ++placements; }
     void showAddHint() override { ++addHints; }
 
     int listChanges = 0;
     std::vector<int> choices;
-    std::map<std::string, bool> enabled;
+    bool addCopyEnabled = false;
+    bool saveEnabled = false;
+    bool loanCommandsEnabled = false;
     std::vector<std::string> focused;
     int redraws = 0;
+    int resultShows = 0;
     std::string caption;
     int placements = 0;
     int addHints = 0;
@@ -95,10 +101,6 @@ private:
 };
 
 // The commands that work on the loan shown, buttons and menu items.
-const char* const kLoanCommands[] = {"?CALCULATE",   "?PAYMENTBUTTON",   "?PAYMENTBUTTONMENU",
-                                     "?AMORTWINDOW", "?AMORTWINDOWMENU", "?DELETE",
-                                     "?FILMDELETE"};
-
 const char* const kReadOnlySentence =
     "This portfolio is opened read-only: changes cannot be saved.";
 
@@ -128,7 +130,7 @@ protected:
         return created;
     }
     PortfolioController& controller() { return *controller_; }
-    PortfolioState& state() { return controller_->state(); }
+    const PortfolioState& state() const { return controller_->state(); }
 
     // The user adds a loan, types its fields and chooses Calculate.
     void addLoan(const std::string& name, const char* amount, const char* rate, int term) {
@@ -229,16 +231,16 @@ TEST_F(PortfolioControllerTest, PendingAddWithoutANameIsDiscarded) {
     controller().addCommand();
     EXPECT_EQ(state().allQueue.size(), 2);
     EXPECT_NE(state().pendingAdd, 0);
-    EXPECT_FALSE(view.enabled["?NEW"]);
-    EXPECT_FALSE(view.enabled["?FILMDUPLICATE"]);
+    EXPECT_FALSE(view.addCopyEnabled);
+    EXPECT_FALSE(view.addCopyEnabled);
     // The name entry got the focus, which marks the loan as changed.
-    EXPECT_EQ(view.focused.back(), "?MOV:TITLE");
+    EXPECT_EQ(view.focused.back(), "title");
     EXPECT_EQ(state().recordChanged, 1);
 
     controller().saveCommand();
     EXPECT_EQ(state().pendingAdd, 0);
     EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
-    EXPECT_TRUE(view.enabled["?NEW"]);
+    EXPECT_TRUE(view.addCopyEnabled);
     EXPECT_EQ(recordsIn(file("Newfile.tvq")).size(), 3u); // header, House's two records
 
     // Choosing another loan while the pending one has no name discards it silently too.
@@ -296,10 +298,8 @@ TEST_F(PortfolioControllerTest, DuplicateKeepsEveryFieldWithANewCreationStamp) {
     EXPECT_EQ(mov.pmtArrayUnits(360), original.pmtArrayUnits(360));
     EXPECT_EQ(mov.createdDate(), date(12, 21, 2026, 2026));
     EXPECT_NE(mov.created(), original.created());
-    // While the copy is pending no second add can start, from the menu either.
-    for (const char* control : {"?NEW", "?DUPLICATE", "?FILMNEW", "?FILMDUPLICATE"}) {
-        EXPECT_FALSE(view.enabled[control]) << control;
-    }
+    // While the copy is pending no second add can start.
+    EXPECT_FALSE(view.addCopyEnabled);
 
     // Saved under its original's name with a new term, the copy is the loan shown.
     mov.setCategory(20);
@@ -308,7 +308,7 @@ TEST_F(PortfolioControllerTest, DuplicateKeepsEveryFieldWithANewCreationStamp) {
     EXPECT_EQ(state().choice, 2);
     EXPECT_EQ(mov.category(), 20);
     EXPECT_EQ(mov.createdDate(), date(12, 21, 2026, 2026));
-    EXPECT_TRUE(view.enabled["?FILMNEW"]);
+    EXPECT_TRUE(view.addCopyEnabled);
     // Choosing the original shows it unchanged, and choosing the copy again shows the copy.
     controller().selectionChanged(1);
     EXPECT_EQ(mov.category(), 30);
@@ -379,7 +379,7 @@ TEST_F(PortfolioControllerTest, DeleteAsksFirst) {
     controller().deleteCommand();
     EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
     EXPECT_EQ(trimmedRight(mov.title()), "House");
-    EXPECT_EQ(view.focused.back(), "?FILMLIST");
+    EXPECT_EQ(view.focused.back(), "list");
 
     messages.answer({button::ok});
     controller().deleteCommand();
@@ -607,9 +607,7 @@ TEST_F(PortfolioControllerTest, WithNoPortfolioOpenAddSaysWhy) {
     EXPECT_EQ(messages.last().title, "Can't Open Quillon File");
     EXPECT_FALSE(controller().portfolioOpen());
     EXPECT_EQ(view.caption, "Quillon");
-    for (const char* control : kLoanCommands) {
-        EXPECT_FALSE(view.enabled[control]) << control;
-    }
+    EXPECT_FALSE(view.loanCommandsEnabled);
     controller().addCommand();
     EXPECT_EQ(messages.last().text, "Open or create a portfolio first.");
     controller().duplicateCommand();
@@ -626,23 +624,18 @@ TEST_F(PortfolioControllerTest, WithNoPortfolioOpenAddSaysWhy) {
 
 TEST_F(PortfolioControllerTest, LoanCommandsAreOffWhileNoLoanIsShown) {
     const auto allOff = [this] {
-        for (const char* control : kLoanCommands) {
-            EXPECT_FALSE(view.enabled[control]) << control;
-        }
-        EXPECT_FALSE(view.enabled["?SAVE"]);
-        EXPECT_FALSE(view.enabled["?FILMSAVE"]);
+        EXPECT_FALSE(view.loanCommandsEnabled);
+        EXPECT_FALSE(view.saveEnabled);
     };
     startUp(); // a new, empty portfolio
     allOff();
     controller().addCommand();
-    for (const char* control : kLoanCommands) {
-        EXPECT_TRUE(view.enabled[control]) << control;
-    }
+    EXPECT_TRUE(view.loanCommandsEnabled);
     controller().saveCommand(); // still without a name: discarded
     EXPECT_TRUE(state().allQueue.empty());
     allOff();
     addLoan("House", "200000", "6.5", 30);
-    EXPECT_TRUE(view.enabled["?CALCULATE"]);
+    EXPECT_TRUE(view.loanCommandsEnabled);
     messages.answer({button::ok});
     controller().deleteCommand();
     allOff();
@@ -670,6 +663,28 @@ TEST_F(PortfolioControllerTest, MortgageIniNamesTheWorkingFoldersPortfoliosByBar
     EXPECT_TRUE(messages.shown().empty());
 }
 
+// A window's command that calculated the loan hands its outcome over: the refusal, or the
+// inputs its figures belong to, are what the results show; with no loan shown there are none.
+TEST_F(PortfolioControllerTest, ACommandsOutcomeIsWhatTheResultsShow) {
+    startUp();
+    controller().commandCalculated(CalcOutcome::done());
+    EXPECT_FALSE(state().calculatedInputs.has_value());
+    EXPECT_EQ(view.resultShows, 1);
+
+    addLoan("House", "200000", "6.5", 30);
+    const CalculationInputs saved = *state().calculatedInputs;
+    controller().commandCalculated(CalcOutcome::refused("The term needs 1612 payments."));
+    EXPECT_EQ(state().calculationRefusal, "The term needs 1612 payments.");
+    EXPECT_EQ(view.resultShows, 2);
+
+    mov.setCategory(20);
+    controller().commandCalculated(CalcOutcome::done());
+    EXPECT_TRUE(state().calculationRefusal.empty());
+    EXPECT_EQ(*state().calculatedInputs, calculationInputs(mov));
+    EXPECT_NE(*state().calculatedInputs, saved);
+    EXPECT_EQ(view.resultShows, 3);
+}
+
 // A portfolio on read-only media is shown and its loans calculated; every command that
 // would store says why it cannot, and the file is left exactly as it was.
 TEST_F(PortfolioControllerTest, AReadOnlyPortfolioIsShownButNothingIsStored) {
@@ -694,7 +709,7 @@ TEST_F(PortfolioControllerTest, AReadOnlyPortfolioIsShownButNothingIsStored) {
     EXPECT_EQ(view.caption, padded("Quillon", 50) + " (" + readOnly.string() + ") (read-only)");
     EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Cabin (7)", "House (6.5)"}));
     EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"), readOnly.string());
-    EXPECT_TRUE(view.enabled["?CALCULATE"]);
+    EXPECT_TRUE(view.loanCommandsEnabled);
 
     // Calculate computes the loan as typed and stores nothing.
     controller().fieldEntered();

@@ -30,9 +30,13 @@ class SilentView final : public PortfolioView {
 public:
     void listChanged() override {}
     void choiceChanged(int) override {}
-    void setControlEnabled(const std::string&, bool) override {}
-    void focusControl(const std::string&) override {}
+    void setAddCopyEnabled(bool) override {}
+    void setSaveEnabled(bool) override {}
+    void setLoanCommandsEnabled(bool) override {}
+    void focusList() override {}
+    void focusTitle() override {}
     void redrawLoanFields() override {}
+    void showResults() override {}
     void setCaption(const std::string&) override {}
     void placeControls() override {}
     void showAddHint() override {}
@@ -135,7 +139,8 @@ public:
             });
         });
         const bool saved =
-            editPaymentsCommand({mov, *work, clock, PaymentTableServices{messages, help}, nullptr});
+            editPaymentsCommand({mov, *work, clock, PaymentTableServices{messages, help}, nullptr})
+                .saved;
         if (saved) {
             controller().saveEditedPayments();
         }

@@ -86,7 +86,8 @@ struct CommandRun {
                 });
             });
         });
-        amortizationCommand(loan.mov, *loan.work, clock, AmortWindowSettings{messages, printer});
+        (void)amortizationCommand(loan.mov, *loan.work, clock,
+                                  AmortWindowSettings{messages, printer});
     }
 };
 

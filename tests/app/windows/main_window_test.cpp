@@ -331,7 +331,7 @@ private slots:
         ProgramHarness program;
         MainWindow& window = startWithThreeLoans(program);
         // The program's own move of the focus into the name is not the user entering it.
-        window.focusControl("?MOV:TITLE");
+        window.focusTitle();
         program.settle();
         QCOMPARE(QApplication::focusWidget(), program.control("?MOV:TITLE"));
         QCOMPARE(program.controller().state().recordChanged, std::uint8_t{0});
@@ -530,6 +530,54 @@ private slots:
         program.click("?CALCULATE");
         QVERIFY(!program.shown("?PAYMENT").isEmpty());
         QVERIFY(program.shown(kCalculationMessage).isEmpty());
+    }
+
+    // The tables calculate the loan as it reads, before Calculate: the window shows their
+    // outcome, a refusal and figures again alike.
+    void theTablesCommandsShowTheirOwnOutcome() {
+        ProgramHarness program;
+        MainWindow& window = startWithThreeLoans(program);
+        program.chooseRow(3); // House, 30 years monthly
+        auto* cycle = program.control<QComboBox>("?MOV:PAYCYCLE");
+        const auto choosePayCycle = [&program, cycle](const char* payCycle) {
+            cycle->setFocus(Qt::TabFocusReason);
+            cycle->activated(cycle->findText(payCycle));
+            program.settle();
+        };
+        for (const char* command : {"?AMORTWINDOW", "?PAYMENTBUTTON"}) {
+            choosePayCycle("Monthly");
+            program.enter("?MOV:CATEGORY", "40");
+            choosePayCycle("Weekly"); // 2080 weekly payments
+            program.click(command);
+            QVERIFY2(program.shown(kCalculationMessage).startsWith("Not calculated: "), command);
+            QVERIFY2(program.shown(kCalculationMessage).contains("1560"), command);
+            QVERIFY2(program.shown("?PAYMENT").isEmpty(), command);
+            QVERIFY2(program.modals().unexpected().isEmpty(),
+                     qPrintable(program.modals().unexpected().join(", ")));
+
+            // Back to 30 years the same command calculates the loan: its figures are shown.
+            program.enter("?MOV:CATEGORY", "30");
+            program.modals().expect([](QWidget& modal) {
+                auto* viewer = qobject_cast<AmortWindow*>(&modal);
+                auto* table = qobject_cast<PaymentTableWindow*>(&modal);
+                QDialog* shown = viewer != nullptr && !viewer->lines().isEmpty()
+                                     ? static_cast<QDialog*>(viewer)
+                                     : table;
+                if (shown == nullptr) {
+                    return false;
+                }
+                QTimer::singleShot(0, shown, &QDialog::reject);
+                return true;
+            });
+            program.click(command);
+            QTRY_VERIFY(program.modals().allHandled());
+            QVERIFY2(program.modals().unexpected().isEmpty(),
+                     qPrintable(program.modals().unexpected().join(", ")));
+            QCOMPARE(program.shown(kCalculationMessage), QString());
+            QCOMPARE(program.shown("?PAYMENT"), figuresOf(program.mov(), program.clock()).payment);
+            window.activateWindow(); // back from the table
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+        }
     }
 
     void badInputInAnyEntryIsRefusedAndTheValueKept() {
