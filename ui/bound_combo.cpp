@@ -71,6 +71,11 @@ bool BoundCombo::take(const QString& text) {
     showVariable();
     if (!refusal.empty()) {
         tellRefusal(messages_, refusal);
+        // Back in the box with its text selected, for the user to type the value again.
+        setFocus(Qt::OtherFocusReason);
+        if (QLineEdit* edit = lineEdit()) {
+            edit->selectAll();
+        }
         return false;
     }
     return true;

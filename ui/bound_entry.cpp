@@ -50,10 +50,18 @@ bool BoundEntry::acceptEdit() {
     showVariable();
     if (!refusal.empty()) {
         tellRefusal(messages_, refusal);
+        takeBackFocus();
         return false;
     }
     emit accepted();
     return true;
+}
+
+void BoundEntry::takeBackFocus() {
+    // The user retypes the refused value: back in this entry with its text selected, so the
+    // first key replaces it (a caret left at the start would make "150" into "1500.00").
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
 }
 
 void BoundEntry::focusOutEvent(QFocusEvent* event) {

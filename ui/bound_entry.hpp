@@ -34,6 +34,7 @@ protected:
 
 private:
     void showVariable(); // replaces whatever the entry shows
+    void takeBackFocus();
     QString picture_;
     MessageBox& messages_;
     std::unique_ptr<Binding> binding_;

@@ -1,6 +1,7 @@
 // Accessible names of the main window's fields (see accessible_names.hpp).
 #include "app/windows/accessible_names.hpp"
 
+#include "ui/prompt_click.hpp"
 #include "ui/window_form.hpp"
 
 #include <QLabel>
@@ -56,6 +57,7 @@ void nameFieldsByPrompts(WindowForm& form) {
             continue;
         }
         prompt->setBuddy(field);
+        enterBuddyOnClick(*prompt);
         field->setAccessibleName(spokenName(prompt->text()));
     }
     if (QWidget* list = form.control(QStringLiteral("?FILMLIST"))) {

@@ -7,7 +7,8 @@ namespace quillon {
 
 class WindowForm;
 
-// Names every field of the main window's form after its prompt and makes the prompt its buddy.
+// Names every field of the main window's form after its prompt and makes the prompt its buddy:
+// a click on the prompt enters the field.
 void nameFieldsByPrompts(WindowForm& form);
 
 } // namespace quillon

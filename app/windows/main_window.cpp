@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
 #include <cmath>
@@ -474,6 +475,10 @@ void MainWindow::focusControl(const QString& useName) {
     // what entering the field means itself.
     if (QWidget* control = form_->control(useName)) {
         control->setFocus(Qt::OtherFocusReason);
+        // A name put there for the user to change (after COPY) is typed over at once.
+        if (auto* entry = qobject_cast<QLineEdit*>(control)) {
+            entry->selectAll();
+        }
     }
 }
 

@@ -211,11 +211,12 @@ private slots:
             w.typeInto(c.useName, c.typed);
             focus.clear();
             QTest::keyClick(w.entry(c.useName), Qt::Key_Tab);
-            // The Tab completes first: the next field has the focus and says so; the message
-            // follows once the focus has moved.
-            QVERIFY2(focus.count() == 1, row);
-            QVERIFY2(QApplication::focusWidget() != w.entry(c.useName), row);
             QTRY_VERIFY2(w.messages.shown().size() == 1, row);
+            // The focus comes back to the refused entry with its text selected, so that the
+            // next keys replace it; the field the Tab was going to is never entered.
+            QVERIFY2(QApplication::focusWidget() == w.entry(c.useName), row);
+            QVERIFY2(w.entry(c.useName)->selectedText() == w.entry(c.useName)->text(), row);
+            QVERIFY2(focus.count() == 0, row);
             QVERIFY2(w.mov == before, row);
             QVERIFY2(w.entry(c.useName)->text() == QLatin1String(c.shownAgain), row);
             QVERIFY2(accepted.count() == 0, row);
