@@ -1,6 +1,7 @@
 // The report viewer (see amort_window.hpp).
 #include "viewer/amort_window.hpp"
 
+#include "store/text_file.hpp"
 #include "support/message_box.hpp"
 #include "support/standard_warning.hpp"
 #include "ui/bound_list.hpp"
@@ -10,6 +11,7 @@
 #include "viewer/progress_window.hpp"
 #include "viewer/slice_loader.hpp"
 
+#include <QDir>
 #include <QEvent>
 #include <QShowEvent>
 #include <QTimer>
@@ -26,6 +28,7 @@ constexpr int kEmptyFileWarning = 28;
 
 const QString kAsciiBox = QStringLiteral("?ASCIIBOX");
 const QString kAsciiPrint = QStringLiteral("?ASCIIPRINT");
+const QString kExport = QStringLiteral("?EXPORT");
 const QString kClose = QStringLiteral("?CLOSE");
 
 // The window as designed; placeControls() lets the list take any room the user adds.
@@ -43,6 +46,14 @@ const WindowDef& viewWindow() {
              .width = 333,
              .height = 188,
              .font = {.family = QStringLiteral("FixedSys"), .points = 9}},
+            {.kind = ControlKind::Button,
+             .useName = kExport,
+             .text = QStringLiteral("&Export..."),
+             .tip = QStringLiteral("Save the schedule as a CSV file"),
+             .x = 215,
+             .y = 200,
+             .width = 40,
+             .height = 30},
             {.kind = ControlKind::Button,
              .useName = kAsciiPrint,
              .text = QStringLiteral("&Print"),
@@ -79,6 +90,10 @@ AmortWindow::AmortWindow(const AmortWindowSettings& settings, QWidget* parent)
     setMinimumSize(size());
     setSizeGripEnabled(true);
 
+    if (QWidget* exportButton = form_->control(kExport)) {
+        exportButton->setEnabled(settings_.exportCsv && settings_.chooseExportFile);
+    }
+
     asciiBox_ = form_->list(kAsciiBox);
     asciiBox_->setSource(ListSource{
         .count = [this] { return static_cast<int>(queue_.size()); },
@@ -87,6 +102,8 @@ AmortWindow::AmortWindow(const AmortWindowSettings& settings, QWidget* parent)
     connect(form_, &WindowForm::accepted, this, [this](const QString& useName) {
         if (useName == kAsciiPrint) {
             print();
+        } else if (useName == kExport) {
+            exportSchedule();
         } else if (useName == kClose) {
             reject();
         }
@@ -167,6 +184,30 @@ void AmortWindow::print() {
                          settings_.heading ? settings_.heading() : PrintHeading{});
     if (!outcome.error.isEmpty()) {
         settings_.messages.show(Message{"Print Error", outcome.error.toStdString(),
+                                        MessageIcon::exclamation, button::ok, button::ok});
+    }
+}
+
+void AmortWindow::exportSchedule() {
+    // Computed before the dialog: a loan the table refuses is told at once, with nothing asked.
+    const ScheduleCsv csv = settings_.exportCsv();
+    if (!csv.outcome.ok()) {
+        settings_.messages.show(Message{"Amortization Table", csv.outcome.reason(),
+                                        MessageIcon::exclamation, button::ok, button::ok});
+        return;
+    }
+    const QString proposed = QDir::current().filePath(QString::fromStdString(settings_.exportName));
+    const std::optional<QString> chosen = settings_.chooseExportFile(proposed, this);
+    if (!chosen) {
+        return;
+    }
+    const std::string path = chosen->toStdString();
+    // Written as a new file renamed into place: a failed write leaves no part of the schedule.
+    const ErrorState written = writeTextFile(path, csv.lines);
+    if (written.failed()) {
+        settings_.messages.show(Message{"File Write Error",
+                                        "The schedule could not be written to " + path +
+                                            ".  Error: " + errorDescription(written) + ".",
                                         MessageIcon::exclamation, button::ok, button::ok});
     }
 }

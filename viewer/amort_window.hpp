@@ -4,11 +4,13 @@
 #pragma once
 
 #include "ui/report_printer.hpp"
+#include "viewer/schedule_export.hpp"
 
 #include <QDialog>
 #include <QStringList>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace quillon {
@@ -30,6 +32,14 @@ struct AmortWindowSettings {
     std::chrono::milliseconds tickInterval = kDefaultTickInterval;
     // What identifies a printout, asked for when Print is pressed; none: a plain printout.
     std::function<PrintHeading()> heading{};
+    // Export: the CSV of the loan shown and the file name proposed for it; without them the
+    // button is disabled.
+    std::function<ScheduleCsv()> exportCsv{};
+    std::string exportName{};
+    // The save dialog, started on `proposed` (a full path); asks before an existing file is
+    // replaced, returns the chosen path or nothing when the user cancelled.
+    std::function<std::optional<QString>(const QString& proposed, QWidget* parent)>
+        chooseExportFile{};
 };
 
 // Opens the viewer over `parent` and returns when the user has closed it.
@@ -62,6 +72,7 @@ private:
     void refreshWindow();
     void fillQueue();
     void print();
+    void exportSchedule();
     void placeControls();
 
     AmortWindowSettings settings_;

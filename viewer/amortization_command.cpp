@@ -28,6 +28,8 @@ CalcOutcome amortizationCommand(LoanRecord& mov, WorkingStorage& work, const Clo
     }
     AmortWindowSettings identified = viewer;
     identified.heading = [&mov, &clock] { return printHeading(mov, clock); };
+    identified.exportCsv = [&mov, &work, &clock] { return scheduleCsv(mov, work, clock); };
+    identified.exportName = exportFileName(mov);
     amortWindow(identified, parent);
     return table.outcome;
 }

@@ -9,14 +9,16 @@ namespace quillon {
 std::optional<QString> QtFileDialogs::choose(FileDialogKind kind, const QString& title,
                                              const QString& name, QWidget* parent) {
     QFileDialog dialog(parent, title);
-    dialog.setNameFilters(portfolioFileFilters());
+    dialog.setNameFilters(kind == FileDialogKind::saveCsv ? csvFileFilters()
+                                                          : portfolioFileFilters());
     if (kind == FileDialogKind::open) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(QStringLiteral("tvq"));
+        dialog.setDefaultSuffix(kind == FileDialogKind::saveCsv ? QStringLiteral("csv")
+                                                                : QStringLiteral("tvq"));
     }
     const QString start = name.trimmed();
     if (!start.isEmpty()) {

@@ -12,8 +12,9 @@ class QWidget;
 namespace quillon {
 
 enum class FileDialogKind {
-    open, // an existing file
-    save, // a new name, or an existing file the user agrees to replace
+    open,    // an existing file
+    save,    // a new name, or an existing file the user agrees to replace
+    saveCsv, // as save, for a schedule exported as CSV (*.csv)
 };
 
 class FileDialogs {
@@ -37,6 +38,12 @@ public:
 inline const QStringList& portfolioFileFilters() {
     static const QStringList filters{QStringLiteral("Quillon (*.tvq)"),
                                      QStringLiteral("ALL (*.*)")};
+    return filters;
+}
+
+// The filters of the CSV export's dialog.
+inline const QStringList& csvFileFilters() {
+    static const QStringList filters{QStringLiteral("CSV (*.csv)"), QStringLiteral("ALL (*.*)")};
     return filters;
 }
 

@@ -587,7 +587,12 @@ void MainWindow::saveFileAs() {
 
 void MainWindow::amortizationCommand() {
     // The command shows a refusal itself and then opens nothing; the window says it too.
-    const AmortWindowSettings viewer{services_.messages, services_.printTarget};
+    AmortWindowSettings viewer{services_.messages, services_.printTarget};
+    viewer.chooseExportFile = [this](const QString& proposed, QWidget* parent) {
+        return services_.fileDialogs.choose(FileDialogKind::saveCsv,
+                                            QStringLiteral("Export the Schedule as CSV"), proposed,
+                                            parent);
+    };
     controller_.commandCalculated(
         quillon::amortizationCommand(services_.mov, services_.work, services_.clock, viewer, this));
     redrawLoanFields();

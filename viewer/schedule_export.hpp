@@ -1,0 +1,30 @@
+// The viewer's Export: the schedule of the loan shown as CSV rows, written to a file the user
+// chooses.
+#pragma once
+
+#include "core/calc_outcome.hpp"
+#include "core/clock.hpp"
+#include "core/loan_record.hpp"
+#include "core/working_storage.hpp"
+
+#include <string>
+#include <vector>
+
+namespace quillon {
+
+struct ScheduleCsv {
+    CalcOutcome outcome = CalcOutcome::done();
+    // The lines of the file (to be ended by CR LF); empty when refused.
+    std::vector<std::string> lines;
+};
+
+// The CSV of the table the amortization command shows for `mov` (by loan year when the table
+// is yearly), computed on copies: nothing of the loan shown changes. Refused with the
+// calculation's own sentence when the table is.
+ScheduleCsv scheduleCsv(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock);
+
+// The name the save dialog proposes: the loan's name with ".csv" ("schedule.csv" for a loan
+// without a name), characters a file name cannot hold replaced by '_'.
+std::string exportFileName(const LoanRecord& mov);
+
+} // namespace quillon
