@@ -148,8 +148,10 @@ std::vector<Placement> scaledPlacementsBesideTheTable() {
     std::vector<Placement> placements;
     for (const ControlDef& control : mainWindowDefinition().controls) {
         if (kScaledBesideTheTable.contains(control.useName)) {
+            // A size the definition leaves to the control stays the control's own.
             placements.push_back(scaledPlacement(control.useName.toStdString(), control.x,
-                                                 control.y, control.width, control.height));
+                                                 control.y, control.width > 0 ? control.width : -1,
+                                                 control.height > 0 ? control.height : -1));
         }
     }
     return placements;

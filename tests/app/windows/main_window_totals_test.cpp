@@ -187,6 +187,14 @@ private slots:
                 QVERIFY2(figure.y >= above.y + above.height, total);
                 QVERIFY2(figure.y + figure.height <= sheet.y + sheet.height, total);
                 QCOMPARE(figure.x, form.placement("?TOTALPAYMENT").x);
+                // Shown whole: as wide and high as the control asks, its prompt too.
+                for (const QString& name : {QString(total), QString(total) + "STRING"}) {
+                    const QWidget* widget = form.control(name);
+                    QVERIFY2(widget->width() >= widget->sizeHint().width() &&
+                                 widget->height() >= widget->sizeHint().height() &&
+                                 widget->height() > 0,
+                             qPrintable(name));
+                }
                 above = figure;
             }
             const UnitRect line = form.placement(kSavingsLine);
