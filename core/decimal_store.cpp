@@ -3,7 +3,7 @@
 
 namespace quillon {
 
-StoreResult<std::int64_t> storeUnits(const Decimal& value, DecimalSpec field) {
+StoreResult<std::int64_t> storeUnits(const Decimal& value, DecimalField field) {
     std::int64_t largest = 1;
     for (int i = 0; i < field.digits; ++i) {
         largest *= 10;

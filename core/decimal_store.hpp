@@ -16,7 +16,7 @@
 namespace quillon {
 
 // DECIMAL(digits, places): `digits` decimal digits in all, `places` of them after the point.
-struct DecimalSpec {
+struct DecimalField {
     int digits;
     int places;
     int integerDigits() const { return digits - places; }
@@ -28,7 +28,7 @@ template <typename T> struct StoreResult {
 };
 
 // The stored value as units of 10^-places (|units| < 10^digits).
-StoreResult<std::int64_t> storeUnits(const Decimal& value, DecimalSpec field);
+StoreResult<std::int64_t> storeUnits(const Decimal& value, DecimalField field);
 
 template <typename Int> StoreResult<Int> storeInteger(const Decimal& value) {
     const Decimal whole = value.truncated();
@@ -47,7 +47,7 @@ template <typename Int> StoreResult<Int> storeInteger(const Decimal& value) {
 // Held as units of 10^-D, which every store rule and comparison can use directly.
 template <int N, int D> class StoredDecimal {
 public:
-    static constexpr DecimalSpec field{N, D};
+    static constexpr DecimalField field{N, D};
     static_assert(N <= 18, "units must fit 64 bits");
 
     StoredDecimal() = default;

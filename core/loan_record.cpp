@@ -81,7 +81,7 @@ void LoanRecord::setDecimalUnits(std::size_t offset, int digits, std::int64_t un
     encodePacked(units, digits, std::span(bytes_).subspan(offset, packedSize(digits)));
 }
 
-bool LoanRecord::storeDecimal(std::size_t offset, DecimalSpec field, const Decimal& value) {
+bool LoanRecord::storeDecimal(std::size_t offset, DecimalField field, const Decimal& value) {
     const auto stored = storeUnits(value, field);
     setDecimalUnits(offset, field.digits, stored.value);
     return !stored.overflow;

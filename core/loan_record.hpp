@@ -122,7 +122,7 @@ private:
 
     std::int64_t decimalUnits(std::size_t offset, int digits) const;
     void setDecimalUnits(std::size_t offset, int digits, std::int64_t units);
-    bool storeDecimal(std::size_t offset, DecimalSpec field, const Decimal& value);
+    bool storeDecimal(std::size_t offset, DecimalField field, const Decimal& value);
     std::int16_t readShort(std::size_t offset) const;
     void writeShort(std::size_t offset, std::int16_t value);
     std::int32_t readLong(std::size_t offset) const;

@@ -14,13 +14,13 @@ constexpr int kRowHeadingX = 13;
 // The upper of the two year labels of a column that spans two calendar years.
 constexpr int kUpperYearLabelY = 63;
 
-const FontSpec kWindowFont{.family = "MS Sans Serif", .points = 8};
+const FontChoice kWindowFont{.family = "MS Sans Serif", .points = 8};
 
-std::vector<TabSpec> threeDecades() {
+std::vector<TabDef> threeDecades() {
     return {{"?FRONT9TAB", "10 Years"}, {"?BACK9TAB", "20 Years"}, {"?BACK19TAB", "30 Years"}};
 }
 
-std::vector<TabSpec> oneTab() {
+std::vector<TabDef> oneTab() {
     return {{"?FRONT9TAB", "Payments"}};
 }
 
@@ -273,7 +273,7 @@ WindowDef windowDefinition(const PaymentTableLayout& layout) {
     def.controls.reserve(static_cast<std::size_t>(layout.cellCount()) + 200);
     addTopControls(layout, def);
     for (int t = 1; t <= static_cast<int>(layout.tabs.size()); ++t) {
-        const TabSpec& tab = layout.tabs[static_cast<std::size_t>(t - 1)];
+        const TabDef& tab = layout.tabs[static_cast<std::size_t>(t - 1)];
         def.controls.push_back({.kind = ControlKind::Tab,
                                 .useName = tab.useName,
                                 .text = tab.text,

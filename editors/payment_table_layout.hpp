@@ -38,7 +38,7 @@ struct Band {
     int firstRowY; // y of the first cell row
 };
 
-struct TabSpec {
+struct TabDef {
     QString useName;
     QString text;
 };
@@ -47,7 +47,7 @@ struct PaymentTableLayout {
     QString caption;
     int windowHeight = 0;
     int sheetHeight = 0;
-    std::vector<TabSpec> tabs;
+    std::vector<TabDef> tabs;
     std::vector<Band> bands; // the same bands on every tab
     int periodsPerYear = 0;  // cells in a column, top to bottom
     Headings headings = Headings::fixedTexts;

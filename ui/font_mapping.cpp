@@ -22,7 +22,7 @@ bool isFixedPitchName(const QString& family) {
 
 } // namespace
 
-QFont mapFont(const FontSpec& wanted, const QFont& base) {
+QFont mapFont(const FontChoice& wanted, const QFont& base) {
     QFont font = base;
     if (isSansSerifName(wanted.family)) {
         font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -42,7 +42,7 @@ QFont mapFont(const FontSpec& wanted, const QFont& base) {
     return font;
 }
 
-void applyFont(QWidget& widget, const FontSpec& wanted) {
+void applyFont(QWidget& widget, const FontChoice& wanted) {
     if (!wanted.family.isEmpty() || wanted.points > 0 || wanted.bold) {
         widget.setFont(mapFont(wanted, widget.font()));
     }

@@ -12,10 +12,10 @@ class QWidget;
 namespace quillon {
 
 // The font `wanted` asks for; what it leaves open (family, size) is taken from `base`.
-QFont mapFont(const FontSpec& wanted, const QFont& base);
+QFont mapFont(const FontChoice& wanted, const QFont& base);
 
 // Applies `wanted` to the widget: its font (from the widget's own font) and its text colour,
 // made readable on the widget's palette, for the enabled states only.
-void applyFont(QWidget& widget, const FontSpec& wanted);
+void applyFont(QWidget& widget, const FontChoice& wanted);
 
 } // namespace quillon

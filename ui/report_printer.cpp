@@ -27,9 +27,9 @@ public:
 };
 
 QFont reportFont() {
-    return mapFont(
-        FontSpec{.family = QStringLiteral("Fixedsys"), .points = ReportPageLayout::kFontPointSize},
-        QFont());
+    return mapFont(FontChoice{.family = QStringLiteral("Fixedsys"),
+                              .points = ReportPageLayout::kFontPointSize},
+                   QFont());
 }
 
 void applyPageLayout(QPrinter& printer) {

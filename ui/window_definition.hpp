@@ -29,7 +29,7 @@ enum class ControlKind {
     ProgressBar,
 };
 
-struct FontSpec {
+struct FontChoice {
     QString family{}; // empty: the window's font; names of another platform are mapped
     int points = 0;   // 0: the size of the window's font
     bool bold = false;
@@ -47,7 +47,7 @@ struct ControlDef {
     int y = 0;
     int width = 0;  // 0: the control's natural width
     int height = 0; // 0: the control's natural height
-    FontSpec font{};
+    FontChoice font{};
     QStringList choices{}; // combo boxes
     QString parent{};      // the use name of the tab the control sits on; empty: the window
 };
@@ -57,7 +57,7 @@ struct WindowDef {
     QString icon{}; // a resource name, e.g. "book.ico"
     int width = 0;  // client area, dialog units
     int height = 0;
-    FontSpec font{}; // e.g. {"MS Sans Serif", 8}
+    FontChoice font{}; // e.g. {"MS Sans Serif", 8}
     std::vector<ControlDef> controls{};
 };
 

@@ -5,8 +5,8 @@ namespace quillon {
 namespace {
 
 const QColor kNavy(0, 0, 128);
-const FontSpec kPromptFont{.family = "Ariel", .points = 9, .colour = kNavy};
-const FontSpec kButtonFont{.family = "Ariel", .points = 9, .bold = true, .colour = kNavy};
+const FontChoice kPromptFont{.family = "Ariel", .points = 9, .colour = kNavy};
+const FontChoice kButtonFont{.family = "Ariel", .points = 9, .bold = true, .colour = kNavy};
 
 ControlDef prompt(const char* useName, const char* text, int x, int y, int height = 0) {
     return {.kind = ControlKind::Prompt,

@@ -9,7 +9,7 @@
 namespace quillon {
 namespace {
 
-const FontSpec kWindowFont{.family = "MS Sans Serif", .points = 8};
+const FontChoice kWindowFont{.family = "MS Sans Serif", .points = 8};
 
 ControlDef okButton(int x, int y) {
     return {.kind = ControlKind::Button,

@@ -13,11 +13,11 @@ namespace {
 using testing::day;
 using testing::dec;
 using testing::fixedToday;
-using testing::LoanSpec;
+using testing::LoanEntry;
 
 class Calculation : public ::testing::Test {
 protected:
-    CalcOutcome run(const LoanSpec& loan) {
+    CalcOutcome run(const LoanEntry& loan) {
         testing::fill(mov, loan);
         return calculate(mov, work, fixedToday());
     }
@@ -33,7 +33,7 @@ protected:
 // half-payment cycles the monthly payment is halved (632.55 / 2 = 316.275 -> 316.28).
 TEST_F(Calculation, RegularPaymentMatchesTheClosedFormAnnuity) {
     struct Case {
-        LoanSpec loan;
+        LoanEntry loan;
         const char* payment;
         int noPayments;
         int periodsPerYear; // of the effective rate
@@ -220,7 +220,7 @@ TEST_F(Calculation, OnePeriodRunsNoPass) {
 
 TEST_F(Calculation, PayoffDateCountsPeriodsOf365OverSDays) {
     struct Case {
-        LoanSpec loan;
+        LoanEntry loan;
         int payoff;
         int days;
     };
@@ -254,7 +254,7 @@ TEST_F(Calculation, CurrentPeriodAndRemainingLoan) {
     const DateNumber today = day(2024, 6, 15);
     struct Case {
         const char* label;
-        LoanSpec loan;
+        LoanEntry loan;
         int index;
         bool fullAmount;
         bool zero;
@@ -351,7 +351,7 @@ TEST_F(Calculation, TermZeroHasNoPayments) {
 
 TEST_F(Calculation, PeriodLimit) {
     struct Case {
-        LoanSpec loan;
+        LoanEntry loan;
         int periods; // 0: refused
         const char* refusal;
     };

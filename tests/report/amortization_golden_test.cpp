@@ -17,7 +17,7 @@ namespace {
 
 using testing::day;
 using testing::dec;
-using testing::LoanSpec;
+using testing::LoanEntry;
 
 std::string golden(const char* name) {
     const auto path = std::filesystem::path(__FILE__).parent_path() / "golden" / name;
@@ -27,9 +27,9 @@ std::string golden(const char* name) {
     return bytes.str();
 }
 
-const LoanSpec kLoan{.amount = "187500", .rate = "6.375", .term = 30, .first = day(2001, 3, 15)};
+const LoanEntry kLoan{.amount = "187500", .rate = "6.375", .term = 30, .first = day(2001, 3, 15)};
 
-std::string tableBytes(const LoanSpec& loan, bool yearly) {
+std::string tableBytes(const LoanEntry& loan, bool yearly) {
     LoanRecord mov;
     WorkingStorage work;
     testing::fill(mov, loan);
@@ -67,10 +67,10 @@ Decimal amountIn(const std::string& row, int end, int width) {
 TEST(AmortizationGolden, TablesMatchByteForByte) {
     struct Case {
         const char* file;
-        LoanSpec loan;
+        LoanEntry loan;
         bool yearly;
     };
-    LoanSpec halfBiWeekly = kLoan;
+    LoanEntry halfBiWeekly = kLoan;
     halfBiWeekly.cycle = "Bi-Weekly: 1/2 monthly payment";
     const Case cases[] = {
         {"monthly_by_date.txt", kLoan, false},

@@ -14,7 +14,7 @@ namespace quillon {
 namespace {
 
 using testing::dec;
-using testing::LoanSpec;
+using testing::LoanEntry;
 
 const std::string kByDateHeader =
     "Date        Payment    Interest     Princ. Paid   Princ. Remaining";
@@ -25,7 +25,7 @@ const std::string kYearlyHeader = "Year     Payment    Interest     Princ. Paid 
 class Amortization : public ::testing::Test {
 protected:
     // Shows the loan (one calculation), then runs the amortization command.
-    std::vector<std::string> table(const LoanSpec& loan, bool yearly = false) {
+    std::vector<std::string> table(const LoanEntry& loan, bool yearly = false) {
         testing::fill(mov, loan);
         work.yearly = yearly ? 1 : 0;
         EXPECT_TRUE(calculate(mov, work, testing::fixedToday()).ok());

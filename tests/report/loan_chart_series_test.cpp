@@ -18,14 +18,14 @@ namespace {
 
 using testing::day;
 using testing::dec;
-using testing::LoanSpec;
+using testing::LoanEntry;
 
 struct Shown {
     std::unique_ptr<LoanRecord> mov = std::make_unique<LoanRecord>();
     std::unique_ptr<WorkingStorage> work = std::make_unique<WorkingStorage>();
 };
 
-Shown shown(const LoanSpec& loan) {
+Shown shown(const LoanEntry& loan) {
     Shown s;
     testing::fill(*s.mov, loan);
     EXPECT_TRUE(calculate(*s.mov, *s.work, testing::fixedToday()).ok());
@@ -53,9 +53,9 @@ std::vector<std::vector<std::string>> goldenRows(const char* name) {
     return rows;
 }
 
-const LoanSpec kGolden{.amount = "187500", .rate = "6.375", .term = 30, .first = day(2001, 3, 15)};
+const LoanEntry kGolden{.amount = "187500", .rate = "6.375", .term = 30, .first = day(2001, 3, 15)};
 
-LoanSpec with(LoanSpec loan, const std::string& cycle, const std::string& extra = "0") {
+LoanEntry with(LoanEntry loan, const std::string& cycle, const std::string& extra = "0") {
     loan.cycle = cycle;
     loan.extra = extra;
     return loan;
@@ -65,7 +65,7 @@ TEST(LoanChartSeries, BalanceAndBarsAreTheGoldenTables) {
     struct Case {
         const char* table;
         const char* yearly;
-        LoanSpec loan;
+        LoanEntry loan;
     };
     for (const Case& c : {Case{"monthly_by_date.txt", "monthly_yearly.txt", kGolden},
                           Case{"half_biweekly_by_number.txt", nullptr,
@@ -97,7 +97,7 @@ TEST(LoanChartSeries, BalanceAndBarsAreTheGoldenTables) {
 }
 
 TEST(LoanChartSeries, AreTheScheduleAndThePlainScheduleForEveryPayCycle) {
-    const LoanSpec cases[] = {
+    const LoanEntry cases[] = {
         kGolden,
         with(kGolden, "Monthly", "250"),
         with(kGolden, "Weekly"),
@@ -108,9 +108,9 @@ TEST(LoanChartSeries, AreTheScheduleAndThePlainScheduleForEveryPayCycle) {
         with(kGolden, "Bi-Monthly: 1/2 monthly payment", "60"),
         with(kGolden, "Bi-Annual"),
         with(kGolden, "Annually", "1000"),
-        LoanSpec{.amount = "1000", .rate = "0", .term = 2, .first = 0},
+        LoanEntry{.amount = "1000", .rate = "0", .term = 2, .first = 0},
     };
-    for (const LoanSpec& loan : cases) {
+    for (const LoanEntry& loan : cases) {
         SCOPED_TRACE(loan.cycle + " extra " + loan.extra);
         const Shown s = shown(loan);
         const LoanChartSeries series = loanChartSeries(*s.mov, *s.work, testing::fixedToday());
@@ -178,7 +178,7 @@ TEST(LoanChartSeries, StartOneMonthBeforeTheFirstPayment) {
     for (const Case c :
          {Case{day(2001, 3, 15), day(2001, 2, 15)}, Case{day(2001, 3, 31), day(2001, 2, 28)},
           Case{day(2001, 1, 10), day(2000, 12, 10)}}) {
-        LoanSpec loan = kGolden;
+        LoanEntry loan = kGolden;
         loan.first = c.first;
         const Shown s = shown(loan);
         EXPECT_EQ(loanChartSeries(*s.mov, *s.work, testing::fixedToday()).balance.front().date,
@@ -189,7 +189,7 @@ TEST(LoanChartSeries, StartOneMonthBeforeTheFirstPayment) {
 TEST(LoanChartSeries, ARefusedLoanHasItsReasonAndNoSeries) {
     // 31 years of weekly payments need 1612 periods: refused when shown, and again here.
     Shown s;
-    testing::fill(*s.mov, with(LoanSpec{.term = 31}, "Weekly"));
+    testing::fill(*s.mov, with(LoanEntry{.term = 31}, "Weekly"));
     const LoanChartSeries series = loanChartSeries(*s.mov, *s.work, testing::fixedToday());
     EXPECT_FALSE(series.outcome.ok());
     EXPECT_NE(series.outcome.reason().find("1560"), std::string::npos) << series.outcome.reason();

@@ -16,14 +16,14 @@ namespace {
 
 using testing::day;
 using testing::dec;
-using testing::LoanSpec;
+using testing::LoanEntry;
 
 struct Shown {
     std::unique_ptr<LoanRecord> mov = std::make_unique<LoanRecord>();
     std::unique_ptr<WorkingStorage> work = std::make_unique<WorkingStorage>();
 };
 
-Shown shown(const LoanSpec& loan, const std::string& name) {
+Shown shown(const LoanEntry& loan, const std::string& name) {
     Shown s;
     testing::fill(*s.mov, loan);
     s.mov->setTitle(name);
@@ -31,24 +31,24 @@ Shown shown(const LoanSpec& loan, const std::string& name) {
     return s;
 }
 
-ComparedLoan compared(const LoanSpec& loan, const std::string& name) {
+ComparedLoan compared(const LoanEntry& loan, const std::string& name) {
     const Shown s = shown(loan, name);
     return compareFigures(*s.mov, *s.work, testing::fixedToday());
 }
 
-const LoanSpec k30{.amount = "187500", .rate = "6.375", .term = 30, .first = day(2001, 3, 15)};
-const LoanSpec k15{.amount = "187500", .rate = "5.875", .term = 15, .first = day(2001, 3, 15)};
-const LoanSpec kBiWeekly{.amount = "187500",
-                         .rate = "6.375",
-                         .term = 30,
-                         .cycle = "Bi-Weekly: 1/2 monthly payment",
-                         .extra = "100",
-                         .first = day(2001, 3, 15),
-                         .taxes = "2400"};
-const LoanSpec kRefused{.term = 31, .cycle = "Weekly"};
+const LoanEntry k30{.amount = "187500", .rate = "6.375", .term = 30, .first = day(2001, 3, 15)};
+const LoanEntry k15{.amount = "187500", .rate = "5.875", .term = 15, .first = day(2001, 3, 15)};
+const LoanEntry kBiWeekly{.amount = "187500",
+                          .rate = "6.375",
+                          .term = 30,
+                          .cycle = "Bi-Weekly: 1/2 monthly payment",
+                          .extra = "100",
+                          .first = day(2001, 3, 15),
+                          .taxes = "2400"};
+const LoanEntry kRefused{.term = 31, .cycle = "Weekly"};
 
 TEST(LoanComparison, FiguresAreTheLoansOwnTotals) {
-    for (const LoanSpec& loan : {k30, k15, kBiWeekly}) {
+    for (const LoanEntry& loan : {k30, k15, kBiWeekly}) {
         SCOPED_TRACE(loan.cycle + " " + loan.rate);
         Shown s = shown(loan, "Loan");
         const ComparedLoan c = compareFigures(*s.mov, *s.work, testing::fixedToday());

@@ -15,14 +15,14 @@ namespace {
 
 using testing::day;
 using testing::dec;
-using testing::LoanSpec;
+using testing::LoanEntry;
 
 struct Shown {
     std::unique_ptr<LoanRecord> mov = std::make_unique<LoanRecord>();
     std::unique_ptr<WorkingStorage> work = std::make_unique<WorkingStorage>();
 };
 
-Shown shown(const LoanSpec& loan) {
+Shown shown(const LoanEntry& loan) {
     Shown s;
     testing::fill(*s.mov, loan);
     EXPECT_TRUE(calculate(*s.mov, *s.work, testing::fixedToday()).ok());
@@ -63,15 +63,15 @@ TableText tableOf(const Shown& loan, bool yearly) {
     return text;
 }
 
-const LoanSpec kGolden{.amount = "187500", .rate = "6.375", .term = 30, .first = day(2001, 3, 15)};
+const LoanEntry kGolden{.amount = "187500", .rate = "6.375", .term = 30, .first = day(2001, 3, 15)};
 
-LoanSpec with(LoanSpec loan, const std::string& cycle, const std::string& extra = "0") {
+LoanEntry with(LoanEntry loan, const std::string& cycle, const std::string& extra = "0") {
     loan.cycle = cycle;
     loan.extra = extra;
     return loan;
 }
 
-const LoanSpec kCases[] = {
+const LoanEntry kCases[] = {
     kGolden,
     with(kGolden, "Bi-Weekly: 1/2 monthly payment"),
     with(kGolden, "Bi-Weekly: 1/2 monthly payment", "100"),
@@ -82,12 +82,12 @@ const LoanSpec kCases[] = {
     with(kGolden, "Bi-Annual"),
     with(kGolden, "Annually", "1000"),
     with(kGolden, "Monthly", "250"),
-    LoanSpec{.amount = "1000", .rate = "0", .term = 2},
-    LoanSpec{.amount = "50000", .rate = "9", .term = 0},
+    LoanEntry{.amount = "1000", .rate = "0", .term = 2},
+    LoanEntry{.amount = "50000", .rate = "9", .term = 0},
 };
 
 TEST(LoanTotals, AreTheFiguresOfTheAmortizationTable) {
-    for (const LoanSpec& loan : kCases) {
+    for (const LoanEntry& loan : kCases) {
         SCOPED_TRACE(loan.cycle + " extra " + loan.extra + " term " + std::to_string(loan.term));
         const Shown s = shown(loan);
         const LoanTotals totals = loanTotals(*s.mov, *s.work, testing::fixedToday());
@@ -117,7 +117,7 @@ TEST(LoanTotals, ChangeNothingOfTheLoanShown) {
 }
 
 TEST(LoanTotals, SavingsAreTheDifferenceFromTheSameLoanWithoutExtras) {
-    for (const LoanSpec& loan : kCases) {
+    for (const LoanEntry& loan : kCases) {
         SCOPED_TRACE(loan.cycle + " extra " + loan.extra);
         const Shown s = shown(loan);
         const Shown without = shown(with(loan, loan.cycle, "0"));
@@ -142,7 +142,7 @@ TEST(LoanTotals, SavingsAreTheDifferenceFromTheSameLoanWithoutExtras) {
 // with 5,000.00 paid in period 3, 365.03 over 8 payments (10,364.69); with 100.00 extra a
 // month (988.49), 596.37 over 11 payments (10,589.33).
 TEST(LoanTotals, ALumpSumAndAnExtraPaymentSaveWhatAHandReplayGives) {
-    const LoanSpec loan{.amount = "10000", .rate = "12", .term = 1, .compound = "Monthly"};
+    const LoanEntry loan{.amount = "10000", .rate = "12", .term = 1, .compound = "Monthly"};
     Shown lump = shown(loan);
     ASSERT_EQ(lump.work->payment.value(), dec("888.49"));
     ASSERT_TRUE(lump.mov->setPmtArray(3, dec("5000")));
@@ -177,7 +177,7 @@ TEST(LoanTotals, MonthlyOutlayIsAYearsPaymentsOverTwelvePlusTheMonthlyEscrow) {
          {Case{"Monthly", "1494.76"}, Case{"Weekly", "1492.36"},
           Case{"Bi-Weekly: 1/2 monthly payment", "1592.24"}, Case{"Bi-Annual", "1510.40"}}) {
         SCOPED_TRACE(c.cycle);
-        LoanSpec loan = with(kGolden, c.cycle);
+        LoanEntry loan = with(kGolden, c.cycle);
         loan.pmi = "80";
         loan.taxes = "2400";
         loan.insurance = "45";
@@ -205,7 +205,7 @@ TEST(LoanTotals, PaymentsReadAsTheTimeTheySpan) {
 }
 
 TEST(ScheduleRows, AreTheRowsOfTheTableNumberForNumber) {
-    for (const LoanSpec& loan : kCases) {
+    for (const LoanEntry& loan : kCases) {
         for (const bool yearly : {false, true}) {
             SCOPED_TRACE(loan.cycle + " extra " + loan.extra + (yearly ? " yearly" : ""));
             const Shown s = shown(loan);
@@ -259,7 +259,7 @@ TEST(ScheduleRows, DatesFollowThePayCycle) {
     };
     for (const Case& c : cases) {
         LoanRecord mov;
-        testing::fill(mov, LoanSpec{.cycle = c.cycle, .first = c.first});
+        testing::fill(mov, LoanEntry{.cycle = c.cycle, .first = c.first});
         EXPECT_EQ(paymentDate(mov, c.k), c.expected) << c.cycle << " payment " << c.k;
     }
 }

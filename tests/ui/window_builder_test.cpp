@@ -30,7 +30,7 @@ const QColor kNavy(Qt::darkBlue);
 
 // A window with a control of every kind, a sheet of two tabs and controls on each tab.
 WindowDef everyKind() {
-    const FontSpec promptFont{.family = "Ariel", .points = 9, .colour = kNavy};
+    const FontChoice promptFont{.family = "Ariel", .points = 9, .colour = kNavy};
     return WindowDef{
         .caption = "Every Kind",
         .icon = "book.ico",
@@ -281,7 +281,7 @@ private slots:
         const QFont sans = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
         const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         struct Case {
-            FontSpec wanted;
+            FontChoice wanted;
             QString family;
             int points;
             bool bold;
