@@ -563,7 +563,7 @@ void PortfolioController::deleteCommand() {
     }
     // A deleted loan cannot be brought back from the program: a stray key press must not
     // delete one without asking.
-    if (standardWarning(messages_, ErrorState{}, 32, "") != button::ok) {
+    if (standardWarning(messages_, ErrorState{}, Warning::confirmDelete, "") != button::ok) {
         return;
     }
     if (state_.pendingAdd != 0) {

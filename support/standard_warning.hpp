@@ -1,7 +1,6 @@
-// The catalogue of standard warnings: numbered messages with one wording for the problems of
-// file, record and list handling. A caller names a warning and passes one or two texts (a file
-// name, a field name); the warning is shown and the user's answer returned. A few end the
-// program.
+// The catalogue of standard warnings: messages with one wording for the problems of file, record
+// and list handling. A caller names a warning and passes one or two texts (a file name, a field
+// name); the warning is shown and the user's answer returned. A few end the program.
 #pragma once
 
 #include "store/error_state.hpp"
@@ -30,8 +29,51 @@ enum class WarningResult {
     zero,          // 0 whatever the answer
 };
 
+// The warnings of the catalogue, in its order (the first is 1). The texts each one takes are
+// those named after it.
+enum class Warning {
+    invalidFile = 1,      // file name; ends the program
+    invalidKey,           // file name; ends the program when the user will not rebuild
+    keyRebuildError,      // file name; ends the program
+    fileCreationError,    // file name; ends the program
+    createdFileOpenError, // file name; ends the program
+    procedureNotDefined,  // procedure name
+    keyedRecordReadError,
+    valueNotLowerThan,  // field name, limit
+    valueNotHigherThan, // field name, limit
+    valueNotBetween,    // field name, limits
+    valueNotInFile,     // field name, file name
+    referencedOnUpdate, // referring file name
+    referencedOnDelete, // referring file name
+    recordInsertError,
+    updateOperationError, // probable cause
+    saveChangeAgain,
+    deleteOperationError, // file name
+    saveDeletionAgain,
+    insertNotAllowed,
+    changeNotAllowed,
+    deleteNotAllowed,
+    fileCreationNotAllowed, // file name; ends the program
+    confirmCancel,
+    duplicateKey, // key
+    autoNumberingFailed,
+    fileLoadError,      // file name
+    confirmStopLoading, // file name
+    fileHoldsNoText,    // file name
+    endOfViewedFile,    // "Down" at the end, anything else at the beginning
+    fileAccessError,    // file name
+    processError,       // "Put" for a change, anything else for a deletion; file name
+    confirmDelete,
+    saveChangesToRecord,
+    transactionFramingError, // the operation, e.g. "Begin"; file name
+    recordAccessError,       // file name
+    viewOpenError,
+    recordAdded,
+    recordChangedElsewhere,
+};
+
 // One entry of the catalogue, filled in with its texts and ready to show.
-struct Warning {
+struct WarningEntry {
     Message message;
     WarningResult result = WarningResult::buttonPressed;
     // Answers after which the program ends (a set of buttons; 0: none), showing "Halt" with
@@ -40,16 +82,17 @@ struct Warning {
     std::string haltText;
 };
 
-// The warning `warningId` (1 .. 38) built from `text1`, `text2` (trailing blanks removed) and
-// the error of the last file operation; nothing for any other number.
-std::optional<Warning> catalogueWarning(int warningId, std::string_view text1,
-                                        std::string_view text2, const ErrorState& error);
+// The warning `warning` built from `text1`, `text2` (trailing blanks removed) and the error of
+// the last file operation; nothing for a value that names no warning.
+std::optional<WarningEntry> catalogueWarning(Warning warning, std::string_view text1,
+                                             std::string_view text2, const ErrorState& error);
 
-// Shows warning `warningId` and returns the catalogue's result: the button pressed, or 0 for
-// the entries that return 0 and for a number outside 1 .. 38 (which shows nothing). Warnings
-// 1, 3, 4, 5 and 22, and 2 answered No, then show "Halt" with an OK button and call
-// `endProgram(0)`; the result is returned only when that returns (as it does in tests).
-int standardWarning(MessageBox& box, const ErrorState& error, int warningId, std::string_view text1,
-                    std::string_view text2 = {}, const ProgramEnd& endProgram = endProgramNow);
+// Shows `warning` and returns the catalogue's result: the button pressed, or 0 for the entries
+// that return 0 and for a value that names no warning (which shows nothing). The warnings that
+// end the program then show "Halt" with an OK button and call `endProgram(0)`; the result is
+// returned only when that returns (as it does in tests).
+int standardWarning(MessageBox& box, const ErrorState& error, Warning warning,
+                    std::string_view text1, std::string_view text2 = {},
+                    const ProgramEnd& endProgram = endProgramNow);
 
 } // namespace quillon

@@ -23,9 +23,6 @@ namespace {
 constexpr const char* kPlacementSection = "amortwindow";
 constexpr const char* kPlacementFile = "tolva10.INI";
 
-constexpr int kFileLoadErrorWarning = 26;
-constexpr int kEmptyFileWarning = 28;
-
 const QString kAsciiBox = QStringLiteral("?ASCIIBOX");
 const QString kAsciiPrint = QStringLiteral("?ASCIIPRINT");
 const QString kExport = QStringLiteral("?EXPORT");
@@ -161,13 +158,13 @@ void AmortWindow::fillQueue() {
     SliceLoader loader(fileName_);
     if (!loader.isOpen()) {
         asciiBox_->setEnabled(false);
-        standardWarning(settings_.messages, loader.openError(), kFileLoadErrorWarning, fileName_);
+        standardWarning(settings_.messages, loader.openError(), Warning::fileLoadError, fileName_);
         return;
     }
     if (loader.asciiFileSize() == 0) {
         loader.close();
         asciiBox_->setEnabled(false);
-        standardWarning(settings_.messages, ErrorState{}, kEmptyFileWarning, fileName_);
+        standardWarning(settings_.messages, ErrorState{}, Warning::fileHoldsNoText, fileName_);
         return;
     }
 

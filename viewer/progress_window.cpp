@@ -16,8 +16,6 @@ namespace quillon {
 
 namespace {
 
-constexpr int kCancelRequestWarning = 27;
-
 const WindowDef& progressWindow() {
     static const WindowDef definition{.caption = QStringLiteral("Progress..."),
                                       .width = 142,
@@ -127,7 +125,8 @@ void ProgressWindow::tick() {
 void ProgressWindow::cancelRequested() {
     // The question is modal: no slice is read while it waits for the answer.
     stopTicking();
-    const int answer = standardWarning(messages_, ErrorState{}, kCancelRequestWarning, fileName_);
+    const int answer =
+        standardWarning(messages_, ErrorState{}, Warning::confirmStopLoading, fileName_);
     if (answer == button::ok) {
         QDialog::done(QDialog::Rejected);
         return;

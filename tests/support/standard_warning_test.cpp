@@ -19,7 +19,7 @@ constexpr MessageIcon qu = MessageIcon::question;
 constexpr int enter = 0; // the user presses Enter
 
 struct CatalogueCase {
-    int id;
+    Warning warning;
     const char* text1;
     const char* text2;
     int errorCode;
@@ -39,141 +39,142 @@ constexpr const char* file = "FILEA      ";
 constexpr const char* limit = "LIMIT   ";
 
 const CatalogueCase catalogue[] = {
-    {1, file, "", 2, "Invalid File",
+    {Warning::invalidFile, file, "", 2, "Invalid File",
      "Error: (File Not Found (2)) accessing FILEA.  Press OK to end this application.", ex, 1, 1,
      enter, 1, "Invalid File!"},
-    {2, file, "", 2, "Invalid Key", "FILEA key file is invalid.  Do you want to rebuild the key?",
-     qu, 6, 2, enter, 2, nullptr},
-    {2, file, "", 2, "Invalid Key", "FILEA key file is invalid.  Do you want to rebuild the key?",
-     qu, 6, 2, button::no, 4, "Invalid Key!"},
-    {3, file, "", 2, "Key Rebuild Error",
+    {Warning::invalidKey, file, "", 2, "Invalid Key",
+     "FILEA key file is invalid.  Do you want to rebuild the key?", qu, 6, 2, enter, 2, nullptr},
+    {Warning::invalidKey, file, "", 2, "Invalid Key",
+     "FILEA key file is invalid.  Do you want to rebuild the key?", qu, 6, 2, button::no, 4,
+     "Invalid Key!"},
+    {Warning::keyRebuildError, file, "", 2, "Key Rebuild Error",
      "Error: (File Not Found (2)) repairing key for FILEA.  Press OK to end this application.", ex,
      1, 1, enter, 1, "Error Rebuilding Key!"},
-    {4, file, "", 2, "File Creation Error",
+    {Warning::fileCreationError, file, "", 2, "File Creation Error",
      "Error: (File Not Found (2)) creating FILEA.  Press OK to end this application.", ex, 1, 1,
      enter, 1, "File Creation Error!"},
-    {5, file, "", 2, "File Creation Error",
+    {Warning::createdFileOpenError, file, "", 2, "File Creation Error",
      "Error: (File Not Found (2)) opening created file:FILEA.  Press OK to end this application.",
      ex, 1, 1, enter, 1, "File Creation Error!"},
-    {6, file, "", 2, "Procedure not defined", "The Procedure FILEA has not been defined.", ex, 1, 1,
-     enter, 1, nullptr},
-    {7, file, "", 2, "Record Retrieval Error",
+    {Warning::procedureNotDefined, file, "", 2, "Procedure not defined",
+     "The Procedure FILEA has not been defined.", ex, 1, 1, enter, 1, nullptr},
+    {Warning::keyedRecordReadError, file, "", 2, "Record Retrieval Error",
      "Unable to read keyed record.  Error: File Not Found (2).  Insert Aborted", ex, 1, 0, enter, 1,
      nullptr},
-    {8, file, limit, 2, "Range Error", "The value of FILEA must be lower than LIMIT.", ex, 1, 1,
-     enter, 1, nullptr},
-    {9, file, limit, 2, "Range Error", "The value of FILEA must be higher than LIMIT.", ex, 1, 1,
-     enter, 1, nullptr},
-    {10, file, limit, 2, "Range Error", "The value of FILEA must be between LIMIT.", ex, 1, 1,
-     enter, 1, nullptr},
-    {11, file, limit, 2, "Field Contents Error",
+    {Warning::valueNotLowerThan, file, limit, 2, "Range Error",
+     "The value of FILEA must be lower than LIMIT.", ex, 1, 1, enter, 1, nullptr},
+    {Warning::valueNotHigherThan, file, limit, 2, "Range Error",
+     "The value of FILEA must be higher than LIMIT.", ex, 1, 1, enter, 1, nullptr},
+    {Warning::valueNotBetween, file, limit, 2, "Range Error",
+     "The value of FILEA must be between LIMIT.", ex, 1, 1, enter, 1, nullptr},
+    {Warning::valueNotInFile, file, limit, 2, "Field Contents Error",
      "The value for FILEA must be found in the LIMIT file.", ex, 1, 1, enter, 1, nullptr},
-    {12, file, "", 2, "Referential Integrity Update Error",
+    {Warning::referencedOnUpdate, file, "", 2, "Referential Integrity Update Error",
      "This record is referenced from the file FILEA.  Linking field(s) have been restricted from "
      "change and have been reset to original values.",
      ex, 1, 1, enter, 1, nullptr},
-    {13, file, "", 2, "Referential Integrity Delete Error",
+    {Warning::referencedOnDelete, file, "", 2, "Referential Integrity Delete Error",
      "This record is referenced from the file FILEA.  This record cannot be deleted while these "
      "references exist.",
      ex, 1, 1, enter, 1, nullptr},
-    {14, file, "", 2, "Record Insert Error",
+    {Warning::recordInsertError, file, "", 2, "Record Insert Error",
      "An error was experienced during the update of record.  Error: File Not Found (2).", ex, 1, 1,
      enter, 1, nullptr},
-    {15, file, "", 2, "Update Operation Error",
+    {Warning::updateOperationError, file, "", 2, "Update Operation Error",
      "An error (File Not Found (2)) was experienced when attempting to update a record from the "
      "file.  Probable Cause: FILEA.",
      ex, 1, 1, enter, 1, nullptr},
-    {15, file, "", 89, "Update Operation Error", "This record was changed by another station.", ex,
-     1, 1, enter, 1, nullptr},
-    {15, file, "", 0, "Update Operation Error", "This record was changed by another station.", ex,
-     1, 1, enter, 1, nullptr},
-    {16, file, "", 2, "Record Update Error",
+    {Warning::updateOperationError, file, "", 89, "Update Operation Error",
+     "This record was changed by another station.", ex, 1, 1, enter, 1, nullptr},
+    {Warning::updateOperationError, file, "", 0, "Update Operation Error",
+     "This record was changed by another station.", ex, 1, 1, enter, 1, nullptr},
+    {Warning::saveChangeAgain, file, "", 2, "Record Update Error",
      "An error was experienced changing this record.  Do you want to try to save again?", ex, 70,
      64, button::yes, 2, nullptr},
-    {17, file, "", 2, "Delete Operation Error",
+    {Warning::deleteOperationError, file, "", 2, "Delete Operation Error",
      "An error (File Not Found (2)) was experienced when attempting to delete a record from the "
      "file FILEA.",
      ex, 1, 1, enter, 1, nullptr},
-    {18, file, "", 2, "Record Update Error",
+    {Warning::saveDeletionAgain, file, "", 2, "Record Update Error",
      "An error was experienced deleting this record.  Do you want to try to save again?", ex, 70,
      64, enter, 64, nullptr},
-    {19, file, "", 2, "Invalid Request",
+    {Warning::insertNotAllowed, file, "", 2, "Invalid Request",
      "This procedure was called to insert a record, however inserts are not allowed for this "
      "procedure.  Press OK to return to the calling procedure",
      ex, 1, 1, enter, 1, nullptr},
-    {20, file, "", 2, "Invalid Request",
+    {Warning::changeNotAllowed, file, "", 2, "Invalid Request",
      "This procedure was called to change a record, however changes are not allowed for this "
      "procedure.  Press OK to return to the calling procedure",
      ex, 1, 1, enter, 1, nullptr},
-    {21, file, "", 2, "Invalid Request",
+    {Warning::deleteNotAllowed, file, "", 2, "Invalid Request",
      "This procedure was called to delete a record, however deletions are not allowed for this "
      "procedure.  Press OK to return to the calling procedure",
      ex, 1, 1, enter, 1, nullptr},
-    {22, file, "", 2, "File Creation Not Allowed",
+    {Warning::fileCreationNotAllowed, file, "", 2, "File Creation Not Allowed",
      "The File FILEAwas not found, and creation of the file is not allowed.  Press OK to end this "
      "application.",
      ex, 1, 1, enter, 1, "File Creation Error!"},
-    {23, file, "", 2, "Update Cancelled", "Are you sure you want to cancel?", qu, 6, 4, button::yes,
-     2, nullptr},
-    {24, file, "", 2, "Duplicate Key Error",
+    {Warning::confirmCancel, file, "", 2, "Update Cancelled", "Are you sure you want to cancel?",
+     qu, 6, 4, button::yes, 2, nullptr},
+    {Warning::duplicateKey, file, "", 2, "Duplicate Key Error",
      "Adding this record creates a duplicate entry for the key:FILEA", ex, 1, 1, enter, 1, nullptr},
-    {25, file, "", 2, "Auto Increment Error",
+    {Warning::autoNumberingFailed, file, "", 2, "Auto Increment Error",
      "Attempts to automatically number this record have failed.  Error: File Not Found (2).", ex,
      80, 64, button::retry, 16, nullptr},
-    {26, file, "", 2, "File Load Error", "FILEA File Load Error.  Error: File Not Found (2).", ex,
-     1, 1, enter, 1, nullptr},
-    {27, file, "", 2, "Cancel Request", "Are you certain you want to stop loading FILEA?", qu, 65,
-     64, enter, 64, nullptr},
-    {28, file, "", 2, "File Load Error",
+    {Warning::fileLoadError, file, "", 2, "File Load Error",
+     "FILEA File Load Error.  Error: File Not Found (2).", ex, 1, 1, enter, 1, nullptr},
+    {Warning::confirmStopLoading, file, "", 2, "Cancel Request",
+     "Are you certain you want to stop loading FILEA?", qu, 65, 64, enter, 64, nullptr},
+    {Warning::fileHoldsNoText, file, "", 2, "File Load Error",
      "FILEA File Load Error.  The file you've requested contains no text.", ex, 1, 1, enter, 1,
      nullptr},
-    {29, "Down    ", "", 2, "End of File Error",
+    {Warning::endOfViewedFile, "Down    ", "", 2, "End of File Error",
      "The end of the viewed file was encountered.  Do you want to start again from the "
      "beginning?",
      qu, 6, 2, button::no, 4, nullptr},
-    {29, "Up", "", 2, "Beginning of File Error",
+    {Warning::endOfViewedFile, "Up", "", 2, "Beginning of File Error",
      "The beginning of the viewed file was encountered.  Do you want to start again from the end "
      "of the file?",
      qu, 6, 2, enter, 2, nullptr},
-    {29, "down", "", 2, "Beginning of File Error",
+    {Warning::endOfViewedFile, "down", "", 2, "Beginning of File Error",
      "The beginning of the viewed file was encountered.  Do you want to start again from the end "
      "of the file?",
      qu, 6, 2, enter, 2, nullptr},
-    {30, file, "", 2, "File Access Error",
+    {Warning::fileAccessError, file, "", 2, "File Access Error",
      "File (FILEA) could not be opened.  Error: File Not Found (2).", ex, 1, 1, enter, 1, nullptr},
-    {31, "Put   ", limit, 2, "Process PUT Error",
+    {Warning::processError, "Put   ", limit, 2, "Process PUT Error",
      "An error was experienced when making changes to the LIMIT file.  Error: File Not Found (2)",
      ex, 1, 1, enter, 1, nullptr},
-    {31, "Delete", limit, 2, "Process DELETE Error",
+    {Warning::processError, "Delete", limit, 2, "Process DELETE Error",
      "An error was experienced when deleting a record from the LIMIT file.  Error: File Not Found "
      "(2)",
      ex, 1, 1, enter, 1, nullptr},
-    {31, " Put", limit, 2, "Process DELETE Error",
+    {Warning::processError, " Put", limit, 2, "Process DELETE Error",
      "An error was experienced when deleting a record from the LIMIT file.  Error: File Not Found "
      "(2)",
      ex, 1, 1, enter, 1, nullptr},
-    {32, file, "", 2, "Confirm Delete",
+    {Warning::confirmDelete, file, "", 2, "Confirm Delete",
      "You've selected to delete the highlighted record.  Press OK to confirm deletion of this "
      "record.",
      qu, 65, 64, button::ok, 1, nullptr},
-    {33, file, "", 2, "Update Cancelled", "Do you want to save the changes to this record?", qu, 70,
-     4, button::cancel, 64, nullptr},
-    {34, "Begin  ", "Loans  ", 2, "Transaction Framing Error",
+    {Warning::saveChangesToRecord, file, "", 2, "Update Cancelled",
+     "Do you want to save the changes to this record?", qu, 70, 4, button::cancel, 64, nullptr},
+    {Warning::transactionFramingError, "Begin  ", "Loans  ", 2, "Transaction Framing Error",
      "Error: (File Not Found (2)) attempting to frame the BEGIN transaction on Loans.  Begin "
      "transaction cancelled.",
      ex, 1, 1, enter, 0, nullptr},
-    {35, file, "", 2, "Record Retrieval Error",
+    {Warning::recordAccessError, file, "", 2, "Record Retrieval Error",
      "Error: (File Not Found (2)) attempting to access a record from the FILEA file.  Returning to "
      "previous window.",
      ex, 1, 1, enter, 0, nullptr},
-    {36, file, "", 2, "View Open Error",
+    {Warning::viewOpenError, file, "", 2, "View Open Error",
      "Error: (File Not Found (2)) attempting to open the current VIEW. Filter and Range Limits "
      "ignored.",
      ex, 1, 1, enter, 0, nullptr},
-    {37, file, "", 2, "Record Added",
+    {Warning::recordAdded, file, "", 2, "Record Added",
      "This record has been added to the file. Do you want to add another record?", qu, 6, 2, enter,
      2, nullptr},
-    {38, file, "", 2, "Record Was Not Updated",
+    {Warning::recordChangedElsewhere, file, "", 2, "Record Was Not Updated",
      "This record was changed by another station. Those changes will now be displayed. Use the "
      "Ditto Button or Ctrl+' to recall your changes.",
      ex, 1, 1, enter, 1, nullptr},
@@ -185,13 +186,14 @@ ErrorState notFound(int code) {
 
 TEST(StandardWarning, EveryCatalogueEntryShowsItsMessageAndReturnsItsResult) {
     for (const CatalogueCase& row : catalogue) {
-        SCOPED_TRACE("warning " + std::to_string(row.id) + " \"" + row.text1 + "\"");
+        SCOPED_TRACE("warning " + std::to_string(static_cast<int>(row.warning)) + " \"" +
+                     row.text1 + "\"");
         RecordingMessageBox box;
         if (row.answer != enter) {
             box.answer({row.answer});
         }
         std::vector<int> exitCodes;
-        const int result = standardWarning(box, notFound(row.errorCode), row.id, row.text1,
+        const int result = standardWarning(box, notFound(row.errorCode), row.warning, row.text1,
                                            row.text2, [&](int code) { exitCodes.push_back(code); });
 
         ASSERT_FALSE(box.shown().empty());
@@ -214,23 +216,25 @@ TEST(StandardWarning, EveryCatalogueEntryShowsItsMessageAndReturnsItsResult) {
     }
 }
 
-TEST(StandardWarning, TheTableAboveCoversEveryNumberOfTheCatalogue) {
-    std::set<int> covered;
+TEST(StandardWarning, TheTableAboveCoversEveryWarningOfTheCatalogue) {
+    std::set<Warning> covered;
     for (const CatalogueCase& row : catalogue) {
-        covered.insert(row.id);
+        covered.insert(row.warning);
     }
-    for (int id = 1; id <= 38; ++id) {
-        EXPECT_TRUE(covered.count(id)) << "warning " << id << " has no case";
+    for (int id = static_cast<int>(Warning::invalidFile);
+         id <= static_cast<int>(Warning::recordChangedElsewhere); ++id) {
+        EXPECT_TRUE(covered.count(static_cast<Warning>(id))) << "warning " << id << " has no case";
     }
 }
 
-TEST(StandardWarning, NumbersOutsideTheCatalogueShowNothingAndReturnZero) {
+TEST(StandardWarning, ValuesThatNameNoWarningShowNothingAndReturnZero) {
     for (int id : {0, -1, 39, 100, -2147483647}) {
         SCOPED_TRACE(id);
         RecordingMessageBox box;
         bool ended = false;
-        EXPECT_EQ(
-            standardWarning(box, notFound(2), id, "amort.txt", "", [&](int) { ended = true; }), 0);
+        EXPECT_EQ(standardWarning(box, notFound(2), static_cast<Warning>(id), "amort.txt", "",
+                                  [&](int) { ended = true; }),
+                  0);
         EXPECT_TRUE(box.shown().empty());
         EXPECT_FALSE(ended);
     }
@@ -240,14 +244,18 @@ TEST(StandardWarning, FileLoadErrorForTheReportFile) {
     // The viewer's file name sits in an 80-character field.
     const std::string fileName = std::string("amort.txt") + std::string(71, ' ');
     RecordingMessageBox box;
-    EXPECT_EQ(standardWarning(box, ErrorState{2, "File Not Found", 0, ""}, 26, fileName), 1);
+    EXPECT_EQ(standardWarning(box, ErrorState{2, "File Not Found", 0, ""}, Warning::fileLoadError,
+                              fileName),
+              1);
     ASSERT_EQ(box.shown().size(), 1u);
     EXPECT_EQ(box.last().title, "File Load Error");
     EXPECT_EQ(box.last().text, "amort.txt File Load Error.  Error: File Not Found (2).");
 
     // Dismissed with Escape the only button still answers.
     box.answer({RecordingMessageBox::escape});
-    EXPECT_EQ(standardWarning(box, ErrorState{2, "File Not Found", 0, ""}, 26, fileName), 1);
+    EXPECT_EQ(standardWarning(box, ErrorState{2, "File Not Found", 0, ""}, Warning::fileLoadError,
+                              fileName),
+              1);
 }
 
 TEST(StandardWarning, CancelRequestAnswers) {
@@ -264,7 +272,8 @@ TEST(StandardWarning, CancelRequestAnswers) {
         if (c.answer != enter) {
             box.answer({c.answer});
         }
-        EXPECT_EQ(standardWarning(box, ErrorState{}, 27, "amort.txt"), c.expected);
+        EXPECT_EQ(standardWarning(box, ErrorState{}, Warning::confirmStopLoading, "amort.txt"),
+                  c.expected);
     }
 }
 
@@ -272,7 +281,7 @@ TEST(StandardWarning, AFileSystemErrorIsReportedWithTheFileSystemsOwnTextAndCode
     const ErrorState denied{fileSystemErrorCode, "File System Error", 13, "Permission denied  "};
     EXPECT_EQ(errorDescription(denied), "Permission denied (13)");
     RecordingMessageBox box;
-    standardWarning(box, denied, 30, "Loans.tvq");
+    standardWarning(box, denied, Warning::fileAccessError, "Loans.tvq");
     EXPECT_EQ(box.last().text, "File (Loans.tvq) could not be opened.  Error: Permission denied "
                                "(13).");
     // Any other code gives the file layer's own description, trailing blanks removed.
@@ -284,7 +293,7 @@ TEST(StandardWarning, TheProgramsOwnEndStopsTheProcessWithExitCodeZero) {
     EXPECT_EXIT(
         {
             RecordingMessageBox box;
-            standardWarning(box, notFound(2), 4, "Newfile.tvq");
+            standardWarning(box, notFound(2), Warning::fileCreationError, "Newfile.tvq");
             std::_Exit(3); // not reached when the warning ends the program
         },
         ::testing::ExitedWithCode(0), "");
