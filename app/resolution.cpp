@@ -4,10 +4,15 @@
 #include "core/decimal.hpp"
 
 #include <array>
+#include <cstdint>
 
 namespace quillon {
 
 namespace {
+
+// K, the one factor of every design position and size: a DECIMAL(7,3), so each product is
+// decimal and exact.
+constexpr std::int64_t kScaleThousandths = 1550;
 
 // Design values before scaling; -1 means "not set, the control keeps its own".
 struct DesignPlacement {
@@ -67,8 +72,7 @@ bool isRecordButton(std::string_view useName) {
 } // namespace
 
 Placement scaledPlacement(std::string useName, int x, int y, int width, int height) {
-    // K is a DECIMAL(7,3); each product is decimal, exact.
-    const Decimal k = *Decimal::parse("1.55");
+    const Decimal k = Decimal::fromUnits(kScaleThousandths, 3);
     const bool truncate = isRecordButton(useName);
     auto times = [&](int value) -> std::optional<double> {
         if (value < 0) {

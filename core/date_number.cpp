@@ -64,6 +64,13 @@ int daysInMonth(int month, std::int64_t year) {
     return month == 2 && isLeapYear(year) ? 29 : kDays[static_cast<std::size_t>(month - 1)];
 }
 
+std::string_view monthName(int month) {
+    constexpr std::array<std::string_view, 12> kNames = {
+        "January", "February", "March",     "April",   "May",      "June",
+        "July",    "August",   "September", "October", "November", "December"};
+    return kNames[static_cast<std::size_t>(month - 1)];
+}
+
 DateNumber date(std::int64_t month, std::int64_t day, std::int64_t year, int currentYear) {
     if (year >= 0 && year < 100) {
         const std::int64_t earliest = std::int64_t{currentYear} - 80;

@@ -6,6 +6,7 @@
 #include "core/clock.hpp"
 
 #include <cstdint>
+#include <string_view>
 
 namespace quillon {
 
@@ -42,5 +43,8 @@ bool isLeapYear(std::int64_t year);
 
 // Days in `month` (1 .. 12) of `year` by the Gregorian calendar.
 int daysInMonth(int month, std::int64_t year);
+
+// The English name of `month` (1 .. 12), e.g. "January".
+std::string_view monthName(int month);
 
 } // namespace quillon

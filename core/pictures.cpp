@@ -430,10 +430,6 @@ int integerDigitCount(const Decimal& value) {
     return text == "0" || text == "-0" ? 0 : static_cast<int>(digits);
 }
 
-constexpr std::array<const char*, 12> kMonthNames = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
-
 struct DatePart {
     int value;
     std::size_t digits;
@@ -684,9 +680,9 @@ ParseOutcome<DateNumber> parseDate(std::string_view text, std::string_view pictu
     const int fullYear = year(firstOfMonth);
     const int length = daysInMonth(monthPart, fullYear);
     if (dayPart < 1 || dayPart > length) {
-        return refused<DateNumber>(
-            notADate + ": " + kMonthNames[static_cast<std::size_t>(monthPart - 1)] + " " +
-            std::to_string(fullYear) + " has " + std::to_string(length) + " days.");
+        return refused<DateNumber>(notADate + ": " + std::string(monthName(monthPart)) + " " +
+                                   std::to_string(fullYear) + " has " + std::to_string(length) +
+                                   " days.");
     }
     return {static_cast<DateNumber>(firstOfMonth + dayPart - 1), {}};
 }

@@ -5,7 +5,6 @@
 #include "core/fixed_text.hpp"
 #include "core/schedule_pass.hpp"
 
-#include <array>
 #include <string>
 
 namespace quillon {
@@ -13,10 +12,6 @@ namespace {
 
 constexpr int kMonthlyLastPeriod = 360;
 constexpr std::size_t kMonthLabelWidth = 10;
-
-constexpr std::array<const char*, 12> kMonthNames{"January",   "February", "March",    "April",
-                                                  "May",       "June",     "July",     "August",
-                                                  "September", "October",  "November", "December"};
 
 } // namespace
 
@@ -43,8 +38,7 @@ void setPaymentTableLabels(const LoanRecord& mov, WorkingStorage& work, int year
     }
     for (int j = 1; j <= 12; ++j) {
         const int calendarMonth = (firstMonth + j - 2) % 12 + 1;
-        work.month[j] =
-            padded(kMonthNames[static_cast<std::size_t>(calendarMonth - 1)], kMonthLabelWidth);
+        work.month[j] = padded(monthName(calendarMonth), kMonthLabelWidth);
     }
 }
 

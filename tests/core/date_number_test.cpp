@@ -102,6 +102,24 @@ TEST(DateNumber, PartsOutsideTheRangeAreZero) {
     }
 }
 
+TEST(DateNumber, MonthLengthsAgreeWithStandardCalendar) {
+    for (int y : {1801, 1900, 2000, 2023, 2024, 9999}) {
+        for (unsigned m = 1; m <= 12; ++m) {
+            const std::chrono::year_month_day_last last{
+                std::chrono::year{y}, std::chrono::month_day_last{std::chrono::month{m}}};
+            EXPECT_EQ(daysInMonth(static_cast<int>(m), y), static_cast<int>(unsigned{last.day()}))
+                << m << "/" << y;
+        }
+    }
+}
+
+TEST(DateNumber, MonthNames) {
+    EXPECT_EQ(monthName(1), "January");
+    EXPECT_EQ(monthName(2), "February");
+    EXPECT_EQ(monthName(9), "September");
+    EXPECT_EQ(monthName(12), "December");
+}
+
 TEST(Clock, TodayAndTimeOfDay) {
     FixedClock clock({2026, 12, 20, 13, 45, 30, 25});
     EXPECT_EQ(today(clock), date(12, 20, 2026, 2026));
