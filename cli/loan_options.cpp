@@ -1,4 +1,4 @@
-// LOAN options: strict plain numbers and ISO dates, stored by the fields' own rules.
+// LOAN options: strict plain numbers and ISO dates, rounded half up to each field's places.
 #include "cli/loan_options.hpp"
 
 #include "app/portfolio_listing.hpp"

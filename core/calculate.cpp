@@ -1,5 +1,6 @@
-// The loan calculation, step by step. Each formula is decimal (Decimal) or floating (double) as
-// its rule says; the conversions between the two are written out where they happen.
+// The loan calculation, step by step. Each formula works in decimal (Decimal) or in floating
+// point (double), whichever its figures are stored in; the conversions between the two are
+// written out where they happen.
 #include "core/calculate.hpp"
 
 #include "core/date_number.hpp"

@@ -2,7 +2,7 @@
 // cycle, extra payment, first payment date, escrow items) to the regular payment, the schedule
 // of every period, the payoff period and date, the principal owed today and the total payment.
 //
-// Where the rules leave a case open:
+// The edge cases, and how each is settled:
 // - MOV:REVIEW 0 (compounding never resolved) is priced as monthly compounding (12); the
 //   stored field is not changed.
 // - An effective rate per period of 0 (rate 0 %) prices the payment as A / n + E.

@@ -1,5 +1,5 @@
 // Decimal working form: exact arithmetic on value x 10^32, and the two conversions to and
-// from double whose digit-by-digit rules the figures of a loan depend on.
+// from double, done digit by digit because the figures of a loan depend on every digit.
 #include "core/decimal.hpp"
 
 #include <array>
@@ -104,7 +104,7 @@ constexpr std::array<double, 23> kDoublePowersOfTen = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// m x 10^exponent by the conversion rule: one multiplication or division by 10^k when
+// m x 10^exponent as toReal builds it: one multiplication or division by 10^k when
 // k <= 15, otherwise by 10^16 and then by 10^(k-16).
 double scaleByPowerOfTen(double m, int exponent) {
     const int k = exponent < 0 ? -exponent : exponent;

@@ -1,4 +1,4 @@
-// The store rule into DECIMAL(n,d) fields.
+// Storing into DECIMAL(n,d) fields: rounded half up to d places, saturated at n digits.
 #include "core/decimal_store.hpp"
 
 namespace quillon {

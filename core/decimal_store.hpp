@@ -44,7 +44,7 @@ template <typename Int> StoreResult<Int> storeInteger(const Decimal& value) {
 }
 
 // A variable of type DECIMAL(N,D) outside the record (the calculation's working storage).
-// Held as units of 10^-D, which every store rule and comparison can use directly.
+// Held as units of 10^-D, which every store and comparison can use directly.
 template <int N, int D> class StoredDecimal {
 public:
     static constexpr DecimalField field{N, D};
@@ -56,13 +56,15 @@ public:
     std::int64_t units() const { return units_; }
     double toReal() const { return realFromUnits(units_, D); }
 
-    // The store rule; false when the value did not fit and was saturated.
+    // Rounded half up to D places; false when the value did not fit and the largest value of
+    // its sign was stored instead.
     [[nodiscard]] bool store(const Decimal& value) {
         const auto stored = storeUnits(value, field);
         units_ = stored.value;
         return !stored.overflow;
     }
-    // REAL to decimal, then the store rule. Values within the field never need the wide form.
+    // REAL to decimal (15 significant digits), then stored as above. Values within the field
+    // never need the wide form.
     [[nodiscard]] bool storeReal(double value) {
         if (const auto units = unitsFromReal(value, D); units && fits(*units)) {
             units_ = *units;
@@ -70,8 +72,8 @@ public:
         }
         return store(Decimal::fromReal(value));
     }
-    // The store rule for the exact sum of two decimal variables, taken in units: the same
-    // result as store(a.value() + b.value()).
+    // Stores the exact sum of two decimal variables, taken in units: the same result as
+    // store(a.value() + b.value()).
     template <int N1, int D1, int N2, int D2>
     [[nodiscard]] bool storeSum(const StoredDecimal<N1, D1>& a, const StoredDecimal<N2, D2>& b) {
         constexpr int places = D1 > D2 ? D1 : D2;

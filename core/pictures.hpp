@@ -36,8 +36,7 @@ std::string formatInteger(std::int64_t value, std::string_view picture);
 // formats it.
 std::string formatUnits(std::int64_t units, int places, std::string_view picture);
 
-// A REAL is first converted by the REAL-to-decimal rule (15 significant digits), then
-// formatted as a decimal.
+// A REAL is first rounded to 15 significant digits and taken as that decimal, then formatted.
 std::string formatReal(double value, std::string_view picture);
 
 // sN: the text cut to N characters or padded with blanks to N.

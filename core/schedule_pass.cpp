@@ -1,5 +1,5 @@
 // The schedule pass. Balances are REAL; payments are DECIMAL(11,2) and are handled as whole
-// cents: their REAL is realFromUnits (the decimal-to-REAL rule), and comparing two of them is
+// cents: their REAL is realFromUnits (as Decimal::toReal converts), and comparing two of them is
 // comparing their cents, so the loop does no wide decimal arithmetic except for the one final
 // payment.
 #include "core/schedule_pass.hpp"

@@ -20,7 +20,7 @@ Decimal cents(const Decimal& value) {
     return value.roundedTo(2);
 }
 
-// A REAL balance as the table shows it: converted by the REAL-to-decimal rule, to the cent.
+// A REAL balance as the table shows it: rounded to 15 significant digits, then to the cent.
 Decimal balance(double value) {
     return cents(Decimal::fromReal(value));
 }

@@ -17,7 +17,7 @@ namespace quillon {
 namespace {
 
 std::filesystem::path configurationFolder() {
-    // The base-directory rules ignore a relative XDG_CONFIG_HOME.
+    // A relative XDG_CONFIG_HOME is ignored, as the XDG base-directory convention says.
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     if (configHome != nullptr && *configHome == '/') {
         return std::filesystem::path(configHome) / "quillon";

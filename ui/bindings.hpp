@@ -42,9 +42,9 @@ template <typename T> using Validator = std::function<std::string(const T&)>;
 // A decimal or integer variable shown by a numeric picture.
 class NumberBinding final : public Binding {
 public:
-    // `put` stores by the field's own rule and returns false when the value does not fit; the
-    // field then holds its largest value of that sign (the store rule saturates), which the
-    // refusal quotes before the previous value is put back.
+    // `put` stores the value rounded half up to the field's places and returns false when it
+    // does not fit; the field then holds its largest value of that sign, which the refusal
+    // quotes before the previous value is put back.
     NumberBinding(std::function<Decimal()> get, std::function<bool(const Decimal&)> put)
         : get_(std::move(get)), put_(std::move(put)) {}
 
@@ -83,7 +83,7 @@ private:
 // width counts bytes, so a text needing more is refused rather than cut inside a character.
 class TextBinding final : public Binding {
 public:
-    // `set` receives the typed text; fitting it to the field's width is the field's own rule.
+    // `set` receives the typed text; the field cuts or pads it to its width.
     TextBinding(std::function<std::string()> get, std::function<void(std::string_view)> set)
         : get_(std::move(get)), set_(std::move(set)) {}
 

@@ -70,7 +70,7 @@ TEST(FillLoan, AbsentOptionsLeaveBlanksAndZeros) {
     EXPECT_EQ(mov->value(), 0);
     EXPECT_EQ(mov->edition(), Decimal());
     EXPECT_EQ(mov->title(), std::string(150, ' '));
-    // An amount with more places is stored by the field's rule, half up.
+    // An amount with more places is rounded half up to the field's places.
     LoanOptions options = plainLoan();
     options.amount = "1000.005";
     ASSERT_FALSE(fillLoan(options, *mov, *work));

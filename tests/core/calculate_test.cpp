@@ -1,5 +1,5 @@
-// The loan calculation: regular payments against closed-form annuities, the schedule's rules
-// for edited payments, the payoff date, the current period, and the refusals.
+// The loan calculation: regular payments against closed-form annuities, how the schedule
+// treats edited payments, the payoff date, the current period, and the refusals.
 #include "core/calculate.hpp"
 #include "core/schedule_pass.hpp"
 #include "fixtures/loan_builder.hpp"

@@ -1,4 +1,4 @@
-// Decimal working form: the operation table, rounding, the store rule and the conversions,
+// Decimal working form: the operation table, rounding, storing into fields and the conversions,
 // with an exact rational reference for the arithmetic.
 #include "core/decimal.hpp"
 #include "core/decimal_store.hpp"
@@ -167,8 +167,8 @@ TEST(Decimal, RealFromUnitsAgreesWithToReal) {
     }
 }
 
-// Doubles that probe the REAL-to-decimal rule: ties and near-ties at the rounding digit,
-// values whose 15-digit form carries into a new digit, the smallest and the largest
+// Doubles that probe the 15-digit REAL-to-decimal conversion: ties and near-ties at the rounding
+// digit, values whose 15-digit form carries into a new digit, the smallest and the largest
 // magnitudes, subnormals, infinities and NaN.
 std::vector<double> probeReals() {
     std::vector<double> values = {0.0,
