@@ -32,44 +32,44 @@ enum class WarningResult {
 // The warnings of the catalogue, in its order (the first is 1). The texts each one takes are
 // those named after it.
 enum class Warning {
-    invalidFile = 1,      // file name; ends the program
-    invalidKey,           // file name; ends the program when the user will not rebuild
-    keyRebuildError,      // file name; ends the program
-    fileCreationError,    // file name; ends the program
-    createdFileOpenError, // file name; ends the program
-    procedureNotDefined,  // procedure name
-    keyedRecordReadError,
-    valueNotLowerThan,  // field name, limit
-    valueNotHigherThan, // field name, limit
-    valueNotBetween,    // field name, limits
-    valueNotInFile,     // field name, file name
-    referencedOnUpdate, // referring file name
-    referencedOnDelete, // referring file name
-    recordInsertError,
-    updateOperationError, // probable cause
-    saveChangeAgain,
-    deleteOperationError, // file name
-    saveDeletionAgain,
-    insertNotAllowed,
-    changeNotAllowed,
-    deleteNotAllowed,
-    fileCreationNotAllowed, // file name; ends the program
-    confirmCancel,
-    duplicateKey, // key
-    autoNumberingFailed,
-    fileLoadError,      // file name
-    confirmStopLoading, // file name
-    fileHoldsNoText,    // file name
-    endOfViewedFile,    // "Down" at the end, anything else at the beginning
-    fileAccessError,    // file name
-    processError,       // "Put" for a change, anything else for a deletion; file name
-    confirmDelete,
-    saveChangesToRecord,
+    invalidFile = 1,         // file name; ends the program
+    invalidKey,              // file name; ends the program when the user will not rebuild
+    keyRebuildError,         // file name; ends the program
+    fileCreationError,       // file name; ends the program
+    createdFileOpenError,    // file name; ends the program
+    procedureNotDefined,     // procedure name
+    keyedRecordReadError,    // no texts
+    valueNotLowerThan,       // field name, limit
+    valueNotHigherThan,      // field name, limit
+    valueNotBetween,         // field name, limits
+    valueNotInFile,          // field name, file name
+    referencedOnUpdate,      // referring file name
+    referencedOnDelete,      // referring file name
+    recordInsertError,       // no texts
+    updateOperationError,    // probable cause
+    saveChangeAgain,         // no texts
+    deleteOperationError,    // file name
+    saveDeletionAgain,       // no texts
+    insertNotAllowed,        // no texts
+    changeNotAllowed,        // no texts
+    deleteNotAllowed,        // no texts
+    fileCreationNotAllowed,  // file name; ends the program
+    confirmCancel,           // no texts
+    duplicateKey,            // key
+    autoNumberingFailed,     // no texts
+    fileLoadError,           // file name
+    confirmStopLoading,      // file name
+    fileHoldsNoText,         // file name
+    endOfViewedFile,         // "Down" at the end, anything else at the beginning
+    fileAccessError,         // file name
+    processError,            // "Put" for a change, anything else for a deletion; file name
+    confirmDelete,           // no texts
+    saveChangesToRecord,     // no texts
     transactionFramingError, // the operation, e.g. "Begin"; file name
     recordAccessError,       // file name
-    viewOpenError,
-    recordAdded,
-    recordChangedElsewhere,
+    viewOpenError,           // no texts
+    recordAdded,             // no texts
+    recordChangedElsewhere,  // no texts
 };
 
 // One entry of the catalogue, filled in with its texts and ready to show.
