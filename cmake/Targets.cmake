@@ -1,6 +1,6 @@
 # One folder is one layer and one library; each links only the layers under it:
 #
-#   core  <-  report, store  <-  support  <-  app, ui  <-  editors, viewer  <-  app/windows
+#   core  <-  report, store  <-  support  <-  app, ui  <-  editors, viewer, charts  <-  app/windows
 #
 # and the two programs on top: quillon (app/main) on the windows, quillon-cli on app.
 # The layer check (scripts/check_layers.py, run by ctest) holds the includes to the same table.
@@ -41,11 +41,13 @@ quillon_layer(quillon_ui ui quillon_support
   Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
 unset(QUILLON_LAYER_EXTRA_SOURCES)
 
-# The windows: payment editors, the table viewer, the main window.
+# The windows: payment editors, the table viewer, the charts and the comparison of loans (which
+# read the portfolio's loans through app), the main window.
 quillon_layer(quillon_editors editors quillon_ui)
 quillon_layer(quillon_viewer viewer quillon_ui quillon_report)
+quillon_layer(quillon_charts charts quillon_ui quillon_report quillon_app Qt6::Charts)
 quillon_layer(quillon_windows app/windows quillon_app quillon_editors quillon_viewer
-  quillon_version)
+  quillon_charts quillon_version)
 
 # The program's entry point and its start-up folder.
 quillon_sources(MAIN_SOURCES app/main)

@@ -60,6 +60,7 @@ quillon_tests(app quillon_app Qt6::Core)
 quillon_tests(ui quillon_ui)
 quillon_tests(editors quillon_editors quillon_app)
 quillon_tests(viewer quillon_viewer)
+quillon_tests(charts quillon_charts)
 quillon_tests(app/windows quillon_windows)
 
 # The entry point's own units (its arguments, its start-up folder), linked as the program links

@@ -4,6 +4,7 @@
 
 #include "core/calculate.hpp"
 #include "core/fixed_text.hpp"
+#include "core/pay_cycle.hpp"
 #include "report/amortization.hpp"
 #include "report/loan_totals.hpp"
 #include "report/schedule_rows.hpp"
@@ -60,6 +61,7 @@ LoanChartSeries loanChartSeries(const LoanRecord& mov, const WorkingStorage& wor
         series.outcome = std::move(table.outcome);
         return series;
     }
+    series.periodsPerYear = scheduledPeriodsPerYear(*loan);
     series.byDate = sameText(loan->payCycle(), "Monthly") && paymentDate(*loan, 1) != 0;
     const std::vector<ScheduleRow> rows = scheduleRows(*loan, *loanWork, false);
     series.balance = balanceOf(*loan, rows);

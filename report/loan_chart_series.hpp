@@ -35,6 +35,9 @@ struct LoanChartSeries {
     // Whether the points are placed by date: the pay cycle "Monthly" with a first payment date,
     // as the table is by date. Others go by payment number.
     bool byDate = false;
+    // Scheduled periods per year (12, 52, 26, 24, 2 or 1), to set loans of different cycles
+    // on one time scale.
+    int periodsPerYear = 12;
     // The starting principal, then the remaining principal after each payment; the last is 0
     // at the payoff period.
     std::vector<SeriesPoint> balance;

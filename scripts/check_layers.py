@@ -10,7 +10,8 @@ import sys
 from pathlib import Path
 
 # Layer -> the layers under it that it may use. Arrows point down only:
-#   core <- report, store <- support <- app, ui <- editors, viewer <- app/windows <- app/main
+#   core <- report, store <- support <- app, ui <- editors, viewer, charts <- app/windows
+#   <- app/main
 #   and cli on app.
 MAY_USE = {
     "core": set(),
@@ -21,9 +22,11 @@ MAY_USE = {
     "ui": {"core", "store", "support"},
     "editors": {"core", "store", "support", "ui"},
     "viewer": {"core", "report", "store", "support", "ui"},
-    "app/windows": {"core", "report", "store", "support", "app", "ui", "editors", "viewer"},
+    "charts": {"core", "report", "store", "support", "app", "ui"},
+    "app/windows": {"core", "report", "store", "support", "app", "ui", "editors", "viewer",
+                    "charts"},
     "app/main": {"core", "report", "store", "support", "app", "ui", "editors", "viewer",
-                 "app/windows"},
+                 "charts", "app/windows"},
     "cli": {"core", "report", "store", "support", "app"},
 }
 

@@ -26,6 +26,7 @@ constexpr const char* kPlacementFile = "tolva10.INI";
 const QString kAsciiBox = QStringLiteral("?ASCIIBOX");
 const QString kAsciiPrint = QStringLiteral("?ASCIIPRINT");
 const QString kExport = QStringLiteral("?EXPORT");
+const QString kChart = QStringLiteral("?CHART");
 const QString kClose = QStringLiteral("?CLOSE");
 
 // The window as designed; placeControls() lets the list take any room the user adds.
@@ -43,6 +44,14 @@ const WindowDef& viewWindow() {
              .width = 333,
              .height = 188,
              .font = {.family = QStringLiteral("FixedSys"), .points = 9}},
+            {.kind = ControlKind::Button,
+             .useName = kChart,
+             .text = QStringLiteral("C&hart"),
+             .tip = QStringLiteral("Show the loan's charts"),
+             .x = 170,
+             .y = 200,
+             .width = 40,
+             .height = 30},
             {.kind = ControlKind::Button,
              .useName = kExport,
              .text = QStringLiteral("&Export..."),
@@ -90,6 +99,7 @@ AmortWindow::AmortWindow(const AmortWindowSettings& settings, QWidget* parent)
     if (QWidget* exportButton = form_->control(kExport)) {
         exportButton->setEnabled(settings_.exportCsv && settings_.chooseExportFile);
     }
+    form_->control(kChart)->setEnabled(static_cast<bool>(settings_.openCharts));
 
     asciiBox_ = form_->list(kAsciiBox);
     asciiBox_->setSource(ListSource{
@@ -101,6 +111,8 @@ AmortWindow::AmortWindow(const AmortWindowSettings& settings, QWidget* parent)
             print();
         } else if (useName == kExport) {
             exportSchedule();
+        } else if (useName == kChart && settings_.openCharts) {
+            settings_.openCharts(this);
         } else if (useName == kClose) {
             reject();
         }

@@ -40,6 +40,9 @@ struct AmortWindowSettings {
     // replaced, returns the chosen path or nothing when the user cancelled.
     std::function<std::optional<QString>(const QString& proposed, QWidget* parent)>
         chooseExportFile{};
+    // Opens the charts of the loan whose table is shown, over the viewer; the Chart button is
+    // disabled without it.
+    std::function<void(QWidget* parent)> openCharts = {};
 };
 
 // Opens the viewer over `parent` and returns when the user has closed it.

@@ -10,6 +10,8 @@
 #include "app/windows/file_dialogs.hpp"
 #include "app/windows/main_window_definition.hpp"
 #include "app/windows/notices.hpp"
+#include "charts/charts_window.hpp"
+#include "charts/compare_window.hpp"
 #include "core/fixed_text.hpp"
 #include "core/pictures.hpp"
 #include "editors/edit_payments_command.hpp"
@@ -333,6 +335,8 @@ void MainWindow::defineCommands() {
     alias({"?FILMSAVE", "?SAVE"}, [this] { controller_.saveCommand(); });
     alias({"?CALCULATE"}, [this] { controller_.calculateCommand(); });
     alias({"?AMORTWINDOWMENU", "?AMORTWINDOW"}, [this] { amortizationCommand(); });
+    alias({"?CHARTSMENU"}, [this] { chartsCommand(this); });
+    alias({"?COMPAREMENU"}, [this] { compareCommand(); });
     alias({"?PAYMENTBUTTONMENU", "?PAYMENTBUTTON"}, [this] { editPaymentsCommand(); });
     alias({"?YEARLY"}, [this] { toggleYearly(); });
     alias({kHelpContentsItem}, [this] { services_.help.showContents(); });
@@ -595,9 +599,26 @@ void MainWindow::amortizationCommand() {
                                             QStringLiteral("Export the Schedule as CSV"), proposed,
                                             parent);
     };
+    viewer.openCharts = [this](QWidget* over) { chartsCommand(over); };
     controller_.commandCalculated(
         quillon::amortizationCommand(services_.mov, services_.work, services_.clock, viewer, this));
     redrawLoanFields();
+}
+
+void MainWindow::chartsCommand(QWidget* parent) {
+    chartsWindow(services_.mov, services_.work, services_.clock,
+                 ChartsWindowSettings{services_.messages, services_.printTarget}, parent);
+}
+
+void MainWindow::compareCommand() {
+    const PortfolioState& state = controller_.state();
+    std::optional<RecordPosition> stored;
+    if (const LoanListEntry* entry = state.allQueue.at(state.choice);
+        entry != nullptr && entry->pointer != 0) {
+        stored = entry->pointer;
+    }
+    compareWindow(state.orvaleFile, ShownLoan{services_.mov, services_.work, stored},
+                  services_.clock, CompareWindowSettings{services_.messages}, this);
 }
 
 void MainWindow::editPaymentsCommand() {

@@ -117,6 +117,8 @@ private:
     void openFile();
     void saveFileAs();
     void amortizationCommand();
+    void chartsCommand(QWidget* parent);
+    void compareCommand();
     void editPaymentsCommand();
     void toggleYearly();
 

@@ -86,6 +86,8 @@ std::vector<MenuDef> mainMenuDefinition() {
          {},
          {
              {"View Amortization Table", "?AMORTWINDOWMENU", QKeySequence(Qt::CTRL | Qt::Key_A)},
+             {"Charts...", "?CHARTSMENU"},
+             {"Compare Loans...", "?COMPAREMENU"},
              {},
              {"Edit Payment Tables", "?PAYMENTBUTTONMENU", QKeySequence(Qt::CTRL | Qt::Key_P)},
          }},

@@ -116,6 +116,26 @@ class AmortWindowTest : public QObject {
 private slots:
     void initTestCase() { Q_INIT_RESOURCE(resources); }
 
+    // The viewer's Chart button opens the charts over the viewer; without a way to open them
+    // it is disabled.
+    void theViewersChartButtonOpensTheCharts() {
+        ReportFolder folder;
+        RecordingMessageBox messages;
+        PdfFileTarget printer("unused.pdf");
+        QWidget* openedOver = nullptr;
+        AmortWindowSettings settings{messages, printer};
+        settings.openCharts = [&openedOver](QWidget* parent) { openedOver = parent; };
+        AmortWindow viewer(settings, nullptr);
+        QAbstractButton& chart = pushButton(viewer, "?CHART");
+        QVERIFY(chart.isEnabled());
+        QCOMPARE(chart.text(), QStringLiteral("C&hart"));
+        chart.click();
+        QCOMPARE(openedOver, &viewer);
+
+        AmortWindow without(AmortWindowSettings{messages, printer}, nullptr);
+        QVERIFY(!pushButton(without, "?CHART").isEnabled());
+    }
+
     void looksAsDesigned() {
         ReportFolder folder;
         folder.writeLines("amort.txt", numberedLines(3, 20));

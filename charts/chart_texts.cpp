@@ -1,0 +1,44 @@
+// Chart texts through the program's own pictures, so that a figure reads as everywhere else.
+#include "charts/chart_texts.hpp"
+
+#include "core/pictures.hpp"
+
+namespace quillon {
+
+QString amountText(const Decimal& amount) {
+    // The picture shows the magnitude; the sign is put back in front.
+    const QString grouped = QString::fromStdString(formatDecimal(amount, "n15.2")).trimmed();
+    return amount.isNegative() ? QStringLiteral("-") + grouped : grouped;
+}
+
+QString dateText(DateNumber date) {
+    if (date == 0) {
+        return {};
+    }
+    return QString::fromStdString(formatInteger(date, "D2")).trimmed();
+}
+
+QString pointLabel(const SeriesPoint& point) {
+    const QString what = point.number == 0 ? QStringLiteral("Start")
+                                           : QStringLiteral("Payment %1").arg(point.number);
+    const QString when = dateText(point.date);
+    return when.isEmpty() ? what : QStringLiteral("%1 (%2)").arg(what, when);
+}
+
+QString balanceTip(const QString& lineName, const SeriesPoint& point) {
+    QString tip = lineName.isEmpty() ? QString() : lineName + QLatin1Char('\n');
+    return tip + pointLabel(point) + QStringLiteral("\nRemaining principal: ") +
+           amountText(point.value);
+}
+
+QString yearTip(const YearBar& year) {
+    return QStringLiteral("Year %1\nInterest: %2\nPrincipal paid: %3")
+        .arg(year.year)
+        .arg(amountText(year.interest), amountText(year.principalPaid));
+}
+
+QString interestTip(const SeriesPoint& point) {
+    return pointLabel(point) + QStringLiteral("\nInterest so far: ") + amountText(point.value);
+}
+
+} // namespace quillon

@@ -1,0 +1,30 @@
+// The words and figures the charts show: amounts as the program formats them, dates as its
+// windows do, and the tooltips with the exact figures of a point or a year.
+#pragma once
+
+#include "report/loan_chart_series.hpp"
+
+#include <QString>
+
+namespace quillon {
+
+// To the cent with thousands separators: "185,354.02"; a '-' before a negative amount.
+QString amountText(const Decimal& amount);
+
+// As the windows show dates: " 2/01/2002" without its leading blank; empty for no date.
+QString dateText(DateNumber date);
+
+// "Payment 12 (2/01/2002)" or "Start (1/01/2001)"; without the date when there is none.
+QString pointLabel(const SeriesPoint& point);
+
+// A point of a balance line: its label, then "Remaining principal: 185,354.02", headed by the
+// line's name ("Plain schedule", a loan's name) when there is one.
+QString balanceTip(const QString& lineName, const SeriesPoint& point);
+
+// "Year 5", "Interest: 11,269.68", "Principal paid: 2,767.44" on three lines.
+QString yearTip(const YearBar& year);
+
+// A point of the interest line: its label, then "Interest so far: 12,345.67".
+QString interestTip(const SeriesPoint& point);
+
+} // namespace quillon

@@ -1,0 +1,136 @@
+// The charts window (see charts_window.hpp).
+#include "charts/charts_window.hpp"
+
+#include "charts/chart_output.hpp"
+#include "charts/loan_charts.hpp"
+#include "support/message_box.hpp"
+#include "ui/window_placement.hpp"
+
+#include <QChartView>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QEvent>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace quillon {
+
+namespace {
+
+constexpr const char* kPlacementSection = "chartswindow";
+constexpr const char* kPlacementFile = "tolva10.INI";
+
+QChartView* chartView(std::unique_ptr<QChart> chart, QWidget* parent) {
+    applyPalette(*chart, parent->palette());
+    auto* view = new QChartView(chart.release(), parent);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(320, 240);
+    return view;
+}
+
+// A file name from the loan's name: characters a file name cannot hold become '-'.
+QString fileNameFor(const QString& loanName, const char* extension) {
+    QString name = loanName.trimmed();
+    name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("-"));
+    if (name.isEmpty()) {
+        name = QStringLiteral("chart");
+    }
+    return QDir::current().filePath(name + QLatin1String(extension));
+}
+
+void tell(MessageBox& messages, const char* title, const QString& text) {
+    messages.show(
+        Message{title, text.toStdString(), MessageIcon::exclamation, button::ok, button::ok});
+}
+
+} // namespace
+
+void chartsWindow(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock,
+                  const ChartsWindowSettings& settings, QWidget* parent) {
+    const LoanChartSeries series = loanChartSeries(mov, work, clock);
+    if (!series.outcome.ok()) {
+        tell(settings.messages, "Charts", QString::fromStdString(series.outcome.reason()));
+        return;
+    }
+    ChartsWindow window(series, settings, parent);
+    iniRestoreWindow(window, kPlacementSection, kPlacementFile);
+    window.exec();
+}
+
+ChartsWindow::ChartsWindow(const LoanChartSeries& series, const ChartsWindowSettings& settings,
+                           QWidget* parent)
+    : QDialog(parent), settings_(settings), loanName_(QString::fromStdString(series.name)) {
+    setObjectName(QStringLiteral("CHARTSWINDOW"));
+    setWindowTitle(QStringLiteral("Charts: %1").arg(loanName_));
+    setSizeGripEnabled(true);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->addTab(chartView(balanceChart(series), this), QStringLiteral("&Balance"));
+    tabs_->addTab(chartView(yearChart(series), this), QStringLiteral("&Years"));
+    tabs_->addTab(chartView(interestChart(series), this), QStringLiteral("&Interest so far"));
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* save =
+        buttons->addButton(QStringLiteral("&Save Image..."), QDialogButtonBox::ActionRole);
+    save->setObjectName(QStringLiteral("SAVEIMAGE"));
+    QPushButton* print = buttons->addButton(QStringLiteral("&Print"), QDialogButtonBox::ActionRole);
+    print->setObjectName(QStringLiteral("PRINT"));
+    QPushButton* close = buttons->addButton(QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("CLOSE"));
+    connect(save, &QPushButton::clicked, this, &ChartsWindow::saveImage);
+    connect(print, &QPushButton::clicked, this, &ChartsWindow::print);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs_, 1);
+    layout->addWidget(buttons);
+    resize(760, 520);
+}
+
+QChartView* ChartsWindow::view(int tab) const {
+    return qobject_cast<QChartView*>(tabs_->widget(tab));
+}
+
+QChartView* ChartsWindow::currentView() const {
+    return view(tabs_->currentIndex());
+}
+
+void ChartsWindow::saveImage() {
+    const std::optional<QString> path =
+        settings_.chooseFile(this, QStringLiteral("Save Image"), fileNameFor(loanName_, ".png"),
+                             QStringLiteral("PNG image (*.png);;SVG image (*.svg)"));
+    if (!path) {
+        return;
+    }
+    QChartView& view = *currentView();
+    if (const QString failure = saveChartImage(view, *path, view.size()); !failure.isEmpty()) {
+        tell(settings_.messages, "File Write Error",
+             QStringLiteral("The image could not be written to %1.  Error: %2.")
+                 .arg(*path, failure));
+    }
+}
+
+void ChartsWindow::print() {
+    if (const QString failure = printChart(*currentView(), settings_.printTarget, this);
+        !failure.isEmpty()) {
+        tell(settings_.messages, "Print Error", failure);
+    }
+}
+
+void ChartsWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && tabs_ != nullptr) {
+        for (int tab = 0; tab < tabs_->count(); ++tab) {
+            applyPalette(*view(tab)->chart(), palette());
+        }
+    }
+}
+
+void ChartsWindow::done(int result) {
+    iniSaveWindow(*this, kPlacementSection, kPlacementFile);
+    QDialog::done(result);
+}
+
+} // namespace quillon

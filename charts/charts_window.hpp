@@ -1,0 +1,62 @@
+// The charts of the loan shown: its balance over time, each loan year's interest and principal,
+// and the interest paid so far, one tab each; the chart in front can be saved as an image or
+// printed. The window only reads the loan.
+#pragma once
+
+#include "charts/save_file_chooser.hpp"
+#include "report/loan_chart_series.hpp"
+
+#include <QDialog>
+
+class QChartView;
+class QTabWidget;
+
+namespace quillon {
+
+class MessageBox;
+class PrintTarget;
+
+struct ChartsWindowSettings {
+    MessageBox& messages;
+    PrintTarget& printTarget;
+    SaveFileChooser chooseFile = askForSaveFile;
+};
+
+// Opens the charts of the loan in `mov` and `work` (as last calculated) over `parent` and
+// returns when the user has closed them. A loan the calculation refuses is told and nothing
+// opens.
+void chartsWindow(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock,
+                  const ChartsWindowSettings& settings, QWidget* parent = nullptr);
+
+class ChartsWindow final : public QDialog {
+    Q_OBJECT
+
+public:
+    ChartsWindow(const LoanChartSeries& series, const ChartsWindowSettings& settings,
+                 QWidget* parent);
+
+    // The chart of each tab: balance, years, interest so far.
+    QChartView* view(int tab) const;
+    QTabWidget* tabs() const { return tabs_; }
+
+    // Asks for a file and writes the chart in front to it, at its size on the screen.
+    void saveImage();
+    // Prints the chart in front.
+    void print();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+public slots:
+    // Saves the placement while the window is still open, then closes it.
+    void done(int result) override;
+
+private:
+    QChartView* currentView() const;
+
+    ChartsWindowSettings settings_;
+    QString loanName_;
+    QTabWidget* tabs_ = nullptr;
+};
+
+} // namespace quillon

@@ -1,0 +1,297 @@
+// Charts from the series. Amounts are plotted as doubles; every text a user reads (axis
+// labels, tooltips) comes from the exact decimal figures.
+#include "charts/loan_charts.hpp"
+
+#include "charts/chart_texts.hpp"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QCursor>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QLineSeries>
+#include <QLocale>
+#include <QPalette>
+#include <QPen>
+#include <QStackedBarSeries>
+#include <QToolTip>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace quillon {
+
+namespace {
+
+// Marks the plain schedule's line, which keeps its dashes through a change of theme.
+constexpr const char* kPlainLine = "plainLine";
+
+using PlaceOf = std::function<double(const SeriesPoint&)>;
+using TipOf = std::function<QString(const SeriesPoint&)>;
+
+double msecsOf(DateNumber date) {
+    const QDate calendarDay(year(date), month(date), day(date));
+    return static_cast<double>(QDateTime(calendarDay, QTime(12, 0)).toMSecsSinceEpoch());
+}
+
+PlaceOf placeOf(const LoanChartSeries& series) {
+    if (series.byDate) {
+        return [](const SeriesPoint& p) { return msecsOf(p.date); };
+    }
+    return [](const SeriesPoint& p) { return static_cast<double>(p.number); };
+}
+
+// The index of the point nearest to `x` among points in ascending order of x.
+int nearestPoint(const QList<QPointF>& points, double x) {
+    const auto after = std::lower_bound(points.begin(), points.end(), x,
+                                        [](const QPointF& p, double v) { return p.x() < v; });
+    if (after == points.begin()) {
+        return 0;
+    }
+    if (after == points.end() || x - (after - 1)->x() < after->x() - x) {
+        return static_cast<int>(after - points.begin()) - 1;
+    }
+    return static_cast<int>(after - points.begin());
+}
+
+QLineSeries* lineOf(const std::vector<SeriesPoint>& points, const QString& name,
+                    const PlaceOf& place, const TipOf& tip) {
+    auto* line = new QLineSeries;
+    line->setName(name);
+    QList<QPointF> plotted;
+    plotted.reserve(static_cast<qsizetype>(points.size()));
+    for (const SeriesPoint& p : points) {
+        plotted.append(QPointF(place(p), p.value.toReal()));
+    }
+    line->replace(plotted);
+    QObject::connect(
+        line, &QLineSeries::hovered, line, [line, points, tip](const QPointF& at, bool inside) {
+            if (!inside || points.empty()) {
+                QToolTip::hideText();
+                return;
+            }
+            const int k = nearestPoint(line->points(), at.x());
+            QToolTip::showText(QCursor::pos(), tip(points[static_cast<std::size_t>(k)]));
+        });
+    return line;
+}
+
+// A step of 1, 2, 2.5 or 5 times a power of ten that splits `top` into at most about six parts.
+double niceStep(double top) {
+    const double rough = top / 6.0;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (const double factor : {1.0, 2.0, 2.5, 5.0}) {
+        if (factor * power >= rough) {
+            return factor * power;
+        }
+    }
+    return 10.0 * power;
+}
+
+// An amount axis from 0 with labels grouped by thousands ("150,000").
+QCategoryAxis* amountAxis(double top, const QString& title) {
+    auto* axis = new QCategoryAxis;
+    axis->setTitleText(title);
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const double step = niceStep(top > 0 ? top : 1.0);
+    const int parts = std::max(1, static_cast<int>(std::ceil(top / step - 1e-9)));
+    const QLocale grouped(QLocale::English, QLocale::UnitedStates);
+    for (int n = 0; n <= parts; ++n) {
+        const double value = n * step;
+        axis->append(step < 1.0 ? grouped.toString(value, 'f', 2)
+                                : grouped.toString(static_cast<qlonglong>(std::llround(value))),
+                     value);
+    }
+    axis->setRange(0, parts * step);
+    return axis;
+}
+
+double topOf(const std::vector<SeriesPoint>& points) {
+    double top = 0;
+    for (const SeriesPoint& p : points) {
+        top = std::max(top, p.value.toReal());
+    }
+    return top;
+}
+
+QAbstractAxis* timeAxis(bool byDate, const QString& numberTitle) {
+    if (byDate) {
+        auto* axis = new QDateTimeAxis;
+        axis->setTitleText(QStringLiteral("Date"));
+        axis->setFormat(QStringLiteral("yyyy"));
+        axis->setTickCount(7);
+        return axis;
+    }
+    auto* axis = new QValueAxis;
+    axis->setTitleText(numberTitle);
+    axis->setLabelFormat(QStringLiteral("%.0f"));
+    axis->setTickCount(7);
+    return axis;
+}
+
+std::unique_ptr<QChart> newChart(const QString& title) {
+    auto chart = std::make_unique<QChart>();
+    chart->setTitle(title);
+    chart->legend()->setVisible(true);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    return chart;
+}
+
+void attach(QChart& chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
+    chart.addSeries(series);
+    if (!chart.axes(Qt::Horizontal).contains(x)) {
+        chart.addAxis(x, Qt::AlignBottom);
+    }
+    if (!chart.axes(Qt::Vertical).contains(y)) {
+        chart.addAxis(y, Qt::AlignLeft);
+    }
+    series->attachAxis(x);
+    series->attachAxis(y);
+}
+
+// The time axis spans every line, the longest included: the plain schedule outlasts the
+// schedule it is set against. Payment numbers and years get round ticks.
+void fitTimeAxis(QChart& chart) {
+    double first = 0;
+    double last = 0;
+    bool any = false;
+    for (QAbstractSeries* series : chart.series()) {
+        if (auto* line = qobject_cast<QLineSeries*>(series); line != nullptr && line->count() > 0) {
+            const double from = line->at(0).x();
+            const double to = line->at(line->count() - 1).x();
+            first = any ? std::min(first, from) : from;
+            last = any ? std::max(last, to) : to;
+            any = true;
+        }
+    }
+    if (!any || chart.axes(Qt::Horizontal).isEmpty()) {
+        return;
+    }
+    QAbstractAxis* axis = chart.axes(Qt::Horizontal).front();
+    if (auto* dates = qobject_cast<QDateTimeAxis*>(axis)) {
+        dates->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(first)),
+                        QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(last)));
+    } else if (auto* values = qobject_cast<QValueAxis*>(axis)) {
+        values->setRange(first, std::max(last, first + 1));
+        values->applyNiceNumbers();
+    }
+}
+
+void dashPlainLines(QChart& chart) {
+    for (QAbstractSeries* series : chart.series()) {
+        if (auto* line = qobject_cast<QLineSeries*>(series);
+            line != nullptr && line->property(kPlainLine).toBool()) {
+            QPen pen = line->pen();
+            pen.setStyle(Qt::DashLine);
+            line->setPen(pen);
+        }
+    }
+}
+
+} // namespace
+
+std::unique_ptr<QChart> balanceChart(const LoanChartSeries& series) {
+    auto chart = newChart(QStringLiteral("Balance of %1").arg(QString::fromStdString(series.name)));
+    const PlaceOf place = placeOf(series);
+    QAbstractAxis* x = timeAxis(series.byDate, QStringLiteral("Payment number"));
+    QCategoryAxis* y = amountAxis(std::max(topOf(series.balance), topOf(series.plainBalance)),
+                                  QStringLiteral("Remaining principal"));
+    QLineSeries* balance = lineOf(series.balance, QStringLiteral("Remaining principal"), place,
+                                  [](const SeriesPoint& p) { return balanceTip(QString(), p); });
+    attach(*chart, balance, x, y);
+    if (!series.plainBalance.empty()) {
+        QLineSeries* plain = lineOf(
+            series.plainBalance, QStringLiteral("Plain schedule"), place,
+            [](const SeriesPoint& p) { return balanceTip(QStringLiteral("Plain schedule"), p); });
+        plain->setProperty(kPlainLine, true);
+        attach(*chart, plain, x, y);
+        dashPlainLines(*chart);
+    }
+    fitTimeAxis(*chart);
+    return chart;
+}
+
+std::unique_ptr<QChart> yearChart(const LoanChartSeries& series) {
+    auto chart = newChart(QStringLiteral("Interest and principal by loan year of %1")
+                              .arg(QString::fromStdString(series.name)));
+    auto* interest = new QBarSet(QStringLiteral("Interest"));
+    auto* principal = new QBarSet(QStringLiteral("Principal paid"));
+    QStringList years;
+    double top = 0;
+    for (const YearBar& y : series.years) {
+        interest->append(y.interest.toReal());
+        principal->append(y.principalPaid.toReal());
+        years.append(QString::number(y.year));
+        top = std::max(top, (y.interest + y.principalPaid).toReal());
+    }
+    auto* bars = new QStackedBarSeries;
+    bars->append(interest);
+    bars->append(principal);
+    const std::vector<YearBar> sums = series.years;
+    QObject::connect(
+        bars, &QStackedBarSeries::hovered, bars, [sums](bool inside, int index, QBarSet*) {
+            if (!inside || index < 0 || index >= static_cast<int>(sums.size())) {
+                QToolTip::hideText();
+                return;
+            }
+            QToolTip::showText(QCursor::pos(), yearTip(sums[static_cast<std::size_t>(index)]));
+        });
+    auto* x = new QBarCategoryAxis;
+    x->setTitleText(QStringLiteral("Loan year"));
+    x->append(years);
+    attach(*chart, bars, x, amountAxis(top, QStringLiteral("Paid in the year")));
+    return chart;
+}
+
+std::unique_ptr<QChart> interestChart(const LoanChartSeries& series) {
+    auto chart = newChart(
+        QStringLiteral("Interest paid so far on %1").arg(QString::fromStdString(series.name)));
+    QLineSeries* line =
+        lineOf(series.cumulativeInterest, QStringLiteral("Interest so far"), placeOf(series),
+               [](const SeriesPoint& p) { return interestTip(p); });
+    attach(*chart, line, timeAxis(series.byDate, QStringLiteral("Payment number")),
+           amountAxis(topOf(series.cumulativeInterest), QStringLiteral("Interest")));
+    fitTimeAxis(*chart);
+    return chart;
+}
+
+std::unique_ptr<QChart> balancesChart(const std::vector<LoanChartSeries>& loans) {
+    auto chart = newChart(QStringLiteral("Balances"));
+    double top = 0;
+    for (const LoanChartSeries& loan : loans) {
+        top = std::max(top, topOf(loan.balance));
+    }
+    auto* x = new QValueAxis;
+    x->setTitleText(QStringLiteral("Years from the start"));
+    x->setLabelFormat(QStringLiteral("%.0f"));
+    x->setTickCount(7);
+    QCategoryAxis* y = amountAxis(top, QStringLiteral("Remaining principal"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (const LoanChartSeries& loan : loans) {
+        if (!loan.outcome.ok()) {
+            continue;
+        }
+        const QString name = QString::fromStdString(loan.name);
+        const int perYear = std::max(loan.periodsPerYear, 1);
+        attach(
+            *chart,
+            lineOf(
+                loan.balance, name,
+                [perYear](const SeriesPoint& p) { return static_cast<double>(p.number) / perYear; },
+                [name](const SeriesPoint& p) { return balanceTip(name, p); }),
+            x, y);
+    }
+    fitTimeAxis(*chart);
+    return chart;
+}
+
+void applyPalette(QChart& chart, const QPalette& palette) {
+    const bool dark = palette.color(QPalette::Window).lightness() < 128;
+    chart.setTheme(dark ? QChart::ChartThemeDark : QChart::ChartThemeLight);
+    dashPlainLines(chart);
+}
+
+} // namespace quillon

@@ -1,0 +1,27 @@
+// The pictures of a loan on Qt Charts: the balance after every payment (with the plain schedule's
+// when it differs), each loan year's interest and principal as stacked bars, and the interest
+// paid so far; and the balances of several loans on one time scale. Every chart has titled axes
+// with formatted amounts, a legend, and a tooltip with the exact figures under the pointer.
+#pragma once
+
+#include "report/loan_chart_series.hpp"
+
+#include <QChart>
+#include <memory>
+#include <vector>
+
+class QPalette;
+
+namespace quillon {
+
+std::unique_ptr<QChart> balanceChart(const LoanChartSeries& series);
+std::unique_ptr<QChart> yearChart(const LoanChartSeries& series);
+std::unique_ptr<QChart> interestChart(const LoanChartSeries& series);
+
+// The loans' balances against the years from their start; a refused loan has no line.
+std::unique_ptr<QChart> balancesChart(const std::vector<LoanChartSeries>& loans);
+
+// The light or the dark theme, as the palette's window colour is light or dark.
+void applyPalette(QChart& chart, const QPalette& palette);
+
+} // namespace quillon

@@ -1,0 +1,377 @@
+// The charts window driven as a user would: its charts are the loan's schedule, it resizes,
+// follows the palette, shows the exact figures under the pointer, saves its chart as PNG and
+// SVG, prints it, keeps its placement, and tells a refused loan instead of opening.
+#include "charts/chart_output.hpp"
+#include "charts/chart_texts.hpp"
+#include "charts/charts_window.hpp"
+#include "core/calculate.hpp"
+#include "doubles/recording_message_box.hpp"
+#include "fixtures/loan_builder.hpp"
+#include "fixtures/report_folder.hpp"
+#include "fixtures/window_hooks.hpp"
+#include "report/amortization.hpp"
+#include "report/schedule_rows.hpp"
+#include "ui/report_printer.hpp"
+
+#include <QAbstractButton>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChartView>
+#include <QDateTimeAxis>
+#include <QFile>
+#include <QImage>
+#include <QLineSeries>
+#include <QRegularExpression>
+#include <QStackedBarSeries>
+#include <QTabWidget>
+#include <QToolTip>
+#include <QValueAxis>
+#include <QtTest>
+#include <memory>
+
+using namespace quillon;
+using quillon::testing::LoanSpec;
+using quillon::testing::RecordingMessageBox;
+using quillon::testing::ReportFolder;
+using quillon::testing::WindowHooks;
+
+namespace {
+
+struct Shown {
+    std::unique_ptr<LoanRecord> mov = std::make_unique<LoanRecord>();
+    std::unique_ptr<WorkingStorage> work = std::make_unique<WorkingStorage>();
+};
+
+Shown shown(const LoanSpec& loan) {
+    Shown s;
+    testing::fill(*s.mov, loan);
+    s.mov->setTitle("House");
+    (void)calculate(*s.mov, *s.work, testing::fixedToday());
+    return s;
+}
+
+const LoanSpec kGolden{
+    .amount = "187500", .rate = "6.375", .term = 30, .first = testing::day(2001, 3, 15)};
+
+LoanSpec withExtra(LoanSpec loan, const std::string& cycle, const std::string& extra) {
+    loan.cycle = cycle;
+    loan.extra = extra;
+    return loan;
+}
+
+// Answers the save dialog with a fixed path.
+SaveFileChooser answering(const QString& path, QString* proposed = nullptr) {
+    return [path, proposed](QWidget*, const QString&, const QString& offered,
+                            const QString&) -> std::optional<QString> {
+        if (proposed != nullptr) {
+            *proposed = offered;
+        }
+        return path;
+    };
+}
+
+QAbstractButton& pushButton(QWidget& window, const char* name) {
+    auto* found = window.findChild<QAbstractButton*>(QString::fromLatin1(name));
+    Q_ASSERT(found != nullptr);
+    return *found;
+}
+
+QList<QLineSeries*> lines(QChartView& view) {
+    QList<QLineSeries*> found;
+    for (QAbstractSeries* series : view.chart()->series()) {
+        if (auto* line = qobject_cast<QLineSeries*>(series)) {
+            found.append(line);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+class ChartsWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void chartsAreTheSchedule_data() {
+        QTest::addColumn<QString>("cycle");
+        QTest::addColumn<QString>("extra");
+        QTest::newRow("monthly") << "Monthly"
+                                 << "0";
+        QTest::newRow("monthly with extra") << "Monthly"
+                                            << "250";
+        QTest::newRow("weekly with extra") << "Weekly"
+                                           << "40";
+        QTest::newRow("half-monthly bi-weekly with extra") << "Bi-Weekly: 1/2 monthly payment"
+                                                           << "100";
+        QTest::newRow("bi-annual") << "Bi-Annual"
+                                   << "0";
+    }
+
+    // The plotted points are the table's figures: a start at the amount, one point per payment,
+    // 0 at the end; the bars are the yearly table's columns.
+    void chartsAreTheSchedule() {
+        QFETCH(QString, cycle);
+        QFETCH(QString, extra);
+        ReportFolder folder;
+        RecordingMessageBox messages;
+        PdfFileTarget printer("unused.pdf");
+        const Shown s = shown(withExtra(kGolden, cycle.toStdString(), extra.toStdString()));
+        const LoanChartSeries series = loanChartSeries(*s.mov, *s.work, testing::fixedToday());
+        QVERIFY(series.outcome.ok());
+        ChartsWindow window(series, ChartsWindowSettings{messages, printer}, nullptr);
+
+        LoanRecord mov = *s.mov;
+        auto work = std::make_unique<WorkingStorage>(*s.work);
+        QVERIFY(amortizationTable(mov, *work, testing::fixedToday()).outcome.ok());
+        const auto rows = scheduleRows(mov, *work, false);
+        const auto years = scheduleRows(mov, *work, true);
+
+        const QList<QLineSeries*> balance = lines(*window.view(0));
+        QCOMPARE(balance.size(), extra == "0" ? 1 : 2);
+        const QList<QPointF> points = balance.front()->points();
+        QCOMPARE(points.size(), static_cast<qsizetype>(rows.size()) + 1);
+        QCOMPARE(points.front().y(), 187500.0);
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            QCOMPARE(points[static_cast<qsizetype>(k) + 1].y(),
+                     rows[k].remainingPrincipal.toReal());
+        }
+        QCOMPARE(points.back().y(), 0.0);
+        if (cycle != "Monthly") {
+            QCOMPARE(points.back().x(), static_cast<double>(rows.back().number));
+        }
+        if (extra != "0") {
+            QCOMPARE(balance[1]->name(), QStringLiteral("Plain schedule"));
+            QCOMPARE(balance[1]->points().size(),
+                     static_cast<qsizetype>(series.plainBalance.size()));
+            QVERIFY(balance[1]->points().size() > points.size());
+            QCOMPARE(balance[1]->pen().style(), Qt::DashLine);
+            // The time axis reaches the end of the longer, plain line.
+            const QAbstractAxis* x = window.view(0)->chart()->axes(Qt::Horizontal).front();
+            const double plainEnd = balance[1]->points().back().x();
+            if (const auto* values = qobject_cast<const QValueAxis*>(x)) {
+                QVERIFY(values->max() >= plainEnd);
+            } else {
+                const auto* dates = qobject_cast<const QDateTimeAxis*>(x);
+                QVERIFY(dates != nullptr);
+                QVERIFY(static_cast<double>(dates->max().toMSecsSinceEpoch()) >= plainEnd);
+            }
+        }
+
+        auto* bars = qobject_cast<QStackedBarSeries*>(window.view(1)->chart()->series().front());
+        QVERIFY(bars != nullptr);
+        QCOMPARE(bars->count(), 2);
+        QCOMPARE(bars->barSets()[0]->count(), static_cast<qsizetype>(years.size()));
+        for (std::size_t y = 0; y < years.size(); ++y) {
+            const auto i = static_cast<int>(y);
+            QCOMPARE(bars->barSets()[0]->at(i), years[y].interest.toReal());
+            QCOMPARE(bars->barSets()[1]->at(i), years[y].principalPaid.toReal());
+        }
+
+        const QList<QLineSeries*> interest = lines(*window.view(2));
+        QCOMPARE(interest.size(), 1);
+        QCOMPARE(interest.front()->points().back().y(), rows.back().cumulativeInterest.toReal());
+    }
+
+    void axesAreTitledWithUnitsAndFormattedAmounts() {
+        ReportFolder folder;
+        RecordingMessageBox messages;
+        PdfFileTarget printer("unused.pdf");
+        const Shown monthly = shown(kGolden);
+        ChartsWindow window(loanChartSeries(*monthly.mov, *monthly.work, testing::fixedToday()),
+                            ChartsWindowSettings{messages, printer}, nullptr);
+        QChart& balance = *window.view(0)->chart();
+        QCOMPARE(balance.axes(Qt::Horizontal).front()->titleText(), QStringLiteral("Date"));
+        auto* amounts = qobject_cast<QCategoryAxis*>(balance.axes(Qt::Vertical).front());
+        QVERIFY(amounts != nullptr);
+        QCOMPARE(amounts->titleText(), QStringLiteral("Remaining principal"));
+        QVERIFY(amounts->categoriesLabels().contains(QStringLiteral("100,000")));
+        QVERIFY(balance.legend()->isVisible());
+        QCOMPARE(window.view(1)->chart()->axes(Qt::Horizontal).front()->titleText(),
+                 QStringLiteral("Loan year"));
+
+        const Shown weekly = shown(withExtra(kGolden, "Weekly", "0"));
+        ChartsWindow numbered(loanChartSeries(*weekly.mov, *weekly.work, testing::fixedToday()),
+                              ChartsWindowSettings{messages, printer}, nullptr);
+        QCOMPARE(numbered.view(0)->chart()->axes(Qt::Horizontal).front()->titleText(),
+                 QStringLiteral("Payment number"));
+    }
+
+    void tooltipShowsTheExactFiguresUnderThePointer() {
+        ReportFolder folder;
+        RecordingMessageBox messages;
+        PdfFileTarget printer("unused.pdf");
+        const Shown s = shown(withExtra(kGolden, "Weekly", "40"));
+        const LoanChartSeries series = loanChartSeries(*s.mov, *s.work, testing::fixedToday());
+        ChartsWindow window(series, ChartsWindowSettings{messages, printer}, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QLineSeries* balance = lines(*window.view(0)).front();
+        const SeriesPoint& p = series.balance[100];
+        // The pointer a little past payment 100 on the line.
+        emit balance->hovered(QPointF(100.3, p.value.toReal()), true);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Payment 100 (%1)\nRemaining principal: %2")
+                                           .arg(dateText(p.date), amountText(p.value)));
+        QVERIFY(QToolTip::text().contains(QRegularExpression("\\d,\\d{3}\\.\\d{2}$")));
+        emit balance->hovered(QPointF(100.3, p.value.toReal()), false);
+        QTRY_VERIFY(!QToolTip::isVisible());
+
+        window.tabs()->setCurrentIndex(1);
+        auto* bars = qobject_cast<QStackedBarSeries*>(window.view(1)->chart()->series().front());
+        emit bars->hovered(true, 4, bars->barSets()[0]);
+        QTRY_COMPARE(QToolTip::text(), yearTip(series.years[4]));
+        QVERIFY(QToolTip::text().startsWith(QStringLiteral("Year 5\nInterest: ")));
+    }
+
+    void opensResizesAndFollowsThePalette() {
+        ReportFolder folder;
+        RecordingMessageBox messages;
+        PdfFileTarget printer("unused.pdf");
+        const Shown s = shown(kGolden);
+        ChartsWindow window(loanChartSeries(*s.mov, *s.work, testing::fixedToday()),
+                            ChartsWindowSettings{messages, printer}, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.tabs()->count(), 3);
+        const QSize before = window.view(0)->size();
+        window.resize(window.width() + 300, window.height() + 200);
+        QTRY_COMPARE(window.view(0)->width(), before.width() + 300);
+        QCOMPARE(window.view(0)->height(), before.height() + 200);
+
+        QPalette dark = window.palette();
+        dark.setColor(QPalette::Window, QColor(30, 30, 30));
+        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        window.setPalette(dark);
+        QTRY_COMPARE(window.view(0)->chart()->theme(), QChart::ChartThemeDark);
+        QCOMPARE(window.view(2)->chart()->theme(), QChart::ChartThemeDark);
+        window.setPalette(QPalette(QColor(240, 240, 240)));
+        QTRY_COMPARE(window.view(0)->chart()->theme(), QChart::ChartThemeLight);
+
+        pushButton(window, "CLOSE").click();
+        QTRY_VERIFY(!window.isVisible());
+    }
+
+    void savesPngAndSvg() {
+        ReportFolder folder;
+        RecordingMessageBox messages;
+        PdfFileTarget printer("unused.pdf");
+        const Shown s = shown(kGolden);
+        const QString png = QString::fromStdString((folder.folder() / "balance.png").string());
+        QString proposed;
+        ChartsWindow window(loanChartSeries(*s.mov, *s.work, testing::fixedToday()),
+                            ChartsWindowSettings{messages, printer, answering(png, &proposed)},
+                            nullptr);
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        pushButton(window, "SAVEIMAGE").click();
+        QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("House.png"));
+        const QImage saved(png);
+        QVERIFY(!saved.isNull());
+        QCOMPARE(saved.size(), window.view(0)->size());
+        QVERIFY(messages.shown().empty());
+
+        // At a size of one's choosing, and as SVG.
+        QCOMPARE(saveChartImage(*window.view(1), png, QSize(640, 480)), QString());
+        QCOMPARE(QImage(png).size(), QSize(640, 480));
+        const QString svg = QString::fromStdString((folder.folder() / "years.svg").string());
+        QCOMPARE(saveChartImage(*window.view(1), svg, QSize(640, 480)), QString());
+        QFile file(svg);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.contains("<svg"));
+        QVERIFY(text.contains("viewBox=\"0 0 640 480\""));
+        QVERIFY(!QImage(svg).isNull()); // Qt's own SVG reader takes it
+    }
+
+    void aFailedWriteIsToldAndLeavesNoFile() {
+        ReportFolder folder;
+        RecordingMessageBox messages;
+        PdfFileTarget printer("unused.pdf");
+        const Shown s = shown(kGolden);
+        const auto missing = folder.folder() / "no such folder" / "chart.png";
+        ChartsWindow window(
+            loanChartSeries(*s.mov, *s.work, testing::fixedToday()),
+            ChartsWindowSettings{messages, printer,
+                                 answering(QString::fromStdString(missing.string()))},
+            nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        pushButton(window, "SAVEIMAGE").click();
+        QCOMPARE(messages.shown().size(), std::size_t{1});
+        QCOMPARE(messages.shown().front().title, std::string("File Write Error"));
+        QVERIFY(messages.shown().front().text.find(missing.string()) != std::string::npos);
+        QVERIFY(!std::filesystem::exists(missing));
+    }
+
+    void printsTheChart() {
+        ReportFolder folder;
+        RecordingMessageBox messages;
+        const QString pdf = QString::fromStdString((folder.folder() / "chart.pdf").string());
+        PdfFileTarget printer(pdf);
+        const Shown s = shown(kGolden);
+        ChartsWindow window(loanChartSeries(*s.mov, *s.work, testing::fixedToday()),
+                            ChartsWindowSettings{messages, printer}, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        pushButton(window, "PRINT").click();
+        QVERIFY(messages.shown().empty());
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(5) == "%PDF-");
+        QVERIFY(file.size() > 2000);
+    }
+
+    void placementIsRemembered() {
+        ReportFolder folder;
+        RecordingMessageBox messages;
+        PdfFileTarget printer("unused.pdf");
+        const Shown s = shown(kGolden);
+        const ChartsWindowSettings settings{messages, printer};
+        QSize reopened;
+        {
+            WindowHooks hooks;
+            hooks.onShow(QStringLiteral("CHARTSWINDOW"), [](QWidget& window) {
+                // Placed away from the corner: an edge at 0 counts as not stored.
+                window.move(60, 50);
+                window.resize(900, 640);
+                QMetaObject::invokeMethod(&window, "reject", Qt::QueuedConnection);
+            });
+            chartsWindow(*s.mov, *s.work, testing::fixedToday(), settings);
+        }
+        {
+            WindowHooks hooks;
+            hooks.onShow(QStringLiteral("CHARTSWINDOW"), [&reopened](QWidget& window) {
+                reopened = window.size();
+                QMetaObject::invokeMethod(&window, "reject", Qt::QueuedConnection);
+            });
+            chartsWindow(*s.mov, *s.work, testing::fixedToday(), settings);
+        }
+        // Stored in dialog units: back to within one unit of the size it had.
+        QVERIFY2(
+            std::abs(reopened.width() - 900) <= 4 && std::abs(reopened.height() - 640) <= 8,
+            qPrintable(QStringLiteral("%1 x %2").arg(reopened.width()).arg(reopened.height())));
+    }
+
+    void aRefusedLoanIsToldAndNothingOpens() {
+        ReportFolder folder;
+        RecordingMessageBox messages;
+        PdfFileTarget printer("unused.pdf");
+        Shown s;
+        testing::fill(*s.mov, withExtra(LoanSpec{.term = 31}, "Weekly", "0"));
+        bool opened = false;
+        WindowHooks hooks;
+        hooks.onShow(QStringLiteral("CHARTSWINDOW"), [&opened](QWidget& window) {
+            opened = true;
+            QMetaObject::invokeMethod(&window, "reject", Qt::QueuedConnection);
+        });
+        chartsWindow(*s.mov, *s.work, testing::fixedToday(),
+                     ChartsWindowSettings{messages, printer});
+        QVERIFY(!opened);
+        QCOMPARE(messages.shown().size(), std::size_t{1});
+        QVERIFY(messages.shown().front().text.find("1612") != std::string::npos);
+    }
+};
+
+QTEST_MAIN(ChartsWindowTest)
+#include "charts_window_test.moc"

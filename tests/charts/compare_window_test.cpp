@@ -1,0 +1,275 @@
+// The compare window driven as a user would, on the example portfolio: the loan shown comes
+// checked first, two to four loans fill the table and the chart with the figures calc gives,
+// fewer leave a hint, a refused loan shows its reason and no curve, the table is copied and
+// exported, and the portfolio never changes.
+#include "app/example_portfolio.hpp"
+#include "app/portfolio_listing.hpp"
+#include "charts/chart_texts.hpp"
+#include "charts/compare_window.hpp"
+#include "core/calculate.hpp"
+#include "core/pay_cycle.hpp"
+#include "doubles/recording_message_box.hpp"
+#include "fixtures/loan_builder.hpp"
+#include "fixtures/report_folder.hpp"
+#include "report/comparison_table.hpp"
+#include "report/loan_totals.hpp"
+
+#include <QAbstractButton>
+#include <QChartView>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QtTest>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+using namespace quillon;
+using quillon::testing::RecordingMessageBox;
+using quillon::testing::ReportFolder;
+
+namespace {
+
+// The example portfolio's places: 1 the 15-year, 2 the 30-year, 3 the bi-weekly plan.
+constexpr int k15 = 1;
+constexpr int k30 = 2;
+constexpr int kBiWeekly = 3;
+
+std::string bytesOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A stored loan as the main window shows it.
+struct Shown {
+    std::unique_ptr<LoanRecord> mov = std::make_unique<LoanRecord>();
+    std::unique_ptr<WorkingStorage> work = std::make_unique<WorkingStorage>();
+    std::optional<RecordPosition> stored;
+};
+
+Shown showStored(const std::filesystem::path& portfolio, int place) {
+    Shown s;
+    const PortfolioListing listing = listPortfolio(portfolio);
+    s.stored = listing.loans.at(place)->pointer;
+    (void)readLoanAt(portfolio, place, *s.mov);
+    s.work->oldPayoff = s.mov->payoff();
+    (void)calculate(*s.mov, *s.work, testing::fixedToday());
+    return s;
+}
+
+// What calc computes for the loan at `place`, read on its own.
+LoanTotals calcTotals(const std::filesystem::path& portfolio, int place, Decimal& payment) {
+    auto mov = std::make_unique<LoanRecord>();
+    auto work = std::make_unique<WorkingStorage>();
+    (void)readLoanAt(portfolio, place, *mov);
+    work->oldPayoff = mov->payoff();
+    (void)calculate(*mov, *work, testing::fixedToday());
+    payment = work->payment.value();
+    return loanTotals(*mov, *work, testing::fixedToday());
+}
+
+QAbstractButton& pushButton(QWidget& window, const char* name) {
+    auto* found = window.findChild<QAbstractButton*>(QString::fromLatin1(name));
+    Q_ASSERT(found != nullptr);
+    return *found;
+}
+
+QString cell(const CompareWindow& window, const QString& label, int column) {
+    QTableWidget& table = *window.table();
+    for (int r = 0; r < table.rowCount(); ++r) {
+        if (table.verticalHeaderItem(r)->text() == label) {
+            return table.item(r, column)->text();
+        }
+    }
+    return QStringLiteral("<no row %1>").arg(label);
+}
+
+void check(CompareWindow& window, int row, bool on) {
+    window.loanList()->item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+class Portfolio {
+public:
+    Portfolio() {
+        if (!writeExamplePortfolio(path_, testing::fixedToday()).ok()) {
+            throw std::runtime_error("cannot write the example portfolio");
+        }
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    ReportFolder folder_;
+    std::filesystem::path path_ = folder_.folder() / "Example.tvq";
+};
+
+} // namespace
+
+class CompareWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theLoanShownComesFirstAndTheFiguresAreCalcs() {
+        Portfolio portfolio;
+        const std::string before = bytesOf(portfolio.path());
+        RecordingMessageBox messages;
+        const Shown s = showStored(portfolio.path(), k30);
+        CompareWindow window(portfolio.path(), ShownLoan{*s.mov, *s.work, s.stored},
+                             testing::fixedToday(), CompareWindowSettings{messages}, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QCOMPARE(window.loanList()->count(), 5);
+        QCOMPARE(window.loanList()->item(k30 - 1)->checkState(), Qt::Checked);
+        // One loan: no table, a hint, nothing to copy or export.
+        QCOMPARE(window.table()->rowCount(), 0);
+        QVERIFY(!window.hint()->text().isEmpty());
+        QVERIFY(!pushButton(window, "COPY").isEnabled());
+        QVERIFY(!pushButton(window, "EXPORT").isEnabled());
+
+        check(window, k15 - 1, true);
+        check(window, kBiWeekly - 1, true);
+        QCOMPARE(window.table()->columnCount(), 3);
+        QVERIFY(window.hint()->text().isEmpty());
+        const int places[] = {k30, k15, kBiWeekly};
+        for (int column = 0; column < 3; ++column) {
+            Decimal payment;
+            const LoanTotals totals = calcTotals(portfolio.path(), places[column], payment);
+            QCOMPARE(cell(window, "Payment", column), amountText(payment));
+            QCOMPARE(cell(window, "Monthly outlay", column),
+                     amountText(totals.monthlyOutlay.value()));
+            QCOMPARE(cell(window, "Total interest", column),
+                     amountText(totals.schedule.totalInterest.value()));
+            QCOMPARE(cell(window, "Total paid", column),
+                     amountText(totals.schedule.totalPaid.value()));
+            QCOMPARE(cell(window, "Number of payments", column),
+                     QString::number(totals.schedule.noPayments));
+        }
+        QCOMPARE(cell(window, "Payments against the first", 1), QStringLiteral("180 fewer"));
+        QVERIFY(cell(window, "Interest against the first", 1).endsWith(" less"));
+        QVERIFY(cell(window, "Paid off against the first", 1).endsWith(" earlier"));
+        QCOMPARE(cell(window, "Interest against the first", 0), QString());
+
+        // Their balances, one line each from the amount down to 0.
+        const QList<QAbstractSeries*> curves = window.chart()->chart()->series();
+        QCOMPARE(curves.size(), 3);
+        for (QAbstractSeries* curve : curves) {
+            const QList<QPointF> points = qobject_cast<QLineSeries*>(curve)->points();
+            QVERIFY(points.front().y() > 100000);
+            QCOMPARE(points.back().y(), 0.0);
+        }
+
+        window.resize(1200, 800);
+        QTRY_COMPARE(window.width(), 1200);
+        window.reject();
+        QVERIFY(!window.isVisible());
+        QCOMPARE(bytesOf(portfolio.path()), before);
+    }
+
+    void twoToFourLoans() {
+        Portfolio portfolio;
+        RecordingMessageBox messages;
+        const Shown s = showStored(portfolio.path(), k30);
+        CompareWindow window(portfolio.path(), ShownLoan{*s.mov, *s.work, s.stored},
+                             testing::fixedToday(), CompareWindowSettings{messages}, nullptr);
+        for (int row : {0, 2, 3, 4}) {
+            check(window, row, true);
+        }
+        // The fifth check is taken back.
+        QCOMPARE(window.loanList()->item(4)->checkState(), Qt::Unchecked);
+        QCOMPARE(window.compared().size(), std::size_t{4});
+        QVERIFY(window.hint()->text().contains(QStringLiteral("four")));
+        check(window, 1, false); // the loan shown; the first column is then the 15-year
+        QCOMPARE(window.compared().size(), std::size_t{3});
+        QCOMPARE(window.table()->horizontalHeaderItem(0)->text(),
+                 QStringLiteral("15-year fixed refinance"));
+        check(window, 2, false);
+        check(window, 3, false);
+        QCOMPARE(window.table()->rowCount(), 0);
+        QCOMPARE(window.chart()->chart()->series().size(), 0);
+        QVERIFY(!window.hint()->text().isEmpty());
+    }
+
+    void aRefusedLoanShowsItsReasonAndNoCurve() {
+        Portfolio portfolio;
+        RecordingMessageBox messages;
+        // The loan shown, not stored: 31 years of weekly payments.
+        Shown s;
+        testing::fill(*s.mov, testing::LoanSpec{.term = 31, .cycle = "Weekly"});
+        s.mov->setTitle("Too long");
+        CompareWindow window(portfolio.path(), ShownLoan{*s.mov, *s.work, std::nullopt},
+                             testing::fixedToday(), CompareWindowSettings{messages}, nullptr);
+        QCOMPARE(window.loanList()->count(), 6);
+        QCOMPARE(window.loanList()->item(0)->text(), QStringLiteral("Too long"));
+        QCOMPARE(window.loanList()->item(0)->checkState(), Qt::Checked);
+        check(window, k30, true);
+        QVERIFY(cell(window, "Refused", 0).contains(QStringLiteral("1612")));
+        QCOMPARE(cell(window, "Refused", 1), QString());
+        QCOMPARE(cell(window, "Payment", 0), QString());
+        QCOMPARE(cell(window, "Term", 0), QStringLiteral("31 years"));
+        QCOMPARE(window.chart()->chart()->series().size(), 1);
+        QVERIFY(messages.shown().empty());
+    }
+
+    void copiesAndExportsTheTable() {
+        Portfolio portfolio;
+        RecordingMessageBox messages;
+        const Shown s = showStored(portfolio.path(), k30);
+        const auto csv = portfolio.path().parent_path() / "comparison.csv";
+        QString proposed;
+        const SaveFileChooser chooser = [&](QWidget*, const QString&, const QString& offered,
+                                            const QString&) -> std::optional<QString> {
+            proposed = offered;
+            return QString::fromStdString(csv.string());
+        };
+        CompareWindow window(portfolio.path(), ShownLoan{*s.mov, *s.work, s.stored},
+                             testing::fixedToday(), CompareWindowSettings{messages, chooser},
+                             nullptr);
+        check(window, k15 - 1, true);
+
+        pushButton(window, "COPY").click();
+        const QString copied = QApplication::clipboard()->text();
+        QCOMPARE(copied, QString::fromStdString(comparisonText(window.compared())));
+        QVERIFY(copied.startsWith(QStringLiteral("Loan\t30-year fixed, 3 bedroom house\t15-year")));
+        QCOMPARE(copied.count(QLatin1Char('\n')), window.table()->rowCount());
+
+        pushButton(window, "EXPORT").click();
+        QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("comparison.csv"));
+        std::string expected;
+        for (const std::string& line : comparisonCsvLines(window.compared())) {
+            expected += line + "\r\n";
+        }
+        QCOMPARE(bytesOf(csv), expected);
+        // The name holds a comma: quoted.
+        QVERIFY(expected.starts_with("Loan,\"30-year fixed, 3 bedroom house\",15-year"));
+        QVERIFY(messages.shown().empty());
+    }
+
+    void aFailedExportIsToldAndLeavesNoFile() {
+        Portfolio portfolio;
+        RecordingMessageBox messages;
+        const Shown s = showStored(portfolio.path(), k30);
+        const auto missing = portfolio.path().parent_path() / "gone" / "comparison.csv";
+        const SaveFileChooser chooser = [&](QWidget*, const QString&, const QString&,
+                                            const QString&) -> std::optional<QString> {
+            return QString::fromStdString(missing.string());
+        };
+        CompareWindow window(portfolio.path(), ShownLoan{*s.mov, *s.work, s.stored},
+                             testing::fixedToday(), CompareWindowSettings{messages, chooser},
+                             nullptr);
+        check(window, k15 - 1, true);
+        pushButton(window, "EXPORT").click();
+        QCOMPARE(messages.shown().size(), std::size_t{1});
+        QCOMPARE(messages.shown().front().title, std::string("File Write Error"));
+        QVERIFY(messages.shown().front().text.find(missing.string()) != std::string::npos);
+        QVERIFY(!std::filesystem::exists(missing));
+    }
+};
+
+QTEST_MAIN(CompareWindowTest)
+#include "compare_window_test.moc"
