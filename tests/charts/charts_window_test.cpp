@@ -30,7 +30,7 @@
 #include <memory>
 
 using namespace quillon;
-using quillon::testing::LoanSpec;
+using quillon::testing::LoanEntry;
 using quillon::testing::RecordingMessageBox;
 using quillon::testing::ReportFolder;
 using quillon::testing::WindowHooks;
@@ -42,7 +42,7 @@ struct Shown {
     std::unique_ptr<WorkingStorage> work = std::make_unique<WorkingStorage>();
 };
 
-Shown shown(const LoanSpec& loan) {
+Shown shown(const LoanEntry& loan) {
     Shown s;
     testing::fill(*s.mov, loan);
     s.mov->setTitle("House");
@@ -50,10 +50,10 @@ Shown shown(const LoanSpec& loan) {
     return s;
 }
 
-const LoanSpec kGolden{
+const LoanEntry kGolden{
     .amount = "187500", .rate = "6.375", .term = 30, .first = testing::day(2001, 3, 15)};
 
-LoanSpec withExtra(LoanSpec loan, const std::string& cycle, const std::string& extra) {
+LoanEntry withExtra(LoanEntry loan, const std::string& cycle, const std::string& extra) {
     loan.cycle = cycle;
     loan.extra = extra;
     return loan;
@@ -358,7 +358,7 @@ private slots:
         RecordingMessageBox messages;
         PdfFileTarget printer("unused.pdf");
         Shown s;
-        testing::fill(*s.mov, withExtra(LoanSpec{.term = 31}, "Weekly", "0"));
+        testing::fill(*s.mov, withExtra(LoanEntry{.term = 31}, "Weekly", "0"));
         bool opened = false;
         WindowHooks hooks;
         hooks.onShow(QStringLiteral("CHARTSWINDOW"), [&opened](QWidget& window) {

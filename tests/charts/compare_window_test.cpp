@@ -200,7 +200,7 @@ private slots:
         RecordingMessageBox messages;
         // The loan shown, not stored: 31 years of weekly payments.
         Shown s;
-        testing::fill(*s.mov, testing::LoanSpec{.term = 31, .cycle = "Weekly"});
+        testing::fill(*s.mov, testing::LoanEntry{.term = 31, .cycle = "Weekly"});
         s.mov->setTitle("Too long");
         CompareWindow window(portfolio.path(), ShownLoan{*s.mov, *s.work, std::nullopt},
                              testing::fixedToday(), CompareWindowSettings{messages}, nullptr);
