@@ -35,7 +35,7 @@ void amortizationCommandToFilledViewer(benchmark::State& state) {
     });
 
     for (auto _ : state) {
-        const CalcOutcome outcome = amortizationCommand(loan.mov, *loan.work, clock,
+        const CalcOutcome outcome = amortizationCommand(loan.mov, *loan.work, clock, false,
                                                         AmortWindowSettings{messages, printer});
         if (!outcome.ok() || rows < 1560 || !messages.shown().empty()) {
             state.SkipWithError("the viewer did not show the whole table");

@@ -140,7 +140,7 @@ void BM_ReportWriterWeekly1560(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(reportPass(*loan.mov, *loan.work));
         yearSums(*loan.mov, *loan.work);
-        benchmark::DoNotOptimize(amortLines(*loan.mov, *loan.work));
+        benchmark::DoNotOptimize(amortLines(*loan.mov, *loan.work, false));
     }
 }
 BENCHMARK(BM_ReportWriterWeekly1560)->Unit(benchmark::kMicrosecond);
@@ -149,7 +149,7 @@ BENCHMARK(BM_ReportWriterWeekly1560)->Unit(benchmark::kMicrosecond);
 void BM_AmortizationTableMonthly360(benchmark::State& state) {
     Loan loan("Monthly");
     for (auto _ : state) {
-        benchmark::DoNotOptimize(amortizationTable(*loan.mov, *loan.work, kToday));
+        benchmark::DoNotOptimize(amortizationTable(*loan.mov, *loan.work, kToday, false));
     }
 }
 BENCHMARK(BM_AmortizationTableMonthly360)->Unit(benchmark::kMicrosecond);

@@ -75,12 +75,11 @@ CommandOutcome AmortizeCommand::run(std::ostream& out) {
     if (auto problem = loadLoan(loan_, *mov, *work)) {
         return CommandOutcome::badInput(*problem);
     }
-    work->yearly = yearly_ ? 1 : 0;
     // Showing the loan calculates it; the command then starts from that state.
     if (const CalcOutcome shown = calculate(*mov, *work, now); !shown.ok()) {
         return CommandOutcome::badInput(shown.reason());
     }
-    const AmortizationTable table = amortizationTable(*mov, *work, now);
+    const AmortizationTable table = amortizationTable(*mov, *work, now, yearly_);
     if (!table.outcome.ok()) {
         return CommandOutcome::badInput(table.outcome.reason());
     }

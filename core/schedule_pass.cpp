@@ -10,7 +10,6 @@
 namespace quillon {
 
 CalcOutcome schedulePass(LoanRecord& mov, WorkingStorage& work, int lastPeriod) {
-    work.done = 0;
     work.principalArray[1] = realFromUnits(mov.locationUnits(), 2);
     const int last = std::min(lastPeriod, kMaxPeriods);
     if (last < 2) {
@@ -22,14 +21,14 @@ CalcOutcome schedulePass(LoanRecord& mov, WorkingStorage& work, int lastPeriod) 
     bool finalPaymentFits = true;
     // The payment of the period before k, in cents, as the pass left it.
     std::int64_t previousCents = mov.pmtArrayUnits(1);
+    bool paidOff = false;
     for (int k = 2; k <= last; ++k) {
-        work.i = k;
         const double principal =
             work.principalArray[k - 1] * growth - realFromUnits(previousCents, 2);
         work.principalArray[k] = principal;
         if (payment > principal) {
-            if (work.done == 0) {
-                work.done = 1;
+            if (!paidOff) {
+                paidOff = true;
                 mov.setPayoff(k);
                 finalPaymentFits = mov.setPmtArray(k, Decimal::fromReal(principal));
                 previousCents = mov.pmtArrayUnits(k);

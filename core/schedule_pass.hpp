@@ -8,10 +8,10 @@
 
 namespace quillon {
 
-// Sets DONE = 0 and PRINCIPALARRAY[1] = MOV:LOCATION, then for k = 2 .. lastPeriod:
+// Sets PRINCIPALARRAY[1] = MOV:LOCATION, then for k = 2 .. lastPeriod:
 //   PRINCIPALARRAY[k] = PRINCIPALARRAY[k-1] x (INTEREST + 1) - MOV:PMTARRAY[k-1]   (REAL)
 //   when PAYMENT > PRINCIPALARRAY[k] (REAL): the first such period is the payoff period
-//     (DONE = 1, MOV:PAYOFF = k, MOV:PMTARRAY[k] = PRINCIPALARRAY[k] to the cent: the balance
+//     (MOV:PAYOFF = k, MOV:PMTARRAY[k] = PRINCIPALARRAY[k] to the cent: the balance
 //     itself, without that period's interest); every later one gets payment 0 and balance 0.0;
 //   otherwise, from OLDPAYOFF on, a payment below PAYMENT is raised to PAYMENT.
 // Reads PAYMENT, INTEREST and OLDPAYOFF; leaves OLDPAYOFF and the elements of PRINCIPALARRAY

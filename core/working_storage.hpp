@@ -9,7 +9,6 @@
 #include "core/period_array.hpp"
 
 #include <cstdint>
-#include <string>
 
 namespace quillon {
 
@@ -39,35 +38,19 @@ struct WorkingStorage {
     StoredDecimal<11, 2> oldPayment;
     // Payoff period of the most recent calculation.
     std::int32_t oldPayoff = 0;
-    // 1 once the final payment has been placed during a schedule pass.
-    std::int16_t done = 0;
-    // Period index of the schedule passes.
-    std::int32_t i = 0;
 
     // Report storage.
     PeriodArray<StoredDecimal<11, 5>, kMaxPeriods> pmtInterestArray;
     PeriodArray<StoredDecimal<15, 2>, kMaxLoanYears> yearPrincipal;
     PeriodArray<StoredDecimal<15, 2>, kMaxLoanYears> yearInterest;
     StoredDecimal<15, 2> totalInterest;
-    // 1 when the amortization table is summarised by year.
-    std::int16_t yearly = 0;
-    // Period counter of the yearly summary.
-    std::int16_t x = 0;
 
     // Payment calendar.
     PeriodArray<DateNumber, kMaxPeriods> dateArray;
     PeriodArray<std::int16_t, kMaxPeriods> payArray;
 
-    // 1 when a payment editor closed with its save command.
-    std::int32_t saveRound = 0;
     // Byte copy of the working record taken each time a loan is selected for display.
     LoanRecord currentRecord;
-
-    // Year and month labels of the payment editors: YEAR1 .. YEAR31, MONTH1 .. MONTH12.
-    PeriodArray<std::int32_t, 31> year;
-    PeriodArray<std::string, 12> month;
-
-    WorkingStorage() { month.fill(std::string(10, ' ')); }
 };
 
 } // namespace quillon

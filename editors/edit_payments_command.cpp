@@ -1,34 +1,11 @@
-// The edit-payments command: calculation, the table of the loan's pay cycle, SAVEROUND.
+// The edit-payments command: calculation, then the table of the loan's pay cycle.
 #include "editors/edit_payments_command.hpp"
 
 #include "core/calculate.hpp"
-#include "editors/payment_tables.hpp"
+#include "core/payment_editor_choice.hpp"
+#include "editors/payment_table_layout.hpp"
 
 namespace quillon {
-
-void openPaymentEditor(PaymentEditor editor, LoanRecord& mov, WorkingStorage& work,
-                       PaymentTableServices services, QWidget* parent) {
-    switch (editor) {
-    case PaymentEditor::monthlyFromJanuary:
-        editPaymentTable(mov, work, services, parent);
-        return;
-    case PaymentEditor::monthly:
-        editPaymentTable2(mov, work, services, parent);
-        return;
-    case PaymentEditor::biMonthly:
-        editPaymentTableBiMonth(mov, work, services, parent);
-        return;
-    case PaymentEditor::biWeekly:
-        editPaymentTableBiWeek(mov, work, services, parent);
-        return;
-    case PaymentEditor::biAnnual:
-        editPaymentTableBiAnnual(mov, work, services, parent);
-        return;
-    case PaymentEditor::annual:
-        editPaymentTableAnnual(mov, work, services, parent);
-        return;
-    }
-}
 
 EditPaymentsResult editPaymentsCommand(const EditPaymentsContext& context) {
     const CalcOutcome outcome = calculate(context.mov, context.work, context.clock);
@@ -40,10 +17,8 @@ EditPaymentsResult editPaymentsCommand(const EditPaymentsContext& context) {
                                                .defaultButton = button::ok});
         return {outcome, false};
     }
-    context.work.saveRound = 0;
-    openPaymentEditor(choosePaymentTable(context.mov), context.mov, context.work, context.services,
-                      context.parent);
-    return {outcome, context.work.saveRound == 1};
+    return {outcome, runPaymentTable(paymentTableLayout(choosePaymentTable(context.mov)),
+                                     context.mov, context.work, context.services, context.parent)};
 }
 
 } // namespace quillon

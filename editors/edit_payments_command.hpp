@@ -7,18 +7,12 @@
 #include "core/calc_outcome.hpp"
 #include "core/clock.hpp"
 #include "core/loan_record.hpp"
-#include "core/payment_editor_choice.hpp"
 #include "core/working_storage.hpp"
 #include "editors/payment_table_window.hpp"
 
 class QWidget;
 
 namespace quillon {
-
-// Opens the payment table of `editor` modally over `parent` on the working loan and returns
-// when it has closed; SAVEROUND is 1 when it closed with Save.
-void openPaymentEditor(PaymentEditor editor, LoanRecord& mov, WorkingStorage& work,
-                       PaymentTableServices services, QWidget* parent = nullptr);
 
 struct EditPaymentsContext {
     LoanRecord& mov;
@@ -36,9 +30,8 @@ struct EditPaymentsResult {
 };
 
 // Computes the loan; a loan the calculation refuses opens no table, its reason is shown under
-// "Edit Payments" and nothing is saved. Otherwise sets SAVEROUND to 0, opens the table of the
-// pay cycle the calculation resolved and tells whether it was closed with Save
-// (SAVEROUND = 1).
+// "Edit Payments" and nothing is saved. Otherwise opens the table of the pay cycle the
+// calculation resolved and tells whether it was closed with Save.
 EditPaymentsResult editPaymentsCommand(const EditPaymentsContext& context);
 
 } // namespace quillon

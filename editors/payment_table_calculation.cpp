@@ -16,29 +16,29 @@ constexpr std::size_t kMonthLabelWidth = 10;
 } // namespace
 
 CalcOutcome paymentTableCalculation(const PaymentTableLayout& layout, LoanRecord& mov,
-                                    WorkingStorage& work) {
+                                    WorkingStorage& work, PaymentTableLabels& labels) {
     const int last = layout.passEnd == PassEnd::period360 ? kMonthlyLastPeriod : work.noPayments;
     CalcOutcome outcome = schedulePass(mov, work, last);
     work.oldPayoff = mov.payoff();
     if (layout.headings != Headings::fixedTexts) {
-        setPaymentTableLabels(mov, work, layout.yearLabelCount());
+        setPaymentTableLabels(mov, labels, layout.yearLabelCount());
     }
     return outcome;
 }
 
-void setPaymentTableLabels(const LoanRecord& mov, WorkingStorage& work, int yearCount) {
+void setPaymentTableLabels(const LoanRecord& mov, PaymentTableLabels& labels, int yearCount) {
     const int firstYear = year(mov.value());
     for (int n = 1; n <= yearCount; ++n) {
-        work.year[n] = firstYear + n - 1;
+        labels.year[n] = firstYear + n - 1;
     }
     const int firstMonth = month(mov.value());
-    work.month[1] = padded(std::to_string(firstMonth), kMonthLabelWidth);
+    labels.month[1] = padded(std::to_string(firstMonth), kMonthLabelWidth);
     if (firstMonth < 1 || firstMonth > 12) {
         return;
     }
     for (int j = 1; j <= 12; ++j) {
         const int calendarMonth = (firstMonth + j - 2) % 12 + 1;
-        work.month[j] = padded(monthName(calendarMonth), kMonthLabelWidth);
+        labels.month[j] = padded(monthName(calendarMonth), kMonthLabelWidth);
     }
 }
 

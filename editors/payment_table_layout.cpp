@@ -250,6 +250,25 @@ const PaymentTableLayout& annualLayout() {
     return layout;
 }
 
+const PaymentTableLayout& paymentTableLayout(PaymentEditor table) {
+    switch (table) {
+    case PaymentEditor::monthlyFromJanuary:
+        return monthlyFromJanuaryLayout();
+    case PaymentEditor::monthly:
+        return monthlyLayout();
+    case PaymentEditor::biMonthly:
+        return biMonthlyLayout();
+    case PaymentEditor::biWeekly:
+        return biWeeklyLayout();
+    case PaymentEditor::biAnnual:
+        return biAnnualLayout();
+    case PaymentEditor::annual:
+        return annualLayout();
+    }
+    // Every table has its case above; the compiler says so when one is added.
+    return monthlyLayout();
+}
+
 int loanYear(const PaymentTableLayout& layout, int tab, int band, int column) {
     return layout.yearsPerTab() * (tab - 1) + PaymentTableLayout::yearsPerBand * (band - 1) +
            column;

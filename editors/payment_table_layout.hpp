@@ -8,6 +8,7 @@
 // y = firstRowY + 12 (r - 1); cells 36 x 10; row headings at x 13.
 #pragma once
 
+#include "core/payment_editor_choice.hpp"
 #include "ui/window_definition.hpp"
 
 #include <QString>
@@ -63,12 +64,19 @@ struct PaymentTableLayout {
     int yearLabelCount() const;
 };
 
-const PaymentTableLayout& monthlyFromJanuaryLayout(); // editPaymentTable
-const PaymentTableLayout& monthlyLayout();            // editPaymentTable2
+// Monthly loans (and every cycle without a table of its own) whose first payment falls in
+// January: each column is one calendar year.
+const PaymentTableLayout& monthlyFromJanuaryLayout();
+// Monthly loans starting in any other month, or without a date: each column is a loan year
+// that spans two calendar years.
+const PaymentTableLayout& monthlyLayout();
 const PaymentTableLayout& biMonthlyLayout();
 const PaymentTableLayout& biWeeklyLayout();
 const PaymentTableLayout& biAnnualLayout();
 const PaymentTableLayout& annualLayout();
+
+// The layout of the table choosePaymentTable picked.
+const PaymentTableLayout& paymentTableLayout(PaymentEditor table);
 
 // One cell of a grid: tab t (1 ..), band b (1 ..), column c (1 .. 10), row r (1 ..
 // periodsPerYear) within the column.

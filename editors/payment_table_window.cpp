@@ -124,14 +124,14 @@ void PaymentTableWindow::bindControls() {
         return;
     }
     for (int r = 1; r <= 12; ++r) {
-        form_->bind(QStringLiteral("?MONTH") + QString::number(r), bindText(work_.month[r]));
+        form_->bind(QStringLiteral("?MONTH") + QString::number(r), bindText(labels_.month[r]));
     }
     const int columns = layout_.yearsPerTab() * static_cast<int>(layout_.tabs.size());
     for (int g = 1; g <= columns; ++g) {
-        form_->bind(yearUseName(g), std::make_unique<YearLabelBinding>(work_.year[g]));
+        form_->bind(yearUseName(g), std::make_unique<YearLabelBinding>(labels_.year[g]));
         if (layout_.headings == Headings::spanningYears) {
             form_->bind(yearUseName(g + 1) + ":2",
-                        std::make_unique<YearLabelBinding>(work_.year[g + 1]));
+                        std::make_unique<YearLabelBinding>(labels_.year[g + 1]));
         }
     }
 }
@@ -149,7 +149,7 @@ void PaymentTableWindow::onAccepted(const QString& useName) {
 }
 
 bool PaymentTableWindow::calculation() {
-    const CalcOutcome outcome = paymentTableCalculation(layout_, mov_, work_);
+    const CalcOutcome outcome = paymentTableCalculation(layout_, mov_, work_, labels_);
     if (!outcome.ok()) {
         services_.messages.show(Message{.title = layout_.caption.toStdString(),
                                         .text = outcome.reason(),
@@ -172,7 +172,6 @@ void PaymentTableWindow::saveCommand() {
         form_->refresh();
         return;
     }
-    work_.saveRound = 1;
     accept();
 }
 
@@ -185,7 +184,7 @@ void PaymentTableWindow::helpCommand() {
     services_.help.showTopic(QString::fromLatin1(kHelpTopic));
 }
 
-void runPaymentTable(const PaymentTableLayout& layout, LoanRecord& mov, WorkingStorage& work,
+bool runPaymentTable(const PaymentTableLayout& layout, LoanRecord& mov, WorkingStorage& work,
                      PaymentTableServices services, QWidget* parent) {
     // Closing without Save abandons what was done in the table. The table edits the working
     // loan in place, so the loan is put back as it was when the table opened: amounts nobody
@@ -193,10 +192,12 @@ void runPaymentTable(const PaymentTableLayout& layout, LoanRecord& mov, WorkingS
     const auto movBefore = std::make_unique<LoanRecord>(mov);
     const auto workBefore = std::make_unique<WorkingStorage>(work);
     PaymentTableWindow window(layout, mov, work, services, parent);
-    if (window.exec() != QDialog::Accepted) {
-        mov = *movBefore;
-        work = *workBefore;
+    if (window.exec() == QDialog::Accepted) {
+        return true;
     }
+    mov = *movBefore;
+    work = *workBefore;
+    return false;
 }
 
 } // namespace quillon

@@ -14,6 +14,7 @@
 
 #include "core/loan_record.hpp"
 #include "core/working_storage.hpp"
+#include "editors/payment_table_calculation.hpp"
 #include "editors/payment_table_layout.hpp"
 #include "support/message_box.hpp"
 #include "ui/help_viewer.hpp"
@@ -39,6 +40,8 @@ public:
                        PaymentTableServices services, QWidget* parent = nullptr);
 
     WindowForm& form() const { return *form_; }
+    // The year and month labels the last recalculation gave.
+    const PaymentTableLabels& labels() const { return labels_; }
     const PaymentTableLayout& layout() const { return layout_; }
 
 private:
@@ -57,14 +60,15 @@ private:
     LoanRecord& mov_;
     WorkingStorage& work_;
     PaymentTableServices services_;
+    PaymentTableLabels labels_;
     WindowForm* form_;
 };
 
-// Runs a payment-table window modally on the working loan and returns when it has closed: by
-// Save (SAVEROUND = 1, the recalculated schedule in the working loan), or without it (title
-// bar, Escape): then the working loan and storage are exactly as they were before the window
-// opened, SAVEROUND included.
-void runPaymentTable(const PaymentTableLayout& layout, LoanRecord& mov, WorkingStorage& work,
+// Runs a payment-table window modally on the working loan and returns when it has closed: true
+// by Save (the recalculated schedule in the working loan), false without it (title bar,
+// Escape): then the working loan and storage are exactly as they were before the window
+// opened.
+bool runPaymentTable(const PaymentTableLayout& layout, LoanRecord& mov, WorkingStorage& work,
                      PaymentTableServices services, QWidget* parent = nullptr);
 
 } // namespace quillon

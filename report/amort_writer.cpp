@@ -88,18 +88,19 @@ void addYearRows(const LoanRecord& mov, const WorkingStorage& work,
 
 } // namespace
 
-AmortForm amortForm(const LoanRecord& mov, const WorkingStorage& work) {
-    if (work.yearly == 1) {
+AmortForm amortForm(const LoanRecord& mov, bool yearly) {
+    if (yearly) {
         return AmortForm::Yearly;
     }
     return sameText(mov.payCycle(), "Monthly") ? AmortForm::ByDate : AmortForm::ByNumber;
 }
 
-std::vector<std::string> amortLines(const LoanRecord& mov, const WorkingStorage& work) {
+std::vector<std::string> amortLines(const LoanRecord& mov, const WorkingStorage& work,
+                                    bool yearly) {
     std::vector<std::string> lines;
     lines.push_back("Starting Principal = " + formatReal(work.principalArray[1], "n15.2"));
     lines.emplace_back();
-    const AmortForm form = amortForm(mov, work);
+    const AmortForm form = amortForm(mov, yearly);
     switch (form) {
     case AmortForm::Yearly:
         lines.emplace_back(kYearlyHeader);

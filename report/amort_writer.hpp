@@ -14,14 +14,15 @@ namespace quillon {
 
 enum class AmortForm { Yearly, ByDate, ByNumber };
 
-// YEARLY = 1 gives the yearly form; else pay cycle "Monthly" (exact) the form by date; else
+// `yearly` gives the yearly form; else pay cycle "Monthly" (exact) the form by date; else
 // the form by payment number.
-AmortForm amortForm(const LoanRecord& mov, const WorkingStorage& work);
+AmortForm amortForm(const LoanRecord& mov, bool yearly);
 
-// The lines of the table from the results of the report pass and the year sums. The rows of a
-// payment-by-payment form end after the period whose following balance is zero, at the latest
-// after NOPAYMENTS; the yearly rows end after the year whose remaining balance is zero, at the
-// latest after MOV:CATEGORY years. A REAL counts as zero when its magnitude is below 2^-50.
-std::vector<std::string> amortLines(const LoanRecord& mov, const WorkingStorage& work);
+// The lines of the table, summarised by loan year when `yearly`, from the results of the report
+// pass and the year sums. The rows of a payment-by-payment form end after the period whose
+// following balance is zero, at the latest after NOPAYMENTS; the yearly rows end after the year
+// whose remaining balance is zero, at the latest after MOV:CATEGORY years. A REAL counts as zero
+// when its magnitude is below 2^-50.
+std::vector<std::string> amortLines(const LoanRecord& mov, const WorkingStorage& work, bool yearly);
 
 } // namespace quillon

@@ -8,7 +8,8 @@
 
 namespace quillon {
 
-AmortizationTable amortizationTable(LoanRecord& mov, WorkingStorage& work, const Clock& clock) {
+AmortizationTable amortizationTable(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
+                                    bool yearly) {
     figureDates(mov, work, clock);
     if (CalcOutcome calculated = calculate(mov, work, clock); !calculated.ok()) {
         return {std::move(calculated), {}};
@@ -17,7 +18,7 @@ AmortizationTable amortizationTable(LoanRecord& mov, WorkingStorage& work, const
         return {std::move(walked), {}};
     }
     yearSums(mov, work);
-    return {CalcOutcome::done(), amortLines(mov, work)};
+    return {CalcOutcome::done(), amortLines(mov, work, yearly)};
 }
 
 } // namespace quillon

@@ -22,6 +22,8 @@ struct AmortizationTable {
 // Expects the loan to have been calculated once already (as showing it does): the calendar
 // works with the NOPAYMENTS that calculation left. Changes the working record's payment table
 // and payoff period as the calculation does; nothing is stored.
-AmortizationTable amortizationTable(LoanRecord& mov, WorkingStorage& work, const Clock& clock);
+// The table is summarised by loan year when `yearly`.
+AmortizationTable amortizationTable(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
+                                    bool yearly);
 
 } // namespace quillon

@@ -57,7 +57,8 @@ LoanChartSeries loanChartSeries(const LoanRecord& mov, const WorkingStorage& wor
         series.outcome = std::move(shown);
         return series;
     }
-    if (AmortizationTable table = amortizationTable(*loan, *loanWork, clock); !table.outcome.ok()) {
+    if (AmortizationTable table = amortizationTable(*loan, *loanWork, clock, false);
+        !table.outcome.ok()) {
         series.outcome = std::move(table.outcome);
         return series;
     }

@@ -21,7 +21,6 @@ CalcOutcome reportPass(LoanRecord& mov, WorkingStorage& work) {
     work.principalArray.fill(0.0);
     work.yearInterest.fill(StoredDecimal<15, 2>());
     work.yearPrincipal.fill(StoredDecimal<15, 2>());
-    work.done = 0;
     const std::int32_t last = std::min(work.noPayments, kMaxPeriods);
     CalcOutcome pass = schedulePass(mov, work, last);
     if (!pass.ok()) {
@@ -47,8 +46,8 @@ CalcOutcome reportPass(LoanRecord& mov, WorkingStorage& work) {
 }
 
 void yearSums(const LoanRecord& mov, WorkingStorage& work) {
-    work.i = 1;
-    work.x = 1;
+    // The periods run on across the years: each year takes the next p of them.
+    int period = 1;
     const int years = std::min<int>(mov.category(), kMaxLoanYears);
     for (int y = 1; y <= years; ++y) {
         work.yearInterest[y] = StoredDecimal<15, 2>();
@@ -56,16 +55,16 @@ void yearSums(const LoanRecord& mov, WorkingStorage& work) {
         // Decimal division, then REAL.
         const double p =
             (Decimal::fromInteger(work.noPayments) / Decimal::fromInteger(mov.category())).toReal();
-        for (double counter = 0.0; counter < p && work.x <= kMaxPeriods;) {
+        for (double counter = 0.0; counter < p && period <= kMaxPeriods;) {
             counter += 1.0;
-            const int k = work.x;
+            const int k = period;
             // Decimal, each stored to the cent. A year holds at most 1560 payments of at most 9
             // integer digits: its 13 integer digits cannot overflow.
             [[maybe_unused]] const bool interestFits =
                 work.yearInterest[y].storeSum(work.yearInterest[y], work.pmtInterestArray[k]);
             [[maybe_unused]] const bool paymentsFit =
                 work.yearPrincipal[y].storeSum(work.yearPrincipal[y], mov.pmtArrayStored(k));
-            work.x = static_cast<std::int16_t>(work.x + 1);
+            ++period;
         }
     }
 }

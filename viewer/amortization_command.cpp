@@ -10,8 +10,8 @@
 namespace quillon {
 
 CalcOutcome amortizationCommand(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
-                                const AmortWindowSettings& viewer, QWidget* parent) {
-    const AmortizationTable table = amortizationTable(mov, work, clock);
+                                bool yearly, const AmortWindowSettings& viewer, QWidget* parent) {
+    const AmortizationTable table = amortizationTable(mov, work, clock, yearly);
     if (!table.outcome.ok()) {
         viewer.messages.show(Message{"Amortization Table", table.outcome.reason(),
                                      MessageIcon::exclamation, button::ok, button::ok});
@@ -28,7 +28,9 @@ CalcOutcome amortizationCommand(LoanRecord& mov, WorkingStorage& work, const Clo
     }
     AmortWindowSettings identified = viewer;
     identified.heading = [&mov, &clock] { return printHeading(mov, clock); };
-    identified.exportCsv = [&mov, &work, &clock] { return scheduleCsv(mov, work, clock); };
+    identified.exportCsv = [&mov, &work, &clock, yearly] {
+        return scheduleCsv(mov, work, clock, yearly);
+    };
     identified.exportName = exportFileName(mov);
     amortWindow(identified, parent);
     return table.outcome;

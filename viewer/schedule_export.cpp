@@ -9,14 +9,14 @@
 
 namespace quillon {
 
-ScheduleCsv scheduleCsv(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock) {
+ScheduleCsv scheduleCsv(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock,
+                        bool yearly) {
     auto loan = std::make_unique<LoanRecord>(mov);
     auto loanWork = std::make_unique<WorkingStorage>(work);
-    const AmortizationTable table = amortizationTable(*loan, *loanWork, clock);
+    const AmortizationTable table = amortizationTable(*loan, *loanWork, clock, yearly);
     if (!table.outcome.ok()) {
         return {table.outcome, {}};
     }
-    const bool yearly = loanWork->yearly != 0;
     return {CalcOutcome::done(), scheduleCsvLines(scheduleRows(*loan, *loanWork, yearly), yearly)};
 }
 

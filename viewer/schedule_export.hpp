@@ -18,10 +18,11 @@ struct ScheduleCsv {
     std::vector<std::string> lines;
 };
 
-// The CSV of the table the amortization command shows for `mov` (by loan year when the table
-// is yearly), computed on copies: nothing of the loan shown changes. Refused with the
-// calculation's own sentence when the table is.
-ScheduleCsv scheduleCsv(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock);
+// The CSV of the table the amortization command shows for `mov` (by loan year when `yearly`),
+// computed on copies: nothing of the loan shown changes. Refused with the calculation's own
+// sentence when the table is.
+ScheduleCsv scheduleCsv(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock,
+                        bool yearly);
 
 // The name the save dialog proposes: the loan's name with ".csv" ("schedule.csv" for a loan
 // without a name), characters a file name cannot hold replaced by '_'.

@@ -13,7 +13,6 @@ void startUp(MainWindow& window, const MainWindowServices& services,
     services.help.setHelpFile(QStringLiteral("tolva.hlp"));
     filmSplash(options.splashTime);
     // The amortization file's name, amort.txt, is the report viewer's kAmortFileName.
-    services.work.yearly = 0;
     window.restorePlacement();
     window.show();
     window.adaptToWidth();

@@ -18,7 +18,7 @@ struct KestrumOptions {
 };
 
 // Start-up: the main window from its definition, the help file, the splash (the program goes
-// on once it has closed), YEARLY = 0, the window placed where it was left and shown with its
+// on once it has closed), the window placed where it was left and shown with its
 // icon, the scaled placement when the window is wider than its design width, the list's tab, the
 // choice of the portfolio (the one named on the command line when it opens, else the usual
 // choice), its opening with its first loan shown, a redraw and, when the choice created a new

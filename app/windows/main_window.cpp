@@ -600,8 +600,8 @@ void MainWindow::amortizationCommand() {
                                             parent);
     };
     viewer.openCharts = [this](QWidget* over) { chartsCommand(over); };
-    controller_.commandCalculated(
-        quillon::amortizationCommand(services_.mov, services_.work, services_.clock, viewer, this));
+    controller_.commandCalculated(quillon::amortizationCommand(
+        services_.mov, services_.work, services_.clock, yearly_, viewer, this));
     redrawLoanFields();
 }
 
@@ -637,7 +637,7 @@ void MainWindow::editPaymentsCommand() {
 }
 
 void MainWindow::toggleYearly() {
-    services_.work.yearly = services_.work.yearly == 0 ? 1 : 0;
+    yearly_ = !yearly_;
 }
 
 void MainWindow::updateTotals() {

@@ -60,6 +60,8 @@ public:
 
     PortfolioController& controller() { return controller_; }
     WindowForm& form() const { return *form_; }
+    // True while "Show only Yearly" is ticked: the amortization table comes by loan year.
+    bool yearlyTable() const { return yearly_; }
     // The menu item with this use name ("?FILMNEW"); nullptr when there is none.
     QAction* action(const QString& useName) const;
 
@@ -140,6 +142,8 @@ private:
     // Whether totals_ belongs to the loan shown.
     bool totalsCurrent_ = false;
     bool addHintPending_ = false;
+    // "Show only Yearly": the amortization table is summarised by loan year.
+    bool yearly_ = false;
 };
 
 } // namespace quillon

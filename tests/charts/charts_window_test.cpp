@@ -122,7 +122,7 @@ private slots:
 
         LoanRecord mov = *s.mov;
         auto work = std::make_unique<WorkingStorage>(*s.work);
-        QVERIFY(amortizationTable(mov, *work, testing::fixedToday()).outcome.ok());
+        QVERIFY(amortizationTable(mov, *work, testing::fixedToday(), false).outcome.ok());
         const auto rows = scheduleRows(mov, *work, false);
         const auto years = scheduleRows(mov, *work, true);
 

@@ -120,7 +120,6 @@ TEST_F(Calculation, ScheduleEndsWithTheBalanceAsFinalPayment) {
     ASSERT_TRUE(run({}).ok());
     EXPECT_EQ(mov.payoff(), 360);
     EXPECT_EQ(work.oldPayoff, 360);
-    EXPECT_EQ(work.done, 1);
     EXPECT_EQ(work.principalArray[1], 200000.0);
     const double last = work.principalArray[360];
     EXPECT_LT(last, 1264.14);
@@ -138,7 +137,6 @@ TEST_F(Calculation, ScheduleEndsWithTheBalanceAsFinalPayment) {
 // period is found, the preset NOPAYMENTS stays and the last payment is the regular one.
 TEST_F(Calculation, WeeklyPaymentRoundedBelowTheAnnuityNeverPaysOff) {
     ASSERT_TRUE(run({.amount = "200004", .cycle = "Weekly"}).ok());
-    EXPECT_EQ(work.done, 0);
     EXPECT_EQ(mov.payoff(), 1560);
     EXPECT_EQ(mov.pmtArray(1560), dec("291.12"));
     EXPECT_GT(work.principalArray[1560], 291.12);
@@ -215,7 +213,6 @@ TEST_F(Calculation, OnePeriodRunsNoPass) {
     EXPECT_EQ(mov.payoff(), 1);
     EXPECT_EQ(work.payment.value(), dec("1050"));
     EXPECT_EQ(work.principalArray[2], 0.0);
-    EXPECT_EQ(work.done, 0);
 }
 
 TEST_F(Calculation, PayoffDateCountsPeriodsOf365OverSDays) {

@@ -32,7 +32,6 @@ TEST_F(SchedulePass, RunsToItsOwnLastPeriodWithoutClearing) {
     EXPECT_EQ(work.principalArray[400], 123.0);
     EXPECT_EQ(work.principalArray[361], 0.0);
     EXPECT_EQ(mov.payoff(), 180);
-    EXPECT_EQ(work.i, 360);
     // Past the payoff period the payments are cleared, as far as the pass goes.
     EXPECT_EQ(mov.pmtArrayUnits(250), 0);
     for (int k = 1; k <= 180; ++k) {
@@ -46,22 +45,18 @@ TEST_F(SchedulePass, LeavesOldPayoffAndAnUnfoundPayoff) {
     mov.setPayoff(4321);
     ASSERT_TRUE(schedulePass(mov, work, 180).ok());
     EXPECT_EQ(mov.pmtArrayUnits(20), 0);
-    EXPECT_EQ(work.done, 0);
     EXPECT_EQ(mov.payoff(), 4321);
     EXPECT_EQ(work.oldPayoff, 180);
 }
 
 TEST_F(SchedulePass, ShortAndOverlongLastPeriods) {
-    work.done = 1;
     work.principalArray[1] = 5.0;
     work.principalArray[2] = 7.0;
     ASSERT_TRUE(schedulePass(mov, work, 1).ok());
-    EXPECT_EQ(work.done, 0);
     EXPECT_EQ(work.principalArray[1], 200000.0);
     EXPECT_EQ(work.principalArray[2], 7.0);
     // Beyond the period arrays the pass stops at 1560.
     ASSERT_TRUE(schedulePass(mov, work, 5000).ok());
-    EXPECT_EQ(work.i, 1560);
     EXPECT_EQ(work.principalArray[1561], 0.0);
 }
 

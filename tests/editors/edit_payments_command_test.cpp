@@ -226,7 +226,6 @@ void EditPaymentsCommandTest::payCycleAndFirstMonthChooseTheTable() {
     QCOMPARE(
         program.seen->payment,
         QString::fromStdString(formatDecimal(program.work->payment.value(), "n11.2")).trimmed());
-    QCOMPARE(program.work->saveRound, 0);
     QVERIFY(program.messages.shown().empty());
 }
 
@@ -238,15 +237,13 @@ void EditPaymentsCommandTest::refusedLoanOpensNoTable() {
     QVERIFY(program.mov.setAuthor(money("5")));
     program.mov.setCategory(31);
     program.mov.setPayCycle("Weekly");
-    program.work->saveRound = 7;
     QVERIFY(!program.editPayments([](PaymentTableWindow&) {}));
+    // Nothing of the command ran past the calculation.
     QVERIFY(!program.seen.has_value());
     QCOMPARE(program.messages.shown().size(), std::size_t{1});
     QCOMPARE(program.messages.last().title, std::string("Edit Payments"));
     QVERIFY2(QString::fromStdString(program.messages.last().text).contains("1560"),
              program.messages.last().text.c_str());
-    // Nothing of the command ran past the calculation.
-    QCOMPARE(program.work->saveRound, 7);
 }
 
 void EditPaymentsCommandTest::saveWithoutEditsStoresANewVersion() {
@@ -258,7 +255,6 @@ void EditPaymentsCommandTest::saveWithoutEditsStoresANewVersion() {
     QCOMPARE(liveBefore[0].paymentChanged(), std::uint8_t{0});
 
     QVERIFY(program.editPayments([](PaymentTableWindow& table) { press(table, "?ROUNDSAVE"); }));
-    QCOMPARE(program.work->saveRound, 1);
     const auto after = recordsIn(program.portfolio());
     // The stored version is marked and the loan is added again.
     QCOMPARE(after.size(), before.size() + 1);
@@ -372,7 +368,6 @@ void EditPaymentsCommandTest::closingWithoutSaveDiscardsWhatWasDoneInTheTable() 
     QCOMPARE(program.work->totalPayment.value(), results.totalPayment.value());
     QCOMPARE(program.work->remainingPrincipal.value(), results.remainingPrincipal.value());
     QCOMPARE(program.work->payoffDate, results.payoffDate);
-    QCOMPARE(program.work->saveRound, 0);
     const auto fileAfter = recordsIn(program.portfolio());
     QCOMPARE(fileAfter.size(), fileBefore.size());
 

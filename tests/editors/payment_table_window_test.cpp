@@ -114,8 +114,8 @@ private slots:
     void loweredPaymentBeforeOldPayoffStaysAndLaterPeriodsAreRestored();
     void balanceEqualToPaymentDoesNotEndTheSchedule();
     void resetRefillsEveryPeriodWithoutRecalculating();
-    void saveRecalculatesSetsSaveRoundAndCloses();
-    void saveWithoutEditsStillSetsSaveRound();
+    void saveRecalculatesAndClosesAccepted();
+    void saveWithoutEditsStillClosesAccepted();
     void helpOpensTheEditingTopic();
     void f1OpensTheEditingTopic();
     void saveAfterARefusedRecalculationKeepsTheWindowOpen();
@@ -480,7 +480,7 @@ void PaymentTableWindowTest::marchStartLabelsLoanYearsAcrossTwoCalendarYears() {
     QCOMPARE(table.window->form().placement("?YEAR2:2").y, 73);
     QCOMPARE(table.shown("?YEAR30"), QStringLiteral("2053-"));
     QCOMPARE(table.shown("?YEAR31:2"), QStringLiteral("2054"));
-    QCOMPARE(table.loan.work->year[31], 2054);
+    QCOMPARE(table.window->labels().year[31], 2054);
 
     // A December start: December, January, ..., November.
     table.loan.mov.setValue(firstOf(12, 2024));
@@ -588,23 +588,22 @@ void PaymentTableWindowTest::resetRefillsEveryPeriodWithoutRecalculating() {
     // What closing without Save then does is the editor's run: edit_payments_command_test.
 }
 
-void PaymentTableWindowTest::saveRecalculatesSetsSaveRoundAndCloses() {
+void PaymentTableWindowTest::saveRecalculatesAndClosesAccepted() {
     OpenTable table({}, monthlyFromJanuaryLayout());
     typeIntoCell(*table.window, 12, "250000");
     press(*table.window, "?ROUNDSAVE");
     QVERIFY(!table.window->isVisible());
-    QCOMPARE(table.loan.work->saveRound, 1);
+    QCOMPARE(table.window->result(), int{QDialog::Accepted});
     QCOMPARE(table.loan.pmt(12), money("250000"));
     QCOMPARE(table.loan.mov.payoff(), 13);
     QCOMPARE(table.loan.pmt(13), money("-50971.36"));
 }
 
-void PaymentTableWindowTest::saveWithoutEditsStillSetsSaveRound() {
+void PaymentTableWindowTest::saveWithoutEditsStillClosesAccepted() {
     OpenTable table({.cycle = "Bi-Monthly"}, biMonthlyLayout());
-    table.loan.work->saveRound = 0;
     press(*table.window, "?ROUNDSAVE");
     QVERIFY(!table.window->isVisible());
-    QCOMPARE(table.loan.work->saveRound, 1);
+    QCOMPARE(table.window->result(), int{QDialog::Accepted});
     QCOMPARE(table.loan.mov.payoff(), 720);
 }
 
@@ -636,7 +635,6 @@ void PaymentTableWindowTest::saveAfterARefusedRecalculationKeepsTheWindowOpen() 
     // The loan of scheduleBeyondEveryFigureIsTold: without its first payment the balance
     // outgrows every figure, and the pass refuses the schedule.
     OpenTable table({.amount = "100000.10", .rate = "7500"}, monthlyFromJanuaryLayout());
-    table.loan.work->saveRound = 0;
     const QString firstPayment = table.text(1);
     typeIntoCell(*table.window, 1, "0");
     press(*table.window, "?ROUNDSAVE");
@@ -644,14 +642,14 @@ void PaymentTableWindowTest::saveAfterARefusedRecalculationKeepsTheWindowOpen() 
     QVERIFY2(QString::fromStdString(table.messages.last().text).contains("balance"),
              table.messages.last().text.c_str());
     QVERIFY(table.window->isVisible());
-    QCOMPARE(table.loan.work->saveRound, 0);
+    QCOMPARE(table.window->result(), int{QDialog::Rejected});
     QCOMPARE(table.text(1), QStringLiteral("0.00"));
 
     // Mended, Save goes through.
     typeIntoCell(*table.window, 1, firstPayment);
     press(*table.window, "?ROUNDSAVE");
     QVERIFY(!table.window->isVisible());
-    QCOMPARE(table.loan.work->saveRound, 1);
+    QCOMPARE(table.window->result(), int{QDialog::Accepted});
 }
 
 void PaymentTableWindowTest::scheduleBeyondEveryFigureIsTold() {
@@ -707,7 +705,7 @@ void PaymentTableWindowTest::badInputIsRefusedAndTheAmountKept() {
     typeIntoCell(*table.window, 6, typed);
     press(*table.window, "?ROUNDSAVE");
     QVERIFY(table.window->isVisible());
-    QCOMPARE(table.loan.work->saveRound, 0);
+    QCOMPARE(table.window->result(), int{QDialog::Rejected});
     QCOMPARE(table.loan.pmt(6), money("1264.14"));
 }
 

@@ -33,9 +33,8 @@ std::string tableBytes(const LoanEntry& loan, bool yearly) {
     LoanRecord mov;
     WorkingStorage work;
     testing::fill(mov, loan);
-    work.yearly = yearly ? 1 : 0;
     EXPECT_TRUE(calculate(mov, work, testing::fixedToday()).ok());
-    const AmortizationTable table = amortizationTable(mov, work, testing::fixedToday());
+    const AmortizationTable table = amortizationTable(mov, work, testing::fixedToday(), yearly);
     EXPECT_TRUE(table.outcome.ok());
     std::string bytes;
     for (const std::string& line : table.lines) {

@@ -27,9 +27,8 @@ protected:
     // Shows the loan (one calculation), then runs the amortization command.
     std::vector<std::string> table(const LoanEntry& loan, bool yearly = false) {
         testing::fill(mov, loan);
-        work.yearly = yearly ? 1 : 0;
         EXPECT_TRUE(calculate(mov, work, testing::fixedToday()).ok());
-        AmortizationTable result = amortizationTable(mov, work, testing::fixedToday());
+        AmortizationTable result = amortizationTable(mov, work, testing::fixedToday(), yearly);
         EXPECT_TRUE(result.outcome.ok()) << result.outcome.reason();
         return result.lines;
     }
@@ -142,7 +141,6 @@ TEST_F(Amortization, HalfMonthlyBiWeeklyByNumber) {
 // the row after period 1560 reads 0.00, as does year 30.
 TEST_F(Amortization, WeeklyScheduleThatNeverPaysOff) {
     const auto body = rows(table({.amount = "200004", .cycle = "Weekly"}));
-    EXPECT_EQ(work.done, 0);
     EXPECT_EQ(mov.payoff(), 1560);
     ASSERT_EQ(body.size(), 1560u);
     EXPECT_EQ(column(body[1558], 66, 15), formatReal(work.principalArray[1560], "n15.2"));
@@ -167,9 +165,9 @@ TEST_F(Amortization, RunningTwiceWritesTheSameTable) {
     testing::fill(mov, {.extra = "250"});
     ASSERT_TRUE(calculate(mov, work, testing::fixedToday()).ok());
     ASSERT_TRUE(mov.setPmtArray(7, dec("10000")));
-    const AmortizationTable first = amortizationTable(mov, work, testing::fixedToday());
+    const AmortizationTable first = amortizationTable(mov, work, testing::fixedToday(), false);
     const LoanRecord afterFirst = mov;
-    const AmortizationTable second = amortizationTable(mov, work, testing::fixedToday());
+    const AmortizationTable second = amortizationTable(mov, work, testing::fixedToday(), false);
     ASSERT_TRUE(first.outcome.ok());
     EXPECT_EQ(first.lines, second.lines);
     EXPECT_EQ(mov, afterFirst);
@@ -179,7 +177,7 @@ TEST_F(Amortization, RunningTwiceWritesTheSameTable) {
 TEST_F(Amortization, RefusesInterestBeyondItsField) {
     testing::fill(mov, {.amount = "500000000", .rate = "6"});
     ASSERT_TRUE(calculate(mov, work, testing::fixedToday()).ok());
-    const AmortizationTable result = amortizationTable(mov, work, testing::fixedToday());
+    const AmortizationTable result = amortizationTable(mov, work, testing::fixedToday(), false);
     EXPECT_EQ(result.outcome.reason(),
               "The interest of payment 1 is too large for the table: at most 6 digits before the "
               "decimal point.");

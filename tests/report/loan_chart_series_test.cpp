@@ -120,7 +120,7 @@ TEST(LoanChartSeries, AreTheScheduleAndThePlainScheduleForEveryPayCycle) {
 
         LoanRecord mov = *s.mov;
         auto work = std::make_unique<WorkingStorage>(*s.work);
-        ASSERT_TRUE(amortizationTable(mov, *work, testing::fixedToday()).outcome.ok());
+        ASSERT_TRUE(amortizationTable(mov, *work, testing::fixedToday(), false).outcome.ok());
         const auto rows = scheduleRows(mov, *work, false);
         const auto years = scheduleRows(mov, *work, true);
 

@@ -39,8 +39,7 @@ struct TableText {
 TableText tableOf(const Shown& loan, bool yearly) {
     LoanRecord mov = *loan.mov;
     auto work = std::make_unique<WorkingStorage>(*loan.work);
-    work->yearly = yearly ? 1 : 0;
-    const AmortizationTable table = amortizationTable(mov, *work, testing::fixedToday());
+    const AmortizationTable table = amortizationTable(mov, *work, testing::fixedToday(), yearly);
     EXPECT_TRUE(table.outcome.ok());
     TableText text;
     for (std::size_t i = 3; i + 2 < table.lines.size(); ++i) {
@@ -212,8 +211,7 @@ TEST(ScheduleRows, AreTheRowsOfTheTableNumberForNumber) {
             const TableText table = tableOf(s, yearly);
             LoanRecord mov = *s.mov;
             auto work = std::make_unique<WorkingStorage>(*s.work);
-            work->yearly = yearly ? 1 : 0;
-            ASSERT_TRUE(amortizationTable(mov, *work, testing::fixedToday()).outcome.ok());
+            ASSERT_TRUE(amortizationTable(mov, *work, testing::fixedToday(), yearly).outcome.ok());
             const std::vector<ScheduleRow> rows = scheduleRows(mov, *work, yearly);
             ASSERT_EQ(rows.size(), table.rows.size());
             for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -86,7 +86,7 @@ struct CommandRun {
                 });
             });
         });
-        (void)amortizationCommand(loan.mov, *loan.work, clock,
+        (void)amortizationCommand(loan.mov, *loan.work, clock, false,
                                   AmortWindowSettings{messages, printer});
     }
 };

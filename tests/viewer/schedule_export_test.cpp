@@ -14,12 +14,12 @@ TEST(ScheduleExport, TheCsvIsTheTablesRowsAndLeavesTheLoanAsItWas) {
     const Clock& clock = fixedToday();
     SampleLoan loan = shownLoan({.amount = "150000", .term = 15, .cycle = "Bi-Weekly"}, clock);
     const LoanRecord before = loan.mov;
-    const ScheduleCsv csv = scheduleCsv(loan.mov, *loan.work, clock);
+    const ScheduleCsv csv = scheduleCsv(loan.mov, *loan.work, clock, false);
     ASSERT_TRUE(csv.outcome.ok());
     EXPECT_TRUE(loan.mov == before);
 
     SampleLoan tabled = shownLoan({.amount = "150000", .term = 15, .cycle = "Bi-Weekly"}, clock);
-    ASSERT_TRUE(amortizationTable(tabled.mov, *tabled.work, clock).outcome.ok());
+    ASSERT_TRUE(amortizationTable(tabled.mov, *tabled.work, clock, false).outcome.ok());
     EXPECT_EQ(csv.lines, scheduleCsvLines(scheduleRows(tabled.mov, *tabled.work, false), false));
 }
 
@@ -27,12 +27,12 @@ TEST(ScheduleExport, ALoanTheTableRefusesIsRefusedWithTheSameSentence) {
     const Clock& clock = fixedToday();
     // 40 years of weekly payments: more periods than the table holds.
     SampleLoan loan = shownLoan({.term = 40, .cycle = "Weekly"}, clock);
-    const ScheduleCsv csv = scheduleCsv(loan.mov, *loan.work, clock);
+    const ScheduleCsv csv = scheduleCsv(loan.mov, *loan.work, clock, false);
     ASSERT_FALSE(csv.outcome.ok());
     EXPECT_TRUE(csv.lines.empty());
     SampleLoan tabled = shownLoan({.term = 40, .cycle = "Weekly"}, clock);
     EXPECT_EQ(csv.outcome.reason(),
-              amortizationTable(tabled.mov, *tabled.work, clock).outcome.reason());
+              amortizationTable(tabled.mov, *tabled.work, clock, false).outcome.reason());
 }
 
 TEST(ScheduleExport, TheProposedNameIsTheLoansName) {

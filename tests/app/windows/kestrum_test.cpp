@@ -33,9 +33,11 @@ private slots:
         const fs::path newfile = program.folder() / "Newfile.tvq";
         QString caption;
         QStringList rows{"not read"};
+        bool yearly = true;
         program.run([&](MainWindow& window) {
             caption = window.windowTitle();
             rows = program.rows();
+            yearly = window.yearlyTable();
             window.action("?FILEEXIT")->trigger();
         });
         QCOMPARE(program.modals().notices(), QStringList{"New File Opened"});
@@ -43,7 +45,7 @@ private slots:
         QCOMPARE(recordsOf(newfile).size(), std::size_t{1}); // the header only
         QCOMPARE(caption, captionFor(newfile));
         QVERIFY(rows.isEmpty());
-        QCOMPARE(program.work().yearly, std::int16_t{0});
+        QVERIFY(!yearly);
 
         program.modals().clear();
         program.run([&](MainWindow& window) {

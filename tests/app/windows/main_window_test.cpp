@@ -417,11 +417,11 @@ private slots:
     void showOnlyYearlyTickedTwiceLeavesYearlyAtZero() {
         ProgramHarness program;
         startWithThreeLoans(program);
-        QCOMPARE(program.work().yearly, std::int16_t{0});
+        QVERIFY(!program.window().yearlyTable());
         program.click("?YEARLY");
-        QCOMPARE(program.work().yearly, std::int16_t{1});
+        QVERIFY(program.window().yearlyTable());
         program.click("?YEARLY");
-        QCOMPARE(program.work().yearly, std::int16_t{0});
+        QVERIFY(!program.window().yearlyTable());
         QVERIFY(!program.control<QCheckBox>("?YEARLY")->isChecked());
     }
 

@@ -40,8 +40,7 @@ std::string expectedCsv(ProgramHarness& program, bool yearly) {
             findPayCycle(mov);
             findCompound(mov);
             (void)calculate(mov, *work, program.clock());
-            work->yearly = yearly ? 1 : 0;
-            if (!amortizationTable(mov, *work, program.clock()).outcome.ok()) {
+            if (!amortizationTable(mov, *work, program.clock(), yearly).outcome.ok()) {
                 throw std::logic_error("the example loan was refused");
             }
             std::string bytes;

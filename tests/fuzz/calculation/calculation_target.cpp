@@ -18,12 +18,12 @@ void fuzzOne(const std::uint8_t* data, std::size_t size) {
     mov.setBytes(bytes);
     // The working storage holds every period's arrays: too large for the stack.
     auto work = std::make_unique<WorkingStorage>();
-    work->yearly = size > LoanRecord::kSize && (data[LoanRecord::kSize] & 1) != 0 ? 1 : 0;
+    const bool yearly = size > LoanRecord::kSize && (data[LoanRecord::kSize] & 1) != 0;
 
     if (!calculate(mov, *work, clock).ok()) {
         return;
     }
-    const AmortizationTable table = amortizationTable(mov, *work, clock);
+    const AmortizationTable table = amortizationTable(mov, *work, clock, yearly);
     if (!table.outcome.ok()) {
         fuzzCheck(table.lines.empty(), "a refused table has no lines");
         return;
