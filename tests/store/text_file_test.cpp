@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace quillon {
@@ -246,13 +248,31 @@ TEST_F(TextFileTest, AFailedWriteKeepsTheEarlierTableWhole) {
 // Devices are written where they are and are not locked: another program's lock on
 // /dev/null does not stop the table.
 TEST_F(TextFileTest, DevicesAreWrittenInPlaceUnlocked) {
-    const int other = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    // A terminal of the test's own stands for the device: a lock on /dev/null would be felt by
+    // every other program on the machine that locks it.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::filesystem::path terminal = ::ptsname(master);
+    const int other = ::open(terminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     ASSERT_GE(other, 0);
+    termios raw{};
+    ASSERT_EQ(::tcgetattr(other, &raw), 0);
+    ::cfmakeraw(&raw); // the bytes as written, without the terminal's own line endings
+    ASSERT_EQ(::tcsetattr(other, TCSANOW, &raw), 0);
     ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-    const ErrorState written = writeTextFile("/dev/null", {"table"});
-    ::close(other);
+
+    const ErrorState written = writeTextFile(terminal, {"table"});
     EXPECT_FALSE(written.failed()) << written.systemText;
-    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    std::string got(64, '\0');
+    const ssize_t n = ::read(master, got.data(), got.size());
+    EXPECT_TRUE(std::filesystem::is_character_file(terminal));
+    ::close(other);
+    ::close(master);
+    ASSERT_GT(n, 0);
+    got.resize(static_cast<std::size_t>(n));
+    EXPECT_EQ(got, "table\r\n");
 }
 
 // A FIFO nobody reads is refused at once; one with a reader gets the lines.
