@@ -210,21 +210,22 @@ bool PortfolioController::chooseNamedPortfolio(const std::string& path) {
 }
 
 bool PortfolioController::createEmptyPortfolio(const std::string& path) {
-    if (!check(RecordStore::create(path, RecordStore::CreateMode::ReplaceExisting),
-               "Can't Create File")) {
-        return false;
+    // The header record goes in before the file takes its name: a failure leaves no portfolio
+    // without one behind (and an earlier file of that name whole).
+    StoreStatus headerAdded;
+    const StoreStatus created = RecordStore::create(
+        path, RecordStore::CreateMode::ReplaceExisting, [&](RecordStore& store) {
+            auto header = std::make_unique<LoanRecord>();
+            header->setCreatedDate(today(clock_));
+            header->setCreatedTime(timeOfDay(clock_));
+            header->setChanged(header->created());
+            headerAdded = store.add(*header).status;
+            return headerAdded;
+        });
+    if (!headerAdded.ok()) {
+        return check(headerAdded, "Can't Add First Record");
     }
-    RecordStore created;
-    if (!check(created.open(path), "Can't Open New File")) {
-        return false;
-    }
-    auto header = std::make_unique<LoanRecord>();
-    header->setCreatedDate(today(clock_));
-    header->setCreatedTime(timeOfDay(clock_));
-    header->setChanged(header->created());
-    const bool added = check(created.add(*header).status, "Can't Add First Record");
-    (void)created.close(); // closing always succeeds
-    return added;
+    return check(created, "Can't Create File");
 }
 
 void PortfolioController::openOrvale() {

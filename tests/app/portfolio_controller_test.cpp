@@ -6,6 +6,7 @@
 #include "core/date_number.hpp"
 #include "core/fixed_text.hpp"
 #include "doubles/recording_message_box.hpp"
+#include "fixtures/file_size_limit.hpp"
 #include "fixtures/read_only_mount.hpp"
 #include "fixtures/temporary_config_home.hpp"
 #include "fixtures/temporary_folder.hpp"
@@ -526,6 +527,28 @@ TEST_F(PortfolioControllerTest, NewPortfolioStartsEmpty) {
     EXPECT_TRUE(state().allQueue.empty());
     EXPECT_TRUE(isBlank(mov.title()));
     EXPECT_TRUE(work.payment.value().isZero());
+    EXPECT_EQ(recordsIn(file("second.tvq")).size(), 1u);
+}
+
+// A disk that fills between making the file and adding its header record leaves no portfolio
+// without a header: the name stays free, and the open portfolio stays open.
+TEST_F(PortfolioControllerTest, NewPortfolioAppearsWithItsHeaderOrNotAtAll) {
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    ASSERT_TRUE(
+        RecordStore::create(file("schema.tvq"), RecordStore::CreateMode::KeepExisting).ok());
+    const auto schemaOnly = fs::file_size(file("schema.tvq"));
+    {
+        // Room for the schema, not for the header's 13,769 bytes.
+        const testing::FileSizeLimit limit(schemaOnly + 4096);
+        controller().newPortfolio("second.tvq");
+    }
+    EXPECT_EQ(messages.last().title, "Can't Add First Record");
+    EXPECT_FALSE(fs::exists(file("second.tvq")));
+    EXPECT_EQ(state().orvaleFile, file("Newfile.tvq").string());
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
+
+    controller().newPortfolio("second.tvq");
     EXPECT_EQ(recordsIn(file("second.tvq")).size(), 1u);
 }
 

@@ -3,6 +3,7 @@
 // cannot be written are told to the user, and no viewer opens. A printed table names its loan
 // at the head of every page and numbers its pages.
 #include "doubles/recording_message_box.hpp"
+#include "fixtures/file_size_limit.hpp"
 #include "fixtures/pdf_lines.hpp"
 #include "fixtures/report_folder.hpp"
 #include "fixtures/sample_loans.hpp"
@@ -14,11 +15,9 @@
 #include <QListView>
 #include <QTimer>
 #include <QtTest>
-#include <csignal>
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <sys/resource.h>
 
 using namespace quillon;
 using namespace quillon::testing;
@@ -36,29 +35,6 @@ QStringList fileLines(const std::filesystem::path& path) {
     }
     return lines;
 }
-
-// While it lives, no file of this process may grow beyond `bytes`: a write past the limit fails
-// (EFBIG) instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limited = previous_;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = SIG_DFL;
-};
 
 // Runs the command; when the viewer opens, records what its list shows once loaded and closes
 // it as the user would.
