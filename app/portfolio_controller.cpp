@@ -101,7 +101,15 @@ StoreStatus PortfolioController::load(const std::string& path, LoadedPortfolio& 
     // One stable sort after the scan: as fast as the scan itself for a large portfolio.
     loaded.loans.sort();
     if (status.error == StoreError::EndOfFile) {
-        status = purge ? store.commit() : StoreStatus{};
+        status = StoreStatus{};
+        if (purge) {
+            // Home values go with their records; one whose record another program removed
+            // goes here.
+            status = store.deleteStrayHomeValues();
+        }
+        if (purge && status.ok()) {
+            status = store.commit();
+        }
     }
     if (!status.ok()) {
         (void)store.close(); // rolls the purge back; the failure to read is the news

@@ -2,6 +2,7 @@
 #include "store/record_schema.hpp"
 
 #include "core/fixed_text.hpp"
+#include "core/home_value.hpp"
 #include "core/packed_decimal.hpp"
 
 #include <cassert>
@@ -147,6 +148,14 @@ const std::vector<std::string>& schemaStatements() {
     return statements;
 }
 
+const std::string& homeValueTableStatement() {
+    static const std::string statement =
+        "CREATE TABLE homevalues (\n    position INTEGER PRIMARY KEY,\n"
+        "    value INTEGER NOT NULL CHECK (value BETWEEN 1 AND " +
+        std::string(static_cast<std::size_t>(HomeValue::field.digits), '9') + ")\n) STRICT";
+    return statement;
+}
+
 const std::string& insertRecordSql() {
     static const std::string sql = [] {
         std::string names = "position";
@@ -202,11 +211,11 @@ StoreStatus checkDatabaseHeader(std::span<const std::uint8_t> header) {
         return {StoreError::NotAPortfolio};
     }
     const std::int32_t version = bigEndian32(header, 60);
-    if (version > kPortfolioFormatVersion) {
+    if (version > kNewestFormatVersion) {
         return {StoreError::NewerVersion};
     }
     // Bytes 18 and 19 are the write and read format versions: 1 for a rollback journal.
-    if (version != kPortfolioFormatVersion || header[18] != 1 || header[19] != 1) {
+    if (version < kPortfolioFormatVersion || header[18] != 1 || header[19] != 1) {
         return {StoreError::NotAPortfolio};
     }
     return {};

@@ -1,7 +1,8 @@
 // The portfolio's database layout: one table of records, a plain column for every component
 // of the file's declared keys (derived from the record on every write), one index per key,
-// and the header marks that tell a portfolio from any other file. The exact statements are
-// part of the file format: an opened file must carry exactly these and nothing else.
+// from format version 2 a table of home values beside the records, and the header marks that
+// tell a portfolio from any other file. The exact statements are part of the file format: an
+// opened file must carry exactly those of its version and nothing else.
 #pragma once
 
 #include "core/loan_record.hpp"
@@ -16,7 +17,13 @@
 namespace quillon {
 
 constexpr std::int32_t kPortfolioApplicationId = 0x514C4F4E; // "QLON"
+// The version of a portfolio without home values, and of every new one: builds that know no
+// home values open it.
 constexpr std::int32_t kPortfolioFormatVersion = 1;
+// A portfolio with the home-value table. A file becomes one when its first home value is
+// stored, in the transaction that stores it.
+constexpr std::int32_t kHomeValueFormatVersion = 2;
+constexpr std::int32_t kNewestFormatVersion = kHomeValueFormatVersion;
 constexpr int kPortfolioPageSize = 4096;
 constexpr std::size_t kDatabaseHeaderSize = 100;
 
@@ -40,6 +47,9 @@ std::span<const KeyColumn> keyColumns();
 
 // The statements that make an empty portfolio's schema, in order.
 const std::vector<std::string>& schemaStatements();
+// The statement that a file's upgrade to version 2 adds to it: home values in cents, keyed by
+// the position of their record.
+const std::string& homeValueTableStatement();
 
 // "INSERT ... VALUES (?1 position, key columns..., record)".
 const std::string& insertRecordSql();
@@ -51,7 +61,7 @@ const std::string& updateRecordSql();
 void bindRecord(sqlite::Statement& statement, const LoanRecord& record);
 
 // Checks the first bytes of a file, before SQLite reads it: SQLite's magic, our application
-// id, our format version and a rollback-journal file (a WAL file would make SQLite create
+// id, a format version we know and a rollback-journal file (a WAL file would make SQLite create
 // files next to it).
 StoreStatus checkDatabaseHeader(std::span<const std::uint8_t> header);
 

@@ -2,6 +2,7 @@
 // operations, transactions, creation and copy.
 #include "store/record_store.hpp"
 
+#include "core/home_value.hpp"
 #include "store/record_schema.hpp"
 #include "store/sqlite_handle.hpp"
 #include "store/store_file.hpp"
@@ -112,18 +113,36 @@ int createSchema(const sqlite::Connection& db) {
     return rc == SQLITE_OK ? db.exec("COMMIT") : rc;
 }
 
-// What sqlite_master holds in a portfolio, as SQLite itself records our statements.
-const std::vector<SchemaRow>& expectedSchema() {
-    static const std::vector<SchemaRow> rows = [] {
-        std::vector<SchemaRow> result;
-        sqlite::Connection db;
-        if (db.open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY) == SQLITE_OK &&
-            createSchema(db) == SQLITE_OK) {
-            readSchema(db, result);
-        }
+// The change that makes a version-1 file version 2, inside the caller's transaction.
+int addHomeValueTable(const sqlite::Connection& db) {
+    const int rc = db.exec(homeValueTableStatement().c_str());
+    return rc == SQLITE_OK
+               ? db.exec(
+                     ("PRAGMA user_version = " + std::to_string(kHomeValueFormatVersion)).c_str())
+               : rc;
+}
+
+std::vector<SchemaRow> schemaOfVersion(std::int64_t version) {
+    std::vector<SchemaRow> result;
+    sqlite::Connection db;
+    if (db.open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY) != SQLITE_OK ||
+        createSchema(db) != SQLITE_OK ||
+        (version == kHomeValueFormatVersion && addHomeValueTable(db) != SQLITE_OK)) {
         return result;
-    }();
-    return rows;
+    }
+    readSchema(db, result);
+    return result;
+}
+
+// What sqlite_master holds in a portfolio of a format version, as SQLite itself records our
+// statements; nothing for a version we do not know.
+const std::vector<SchemaRow>& expectedSchema(std::int64_t version) {
+    static const std::vector<SchemaRow> first = schemaOfVersion(kPortfolioFormatVersion);
+    static const std::vector<SchemaRow> second = schemaOfVersion(kHomeValueFormatVersion);
+    static const std::vector<SchemaRow> none;
+    return version == kPortfolioFormatVersion   ? first
+           : version == kHomeValueFormatVersion ? second
+                                                : none;
 }
 
 // The first finding of SQLite's structural check ("ok" when there is none).
@@ -146,18 +165,20 @@ StoreStatus checkPortfolio(const sqlite::Connection& db, const StoreFile& file) 
     if (rc != SQLITE_OK) {
         return fromSqlite(db.get(), rc);
     }
-    if (schema != expectedSchema()) {
-        return {StoreError::NotAPortfolio};
-    }
     // Again after SQLite may have rolled back an interrupted commit.
     const auto applicationId = db.queryInteger("PRAGMA application_id", rc);
     const auto version = rc == SQLITE_OK ? db.queryInteger("PRAGMA user_version", rc) : 0;
     if (rc != SQLITE_OK) {
         return fromSqlite(db.get(), rc);
     }
-    if (applicationId != kPortfolioApplicationId || version != kPortfolioFormatVersion) {
-        return {version > kPortfolioFormatVersion ? StoreError::NewerVersion
-                                                  : StoreError::NotAPortfolio};
+    if (applicationId == kPortfolioApplicationId && version > kNewestFormatVersion) {
+        return {StoreError::NewerVersion};
+    }
+    // Each version has its schema: a home-value table in a version-1 file, or a version-2
+    // file without it, is as foreign as any other difference.
+    if (applicationId != kPortfolioApplicationId || schema.empty() ||
+        schema != expectedSchema(version)) {
+        return {StoreError::NotAPortfolio};
     }
     // A file cut short reads as zeros past its end; the header knows how long it should be.
     const auto pageSize = db.queryInteger("PRAGMA page_size", rc);
@@ -186,7 +207,23 @@ StoreStatus checkPortfolio(const sqlite::Connection& db, const StoreFile& file) 
     if (rc != SQLITE_OK) {
         return fromSqlite(db.get(), rc);
     }
-    return wrongSize == 0 ? StoreStatus{} : StoreStatus{StoreError::Damaged};
+    if (wrongSize != 0) {
+        return {StoreError::Damaged};
+    }
+    if (version < kHomeValueFormatVersion) {
+        return {};
+    }
+    // The table's own check keeps these out of every file SQLite writes with its checks on.
+    const auto wrongValue = db.queryInteger(
+        ("SELECT count(*) FROM homevalues WHERE typeof(value) <> 'integer' OR value < 1 OR "
+         "value > " +
+         std::string(static_cast<std::size_t>(HomeValue::field.digits), '9'))
+            .c_str(),
+        rc);
+    if (rc != SQLITE_OK) {
+        return fromSqlite(db.get(), rc);
+    }
+    return wrongValue == 0 ? StoreStatus{} : StoreStatus{StoreError::Damaged};
 }
 
 // SQLite's autovacuum callback: how many free pages a commit gives back to the file system.
@@ -226,6 +263,13 @@ struct RecordStore::Impl {
     sqlite::Statement insert;
     sqlite::Statement update;
     sqlite::Statement remove;
+    sqlite::Statement version;
+    // A record's home value, and whether there is a record: one statement per format version.
+    // The version-2 ones are prepared once the file has the table.
+    sqlite::Statement homeValueV1;
+    sqlite::Statement homeValueV2;
+    sqlite::Statement insertHomeValue;
+    sqlite::Statement removeHomeValue;
     bool writable = false;
     RecordPosition cursor = 0;  // readNext goes on after this position
     RecordPosition current = 0; // the record last read or added
@@ -249,10 +293,10 @@ struct RecordStore::Impl {
             return;
         }
         compacting = true;
-        // Rewriting the format version unchanged makes it a write transaction, which SQLite
+        // Rewriting the application id unchanged makes it a write transaction, which SQLite
         // compacts as it commits.
         const std::string compact =
-            "BEGIN IMMEDIATE; PRAGMA user_version = " + std::to_string(kPortfolioFormatVersion) +
+            "BEGIN IMMEDIATE; PRAGMA application_id = " + std::to_string(kPortfolioApplicationId) +
             "; COMMIT";
         if (db.exec(compact.c_str()) != SQLITE_OK && sqlite3_get_autocommit(db.get()) == 0) {
             db.exec("ROLLBACK");
@@ -275,11 +319,118 @@ struct RecordStore::Impl {
         }
     }
 
+    // The file's format version as it stands in the transaction under way, which may have
+    // upgraded it or been rolled back.
+    int formatVersion(std::int64_t& formatVersion) {
+        sqlite::ResetOnExit reset(version);
+        const int rc = version.step();
+        if (rc != SQLITE_ROW) {
+            return rc;
+        }
+        formatVersion = version.columnInteger(0);
+        return SQLITE_OK;
+    }
+
+    // Once per opening, after the file has its home-value table (a rollback can take the table
+    // back; the statements are then used again only when the file has it again).
+    int prepareHomeValueStatements() {
+        if (homeValueV2) {
+            return SQLITE_OK;
+        }
+        int rc = homeValueV2.prepare(
+            db, "SELECT coalesce(homevalues.value, 0) FROM records LEFT JOIN homevalues"
+                " ON homevalues.position = records.position WHERE records.position = ?1");
+        if (rc == SQLITE_OK && writable) {
+            rc = insertHomeValue.prepare(
+                db, "INSERT OR REPLACE INTO homevalues (position, value) VALUES (?1, ?2)");
+        }
+        if (rc == SQLITE_OK && writable) {
+            rc = removeHomeValue.prepare(db, "DELETE FROM homevalues WHERE position = ?1");
+        }
+        if (rc != SQLITE_OK) {
+            homeValueV2.finalize();
+            insertHomeValue.finalize();
+        }
+        return rc;
+    }
+
+    // Runs `writes` (SQLite's result codes) as one change: inside a transaction under a
+    // savepoint, so that a failing step takes back the steps before it and nothing else;
+    // outside one in a transaction of its own, where a single statement would have had its
+    // implicit one.
+    template <typename Writes> int asOneChange(Writes writes) {
+        const bool own = sqlite3_get_autocommit(db.get()) != 0;
+        int rc = db.exec(own ? "BEGIN IMMEDIATE" : "SAVEPOINT onechange");
+        if (rc != SQLITE_OK) {
+            return rc;
+        }
+        rc = writes();
+        if (rc == SQLITE_OK) {
+            rc = db.exec(own ? "COMMIT" : "RELEASE onechange");
+        }
+        if (rc != SQLITE_OK) {
+            // A failure SQLite answered by rolling back the whole transaction leaves nothing
+            // to take back here.
+            if (own && sqlite3_get_autocommit(db.get()) == 0) {
+                db.exec("ROLLBACK");
+            } else if (!own) {
+                db.exec("ROLLBACK TO onechange; RELEASE onechange");
+            }
+        }
+        return rc;
+    }
+
+    // A statement that writes one row, stepped once.
+    static int stepWrite(sqlite::Statement& statement) {
+        sqlite::ResetOnExit reset(statement);
+        const int rc = statement.step();
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    int storeHomeValue(RecordPosition position, const HomeValue& homeValue) {
+        sqlite::Statement& statement = isGiven(homeValue) ? insertHomeValue : removeHomeValue;
+        statement.bindInteger(1, position);
+        if (isGiven(homeValue)) {
+            statement.bindInteger(2, homeValue.units());
+        }
+        return stepWrite(statement);
+    }
+
+    // Inserts the record after the highest position handed out; SQLITE_OK and its position.
+    int insertRecord(const LoanRecord& record, RecordPosition& position) {
+        const auto insertAt = [&](std::optional<RecordPosition> at) {
+            sqlite::ResetOnExit reset(insert);
+            if (at) {
+                insert.bindInteger(1, *at);
+            } else {
+                insert.bindNull(1);
+            }
+            bindRecord(insert, record);
+            return insert.step();
+        };
+        // The first add of a session lets SQLite count on from the file's own high mark.
+        int rc = insertAt(highestIssued > 0 ? std::optional(highestIssued + 1) : std::nullopt);
+        if (rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
+            rc = insertAt(std::nullopt); // another program wrote records despite the lock
+        }
+        if (rc != SQLITE_DONE) {
+            return rc;
+        }
+        position = sqlite3_last_insert_rowid(db.get());
+        return SQLITE_OK;
+    }
+
     int prepareStatements() {
         int rc = scan.prepare(
             db, "SELECT position, record FROM records WHERE position > ?1 ORDER BY position");
         if (rc == SQLITE_OK) {
             rc = selectAt.prepare(db, "SELECT record FROM records WHERE position = ?1");
+        }
+        if (rc == SQLITE_OK) {
+            rc = version.prepare(db, "PRAGMA user_version");
+        }
+        if (rc == SQLITE_OK) {
+            rc = homeValueV1.prepare(db, "SELECT 0 FROM records WHERE position = ?1");
         }
         if (rc == SQLITE_OK && writable) {
             rc = insert.prepare(db, insertRecordSql());
@@ -451,6 +602,11 @@ StoreStatus RecordStore::close() {
     s.insert.finalize();
     s.update.finalize();
     s.remove.finalize();
+    s.version.finalize();
+    s.homeValueV1.finalize();
+    s.homeValueV2.finalize();
+    s.insertHomeValue.finalize();
+    s.removeHomeValue.finalize();
     s.db.close(); // rolls back an open transaction
     s.file.close();
     s.writable = false;
@@ -562,31 +718,66 @@ StoreStatus RecordStore::read(RecordPosition position, LoanRecord& record) {
     return finish(status);
 }
 
+StoreStatus RecordStore::readHomeValue(RecordPosition position, HomeValue& homeValue) {
+    if (const StoreStatus status = requireOpen(false); !status.ok()) {
+        return finish(status);
+    }
+    Impl& s = *impl_;
+    // Another statement on the same connection: a scan under way stays stepped.
+    std::int64_t version = 0;
+    int rc = s.formatVersion(version);
+    if (rc == SQLITE_OK && version >= kHomeValueFormatVersion) {
+        rc = s.prepareHomeValueStatements();
+    }
+    if (rc != SQLITE_OK) {
+        return finish(s.status(rc));
+    }
+    sqlite::Statement& query = version >= kHomeValueFormatVersion ? s.homeValueV2 : s.homeValueV1;
+    sqlite::ResetOnExit reset(query);
+    query.bindInteger(1, position);
+    rc = query.step();
+    if (rc == SQLITE_DONE) {
+        return finish({StoreError::RecordNotFound});
+    }
+    if (rc != SQLITE_ROW) {
+        return finish(s.status(rc));
+    }
+    homeValue.setUnits(query.columnInteger(0));
+    return finish({});
+}
+
 AddResult RecordStore::add(const LoanRecord& record) {
+    return add(record, HomeValue{});
+}
+
+AddResult RecordStore::add(const LoanRecord& record, const HomeValue& homeValue) {
     if (const StoreStatus status = requireOpen(true); !status.ok()) {
         return {finish(status), 0};
     }
     Impl& s = *impl_;
     s.endScan();
-    const auto insertAt = [&](std::optional<RecordPosition> position) {
-        sqlite::ResetOnExit reset(s.insert);
-        if (position) {
-            s.insert.bindInteger(1, *position);
-        } else {
-            s.insert.bindNull(1);
-        }
-        bindRecord(s.insert, record);
-        return s.insert.step();
-    };
-    // The first add of a session lets SQLite count on from the file's own high mark.
-    int rc = insertAt(s.highestIssued > 0 ? std::optional(s.highestIssued + 1) : std::nullopt);
-    if (rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
-        rc = insertAt(std::nullopt); // another program wrote records despite the lock
+    std::int64_t version = 0;
+    int rc = s.formatVersion(version);
+    RecordPosition position = 0;
+    if (rc == SQLITE_OK && version < kHomeValueFormatVersion && !isGiven(homeValue)) {
+        rc = s.insertRecord(record, position); // a version-1 file stays exactly as it was
+    } else if (rc == SQLITE_OK) {
+        rc = s.asOneChange([&] {
+            int step = version < kHomeValueFormatVersion ? addHomeValueTable(s.db) : SQLITE_OK;
+            if (step == SQLITE_OK) {
+                step = s.prepareHomeValueStatements();
+            }
+            if (step == SQLITE_OK) {
+                step = s.insertRecord(record, position);
+            }
+            // Without a home value this clears a row that a foreign hand may have left at the
+            // new position, so that the record never takes on a value it was not given.
+            return step == SQLITE_OK ? s.storeHomeValue(position, homeValue) : step;
+        });
     }
-    if (rc != SQLITE_DONE) {
+    if (rc != SQLITE_OK) {
         return {finish(s.status(rc)), 0};
     }
-    const RecordPosition position = sqlite3_last_insert_rowid(s.db.get());
     s.highestIssued = std::max(s.highestIssued, position);
     s.cursor = position;
     s.current = position;
@@ -629,16 +820,53 @@ StoreStatus RecordStore::deleteCurrent() {
     if (!inTransaction()) {
         s.endScan();
     }
-    sqlite::ResetOnExit reset(s.remove);
-    s.remove.bindInteger(1, s.current);
-    const int rc = s.remove.step();
-    if (rc != SQLITE_DONE) {
+    const auto removeRecord = [&s] {
+        s.remove.bindInteger(1, s.current);
+        return Impl::stepWrite(s.remove);
+    };
+    std::int64_t version = 0;
+    int rc = s.formatVersion(version);
+    bool removed = false;
+    if (rc == SQLITE_OK && version < kHomeValueFormatVersion) {
+        rc = removeRecord();
+        removed = sqlite3_changes(s.db.get()) > 0;
+    } else if (rc == SQLITE_OK) {
+        rc = s.asOneChange([&] {
+            int step = s.prepareHomeValueStatements();
+            if (step == SQLITE_OK) {
+                step = removeRecord();
+                removed = sqlite3_changes(s.db.get()) > 0;
+            }
+            return step == SQLITE_OK ? s.storeHomeValue(s.current, HomeValue{}) : step;
+        });
+    }
+    if (rc != SQLITE_OK) {
         return finish(s.status(rc));
     }
-    const bool removed = sqlite3_changes(s.db.get()) > 0;
     s.current = 0;
     s.compactAfterOwnCommit();
     return finish(removed ? StoreStatus{} : StoreStatus{StoreError::RecordNotFound});
+}
+
+StoreStatus RecordStore::deleteStrayHomeValues() {
+    if (const StoreStatus status = requireOpen(true); !status.ok()) {
+        return finish(status);
+    }
+    Impl& s = *impl_;
+    std::int64_t version = 0;
+    int rc = s.formatVersion(version);
+    if (rc != SQLITE_OK || version < kHomeValueFormatVersion) {
+        return finish(s.status(rc)); // a version-1 file has none and is not written
+    }
+    if (!inTransaction()) {
+        s.endScan();
+    }
+    rc = s.db.exec("DELETE FROM homevalues WHERE position NOT IN (SELECT position FROM records)");
+    if (rc != SQLITE_OK) {
+        return finish(s.status(rc));
+    }
+    s.compactAfterOwnCommit();
+    return finish({});
 }
 
 StoreStatus RecordStore::begin() {

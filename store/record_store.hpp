@@ -8,8 +8,13 @@
 // while they may still read it; a store opened read-only changes nothing and works while
 // another program has the file open for writing. Files from elsewhere are checked before any
 // record is read, and nothing in them can run.
+//
+// A record can have a home value, which its fixed layout has no room for: the file keeps it
+// beside the record, under the record's position. A file holds home values from format
+// version 2 on; it stays version 1, byte for byte, until the first one is stored.
 #pragma once
 
+#include "core/home_value.hpp"
 #include "core/loan_record.hpp"
 #include "store/store_status.hpp"
 
@@ -87,13 +92,28 @@ public:
     StoreStatus readNext(LoanRecord& record);
     // The record at `position`; RecordNotFound leaves no current record.
     StoreStatus read(RecordPosition position, LoanRecord& record);
+    // The home value of the record at `position`, 0 when it has none (always in a version-1
+    // file); RecordNotFound without such a record, `homeValue` then unchanged. Neither the
+    // current record nor a scan under way changes: readNext goes on where it was.
+    StoreStatus readHomeValue(RecordPosition position, HomeValue& homeValue);
 
-    // Adds a record at the end of the physical order; it becomes the current record.
+    // Adds a record at the end of the physical order, without a home value; it becomes the
+    // current record.
     AddResult add(const LoanRecord& record);
-    // Replaces the current record's bytes (and its key columns).
+    // As add(record), with the record's home value when it is given (see isGiven) in the
+    // same transaction: the caller's, or one of the add's own when none is open. The first
+    // home value stored in a version-1 file makes it version 2, in that transaction too.
+    // A failed add leaves nothing of itself behind.
+    AddResult add(const LoanRecord& record, const HomeValue& homeValue);
+    // Replaces the current record's bytes (and its key columns). Its home value stays: a
+    // version marked superseded keeps its copy until it is deleted.
     StoreStatus rewrite(const LoanRecord& record);
-    // Deletes the current record; afterwards there is none, and readNext goes on after it.
+    // Deletes the current record and its home value; afterwards there is none, and readNext
+    // goes on after it.
     StoreStatus deleteCurrent();
+    // Deletes the home values whose record is gone. This store never leaves one behind; a file
+    // changed by other programs can hold some, which the opening's purge removes with this.
+    StoreStatus deleteStrayHomeValues();
     // Position of the current record, 0 when there is none.
     RecordPosition currentPosition() const;
 

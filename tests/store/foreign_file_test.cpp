@@ -18,9 +18,28 @@ protected:
     // A sound portfolio's bytes, to cut or to change.
     std::vector<std::uint8_t> soundBytes() { return fileBytes(makePortfolio("sound.tvq", 4)); }
 
+    // A sound portfolio of version 2: one of its loans has a home value.
+    std::vector<std::uint8_t> soundVersionTwoBytes() {
+        const auto path = makePortfolio("sound.tvq", 4);
+        RecordStore store;
+        HomeValue homeValue;
+        homeValue.setUnits(35'000'000);
+        EXPECT_TRUE(store.open(path).ok());
+        EXPECT_TRUE(store.add(testing::loanVersion(5, 0), homeValue).status.ok());
+        EXPECT_TRUE(store.close().ok());
+        return fileBytes(path);
+    }
+
     // A sound portfolio changed by SQL run on it with SQLite directly.
     void changedPortfolio(const std::filesystem::path& path, const char* sql) {
-        writeFileBytes(path, soundBytes());
+        changed(path, soundBytes(), sql);
+    }
+    void changedVersionTwo(const std::filesystem::path& path, const char* sql) {
+        changed(path, soundVersionTwoBytes(), sql);
+    }
+    void changed(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
+                 const char* sql) {
+        writeFileBytes(path, bytes);
         sqlite::Connection db;
         ASSERT_EQ(db.open(path.string(), SQLITE_OPEN_READWRITE), SQLITE_OK);
         ASSERT_EQ(db.exec(sql), SQLITE_OK) << sqlite3_errmsg(db.get());
@@ -85,7 +104,56 @@ TEST_F(ForeignFileTest, IsRefusedAndLeftAsItWas) {
                            "CREATE TABLE records (position INTEGER PRIMARY KEY, record BLOB)");
          }},
         {"a newer format version", StoreError::NewerVersion,
+         [this](const auto& path) { changedPortfolio(path, "PRAGMA user_version = 3"); }},
+        {"a newer format version with the home-value table", StoreError::NewerVersion,
+         [this](const auto& path) { changedVersionTwo(path, "PRAGMA user_version = 3"); }},
+        {"format version 0", StoreError::NotAPortfolio,
+         [this](const auto& path) { changedPortfolio(path, "PRAGMA user_version = 0"); }},
+        {"version 2 without the home-value table", StoreError::NotAPortfolio,
          [this](const auto& path) { changedPortfolio(path, "PRAGMA user_version = 2"); }},
+        {"the home-value table in a version-1 file", StoreError::NotAPortfolio,
+         [this](const auto& path) { changedVersionTwo(path, "PRAGMA user_version = 1"); }},
+        {"the home-value table dropped from a version-2 file", StoreError::NotAPortfolio,
+         [this](const auto& path) { changedVersionTwo(path, "DROP TABLE homevalues"); }},
+        {"a home-value table of another shape", StoreError::NotAPortfolio,
+         [this](const auto& path) {
+             changedPortfolio(path, "PRAGMA user_version = 2; CREATE TABLE homevalues ("
+                                    "position INTEGER PRIMARY KEY, value REAL NOT NULL)");
+         }},
+        {"a home-value table that is not strict", StoreError::NotAPortfolio,
+         [this](const auto& path) {
+             changedPortfolio(path, "PRAGMA user_version = 2; CREATE TABLE homevalues ("
+                                    "position INTEGER PRIMARY KEY, value INTEGER NOT NULL CHECK "
+                                    "(value BETWEEN 1 AND 999999999999999))");
+         }},
+        {"a home-value table with an extra column", StoreError::NotAPortfolio,
+         [this](const auto& path) {
+             changedVersionTwo(path, "ALTER TABLE homevalues ADD COLUMN note TEXT");
+         }},
+        {"an index on the home values", StoreError::NotAPortfolio,
+         [this](const auto& path) {
+             changedVersionTwo(path, "CREATE INDEX byvalue ON homevalues (value)");
+         }},
+        {"a trigger on the home values", StoreError::NotAPortfolio,
+         [this](const auto& path) {
+             changedVersionTwo(path, "CREATE TRIGGER wipe AFTER INSERT ON homevalues "
+                                     "BEGIN DELETE FROM records; END");
+         }},
+        {"a home value of 0", StoreError::Damaged,
+         [this](const auto& path) {
+             changedVersionTwo(path, "PRAGMA ignore_check_constraints = ON;"
+                                     "UPDATE homevalues SET value = 0");
+         }},
+        {"a negative home value", StoreError::Damaged,
+         [this](const auto& path) {
+             changedVersionTwo(path, "PRAGMA ignore_check_constraints = ON;"
+                                     "UPDATE homevalues SET value = -35000000");
+         }},
+        {"a home value of 16 digits", StoreError::Damaged,
+         [this](const auto& path) {
+             changedVersionTwo(path, "PRAGMA ignore_check_constraints = ON;"
+                                     "UPDATE homevalues SET value = 1000000000000000");
+         }},
         {"an extra trigger", StoreError::NotAPortfolio,
          [this](const auto& path) {
              changedPortfolio(path, "CREATE TRIGGER wipe AFTER INSERT ON records "
@@ -133,17 +201,24 @@ TEST_F(ForeignFileTest, IsRefusedAndLeftAsItWas) {
 }
 
 // The header is looked at before SQLite reads anything, but the same marks are checked
-// again through SQLite; a sound portfolio passes both.
+// again through SQLite; a sound portfolio of either version passes both.
 TEST_F(ForeignFileTest, ASoundPortfolioOpensBothWays) {
-    const auto path = makePortfolio("sound.tvq", 2);
-    const auto before = fileBytes(path);
-    RecordStore store;
-    ASSERT_TRUE(store.openReadOnly(path).ok());
-    EXPECT_EQ(testing::allRecords(store).size(), 3u);
-    ASSERT_TRUE(store.close().ok());
-    EXPECT_EQ(fileBytes(path), before);
-    ASSERT_TRUE(store.open(path).ok());
-    EXPECT_EQ(testing::allRecords(store).size(), 3u);
+    for (const bool versionTwo : {false, true}) {
+        SCOPED_TRACE(versionTwo ? "version 2" : "version 1");
+        const auto path = file("opened.tvq");
+        writeFileBytes(path, versionTwo ? soundVersionTwoBytes() : soundBytes());
+        const auto before = fileBytes(path);
+        const std::size_t records = versionTwo ? 6 : 5;
+        RecordStore store;
+        ASSERT_TRUE(store.openReadOnly(path).ok());
+        EXPECT_EQ(testing::allRecords(store).size(), records);
+        ASSERT_TRUE(store.close().ok());
+        EXPECT_EQ(fileBytes(path), before);
+        ASSERT_TRUE(store.open(path).ok());
+        EXPECT_EQ(testing::allRecords(store).size(), records);
+        ASSERT_TRUE(store.close().ok());
+        std::filesystem::remove(file("sound.tvq"));
+    }
 }
 
 // The example portfolio with one byte of a row id changed (0x05 to 0x03): the header, the

@@ -404,22 +404,29 @@ TEST_F(RecordStoreTest, KeyColumnsFollowTheRecordOnEveryWrite) {
     }
 }
 
-// The format document shows the schema as the program makes it, statement for statement.
+// The format document shows the schema as the program makes it, statement for statement:
+// that of every file, and the table that version 2 adds.
 TEST(PortfolioFormat, TheDocumentedSchemaIsTheOneCreated) {
     const auto doc = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
                      "docs" / "portfolio-format.md";
     const auto bytes = fileBytes(doc);
     const std::string text(bytes.begin(), bytes.end());
-    const auto start = text.find("<!-- schema -->\n```sql\n");
-    ASSERT_NE(start, std::string::npos) << doc;
-    const auto body = start + std::string("<!-- schema -->\n```sql\n").size();
-    const auto end = text.find("```", body);
-    ASSERT_NE(end, std::string::npos);
-    std::string expected;
+    std::string versionOne;
     for (const std::string& statement : schemaStatements()) {
-        expected += statement + ";\n";
+        versionOne += statement + ";\n";
     }
-    EXPECT_EQ(text.substr(body, end - body), expected);
+    for (const auto& [mark, expected] :
+         {std::pair<std::string, std::string>{"<!-- schema -->", versionOne},
+          {"<!-- home values schema -->", homeValueTableStatement() + ";\n"}}) {
+        SCOPED_TRACE(mark);
+        const std::string opening = mark + "\n```sql\n";
+        const auto start = text.find(opening);
+        ASSERT_NE(start, std::string::npos) << doc;
+        const auto body = start + opening.size();
+        const auto end = text.find("```", body);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_EQ(text.substr(body, end - body), expected);
+    }
 }
 
 TEST_F(RecordStoreTest, CopiesAreWholePortfoliosEvenWhileTheFileIsOpen) {
