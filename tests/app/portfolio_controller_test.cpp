@@ -346,6 +346,72 @@ TEST_F(PortfolioControllerTest, NamelessAndMarkedRecordsLeaveAtReopening) {
     EXPECT_EQ(recordsIn(file("Newfile.tvq")).size(), 2u);
 }
 
+// The opening's purge takes the home values of the records it removes, and those another
+// program left without their record; the live loan keeps its own.
+TEST_F(PortfolioControllerTest, HomeValuesLeaveWithTheirRecordsAtReopening) {
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    addLoan("Cabin", "90000", "7", 15);
+    restart(); // the portfolio is closed
+    const fs::path path = file("Newfile.tvq");
+    HomeValue homeValue;
+    homeValue.setUnits(25'000'000);
+    RecordPosition kept = 0;
+    RecordPosition stray = 0;
+    {
+        RecordStore store;
+        ASSERT_TRUE(store.open(path).ok());
+        LoanRecord record;
+        RecordPosition house = 0;
+        while (store.readNext(record).ok()) {
+            if (record.deleted() == 0 && trimmedRight(record.title()) == "House") {
+                house = store.currentPosition();
+            }
+        }
+        ASSERT_NE(house, 0);
+        ASSERT_TRUE(store.read(house, record).ok());
+        // Saved with a home value, and once more as a pending add left at exit.
+        ASSERT_TRUE(store.begin().ok());
+        record.setDeleted(1);
+        ASSERT_TRUE(store.rewrite(record).ok());
+        ASSERT_TRUE(store.add(record, homeValue).status.ok());
+        record.setDeleted(0);
+        const AddResult live = store.add(record, homeValue);
+        ASSERT_TRUE(live.status.ok());
+        ASSERT_TRUE(store.commit().ok());
+        kept = live.position;
+        stray = kept + 10;
+        ASSERT_TRUE(store.close().ok());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        const std::string insert =
+            "INSERT INTO homevalues VALUES (" + std::to_string(stray) + ", 12345)";
+        EXPECT_EQ(sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    startUp();
+    EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Cabin (7)", "House (6.5)"}));
+    EXPECT_EQ(recordsIn(path).size(), 3u);
+    RecordStore store;
+    ASSERT_TRUE(store.openReadOnly(path).ok());
+    HomeValue read;
+    ASSERT_TRUE(store.readHomeValue(kept, read).ok());
+    EXPECT_EQ(read.units(), 25'000'000);
+    ASSERT_TRUE(store.close().ok());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* rows = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT position FROM homevalues", -1, &rows, nullptr),
+              SQLITE_OK);
+    std::vector<RecordPosition> positions;
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+        positions.push_back(sqlite3_column_int64(rows, 0));
+    }
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    EXPECT_EQ(positions, std::vector<RecordPosition>{kept});
+}
+
 TEST_F(PortfolioControllerTest, CalculateOnAnEmptyPortfolioSaysCantGetElement) {
     startUp();
     const auto before = fs::file_size(file("Newfile.tvq"));
