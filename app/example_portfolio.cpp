@@ -27,19 +27,22 @@ struct SampleLoan {
     const char* pmi;
     const char* taxes;
     const char* insurance;
+    // The home's original value; "0" for none.
+    const char* homeValue;
 };
 
 constexpr SampleLoan kSamples[] = {
     {"30-year fixed, 3 bedroom house", "320000", "6.75", 30, "Monthly", "Monthly", "0", 3, 2024,
-     "110", "4200", "95"},
+     "110", "4200", "95", "0"},
     {"15-year fixed refinance", "210000", "5.875", 15, "Monthly", "Monthly", "0", 1, 2025, "0",
-     "3600", "80"},
+     "3600", "80", "0"},
     {"Bi-weekly plan with extra payments", "275000", "6.25", 30, "Bi-Weekly: 1/2 monthly payment",
-     "Monthly", "100", 6, 2023, "0", "3900", "85"},
+     "Monthly", "100", 6, 2023, "0", "3900", "85", "0"},
     {"Weekly payments, small condo", "145000", "7.125", 20, "Weekly", "Same as Payment Cycle", "0",
-     9, 2022, "45", "1800", "40"},
+     9, 2022, "45", "1800", "40", "0"},
+    // The price the 10 % down was paid of: the loan starts at 90 % of the home's value.
     {"Starter home, 10% down", "405000", "6.99", 30, "Monthly", "Monthly", "50", 11, 2025, "185",
-     "5100", "120"},
+     "5100", "120", "450000"},
 };
 
 Decimal dec(const char* text) {
@@ -93,7 +96,9 @@ StoreStatus writeExamplePortfolio(const std::filesystem::path& path, const Clock
                                            break;
                                        }
                                        sampleLoan(sample, clock, *mov, *work);
-                                       status = store.add(*mov).status;
+                                       HomeValue homeValue;
+                                       (void)homeValue.store(dec(sample.homeValue));
+                                       status = store.add(*mov, homeValue).status;
                                    }
                                    return status.ok() ? store.commit() : status;
                                });

@@ -41,6 +41,9 @@ LoanLookup readPicked(const std::filesystem::path& path, LoanRecord& mov, Pick p
         return lookup;
     }
     lookup.status = store.read(entry->pointer, mov);
+    if (lookup.status.ok()) {
+        lookup.status = store.readHomeValue(entry->pointer, lookup.homeValue);
+    }
     lookup.found = lookup.status.ok();
     return lookup;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/loan_list.hpp"
+#include "core/home_value.hpp"
 #include "core/loan_record.hpp"
 #include "store/store_status.hpp"
 
@@ -23,15 +24,17 @@ PortfolioListing listPortfolio(const std::filesystem::path& path);
 struct LoanLookup {
     StoreStatus status;
     bool found = false;
+    // The loan's home value, 0 when it has none.
+    HomeValue homeValue;
 };
 
 // Reads into `mov` the first loan in list order whose title key equals `titleKey` (trailing
-// blanks ignored).
+// blanks ignored), with its home value.
 LoanLookup readLoanByTitleKey(const std::filesystem::path& path, std::string_view titleKey,
                               LoanRecord& mov);
 
 // Reads into `mov` the loan at `place` (from 1) of the list order, which reaches every one of
-// loans with equal title keys.
+// loans with equal title keys, with its home value.
 LoanLookup readLoanAt(const std::filesystem::path& path, int place, LoanRecord& mov);
 
 } // namespace quillon

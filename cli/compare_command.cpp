@@ -62,8 +62,9 @@ CommandOutcome CompareCommand::run(std::ostream& out) {
     auto mov = std::make_unique<LoanRecord>();
     auto work = std::make_unique<WorkingStorage>();
     std::vector<ComparedLoan> loans;
+    HomeValue homeValue; // the comparison shows no PMI end
     for (const StoredLoanName& name : names) {
-        if (auto problem = readStoredLoan(portfolio_, name, *mov, *work)) {
+        if (auto problem = readStoredLoan(portfolio_, name, *mov, *work, homeValue)) {
             return CommandOutcome::badInput(*problem);
         }
         loans.push_back(compareFigures(*mov, *work, now));

@@ -197,19 +197,22 @@ std::optional<std::string> loadLoan(const LoanOptions& options, LoanRecord& mov,
     if (figures) {
         return "--portfolio takes the loan as it is stored; give no loan figures with it.";
     }
+    HomeValue homeValue; // no command takes it yet
     if (options.loanAt) {
-        return readStoredLoan(*options.portfolio, *options.loanAt, mov, work);
+        return readStoredLoan(*options.portfolio, *options.loanAt, mov, work, homeValue);
     }
     if (!options.loan) {
         return "--portfolio needs --loan TITLEKEY or --loan-at N.";
     }
-    return readStoredLoan(*options.portfolio, *options.loan, mov, work);
+    return readStoredLoan(*options.portfolio, *options.loan, mov, work, homeValue);
 }
 
 std::optional<std::string> readStoredLoan(const std::string& portfolio, const StoredLoanName& name,
-                                          LoanRecord& mov, WorkingStorage& work) {
+                                          LoanRecord& mov, WorkingStorage& work,
+                                          HomeValue& homeValue) {
     mov.clear();
     work = WorkingStorage();
+    homeValue = HomeValue{};
     const auto* key = std::get_if<std::string>(&name);
     const LoanLookup lookup = key != nullptr ? readLoanByTitleKey(portfolio, *key, mov)
                                              : readLoanAt(portfolio, std::get<int>(name), mov);
@@ -224,6 +227,7 @@ std::optional<std::string> readStoredLoan(const std::string& portfolio, const St
         return loan + " in " + echoed(portfolio) + ".";
     }
     work.oldPayoff = mov.payoff();
+    homeValue = lookup.homeValue;
     return std::nullopt;
 }
 

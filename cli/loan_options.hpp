@@ -2,6 +2,7 @@
 // record from them, as the main window's entry fields would.
 #pragma once
 
+#include "core/home_value.hpp"
 #include "core/loan_record.hpp"
 #include "core/working_storage.hpp"
 
@@ -48,10 +49,12 @@ void addLoanOptions(CLI::App& command, LoanOptions& options);
                                                   WorkingStorage& work);
 
 // Reads the stored loan `name` of the portfolio as showing it does: taken as it is stored (its
-// compounding is not resolved again), with OLDPAYOFF from its own payoff period; the file is
-// opened read-only and never changed. Returns the problem when there is no such loan.
+// compounding is not resolved again), with OLDPAYOFF from its own payoff period, and its home
+// value (0 when it has none); the file is opened read-only and never changed. Returns the
+// problem when there is no such loan.
 std::optional<std::string> readStoredLoan(const std::string& portfolio, const StoredLoanName& name,
-                                          LoanRecord& mov, WorkingStorage& work);
+                                          LoanRecord& mov, WorkingStorage& work,
+                                          HomeValue& homeValue);
 
 // The loan a command works on. From a portfolio: the loan --loan or --loan-at names, taken as
 // it is stored (its compounding is not resolved again), with OLDPAYOFF from

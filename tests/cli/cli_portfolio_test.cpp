@@ -1,5 +1,6 @@
 // quillon-cli on portfolio files: the example portfolio, listing, and stored loans as LOAN,
 // each read without changing the file.
+#include "cli/loan_options.hpp"
 #include "cli_runner.hpp"
 #include "core/date_number.hpp"
 #include "core/pay_cycle.hpp"
@@ -77,6 +78,37 @@ TEST(CliPortfolio, ExampleIsListedInOrderAndReadOnly) {
     EXPECT_EQ(json["payment"], "2075.51"); // 2075.5139... by the closed-form annuity
     EXPECT_EQ(json["noPayments"], 360);
     EXPECT_EQ(readBytes(portfolio), before);
+}
+
+// A stored loan comes with its home value: the example's starter home has one, its other loans
+// and every loan of a version-1 file have none.
+TEST(CliPortfolio, StoredLoansComeWithTheirHomeValues) {
+    CliFolder folder;
+    const auto example = folder.work() / "Example.tvq";
+    ASSERT_EQ(folder.run({"example", example.string(), "--today", "2026-01-15"}).exitCode, 0);
+    const auto versionOne = folder.work() / "edited.tvq";
+    writeEditedLoan(versionOne);
+    const struct {
+        std::filesystem::path portfolio;
+        cli::StoredLoanName name;
+        std::int64_t homeValue;
+    } cases[] = {
+        {example, std::string("Starter home, 10% down (6.99)"), 45'000'000},
+        {example, 4, 45'000'000}, // the starter home by its place in the list
+        {example, std::string("30-year fixed, 3 bedroom house (6.75)"), 0},
+        {versionOne, std::string("House (6.5)"), 0},
+    };
+    auto mov = std::make_unique<LoanRecord>();
+    auto work = std::make_unique<WorkingStorage>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.portfolio.filename().string() + " " + std::to_string(c.name.index()));
+        HomeValue homeValue;
+        homeValue.setUnits(-1);
+        const auto problem =
+            cli::readStoredLoan(c.portfolio.string(), c.name, *mov, *work, homeValue);
+        ASSERT_FALSE(problem) << *problem;
+        EXPECT_EQ(homeValue.units(), c.homeValue);
+    }
 }
 
 TEST(CliPortfolio, StoredLoanKeepsItsEditedPayments) {

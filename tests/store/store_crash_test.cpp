@@ -2,7 +2,10 @@
 // half-written record. A child process saves in a loop the way the program does (mark the
 // stored version, add the new one, commit) and tells the parent after each commit. The parent
 // kills it after a random number of those reports and a random part of a commit cycle, and
-// checks the file after each kill. QUILLON_CRASH_KILLS sets the number of kills.
+// checks the file after each kill. QUILLON_CRASH_KILLS sets the number of kills. The save that
+// upgrades a file to version 2 is killed at every one of its changes to a file in turn.
+#include "store/record_schema.hpp"
+#include "store/sqlite_handle.hpp"
 #include "store_fixture.hpp"
 
 #include <chrono>
@@ -448,6 +451,290 @@ TEST_F(StoreCrashTest, AKilledPurgeLosesNothing) {
               << " files kept bytes past their database\n";
     for (const std::uintmax_t size : sizes) {
         EXPECT_EQ(size, uninterruptedSize);
+    }
+}
+
+// The save that stores a file's first home value, killed before each change it makes to a
+// file in turn: a child process runs SQLite on a file system of its own that forwards to
+// SQLite's and kills the process just before its Nth write, truncation, sync or deletion. After
+// every kill (and one after the last change) the file opens and is either the version-1 file it
+// was, every record byte as before, or version 2 with the saved version and its home value; never a
+// half upgrade.
+namespace killing_vfs {
+
+sqlite3_vfs* real = nullptr;
+int changesBeforeKill = 0; // 0: no kill
+int changesMade = 0;
+
+void beforeChange() {
+    ++changesMade;
+    if (changesMade == changesBeforeKill) {
+        ::raise(SIGKILL);
+    }
+}
+
+// The file as SQLite sees it, with SQLite's own file behind it.
+struct File {
+    sqlite3_file base;
+    sqlite3_io_methods methods;
+    sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+};
+
+sqlite3_file* realOf(sqlite3_file* file) {
+    return reinterpret_cast<File*>(file)->real();
+}
+
+int close(sqlite3_file* file) {
+    sqlite3_file* r = realOf(file);
+    return r->pMethods->xClose(r);
+}
+int read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
+    sqlite3_file* r = realOf(file);
+    return r->pMethods->xRead(r, buffer, amount, offset);
+}
+int write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
+    beforeChange();
+    sqlite3_file* r = realOf(file);
+    return r->pMethods->xWrite(r, buffer, amount, offset);
+}
+int truncate(sqlite3_file* file, sqlite3_int64 size) {
+    beforeChange();
+    sqlite3_file* r = realOf(file);
+    return r->pMethods->xTruncate(r, size);
+}
+int sync(sqlite3_file* file, int flags) {
+    beforeChange();
+    sqlite3_file* r = realOf(file);
+    return r->pMethods->xSync(r, flags);
+}
+int fileSize(sqlite3_file* file, sqlite3_int64* size) {
+    sqlite3_file* r = realOf(file);
+    return r->pMethods->xFileSize(r, size);
+}
+int lock(sqlite3_file* file, int level) {
+    sqlite3_file* r = realOf(file);
+    return r->pMethods->xLock(r, level);
+}
+int unlock(sqlite3_file* file, int level) {
+    sqlite3_file* r = realOf(file);
+    return r->pMethods->xUnlock(r, level);
+}
+int checkReservedLock(sqlite3_file* file, int* held) {
+    sqlite3_file* r = realOf(file);
+    return r->pMethods->xCheckReservedLock(r, held);
+}
+int fileControl(sqlite3_file* file, int op, void* argument) {
+    sqlite3_file* r = realOf(file);
+    return r->pMethods->xFileControl(r, op, argument);
+}
+int sectorSize(sqlite3_file* file) {
+    sqlite3_file* r = realOf(file);
+    return r->pMethods->xSectorSize(r);
+}
+int deviceCharacteristics(sqlite3_file* file) {
+    sqlite3_file* r = realOf(file);
+    return r->pMethods->xDeviceCharacteristics(r);
+}
+
+int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* shim = reinterpret_cast<File*>(file);
+    const int rc = real->xOpen(real, name, shim->real(), flags, outFlags);
+    if (shim->real()->pMethods == nullptr) {
+        file->pMethods = nullptr;
+        return rc;
+    }
+    // Version 1: no shared memory (no WAL) and no memory mapping, neither of which the
+    // portfolio uses.
+    shim->methods = {1,
+                     close,
+                     read,
+                     write,
+                     truncate,
+                     sync,
+                     fileSize,
+                     lock,
+                     unlock,
+                     checkReservedLock,
+                     fileControl,
+                     sectorSize,
+                     deviceCharacteristics,
+                     nullptr,
+                     nullptr,
+                     nullptr,
+                     nullptr,
+                     nullptr,
+                     nullptr};
+    file->pMethods = &shim->methods;
+    return rc;
+}
+
+int remove(sqlite3_vfs*, const char* name, int syncFolder) {
+    beforeChange();
+    return real->xDelete(real, name, syncFolder);
+}
+
+// Makes it the default file system of this process, counting from 0 again.
+void install(int killBefore) {
+    static sqlite3_vfs vfs;
+    real = sqlite3_vfs_find(nullptr);
+    vfs = *real;
+    vfs.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
+    vfs.zName = "quillon-killing";
+    vfs.xOpen = open;
+    vfs.xDelete = remove;
+    changesBeforeKill = killBefore;
+    changesMade = 0;
+    sqlite3_vfs_register(&vfs, 1);
+}
+
+} // namespace killing_vfs
+
+constexpr std::int64_t kFirstHomeValue = 45'000'000;
+
+// The upgrading save: in a transaction as the program saves (mark the stored version of loan 1,
+// add the new one), or an add on its own. Reports its number of changes and ends.
+[[noreturn]] void upgrade(const std::filesystem::path& path, bool asSave, int killBefore,
+                          int reports) {
+    killing_vfs::install(killBefore);
+    RecordStore store;
+    HomeValue homeValue;
+    homeValue.setUnits(kFirstHomeValue);
+    LoanRecord record;
+    if (!store.open(path).ok()) {
+        ::_exit(30);
+    }
+    if (asSave) {
+        if (!store.begin().ok() || !store.read(2, record).ok()) {
+            ::_exit(31);
+        }
+        record.setDeleted(1);
+        if (!store.rewrite(record).ok()) {
+            ::_exit(32);
+        }
+    }
+    if (!store.add(loanVersion(1, 1), homeValue).status.ok()) {
+        ::_exit(33);
+    }
+    if (asSave && !store.commit().ok()) {
+        ::_exit(34);
+    }
+    if (!store.close().ok()) {
+        ::_exit(35);
+    }
+    const int made = killing_vfs::changesMade;
+    if (killBefore > made) {
+        ::raise(SIGKILL); // the kill after the last change
+    }
+    ::_exit(::write(reports, &made, sizeof made) == static_cast<ssize_t>(sizeof made) ? 0 : 36);
+}
+
+std::int64_t formatVersionOf(const std::filesystem::path& path) {
+    sqlite::Connection db;
+    EXPECT_EQ(db.open(path.string(), SQLITE_OPEN_READONLY), SQLITE_OK);
+    int rc = SQLITE_OK;
+    return db.queryInteger("PRAGMA user_version", rc);
+}
+
+TEST_F(StoreCrashTest, AKilledUpgradeLosesNothing) {
+    const auto original = makePortfolio("version-1.tvq", kLoans);
+    const auto bytes = testing::fileBytes(original);
+    std::vector<testing::StoredRecord> before;
+    {
+        RecordStore store;
+        ASSERT_TRUE(store.openReadOnly(original).ok());
+        before = allRecords(store);
+    }
+    const auto path = file("upgrade.tvq");
+    const auto journal = std::filesystem::path(path.string() + "-journal");
+
+    for (const bool asSave : {true, false}) {
+        SCOPED_TRACE(asSave ? "a save in a transaction" : "an add on its own");
+        // What each outcome leaves: the file as it was, or the upgrade whole.
+        auto upgraded = before;
+        if (asSave) {
+            upgraded[1].record.setDeleted(1);
+        }
+        upgraded.push_back({before.back().position + 1, loanVersion(1, 1)});
+        int changes = 0;
+        int keptVersionOne = 0;
+        int upgradedWhole = 0;
+        int recovered = 0;
+        // Round 0 runs to its end and counts the changes; round N is killed before change N,
+        // the last round after the last change.
+        for (int killBefore = 0; killBefore == 0 || killBefore <= changes + 1; ++killBefore) {
+            SCOPED_TRACE(killBefore);
+            testing::writeFileBytes(path, bytes);
+            std::filesystem::remove(journal);
+            int fds[2];
+            ASSERT_EQ(::pipe(fds), 0);
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::close(fds[0]);
+                upgrade(path, asSave, killBefore, fds[1]);
+            }
+            ::close(fds[1]);
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            if (killBefore == 0) {
+                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << howItEnded(status);
+                ASSERT_EQ(::read(fds[0], &changes, sizeof changes),
+                          static_cast<ssize_t>(sizeof changes));
+                ASSERT_GT(changes, 0);
+            } else {
+                ASSERT_TRUE(killedByTheTest(status)) << howItEnded(status);
+            }
+            ::close(fds[0]);
+
+            {
+                const FileState fileBefore(path);
+                RecordStore reader;
+                const StoreStatus read = reader.openReadOnly(path);
+                if (read.error == StoreError::NeedsRecovery) {
+                    ++recovered;
+                } else {
+                    EXPECT_TRUE(read.ok()) << read.describe();
+                }
+                ASSERT_TRUE(reader.close().ok());
+                EXPECT_TRUE(FileState(path) == fileBefore);
+            }
+            RecordStore store;
+            const StoreStatus opened = store.open(path);
+            ASSERT_TRUE(opened.ok()) << opened.describe();
+            const auto records = allRecords(store);
+            HomeValue homeValue;
+            const StoreStatus readValue = store.readHomeValue(upgraded.back().position, homeValue);
+            ASSERT_TRUE(store.close().ok());
+            const std::int64_t version = formatVersionOf(path);
+            const auto& expected = version == kHomeValueFormatVersion ? upgraded : before;
+            ASSERT_TRUE(version == kPortfolioFormatVersion || version == kHomeValueFormatVersion)
+                << version;
+            ASSERT_EQ(records.size(), expected.size()) << "version " << version;
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                EXPECT_EQ(records[i].position, expected[i].position);
+                EXPECT_EQ(records[i].record.bytes(), expected[i].record.bytes()) << i;
+            }
+            if (version == kHomeValueFormatVersion) {
+                ++upgradedWhole;
+                ASSERT_TRUE(readValue.ok()) << readValue.describe();
+                EXPECT_EQ(homeValue.units(), kFirstHomeValue);
+            } else {
+                ++keptVersionOne;
+                EXPECT_TRUE(testing::fileBytes(path) == bytes);
+                EXPECT_EQ(readValue.error, StoreError::RecordNotFound);
+            }
+            if (killBefore == 0) {
+                EXPECT_EQ(version, kHomeValueFormatVersion);
+            }
+        }
+        std::cout << "[ upgrades ] " << (asSave ? "save: " : "add: ") << changes
+                  << " changes to files; " << keptVersionOne << " rounds left version 1, "
+                  << upgradedWhole << " version 2 (run to its end, killed after the last change), "
+                  << recovered << " left a commit to undo\n";
+        // The kills reached both sides of the commit and the middle of it.
+        EXPECT_GT(keptVersionOne, 0);
+        EXPECT_GT(upgradedWhole, 1);
+        EXPECT_GT(recovered, 0);
     }
 }
 
