@@ -101,12 +101,9 @@ StoreStatus PortfolioController::load(const std::string& path, LoadedPortfolio& 
     // One stable sort after the scan: as fast as the scan itself for a large portfolio.
     loaded.loans.sort();
     if (status.error == StoreError::EndOfFile) {
-        status = StoreStatus{};
-        if (purge) {
-            // Home values go with their records; one whose record another program removed
-            // goes here.
-            status = store.deleteStrayHomeValues();
-        }
+        // The deletions took their records' home values with them; those whose record
+        // another program removed go now.
+        status = purge ? store.deleteStrayHomeValues() : StoreStatus{};
         if (purge && status.ok()) {
             status = store.commit();
         }

@@ -263,7 +263,7 @@ struct RecordStore::Impl {
     sqlite::Statement insert;
     sqlite::Statement update;
     sqlite::Statement remove;
-    sqlite::Statement version;
+    sqlite::Statement versionQuery;
     // A record's home value, and whether there is a record: one statement per format version.
     // The version-2 ones are prepared once the file has the table.
     sqlite::Statement homeValueV1;
@@ -321,13 +321,13 @@ struct RecordStore::Impl {
 
     // The file's format version as it stands in the transaction under way, which may have
     // upgraded it or been rolled back.
-    int formatVersion(std::int64_t& formatVersion) {
-        sqlite::ResetOnExit reset(version);
-        const int rc = version.step();
+    int formatVersion(std::int64_t& version) {
+        sqlite::ResetOnExit reset(versionQuery);
+        const int rc = versionQuery.step();
         if (rc != SQLITE_ROW) {
             return rc;
         }
-        formatVersion = version.columnInteger(0);
+        version = versionQuery.columnInteger(0);
         return SQLITE_OK;
     }
 
@@ -427,7 +427,7 @@ struct RecordStore::Impl {
             rc = selectAt.prepare(db, "SELECT record FROM records WHERE position = ?1");
         }
         if (rc == SQLITE_OK) {
-            rc = version.prepare(db, "PRAGMA user_version");
+            rc = versionQuery.prepare(db, "PRAGMA user_version");
         }
         if (rc == SQLITE_OK) {
             rc = homeValueV1.prepare(db, "SELECT 0 FROM records WHERE position = ?1");
@@ -602,7 +602,7 @@ StoreStatus RecordStore::close() {
     s.insert.finalize();
     s.update.finalize();
     s.remove.finalize();
-    s.version.finalize();
+    s.versionQuery.finalize();
     s.homeValueV1.finalize();
     s.homeValueV2.finalize();
     s.insertHomeValue.finalize();
