@@ -53,10 +53,11 @@ CalcOutcome totalsOf(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
 
 // Decimal: PAYMENT x S / 12 + PMI + TAXES / 12 + INSURANCE, stored to the cent. S payments a
 // year make a year's payments, whatever the cycle; the escrow items are monthly amounts but
-// the taxes, which are yearly.
+// the taxes, which are yearly. The PMI is left out once it has ended.
 CalcOutcome monthlyOutlayOf(const LoanRecord& mov, const StoredDecimal<11, 2>& payment,
-                            int periodsPerYear, StoredDecimal<11, 2>& outlay) {
-    const Decimal month = payment.value() * integer(periodsPerYear) / integer(12) + mov.pmi() +
+                            int periodsPerYear, bool pmiEnded, StoredDecimal<11, 2>& outlay) {
+    const Decimal pmi = pmiEnded ? Decimal() : mov.pmi();
+    const Decimal month = payment.value() * integer(periodsPerYear) / integer(12) + pmi +
                           mov.taxes() / integer(12) + mov.insurance();
     if (!outlay.store(month)) {
         return CalcOutcome::refused("The monthly outlay is too large to show.");
@@ -66,7 +67,8 @@ CalcOutcome monthlyOutlayOf(const LoanRecord& mov, const StoredDecimal<11, 2>& p
 
 } // namespace
 
-LoanTotals loanTotals(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock) {
+LoanTotals loanTotals(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock,
+                      const HomeValue& homeValue) {
     LoanTotals result;
     LoanRecord loan = mov;
     WorkingStorage loanWork = work;
@@ -75,12 +77,6 @@ LoanTotals loanTotals(const LoanRecord& mov, const WorkingStorage& work, const C
         return result;
     }
     result.periodsPerYear = scheduledPeriodsPerYear(loan);
-    if (CalcOutcome done = monthlyOutlayOf(loan, result.schedule.payment, result.periodsPerYear,
-                                           result.monthlyOutlay);
-        !done.ok()) {
-        result.outcome = std::move(done);
-        return result;
-    }
 
     LoanRecord plain = mov;
     WorkingStorage plainWork = work;
@@ -89,6 +85,15 @@ LoanTotals loanTotals(const LoanRecord& mov, const WorkingStorage& work, const C
         return result;
     }
     walkedTotals(plain, plainWork, result.plain);
+    result.pmi = pmiEndOfSchedules(loan, loanWork, plain, plainWork, homeValue);
+
+    if (CalcOutcome done =
+            monthlyOutlayOf(loan, result.schedule.payment, result.periodsPerYear,
+                            result.pmi.endedBeforeCurrentPeriod, result.monthlyOutlay);
+        !done.ok()) {
+        result.outcome = std::move(done);
+        return result;
+    }
 
     // Decimal, exact: both totals have two places and at most 15 digits.
     [[maybe_unused]] const bool fits = result.interestSaved.store(

@@ -6,8 +6,10 @@
 #include "core/calc_outcome.hpp"
 #include "core/clock.hpp"
 #include "core/decimal_store.hpp"
+#include "core/home_value.hpp"
 #include "core/loan_record.hpp"
 #include "core/working_storage.hpp"
+#include "report/pmi_end.hpp"
 
 #include <cstdint>
 #include <string>
@@ -32,7 +34,8 @@ struct ScheduleTotals {
 struct LoanTotals {
     CalcOutcome outcome = CalcOutcome::done();
     ScheduleTotals schedule;
-    // The payments of a year / 12 + PMI + taxes / 12 + insurance, to the cent.
+    // The payments of a year / 12 + PMI + taxes / 12 + insurance, to the cent; without the PMI
+    // once the current period is past the PMI's automatic end.
     StoredDecimal<11, 2> monthlyOutlay;
     // The same amount, rate, term, pay cycle and compounding paying only the regular payment:
     // no extra payment and no edited period.
@@ -42,6 +45,8 @@ struct LoanTotals {
     std::int32_t paymentsSaved = 0;
     // Scheduled periods per year of the loan (12, 52, 26, 24, 2 or 1).
     int periodsPerYear = 12;
+    // When the PMI ends, for the home value given (does not apply without one).
+    PmiEnd pmi;
 
     // Whether the schedule differs from its plain schedule in interest or length at all.
     bool hasSavings() const { return interestSaved.units() != 0 || paymentsSaved != 0; }
@@ -49,8 +54,10 @@ struct LoanTotals {
 
 // The totals of the loan in `mov` as last calculated (as the main window shows it). Works on
 // copies: nothing of `mov` or `work` changes. Refused, with the calculation's own sentence,
-// when the calculation of the loan or of its plain schedule is.
-LoanTotals loanTotals(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock);
+// when the calculation of the loan or of its plain schedule is. Without a home value (or with
+// PMI 0) the PMI counts as it always does.
+LoanTotals loanTotals(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock,
+                      const HomeValue& homeValue = HomeValue());
 
 // The plain schedule of the loan in `mov` and `work` (copies the caller owns, changed in place):
 // the extra payment taken off and every period reset to the regular payment that leaves, then

@@ -1,0 +1,183 @@
+// The PMI end from the balances of the walked schedules, and its lines.
+#include "report/pmi_end.hpp"
+
+#include "core/pay_cycle.hpp"
+#include "core/pictures.hpp"
+#include "report/loan_totals.hpp"
+#include "report/schedule_rows.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace quillon {
+
+namespace {
+
+constexpr std::int64_t kEndPercent = 78;
+constexpr std::int64_t kCancelPercent = 80;
+
+// Periods that carry a payment after a walk: the payoff period (NOPAYMENTS when the balance
+// never clears), none without periods.
+std::int32_t paidPeriods(const LoanRecord& loan, const WorkingStorage& work) {
+    return work.noPayments == 0 ? 0 : std::clamp(loan.payoff(), 0, kMaxPeriods);
+}
+
+// The balance after period k's payment in cents, rounded as the table's "Princ. Remaining".
+std::int64_t balanceCents(const WorkingStorage& work, std::int32_t k) {
+    StoredDecimal<15, 2> balance;
+    // A balance beyond 15 digits saturates, which is as far above any home value as it needs.
+    [[maybe_unused]] const bool fits = balance.storeReal(work.principalArray[k + 1]);
+    return balance.units();
+}
+
+// The first period before the final payment whose balance is at most `percent` of the home
+// value: B x 100 <= percent x V, both in cents (at most 10^17 and 78 x 10^15: no overflow).
+PmiPeriod firstAtMost(const LoanRecord& loan, const WorkingStorage& work,
+                      const HomeValue& homeValue, std::int64_t percent) {
+    const std::int64_t limit = percent * homeValue.units();
+    const std::int32_t paid = paidPeriods(loan, work);
+    for (std::int32_t k = 0; k < paid; ++k) {
+        if (balanceCents(work, k) * 100 <= limit) {
+            return PmiPeriod{.reached = true, .period = k, .date = paymentDate(loan, k)};
+        }
+    }
+    return {};
+}
+
+// Decimal: PMI x 12 x n / S, stored to the cent. At most 1560 periods of an 11-digit monthly
+// amount always fit 15 digits.
+StoredDecimal<15, 2> pmiOf(const LoanRecord& loan, std::int32_t periods) {
+    const Decimal periodsAsMonths =
+        Decimal::fromInteger(static_cast<std::int64_t>(periods) * 12) /
+        Decimal::fromInteger(std::max(scheduledPeriodsPerYear(loan), 1));
+    StoredDecimal<15, 2> cost;
+    [[maybe_unused]] const bool fits = cost.store(loan.pmi() * periodsAsMonths);
+    return cost;
+}
+
+std::string monthText(DateNumber date) {
+    std::array<char, 16> text{};
+    std::snprintf(text.data(), text.size(), "%02d/%04d", month(date), year(date));
+    return text.data();
+}
+
+// "03/2031", or the payment's number for a loan without a first payment date.
+std::string periodText(const PmiPeriod& period, const char* beforeNumber) {
+    if (period.date != 0) {
+        return monthText(period.date);
+    }
+    return std::string(beforeNumber) + "payment " + std::to_string(period.period);
+}
+
+// Whether a cancellation comes while the loan still pays PMI.
+bool cancelsSooner(const PmiEnd& pmi) {
+    return pmi.cancellation.reached && pmi.cancellation.period < pmi.pmiPeriods;
+}
+
+std::string cancellationPart(const PmiEnd& pmi) {
+    if (!cancelsSooner(pmi)) {
+        return {};
+    }
+    if (pmi.cancellation.period == 0) {
+        return "; can be cancelled from the start";
+    }
+    return "; can be cancelled from " + periodText(pmi.cancellation, "");
+}
+
+// An amount as the window's results show it, without their padding.
+std::string amount(const Decimal& value) {
+    std::string text = formatDecimal(value, "n15.2");
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+} // namespace
+
+PmiEnd pmiEndOfSchedules(const LoanRecord& loan, const WorkingStorage& loanWork,
+                         const LoanRecord& plain, const WorkingStorage& plainWork,
+                         const HomeValue& homeValue) {
+    PmiEnd result;
+    result.applies = isGiven(homeValue) && loan.pmi() > Decimal();
+    if (!result.applies) {
+        return result;
+    }
+    // The plain schedule keeps the loan's first payment and cycle, so its dates are the loan's.
+    result.automaticEnd = firstAtMost(plain, plainWork, homeValue, kEndPercent);
+    result.cancellation = firstAtMost(loan, loanWork, homeValue, kCancelPercent);
+    const std::int32_t paid = paidPeriods(loan, loanWork);
+    result.pmiPeriods =
+        result.automaticEnd.reached ? std::min(result.automaticEnd.period, paid) : paid;
+    result.totalPmi = pmiOf(loan, result.pmiPeriods);
+    result.plainPmiPeriods =
+        result.automaticEnd.reached ? result.automaticEnd.period : paidPeriods(plain, plainWork);
+    result.plainTotalPmi = pmiOf(plain, result.plainPmiPeriods);
+    if (cancelsSooner(result)) {
+        result.pmiSaved = pmiOf(loan, result.pmiPeriods - result.cancellation.period);
+    }
+    // MOV:ISBN is the period whose payment comes next; before the first payment it is 1 or
+    // less, and the first payment comes next. Without a first payment date it counts from day 0
+    // and says nothing of today: such a loan has not started.
+    const std::int32_t current = std::max(loan.isbn(), 1);
+    result.endedBeforeCurrentPeriod =
+        result.automaticEnd.reached && loan.value() != 0 && current > result.automaticEnd.period;
+    return result;
+}
+
+PmiEnd pmiEnd(const LoanRecord& mov, const WorkingStorage& work, const HomeValue& homeValue,
+              const Clock& clock) {
+    return loanTotals(mov, work, clock, homeValue).pmi;
+}
+
+StoredDecimal<11, 2> shownTotalPayment(const LoanRecord& mov, const WorkingStorage& work,
+                                       const PmiEnd& pmi) {
+    if (!pmi.endedBeforeCurrentPeriod) {
+        return work.totalPayment;
+    }
+    // Decimal: PAYMENT + TAXES / 12 + INSURANCE, stored to the cent: the total payment's own
+    // formula without the PMI, which is above 0 and so leaves a smaller figure that fits.
+    StoredDecimal<11, 2> total;
+    [[maybe_unused]] const bool fits = total.store(
+        work.payment.value() + mov.taxes() / Decimal::fromInteger(12) + mov.insurance());
+    return total;
+}
+
+std::string pmiEndLine(const LoanRecord& mov, const PmiEnd& pmi) {
+    static constexpr const char* kAtEnd = " (78 % of the home's value)";
+    if (!pmi.applies) {
+        return {};
+    }
+    if (pmi.automaticEnd.reached && pmi.automaticEnd.period == 0) {
+        return "No PMI is due: the loan starts at or below 78 % of the home's value";
+    }
+    if (pmi.endedBeforeCurrentPeriod) {
+        return "PMI ended " + periodText(pmi.automaticEnd, "with ") + kAtEnd +
+               "; it is no longer in the total payment";
+    }
+    if (pmi.automaticEnd.reached && pmi.pmiPeriods < pmi.automaticEnd.period &&
+        pmi.pmiPeriods > 0) {
+        const PmiPeriod last{
+            .reached = true, .period = pmi.pmiPeriods, .date = paymentDate(mov, pmi.pmiPeriods)};
+        return "PMI ends with the loan's last payment, " + periodText(last, "") +
+               cancellationPart(pmi);
+    }
+    if (pmi.automaticEnd.reached) {
+        return "PMI ends " + periodText(pmi.automaticEnd, "with ") + kAtEnd + cancellationPart(pmi);
+    }
+    return "PMI does not end within the term" + cancellationPart(pmi);
+}
+
+std::string pmiSavedLine(const PmiEnd& pmi) {
+    if (!pmi.applies || pmi.pmiSaved.units() == 0) {
+        return {};
+    }
+    const bool byAutomaticEnd =
+        pmi.automaticEnd.reached && pmi.pmiPeriods == pmi.automaticEnd.period;
+    const std::string from =
+        pmi.cancellation.period == 0 ? "the start" : periodText(pmi.cancellation, "");
+    return "Cancelling PMI from " + from + " saves " + amount(pmi.pmiSaved.value()) +
+           ": its payments from then " +
+           (byAutomaticEnd ? "to the automatic end" : "to the loan's last payment");
+}
+
+} // namespace quillon
