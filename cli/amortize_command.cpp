@@ -72,7 +72,9 @@ CommandOutcome AmortizeCommand::run(std::ostream& out) {
     const Clock& now = *std::get<std::unique_ptr<Clock>>(clock);
     auto mov = std::make_unique<LoanRecord>();
     auto work = std::make_unique<WorkingStorage>();
-    if (auto problem = loadLoan(loan_, *mov, *work)) {
+    // The table does not depend on the home value; a bad one is refused all the same.
+    HomeValue homeValue;
+    if (auto problem = loadLoan(loan_, *mov, *work, homeValue)) {
         return CommandOutcome::badInput(*problem);
     }
     // Showing the loan calculates it; the command then starts from that state.

@@ -23,7 +23,8 @@ CommandOutcome CalcCommand::run(std::ostream& out) {
     }
     auto mov = std::make_unique<LoanRecord>();
     auto work = std::make_unique<WorkingStorage>();
-    if (auto problem = loadLoan(loan_, *mov, *work)) {
+    HomeValue homeValue;
+    if (auto problem = loadLoan(loan_, *mov, *work, homeValue)) {
         return CommandOutcome::badInput(*problem);
     }
     const Clock& now = *std::get<std::unique_ptr<Clock>>(clock);
@@ -31,7 +32,7 @@ CommandOutcome CalcCommand::run(std::ostream& out) {
     if (!calculated.ok()) {
         return CommandOutcome::badInput(calculated.reason());
     }
-    const LoanTotals totals = loanTotals(*mov, *work, now);
+    const LoanTotals totals = loanTotals(*mov, *work, now, homeValue);
     if (!totals.outcome.ok()) {
         return CommandOutcome::badInput(totals.outcome.reason());
     }

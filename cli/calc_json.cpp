@@ -37,6 +37,21 @@ std::string jsonInteger(std::int64_t value) {
     return std::to_string(value);
 }
 
+std::string jsonDate(DateNumber date) {
+    const auto iso = isoDate(date);
+    return iso ? jsonString(*iso) : "null";
+}
+
+// A PMI period and its date: null when the PMI end does not apply or the balance never gets
+// there within the term; period 0 (the loan amount itself) has no date.
+std::string pmiPeriod(const PmiEnd& pmi, const PmiPeriod& period) {
+    return pmi.applies && period.reached ? jsonInteger(period.period) : "null";
+}
+
+std::string pmiDate(const PmiEnd& pmi, const PmiPeriod& period) {
+    return pmi.applies && period.reached ? jsonDate(period.date) : "null";
+}
+
 } // namespace
 
 std::string roundTripNumber(double value) {
@@ -51,7 +66,8 @@ std::string roundTripNumber(double value) {
 std::string calcJson(const LoanRecord& mov, const WorkingStorage& work, const LoanTotals& totals) {
     ObjectWriter out;
     out.member("payment", jsonString(work.payment.value().toFixed(2)));
-    out.member("totalPayment", jsonString(work.totalPayment.value().toFixed(2)));
+    out.member("totalPayment",
+               jsonString(shownTotalPayment(mov, work, totals.pmi).value().toFixed(2)));
     out.member("remainingPrincipal", jsonString(work.remainingPrincipal.value().toFixed(3)));
     out.member("payoffDateNumber", jsonInteger(work.payoffDate));
     const auto payoffDate = isoDate(work.payoffDate);
@@ -92,6 +108,13 @@ std::string calcJson(const LoanRecord& mov, const WorkingStorage& work, const Lo
     out.member("plain", plain.finish());
     out.member("interestSaved", jsonString(totals.interestSaved.value().toFixed(2)));
     out.member("paymentsSaved", jsonInteger(totals.paymentsSaved));
+
+    const PmiEnd& pmi = totals.pmi;
+    out.member("pmiEndsPeriod", pmiPeriod(pmi, pmi.automaticEnd));
+    out.member("pmiEndsDate", pmiDate(pmi, pmi.automaticEnd));
+    out.member("pmiCancelPeriod", pmiPeriod(pmi, pmi.cancellation));
+    out.member("pmiCancelDate", pmiDate(pmi, pmi.cancellation));
+    out.member("totalPmi", pmi.applies ? jsonString(pmi.totalPmi.value().toFixed(2)) : "null");
     return out.finish();
 }
 

@@ -5,6 +5,7 @@
 #include "cli/echoed_input.hpp"
 #include "core/iso_date.hpp"
 #include "core/pay_cycle.hpp"
+#include "report/pmi_end.hpp"
 
 #include <limits>
 
@@ -98,6 +99,10 @@ void addLoanOptions(CLI::App& command, LoanOptions& options) {
     command.add_option("--pmi", options.pmi, "Monthly PMI")->type_name("DEC");
     command.add_option("--taxes", options.taxes, "Annual taxes")->type_name("DEC");
     command.add_option("--insurance", options.insurance, "Monthly insurance")->type_name("DEC");
+    command
+        .add_option("--home-value", options.homeValue,
+                    "The home's original value, for when PMI ends (0: not given)")
+        ->type_name("DEC");
     command.add_option("--name", options.name, "Name of the loan")->type_name("TEXT");
     command.add_option("--portfolio", options.portfolio, "Portfolio file holding the loan")
         ->type_name("FILE");
@@ -172,12 +177,26 @@ std::optional<std::string> fillLoan(const LoanOptions& options, LoanRecord& mov,
     return std::nullopt;
 }
 
+std::optional<std::string> fillHomeValue(const LoanOptions& options, HomeValue& homeValue) {
+    homeValue = HomeValue();
+    if (!options.homeValue) {
+        return std::nullopt;
+    }
+    if (auto problem = storeNumber("--home-value", *options.homeValue, "home value",
+                                   HomeValue::field.integerDigits(),
+                                   [&](const Decimal& v) { return homeValue.store(v); })) {
+        return problem;
+    }
+    return invalidHomeValue(homeValue);
+}
+
 std::optional<std::string> loadLoan(const LoanOptions& options, LoanRecord& mov,
-                                    WorkingStorage& work) {
+                                    WorkingStorage& work, HomeValue& homeValue) {
+    homeValue = HomeValue();
     const bool figures = !options.amount.empty() || !options.rate.empty() ||
                          !options.term.empty() || options.cycle || options.compound ||
                          options.extra || options.first || options.pmi || options.taxes ||
-                         options.insurance || options.name;
+                         options.insurance || options.homeValue || options.name;
     if (!options.portfolio) {
         if (options.loan) {
             return "--loan needs --portfolio.";
@@ -192,7 +211,10 @@ std::optional<std::string> loadLoan(const LoanOptions& options, LoanRecord& mov,
                 return std::string(option) + " is required";
             }
         }
-        return fillLoan(options, mov, work);
+        if (auto problem = fillLoan(options, mov, work)) {
+            return problem;
+        }
+        return fillHomeValue(options, homeValue);
     }
     if (figures) {
         return "--portfolio takes the loan as it is stored; give no loan figures with it.";

@@ -24,6 +24,7 @@ struct LoanOptions {
     std::optional<std::string> pmi;
     std::optional<std::string> taxes;
     std::optional<std::string> insurance;
+    std::optional<std::string> homeValue;
     std::optional<std::string> name;
     // A stored loan instead of the figures above.
     std::optional<std::string> portfolio;
@@ -48,6 +49,12 @@ void addLoanOptions(CLI::App& command, LoanOptions& options);
 [[nodiscard]] std::optional<std::string> fillLoan(const LoanOptions& options, LoanRecord& mov,
                                                   WorkingStorage& work);
 
+// --home-value, stored as the home's value (not given when absent or 0). Returns the problem,
+// naming its option, when it is not a number or does not fit, and the calculation's kind of
+// sentence when it is negative.
+[[nodiscard]] std::optional<std::string> fillHomeValue(const LoanOptions& options,
+                                                       HomeValue& homeValue);
+
 // Reads the stored loan `name` of the portfolio as showing it does: taken as it is stored (its
 // compounding is not resolved again), with OLDPAYOFF from its own payoff period, and its home
 // value (0 when it has none); the file is opened read-only and never changed. Returns the
@@ -56,12 +63,12 @@ std::optional<std::string> readStoredLoan(const std::string& portfolio, const St
                                           LoanRecord& mov, WorkingStorage& work,
                                           HomeValue& homeValue);
 
-// The loan a command works on. From a portfolio: the loan --loan or --loan-at names, taken as
-// it is stored (its compounding is not resolved again), with OLDPAYOFF from
-// its own payoff period, as showing it in the window does; the file is opened read-only and
-// never changed. Otherwise fillLoan. Returns the problem when there is no such loan or the
-// options do not describe one loan.
+// The loan a command works on and its home's value. From a portfolio: the loan --loan or
+// --loan-at names, taken as it is stored (its compounding is not resolved again), with
+// OLDPAYOFF from its own payoff period, as showing it in the window does; the file is opened
+// read-only and never changed. Otherwise fillLoan and fillHomeValue. Returns the problem when
+// there is no such loan or the options do not describe one loan.
 [[nodiscard]] std::optional<std::string> loadLoan(const LoanOptions& options, LoanRecord& mov,
-                                                  WorkingStorage& work);
+                                                  WorkingStorage& work, HomeValue& homeValue);
 
 } // namespace quillon::cli

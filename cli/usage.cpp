@@ -9,8 +9,8 @@ namespace quillon::cli {
 const char* usageGrammar() {
     return "LOAN := --amount DEC --rate DEC --term YEARS [--cycle TEXT] [--compound TEXT] "
            "[--extra DEC]\n"
-           "        [--first YYYY-MM-DD] [--pmi DEC] [--taxes DEC] [--insurance DEC] [--name "
-           "TEXT]\n"
+           "        [--first YYYY-MM-DD] [--pmi DEC] [--taxes DEC] [--insurance DEC]\n"
+           "        [--home-value DEC] [--name TEXT]\n"
            "      | --portfolio FILE (--loan TITLEKEY | --loan-at N)\n"
            "\n"
            "quillon-cli calc     LOAN [--today YYYY-MM-DD]\n"

@@ -94,6 +94,13 @@ std::string amount(const Decimal& value) {
 
 } // namespace
 
+std::optional<std::string> invalidHomeValue(const HomeValue& homeValue) {
+    if (homeValue.units() < 0) {
+        return "The home value must not be negative.";
+    }
+    return std::nullopt;
+}
+
 PmiEnd pmiEndOfSchedules(const LoanRecord& loan, const WorkingStorage& loanWork,
                          const LoanRecord& plain, const WorkingStorage& plainWork,
                          const HomeValue& homeValue) {

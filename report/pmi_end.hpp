@@ -27,6 +27,7 @@
 #include "core/working_storage.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace quillon {
@@ -69,6 +70,10 @@ struct PmiEnd {
     // date, which has no current period.
     bool endedBeforeCurrentPeriod = false;
 };
+
+// The sentence that refuses a negative home value, as the calculation refuses the loan's other
+// negative amounts; none for a value given or not.
+std::optional<std::string> invalidHomeValue(const HomeValue& homeValue);
 
 // The PMI end from the two walked schedules: the loan's own (calculated and walked by the report
 // pass, as the amortization table walks it) and its plain schedule (makePlainSchedule). Reads

@@ -95,7 +95,8 @@ TEST(CliProcess, CalcPrintsOneJsonObject) {
                                         "payCycle",         "interest",      "payments",
                                         "principal",        "monthlyOutlay", "totalInterest",
                                         "totalPaid",        "plain",         "interestSaved",
-                                        "paymentsSaved"}));
+                                        "paymentsSaved",    "pmiEndsPeriod", "pmiEndsDate",
+                                        "pmiCancelPeriod",  "pmiCancelDate", "totalPmi"}));
     EXPECT_EQ(json["payment"], "1169.76");
     // 1169.76 + 40 + 1800.06 / 12 (150.005) + 55.50, half up.
     EXPECT_EQ(json["totalPayment"], "1415.27");
@@ -121,6 +122,110 @@ TEST(CliProcess, CalcPrintsOneJsonObject) {
     EXPECT_EQ(json["plain"]["noPayments"], 360);
     EXPECT_EQ(json["interestSaved"], "0.00");
     EXPECT_EQ(json["paymentsSaved"], 0);
+    // No home value: no PMI end.
+    for (const char* key :
+         {"pmiEndsPeriod", "pmiEndsDate", "pmiCancelPeriod", "pmiCancelDate", "totalPmi"}) {
+        EXPECT_TRUE(json[key].is_null()) << key;
+    }
+}
+
+// The PMI end as calc tells it: null without a home value or without PMI, and otherwise every
+// other key as it is without one, but the total payment and the outlay once the PMI has ended.
+TEST(CliProcess, CalcTellsWhenPmiEnds) {
+    CliFolder folder;
+    const auto run = [&folder](const std::vector<std::string>& more) {
+        const auto done = folder.run(command("calc", more));
+        EXPECT_EQ(done.exitCode, 0) << done.err;
+        return nlohmann::ordered_json::parse(done.out);
+    };
+    const auto without = run({"--pmi", "62.5"});
+    const std::vector<std::string> pmiKeys = {"pmiEndsPeriod", "pmiEndsDate", "pmiCancelPeriod",
+                                              "pmiCancelDate", "totalPmi"};
+    const auto others = [&pmiKeys](nlohmann::ordered_json json) {
+        for (const auto& key : pmiKeys) {
+            json.erase(key);
+        }
+        return json;
+    };
+    // Each with the same loan without a home value: the same bytes.
+    const std::vector<std::string> noPmi = {"--pmi", "0"};
+    const struct {
+        std::vector<std::string> options;
+        std::vector<std::string> same;
+    } nothings[] = {
+        {{"--pmi", "62.5", "--home-value", "0"}, {"--pmi", "62.5"}},
+        {{"--pmi", "0", "--home-value", "250000"}, noPmi},
+        {{"--home-value", "250000"}, {}},
+    };
+    for (const auto& nothing : nothings) {
+        SCOPED_TRACE(nothing.options.front() + " " + nothing.options[1]);
+        const auto json = run(nothing.options);
+        for (const auto& key : pmiKeys) {
+            EXPECT_TRUE(json[key].is_null()) << key;
+        }
+        EXPECT_EQ(folder.run(command("calc", nothing.options)).out,
+                  folder.run(command("calc", nothing.same)).out);
+    }
+
+    // 187,500.00 of a 230,000.00 home: 78 % is 179,400.00 and 80 % 184,000.00; the
+    // first payment is on 15 March 2001 and the next ones on the first of each month. The
+    // periods follow from the balances the same JSON gives (principal[k] is the balance after
+    // payment k, principal[0] the loan amount), rounded to the cent as the table prints them.
+    const auto json = run({"--pmi", "62.5", "--home-value", "230000"});
+    const auto firstAtMost = [&json](std::int64_t percent) {
+        const auto& principal = json["principal"];
+        for (std::size_t k = 0; k < principal.size(); ++k) {
+            const std::int64_t cents = *Decimal::fromReal(principal[k].get<double>()).toUnits(2);
+            if (cents * 100 <= percent * 23'000'000) {
+                return static_cast<int>(k);
+            }
+        }
+        return -1;
+    };
+    const int end = firstAtMost(78);
+    const int cancel = firstAtMost(80);
+    ASSERT_GT(end, cancel);
+    ASSERT_GT(cancel, 0);
+    EXPECT_EQ(json["pmiEndsPeriod"], end);
+    EXPECT_EQ(json["pmiCancelPeriod"], cancel);
+    const auto monthOf = [](int k) {
+        const int index = 2001 * 12 + 2 + k - 1;
+        const int m = index % 12 + 1;
+        return std::to_string(index / 12) + (m < 10 ? "-0" : "-") + std::to_string(m) + "-01";
+    };
+    EXPECT_EQ(json["pmiEndsDate"], monthOf(end));
+    EXPECT_EQ(json["pmiCancelDate"], monthOf(cancel));
+    EXPECT_EQ(json["totalPmi"], (Decimal::fromInteger(end) * *Decimal::parse("62.5")).toFixed(2));
+    // Today (period 281) is long past the end: the PMI is out of the total payment and the
+    // monthly outlay, and nothing else changes.
+    ASSERT_LT(end, json["currentPeriod"].get<int>());
+    EXPECT_EQ(json["totalPayment"], "1169.76");
+    EXPECT_EQ(without["totalPayment"], "1232.26");
+    EXPECT_EQ(json["monthlyOutlay"], "1169.76");
+    auto rest = others(json);
+    auto restWithout = others(without);
+    for (const char* key : {"totalPayment", "monthlyOutlay"}) {
+        rest.erase(key);
+        restWithout.erase(key);
+    }
+    EXPECT_EQ(rest, restWithout);
+
+    // The same loan seen before the end keeps the PMI in both.
+    const auto early = folder.run({"calc", "--amount", "187500", "--rate", "6.375", "--term", "30",
+                                   "--first", "2001-03-15", "--today", "2001-06-15", "--pmi",
+                                   "62.5", "--home-value", "230000"});
+    const auto earlyJson = nlohmann::json::parse(early.out);
+    EXPECT_EQ(earlyJson["totalPayment"], "1232.26");
+    EXPECT_EQ(earlyJson["monthlyOutlay"], "1232.26");
+    EXPECT_EQ(earlyJson["pmiEndsPeriod"], end);
+
+    // A home value below the loan amount is accepted: here the PMI never ends.
+    const auto never = run({"--pmi", "62.5", "--home-value", "1000"});
+    EXPECT_TRUE(never["pmiEndsPeriod"].is_null());
+    EXPECT_TRUE(never["pmiEndsDate"].is_null());
+    EXPECT_TRUE(never["pmiCancelPeriod"].is_null());
+    EXPECT_EQ(never["totalPmi"], "22500.00"); // 360 x 62.50
+    EXPECT_EQ(never["totalPayment"], without["totalPayment"]);
 }
 
 // What an extra payment saves is the difference of two calculations: the loan without it
@@ -242,6 +347,18 @@ TEST(CliProcess, BadInputExitsTwoAndWritesNothing) {
          "quillon-cli: The loan amount must not be negative.\n"},
         {{"amortize", "--amount", "1000", "--rate", "6", "--term", "-1"},
          "quillon-cli: The term must not be negative.\n"},
+        {{"calc", "--amount", "1000", "--rate", "6", "--term", "30", "--home-value", "-1"},
+         "quillon-cli: The home value must not be negative.\n"},
+        {{"amortize", "--amount", "1000", "--rate", "6", "--term", "30", "--home-value", "-0.01"},
+         "quillon-cli: The home value must not be negative.\n"},
+        {{"calc", "--amount", "1000", "--rate", "6", "--term", "30", "--home-value", "2e5"},
+         "quillon-cli: --home-value: \"2e5\" is not a number.\n"},
+        {{"calc", "--amount", "1000", "--rate", "6", "--term", "30", "--home-value",
+          "10000000000000"},
+         "quillon-cli: --home-value 10000000000000: too large for the home value (at most 13 "
+         "digits before the decimal point).\n"},
+        {{"calc", "--amount", "1000", "--rate", "6", "--term", "30", "--home-value="},
+         "quillon-cli: --home-value: the value (DEC) is missing.\n"},
         {{"amortize", "--amount", "1000", "--rate", "6", "--term", "30", "--name",
           std::string(151, 'x')},
          "quillon-cli: --name is longer than the 150 characters of the loan name.\n"},
