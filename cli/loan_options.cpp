@@ -219,7 +219,6 @@ std::optional<std::string> loadLoan(const LoanOptions& options, LoanRecord& mov,
     if (figures) {
         return "--portfolio takes the loan as it is stored; give no loan figures with it.";
     }
-    HomeValue homeValue; // no command takes it yet
     if (options.loanAt) {
         return readStoredLoan(*options.portfolio, *options.loanAt, mov, work, homeValue);
     }

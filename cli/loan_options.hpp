@@ -65,9 +65,10 @@ std::optional<std::string> readStoredLoan(const std::string& portfolio, const St
 
 // The loan a command works on and its home's value. From a portfolio: the loan --loan or
 // --loan-at names, taken as it is stored (its compounding is not resolved again), with
-// OLDPAYOFF from its own payoff period, as showing it in the window does; the file is opened
-// read-only and never changed. Otherwise fillLoan and fillHomeValue. Returns the problem when
-// there is no such loan or the options do not describe one loan.
+// OLDPAYOFF from its own payoff period and the home value stored with it, as showing it in the
+// window does; the file is opened read-only and never changed. Otherwise fillLoan and
+// fillHomeValue. Returns the problem when there is no such loan or the options do not describe one
+// loan.
 [[nodiscard]] std::optional<std::string> loadLoan(const LoanOptions& options, LoanRecord& mov,
                                                   WorkingStorage& work, HomeValue& homeValue);
 

@@ -111,6 +111,36 @@ TEST(CliPortfolio, StoredLoansComeWithTheirHomeValues) {
     }
 }
 
+// calc of the stored starter home tells when its PMI ends, from the home value stored with it:
+// the same figures as the loan typed in with --home-value.
+TEST(CliPortfolio, CalcOfAStoredLoanUsesItsStoredHomeValue) {
+    CliFolder folder;
+    const auto example = folder.work() / "Example.tvq";
+    ASSERT_EQ(folder.run({"example", example.string(), "--today", "2026-01-15"}).exitCode, 0);
+    const auto stored = folder.run({"calc", "--portfolio", example.string(), "--loan",
+                                    "Starter home, 10% down (6.99)", "--today", "2026-01-15"});
+    ASSERT_EQ(stored.exitCode, 0) << stored.err;
+    const std::vector<std::string> figures = {
+        "calc",       "--amount", "405000",  "--rate",      "6.99",    "--term",     "30",
+        "--compound", "Monthly",  "--extra", "50",          "--first", "2025-11-01", "--pmi",
+        "185",        "--taxes",  "5100",    "--insurance", "120",     "--today",    "2026-01-15"};
+    std::vector<std::string> typed = figures;
+    typed.insert(typed.end(), {"--home-value", "450000"});
+    EXPECT_EQ(stored.out, folder.run(typed).out);
+    const auto json = nlohmann::json::parse(stored.out);
+    EXPECT_TRUE(json["pmiEndsPeriod"].is_number());
+    EXPECT_TRUE(json["pmiCancelDate"].is_string());
+    EXPECT_TRUE(nlohmann::json::parse(folder.run(figures).out)["pmiEndsPeriod"].is_null());
+    // A stored loan without a home value has no PMI end, though it has PMI.
+    const auto house = nlohmann::json::parse(
+        folder
+            .run({"calc", "--portfolio", example.string(), "--loan",
+                  "30-year fixed, 3 bedroom house (6.75)", "--today", "2026-01-15"})
+            .out);
+    EXPECT_TRUE(house["pmiEndsPeriod"].is_null());
+    EXPECT_TRUE(house["totalPmi"].is_null());
+}
+
 TEST(CliPortfolio, StoredLoanKeepsItsEditedPayments) {
     CliFolder folder;
     const auto portfolio = folder.work() / "edited.tvq";
@@ -177,6 +207,10 @@ TEST(CliPortfolio, BadPortfolioInputExitsTwo) {
         {{"calc", "--portfolio", portfolio.string()},
          "quillon-cli: --portfolio needs --loan TITLEKEY or --loan-at N.\n"},
         {{"calc", "--portfolio", portfolio.string(), "--loan", "House (6.5)", "--rate", "7"},
+         "quillon-cli: --portfolio takes the loan as it is stored; give no loan figures with "
+         "it.\n"},
+        {{"calc", "--portfolio", portfolio.string(), "--loan", "House (6.5)", "--home-value",
+          "250000"},
          "quillon-cli: --portfolio takes the loan as it is stored; give no loan figures with "
          "it.\n"},
     };
