@@ -1,6 +1,6 @@
 // A portfolio file of any content, opened read-only as a file from elsewhere is, and read
 // through: every open either refuses the file or gives records that read the same by their
-// position, in increasing positions.
+// position, in increasing positions, each with a home value that is not negative (0 for none).
 #include "fixtures/temporary_folder.hpp"
 #include "fuzz/fuzz_targets.hpp"
 #include "store/record_store.hpp"
@@ -49,6 +49,10 @@ void fuzzOne(const std::uint8_t* data, std::size_t size) {
         LoanRecord again;
         fuzzCheck(portfolio.read(position, again).ok(), "a record read in order reads by position");
         fuzzCheck(again == record, "a record reads the same by its position");
+        HomeValue homeValue;
+        fuzzCheck(portfolio.readHomeValue(position, homeValue).ok(),
+                  "a record read in order has a home value or none");
+        fuzzCheck(homeValue.units() >= 0, "a home value is never negative");
     }
     fuzzCheck(portfolio.close().ok(), "a read-only portfolio closes");
 }
