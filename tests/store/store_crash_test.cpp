@@ -175,6 +175,22 @@ struct FileState {
     std::vector<std::uint8_t> bytes;
 };
 
+// Opens the file read-only after a kill, as another program may: that changes nothing, not even
+// to undo a cut-off commit. True when the file holds a commit to undo.
+bool readerFindsACommitToUndo(const std::filesystem::path& path) {
+    const std::filesystem::path journal(path.string() + "-journal");
+    const FileState fileBefore(path);
+    const FileState journalBefore(journal);
+    RecordStore reader;
+    const StoreStatus read = reader.openReadOnly(path);
+    const bool toUndo = read.error == StoreError::NeedsRecovery;
+    EXPECT_TRUE(read.ok() || toUndo) << read.describe();
+    EXPECT_TRUE(reader.close().ok());
+    EXPECT_TRUE(FileState(path) == fileBefore);
+    EXPECT_TRUE(FileState(journal) == journalBefore);
+    return toUndo;
+}
+
 using StoreCrashTest = testing::StoreTest;
 
 TEST_F(StoreCrashTest, AKilledSaveLosesNoCommittedVersion) {
@@ -226,21 +242,7 @@ TEST_F(StoreCrashTest, AKilledSaveLosesNoCommittedVersion) {
         }
         interrupted += std::filesystem::exists(journal) ? 1 : 0;
 
-        // A reader changes nothing, not even to undo the cut-off commit.
-        {
-            const FileState fileBefore(path);
-            const FileState journalBefore(journal);
-            RecordStore reader;
-            const StoreStatus read = reader.openReadOnly(path);
-            if (read.error == StoreError::NeedsRecovery) {
-                ++needRecovery;
-            } else {
-                EXPECT_TRUE(read.ok()) << read.describe();
-            }
-            ASSERT_TRUE(reader.close().ok());
-            EXPECT_TRUE(FileState(path) == fileBefore);
-            EXPECT_TRUE(FileState(journal) == journalBefore);
-        }
+        needRecovery += readerFindsACommitToUndo(path) ? 1 : 0;
         RecordStore store;
         const StoreStatus opened = store.open(path);
         ASSERT_TRUE(opened.ok()) << opened.describe();
@@ -465,6 +467,7 @@ namespace killing_vfs {
 sqlite3_vfs* real = nullptr;
 int changesBeforeKill = 0; // 0: no kill
 int changesMade = 0;
+int firstWriteToTheDatabase = 0; // the number of the first change to the portfolio itself
 
 void beforeChange() {
     ++changesMade;
@@ -477,6 +480,7 @@ void beforeChange() {
 struct File {
     sqlite3_file base;
     sqlite3_io_methods methods;
+    bool database;
     sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -494,6 +498,9 @@ int read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
 }
 int write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
     beforeChange();
+    if (reinterpret_cast<File*>(file)->database && firstWriteToTheDatabase == 0) {
+        firstWriteToTheDatabase = changesMade;
+    }
     sqlite3_file* r = realOf(file);
     return r->pMethods->xWrite(r, buffer, amount, offset);
 }
@@ -564,6 +571,7 @@ int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
                      nullptr,
                      nullptr,
                      nullptr};
+    shim->database = (flags & SQLITE_OPEN_MAIN_DB) != 0;
     file->pMethods = &shim->methods;
     return rc;
 }
@@ -584,6 +592,7 @@ void install(int killBefore) {
     vfs.xDelete = remove;
     changesBeforeKill = killBefore;
     changesMade = 0;
+    firstWriteToTheDatabase = 0;
     sqlite3_vfs_register(&vfs, 1);
 }
 
@@ -686,18 +695,7 @@ TEST_F(StoreCrashTest, AKilledUpgradeLosesNothing) {
             }
             ::close(fds[0]);
 
-            {
-                const FileState fileBefore(path);
-                RecordStore reader;
-                const StoreStatus read = reader.openReadOnly(path);
-                if (read.error == StoreError::NeedsRecovery) {
-                    ++recovered;
-                } else {
-                    EXPECT_TRUE(read.ok()) << read.describe();
-                }
-                ASSERT_TRUE(reader.close().ok());
-                EXPECT_TRUE(FileState(path) == fileBefore);
-            }
+            recovered += readerFindsACommitToUndo(path) ? 1 : 0;
             RecordStore store;
             const StoreStatus opened = store.open(path);
             ASSERT_TRUE(opened.ok()) << opened.describe();
@@ -736,6 +734,200 @@ TEST_F(StoreCrashTest, AKilledUpgradeLosesNothing) {
         EXPECT_GT(upgradedWhole, 1);
         EXPECT_GT(recovered, 0);
     }
+}
+
+// The purge of a version-2 file, killed before changes to files chosen at random from all it
+// makes (and once after the last): the deletions of the superseded versions take their home
+// values in the same transaction, so after every kill each record there has its own home value,
+// no home value is left without its record, the live loans are all there, and the next purge
+// leaves the file as small as an uninterrupted one.
+constexpr int kHomeValueLoans = 40;
+constexpr int kHomeValuePurgeKills = 40;
+
+HomeValue homeValueOfVersion(int loan, int version) {
+    HomeValue homeValue;
+    homeValue.setUnits(30'000'000 + loan * 1'000 + version);
+    return homeValue;
+}
+
+// The program's purge at opening, then the end of the process; reports its changes.
+[[noreturn]] void purgeHomeValues(const std::filesystem::path& path, int killBefore, int reports) {
+    killing_vfs::install(killBefore);
+    {
+        RecordStore store;
+        if (!store.open(path).ok() || !store.begin().ok()) {
+            ::_exit(40);
+        }
+        LoanRecord record;
+        if (!store.readNext(record).ok()) { // the header
+            ::_exit(40);
+        }
+        while (store.readNext(record).ok()) {
+            if (record.deleted() != 0 && !store.deleteCurrent().ok()) {
+                ::_exit(41);
+            }
+        }
+        if (!store.deleteStrayHomeValues().ok() || !store.commit().ok()) {
+            ::_exit(42);
+        }
+    }
+    const int made[2] = {killing_vfs::changesMade, killing_vfs::firstWriteToTheDatabase};
+    if (killBefore > made[0]) {
+        ::raise(SIGKILL);
+    }
+    ::_exit(::write(reports, made, sizeof made) == static_cast<ssize_t>(sizeof made) ? 0 : 43);
+}
+
+struct PurgeChanges {
+    int made = 0;
+    int firstWriteToTheDatabase = 0; // where the commit starts to change the portfolio
+};
+
+// Runs the purge in a child killed before change `killBefore` (0: none); its changes when it
+// ran to its end.
+PurgeChanges purgeInAChild(const std::filesystem::path& path, int killBefore) {
+    int fds[2];
+    EXPECT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        purgeHomeValues(path, killBefore, fds[1]);
+    }
+    ::close(fds[1]);
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+    int changes[2] = {0, 0};
+    if (killBefore == 0) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << howItEnded(status);
+        EXPECT_EQ(::read(fds[0], changes, sizeof changes), static_cast<ssize_t>(sizeof changes));
+    } else {
+        EXPECT_TRUE(killedByTheTest(status)) << howItEnded(status);
+    }
+    ::close(fds[0]);
+    return {changes[0], changes[1]};
+}
+
+std::int64_t homeValueRowCount(const std::filesystem::path& path) {
+    sqlite::Connection db;
+    EXPECT_EQ(db.open(path.string(), SQLITE_OPEN_READONLY), SQLITE_OK);
+    int rc = SQLITE_OK;
+    return db.queryInteger("SELECT count(*) FROM homevalues", rc);
+}
+
+TEST_F(StoreCrashTest, AKilledPurgeOfHomeValuesLosesNothing) {
+    const auto original = makePortfolio("original.tvq", kHomeValueLoans);
+    {
+        // Each loan saved three times with a home value of its version: every version keeps
+        // its own, version 3 is live.
+        RecordStore store;
+        ASSERT_TRUE(store.open(original).ok());
+        ASSERT_TRUE(store.begin().ok());
+        for (int version = 1; version <= 3; ++version) {
+            for (const auto& stored : allRecords(store)) {
+                if (stored.position == 1 || stored.record.deleted() != 0) {
+                    continue;
+                }
+                const int loan = loanNumber(stored.record);
+                LoanRecord marked = stored.record;
+                ASSERT_TRUE(store.read(stored.position, marked).ok());
+                marked.setDeleted(1);
+                ASSERT_TRUE(store.rewrite(marked).ok());
+                ASSERT_TRUE(store.add(loanVersion(loan, version), homeValueOfVersion(loan, version))
+                                .status.ok());
+            }
+        }
+        ASSERT_TRUE(store.commit().ok());
+    }
+    const auto bytes = testing::fileBytes(original);
+    const auto path = file("purge.tvq");
+    const auto journal = std::filesystem::path(path.string() + "-journal");
+
+    testing::writeFileBytes(path, bytes);
+    const PurgeChanges uninterrupted = purgeInAChild(path, 0);
+    const int changes = uninterrupted.made;
+    ASSERT_GT(uninterrupted.firstWriteToTheDatabase, 0);
+    const std::uintmax_t uninterruptedSize = databaseSize(path);
+    // Most changes fill the journal; half the kills come once the portfolio itself is being
+    // written (the commit, then the compaction in a transaction of its own).
+    std::mt19937 random(2026);
+    std::uniform_int_distribution<int> anyChange(1, changes);
+    std::uniform_int_distribution<int> toTheDatabase(uninterrupted.firstWriteToTheDatabase,
+                                                     changes);
+    std::vector<int> kills{changes + 1};
+    for (int i = 1; i < kHomeValuePurgeKills; ++i) {
+        kills.push_back(i % 2 == 0 ? anyChange(random) : toTheDatabase(random));
+    }
+    int rolledBack = 0;
+    int purged = 0;
+    int recovered = 0;
+    for (const int killBefore : kills) {
+        SCOPED_TRACE(killBefore);
+        testing::writeFileBytes(path, bytes);
+        std::filesystem::remove(journal);
+        (void)purgeInAChild(path, killBefore);
+        recovered += readerFindsACommitToUndo(path) ? 1 : 0;
+
+        RecordStore store;
+        const StoreStatus opened = store.open(path);
+        ASSERT_TRUE(opened.ok()) << opened.describe();
+        const auto records = allRecords(store);
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(records[0].record.bytes(), headerRecord().bytes());
+        std::vector<int> liveVersion(kHomeValueLoans + 1, -1);
+        int superseded = 0;
+        int withHomeValue = 0;
+        for (std::size_t i = 1; i < records.size(); ++i) {
+            const LoanRecord& record = records[i].record;
+            const int loan = loanNumber(record);
+            ASSERT_TRUE(loan >= 1 && loan <= kHomeValueLoans) << record.title();
+            const bool marked = record.deleted() != 0;
+            ASSERT_EQ(record.bytes(), loanVersion(loan, record.isbn(), marked).bytes())
+                << "loan " << loan << " version " << record.isbn();
+            HomeValue homeValue;
+            ASSERT_TRUE(store.readHomeValue(records[i].position, homeValue).ok());
+            // Version 0 came before the first home value.
+            EXPECT_EQ(homeValue.units(),
+                      record.isbn() == 0 ? 0 : homeValueOfVersion(loan, record.isbn()).units())
+                << "loan " << loan << " version " << record.isbn();
+            withHomeValue += record.isbn() == 0 ? 0 : 1;
+            if (marked) {
+                ++superseded;
+            } else {
+                EXPECT_EQ(liveVersion[static_cast<std::size_t>(loan)], -1) << "loan " << loan;
+                liveVersion[static_cast<std::size_t>(loan)] = record.isbn();
+            }
+        }
+        for (int loan = 1; loan <= kHomeValueLoans; ++loan) {
+            EXPECT_EQ(liveVersion[static_cast<std::size_t>(loan)], 3) << "loan " << loan;
+        }
+        ASSERT_TRUE(superseded == 0 || superseded == 3 * kHomeValueLoans) << superseded;
+        (superseded == 0 ? purged : rolledBack) += 1;
+
+        // The next opening's purge, whatever this one got to.
+        ASSERT_TRUE(store.begin().ok());
+        LoanRecord record;
+        store.rewind();
+        ASSERT_TRUE(store.readNext(record).ok());
+        while (store.readNext(record).ok()) {
+            if (record.deleted() != 0) {
+                ASSERT_TRUE(store.deleteCurrent().ok());
+            }
+        }
+        ASSERT_TRUE(store.deleteStrayHomeValues().ok());
+        ASSERT_TRUE(store.commit().ok());
+        ASSERT_TRUE(store.close().ok());
+        // No home value without its record, before the next purge or after it.
+        EXPECT_EQ(homeValueRowCount(path), kHomeValueLoans);
+        EXPECT_EQ(withHomeValue, superseded == 0 ? kHomeValueLoans : 3 * kHomeValueLoans);
+        EXPECT_EQ(databaseSize(path), uninterruptedSize);
+    }
+    std::cout << "[ purges   ] version 2: " << changes << " changes to files (the portfolio's from "
+              << uninterrupted.firstWriteToTheDatabase << "), " << kills.size()
+              << " kills: " << rolledBack << " purges rolled back, " << purged << " complete, "
+              << recovered << " left a commit to undo\n";
+    EXPECT_GT(rolledBack, 0);
+    EXPECT_GT(purged, 0);
+    EXPECT_GT(recovered, 0);
 }
 
 } // namespace
