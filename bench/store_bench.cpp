@@ -2,12 +2,14 @@
 // the marked ones in one transaction, commit) and the read of the first live loan, for
 // portfolios whose live loans each have three superseded versions. Also reports the file's
 // size after the purge against what its records need, and the raw read of the same file before
-// its purge, the baseline measured in the same run.
+// its purge, the baseline measured in the same run. The same opening of a version-2 portfolio,
+// where every version of every loan has a home value, shows what the second table costs.
 #include "bench_portfolios.hpp"
 #include "store/sqlite_handle.hpp"
 
 namespace {
 
+using quillon::HomeValue;
 using quillon::LoanRecord;
 using quillon::RecordPosition;
 using quillon::RecordStore;
@@ -28,9 +30,16 @@ LoanRecord loan(int number) {
     return record;
 }
 
+HomeValue homeValueOf(int number) {
+    HomeValue homeValue;
+    homeValue.setUnits(22'000'000 + number);
+    return homeValue;
+}
+
 // The header and `loans` loans, each saved three times the way the program saves: in one
-// transaction the stored version is marked and the new one added.
-void buildPortfolio(const std::filesystem::path& path, int loans) {
+// transaction the stored version is marked and the new one added; with `homeValues` every
+// version has one.
+void buildPortfolio(const std::filesystem::path& path, int loans, bool homeValues) {
     check(RecordStore::create(path, RecordStore::CreateMode::ReplaceExisting).ok());
     RecordStore store;
     check(store.open(path).ok());
@@ -38,7 +47,8 @@ void buildPortfolio(const std::filesystem::path& path, int loans) {
     check(store.add(LoanRecord()).status.ok());
     std::vector<RecordPosition> live;
     for (int number = 1; number <= loans; ++number) {
-        live.push_back(store.add(loan(number)).position);
+        live.push_back(
+            store.add(loan(number), homeValues ? homeValueOf(number) : HomeValue{}).position);
     }
     check(store.commit().ok());
     for (int save = 0; save < kSupersededVersions; ++save) {
@@ -49,7 +59,9 @@ void buildPortfolio(const std::filesystem::path& path, int loans) {
             record.setDeleted(1);
             check(store.rewrite(record).ok());
             record.setDeleted(0);
-            position = store.add(record).position;
+            HomeValue homeValue;
+            check(store.readHomeValue(position, homeValue).ok());
+            position = store.add(record, homeValue).position;
             check(position != 0);
         }
         check(store.commit().ok());
@@ -58,17 +70,18 @@ void buildPortfolio(const std::filesystem::path& path, int loans) {
 }
 
 // The portfolio of `loans` loans before its purge, written at its first use in the run.
-const std::filesystem::path& unpurgedPortfolio(int loans) {
+const std::filesystem::path& unpurgedPortfolio(int loans, bool homeValues = false) {
     static ScratchFolder folder;
     static std::vector<std::pair<int, std::filesystem::path>> written;
+    const int key = homeValues ? -loans : loans;
     for (const auto& [size, path] : written) {
-        if (size == loans) {
+        if (size == key) {
             return path;
         }
     }
-    auto path = folder.path() / ("unpurged-" + std::to_string(loans) + ".tvq");
-    buildPortfolio(path, loans);
-    written.emplace_back(loans, std::move(path));
+    auto path = folder.path() / ("unpurged-" + std::to_string(key) + ".tvq");
+    buildPortfolio(path, loans, homeValues);
+    written.emplace_back(key, std::move(path));
     return written.back().second;
 }
 
@@ -80,10 +93,12 @@ void BM_RawReadBeforePurge(benchmark::State& state) {
     }
 }
 
-void BM_OpenPurgeAndShowFirstLoan(benchmark::State& state) {
+// The opening as the program makes it: the purge also deletes home values left without their
+// record, and the first live loan is read with its home value.
+void openPurgeAndShowFirstLoan(benchmark::State& state, bool homeValues) {
     const int loans = static_cast<int>(state.range(0));
     ScratchFolder folder;
-    const auto& original = unpurgedPortfolio(loans);
+    const auto& original = unpurgedPortfolio(loans, homeValues);
     const auto path = folder.path() / "portfolio.tvq";
     const auto sizeBefore = std::filesystem::file_size(original);
 
@@ -106,8 +121,12 @@ void BM_OpenPurgeAndShowFirstLoan(benchmark::State& state) {
                 firstLive = store.currentPosition();
             }
         }
+        check(store.deleteStrayHomeValues().ok());
         check(store.commit().ok());
         check(store.read(firstLive, record).ok());
+        HomeValue homeValue;
+        check(store.readHomeValue(firstLive, homeValue).ok());
+        check(quillon::isGiven(homeValue) == homeValues);
         benchmark::DoNotOptimize(record);
 
         state.PauseTiming();
@@ -127,10 +146,50 @@ void BM_OpenPurgeAndShowFirstLoan(benchmark::State& state) {
     state.counters["per_live_loan"] = benchmark::Counter(
         loans, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+void BM_OpenPurgeAndShowFirstLoan(benchmark::State& state) {
+    openPurgeAndShowFirstLoan(state, false);
+}
+void BM_OpenPurgeWithHomeValues(benchmark::State& state) {
+    openPurgeAndShowFirstLoan(state, true);
+}
 BENCHMARK(BM_OpenPurgeAndShowFirstLoan)->Arg(100)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPurgeAndShowFirstLoan)->Arg(1000)->Iterations(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawReadBeforePurge)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPurgeAndShowFirstLoan)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPurgeWithHomeValues)->Arg(1000)->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPurgeWithHomeValues)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// One save as the program makes it (in one transaction: the stored version marked, the new one
+// added, committed), without a home value in a version-1 file and with one in a version-2 file,
+// where the add and its home value run under a savepoint of their own.
+void BM_SaveALoan(benchmark::State& state) {
+    const bool homeValues = state.range(0) != 0;
+    ScratchFolder folder;
+    const auto path = folder.path() / "portfolio.tvq";
+    std::filesystem::copy_file(unpurgedPortfolio(100, homeValues), path);
+    RecordStore store;
+    check(store.open(path).ok());
+    RecordPosition position = 0;
+    LoanRecord record;
+    while (store.readNext(record).ok()) {
+        position = record.deleted() == 0 ? store.currentPosition() : position;
+    }
+    const HomeValue homeValue = homeValues ? homeValueOf(1) : HomeValue{};
+    for (auto _ : state) {
+        check(store.begin().ok());
+        check(store.read(position, record).ok());
+        record.setDeleted(1);
+        check(store.rewrite(record).ok());
+        record.setDeleted(0);
+        position = store.add(record, homeValue).position;
+        check(position != 0);
+        check(store.commit().ok());
+    }
+    check(store.close().ok());
+}
+BENCHMARK(BM_SaveALoan)->Arg(0)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveALoan)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 // The structural check that opening runs before any record is read, alone, on a portfolio
 // before its purge (every superseded version still in it), to set against the whole opening.

@@ -831,14 +831,19 @@ StoreStatus RecordStore::deleteCurrent() {
         rc = removeRecord();
         removed = sqlite3_changes(s.db.get()) > 0;
     } else if (rc == SQLITE_OK) {
-        rc = s.asOneChange([&] {
+        const auto removeBoth = [&] {
             int step = s.prepareHomeValueStatements();
             if (step == SQLITE_OK) {
                 step = removeRecord();
                 removed = sqlite3_changes(s.db.get()) > 0;
             }
             return step == SQLITE_OK ? s.storeHomeValue(s.current, HomeValue{}) : step;
-        });
+        };
+        // In a transaction the two run without a savepoint of their own, which would copy
+        // every page the deletion touches once more (the purge deletes thousands): should the
+        // second fail, the record is gone and its home value stays behind without it, which
+        // reading ignores and the next purge deletes.
+        rc = inTransaction() ? removeBoth() : s.asOneChange(removeBoth);
     }
     if (rc != SQLITE_OK) {
         return finish(s.status(rc));
