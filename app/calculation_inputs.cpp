@@ -3,7 +3,7 @@
 
 namespace quillon {
 
-CalculationInputs calculationInputs(const LoanRecord& mov) {
+CalculationInputs calculationInputs(const LoanRecord& mov, const HomeValue& homeValue) {
     return CalculationInputs{.amount = mov.location(),
                              .rate = mov.author(),
                              .years = mov.category(),
@@ -13,7 +13,8 @@ CalculationInputs calculationInputs(const LoanRecord& mov) {
                              .firstPayment = mov.value(),
                              .pmi = mov.pmi(),
                              .taxes = mov.taxes(),
-                             .insurance = mov.insurance()};
+                             .insurance = mov.insurance(),
+                             .homeValue = homeValue.value()};
 }
 
 } // namespace quillon

@@ -1,10 +1,12 @@
-// The inputs of a loan's calculation as the working record holds them. Two records with equal
-// inputs calculate to the same figures; the payments edited period by period are left out, as
-// only a payment editor changes them and it calculates the loan itself.
+// The inputs of a loan's calculation as the working record and the home's value beside it hold
+// them. Two loans with equal inputs calculate to the same figures; the payments edited period
+// by period are left out, as only a payment editor changes them and it calculates the loan
+// itself.
 #pragma once
 
 #include "core/date_number.hpp"
 #include "core/decimal.hpp"
+#include "core/home_value.hpp"
 #include "core/loan_record.hpp"
 
 #include <cstdint>
@@ -24,10 +26,12 @@ struct CalculationInputs {
     Decimal pmi;
     Decimal taxes;
     Decimal insurance;
+    // Decides when the PMI ends; the record has no room for it.
+    Decimal homeValue;
 
     bool operator==(const CalculationInputs&) const = default;
 };
 
-CalculationInputs calculationInputs(const LoanRecord& mov);
+CalculationInputs calculationInputs(const LoanRecord& mov, const HomeValue& homeValue);
 
 } // namespace quillon

@@ -407,14 +407,14 @@ void PortfolioController::displaySelection() {
 void PortfolioController::calculateShownLoan() {
     const CalcOutcome outcome = calculate(mov_, work_, clock_);
     state_.calculationRefusal = outcome.reason();
-    state_.calculatedInputs = calculationInputs(mov_);
+    state_.calculatedInputs = calculationInputs(mov_, state_.homeValue);
 }
 
 void PortfolioController::commandCalculated(const CalcOutcome& outcome) {
     state_.calculationRefusal = outcome.reason();
     // With no loan shown there are no figures to speak of.
     if (state_.calculatedInputs) {
-        state_.calculatedInputs = calculationInputs(mov_);
+        state_.calculatedInputs = calculationInputs(mov_, state_.homeValue);
     }
     view_.showResults();
 }
@@ -425,6 +425,7 @@ void PortfolioController::clearShownLoan() {
     (void)work_.totalPayment.store(Decimal());
     (void)work_.remainingPrincipal.store(Decimal());
     work_.payoffDate = 0;
+    state_.homeValue = {};
     state_.calculationRefusal.clear();
     state_.calculatedInputs.reset();
     view_.redrawLoanFields();
@@ -515,9 +516,13 @@ void PortfolioController::addCommand() {
         return;
     }
     const LoanRecord shown = mov_;
+    const HomeValue shownHomeValue = state_.homeValue;
     mov_.clear();
+    state_.homeValue = {};
     if (!addRecord()) {
-        mov_ = shown; // the fields still show it: the working record must hold it too
+        // The fields still show it: the working record must hold it too.
+        mov_ = shown;
+        state_.homeValue = shownHomeValue;
     }
 }
 
@@ -708,6 +713,14 @@ void PortfolioController::markChanged() {
     }
     view_.setSaveEnabled(true);
     state_.recordChanged = 1;
+}
+
+bool PortfolioController::setHomeValue(const Decimal& value) {
+    return state_.homeValue.store(value);
+}
+
+void PortfolioController::homeValueEntered() {
+    markChanged();
 }
 
 void PortfolioController::fieldEntered() {

@@ -14,6 +14,7 @@
 #include "app/portfolio_view.hpp"
 #include "core/calc_outcome.hpp"
 #include "core/clock.hpp"
+#include "core/home_value.hpp"
 #include "core/loan_record.hpp"
 #include "core/working_storage.hpp"
 #include "store/error_state.hpp"
@@ -50,6 +51,9 @@ struct PortfolioState {
     int choice = 0;
     // Why the loan shown could not be calculated; empty when its figures are current.
     std::string calculationRefusal;
+    // The home's value of the loan shown, kept beside the working record: the record has no
+    // room for it, so the portfolio stores it beside the record's own bytes.
+    HomeValue homeValue;
     // The inputs of the calculation whose figures are shown; none while no loan is shown.
     std::optional<CalculationInputs> calculatedInputs;
 };
@@ -122,6 +126,12 @@ public:
     void compoundingTouched();
     void payCycleTouched();
     void markChanged();
+    // The home's value as the user typed it, rounded to the cent; false when it does not fit
+    // (the largest value was stored, for the refusal to quote).
+    bool setHomeValue(const Decimal& value);
+    // The user changed the home's value: the loan is marked as changed, so that the value is
+    // stored when the loan is left as well as by SAVE.
+    void homeValueEntered();
 
 private:
     // A portfolio opened and read, not yet the open one.

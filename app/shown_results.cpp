@@ -15,7 +15,7 @@ ShownResults shownResults(const PortfolioState& state, const LoanRecord& mov) {
         return shown; // no loan shown
     }
     shown.withoutDate = state.calculatedInputs->firstPayment == 0;
-    shown.stale = calculationInputs(mov) != *state.calculatedInputs;
+    shown.stale = calculationInputs(mov, state.homeValue) != *state.calculatedInputs;
     if (!shown.refused) {
         if (mov.value() == 0) {
             shown.note = kNoDateNote;

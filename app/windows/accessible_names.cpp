@@ -16,9 +16,10 @@ struct PromptOf {
     const char* field;
 };
 
-constexpr std::array<PromptOf, 18> kPrompts{{
+constexpr std::array<PromptOf, 19> kPrompts{{
     {"?TITLESTRING", "?MOV:TITLE"},
     {"?TERMSTRING", "?MOV:CATEGORY"},
+    {"?HOMEVALUESTRING", "?HOMEVALUE"},
     {"?RATESTRING", "?MOV:AUTHOR"},
     {"?COMPOUNDSTRING", "?MOV:COMPOUND"},
     {"?LOANSTRING", "?MOV:LOCATION"},

@@ -55,9 +55,11 @@ const QStringList kResults{"?PAYMENT",       "?REMAINING_PRINCIPAL", "?PAYOFFDAT
 
 // Controls the placement table leaves out; the placement of a shown loan scales their design
 // placement as the table's are.
-const QStringList kScaledBesideTheTable{
-    kCalculationMessage, "?MONTHLYOUTLAYSTRING", "?MONTHLYOUTLAY", "?TOTALINTERESTSTRING",
-    "?TOTALINTEREST",    "?TOTALPAIDSTRING",     "?TOTALPAID",     kSavingsLine};
+const QStringList kScaledBesideTheTable{kCalculationMessage, "?MONTHLYOUTLAYSTRING",
+                                        "?MONTHLYOUTLAY",    "?TOTALINTERESTSTRING",
+                                        "?TOTALINTEREST",    "?TOTALPAIDSTRING",
+                                        "?TOTALPAID",        kSavingsLine,
+                                        kHomeValuePrompt,    kHomeValue};
 
 // The controls behind the controller's groups of commands, buttons and menu items alike.
 const QStringList kAddCopyControls{"?NEW", "?DUPLICATE", "?FILMNEW", "?FILMDUPLICATE"};
@@ -278,6 +280,10 @@ void MainWindow::bindFields() {
     form_->bind("?MOV:TAXES", bindDecimal(mov, &LoanRecord::taxes, &LoanRecord::setTaxes));
     form_->bind("?MOV:INSURANCE",
                 bindDecimal(mov, &LoanRecord::insurance, &LoanRecord::setInsurance));
+    form_->bind(kHomeValue,
+                std::make_unique<NumberBinding>(
+                    [this] { return controller_.state().homeValue.value(); },
+                    [this](const Decimal& value) { return controller_.setHomeValue(value); }));
 
     const auto shown = [this] { return shownResults(controller_.state(), services_.mov); };
     const auto refused = [shown] { return shown().refused; };
@@ -352,6 +358,8 @@ void MainWindow::connectEvents() {
         if (useName == QLatin1String("?MOV:COMPOUND") ||
             useName == QLatin1String("?MOV:PAYCYCLE")) {
             touched(useName);
+        } else if (useName == QLatin1String(kHomeValue)) {
+            controller_.homeValueEntered();
         } else {
             choose(useName);
         }

@@ -164,6 +164,11 @@ WindowDef mainWindowDefinition() {
             entry("?MOV:TITLE", "Enter in a name for this mortgage", "s100", 239, 28, 150, 12),
             prompt("?TERMSTRING", "Term (years)", 200, 46, 12),
             entry("?MOV:CATEGORY", "Enter the length in years for the loan", "n5", 239, 44, 40, 12),
+            // Beside the term, where the panel's right column has room: the column under the
+            // list is full from the PMI down.
+            prompt(kHomeValuePrompt, "Home value", 287, 46, 12),
+            entry(kHomeValue, "Enter the home's value when the loan was made, to see when PMI ends",
+                  "n15.2", 323, 44, 84, 12),
             prompt("?RATESTRING", "Interest rate", 200, 64, 12),
             entry("?MOV:AUTHOR", "Enter the interest rate for the loan", "N10.3", 239, 62, 40, 12),
             prompt("?COMPOUNDSTRING", "Compounded", 287, 64, 12),

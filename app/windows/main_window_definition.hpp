@@ -37,6 +37,11 @@ inline constexpr const char* kCalculationMessage = "?CALCULATIONMESSAGE";
 // save against its plain schedule; placed in both layouts as the line under the results is.
 inline constexpr const char* kSavingsLine = "?SAVINGSLINE";
 
+// The use name of the home's value, which the portfolio keeps beside the loan's record: an
+// amount like the loan amount, blank or 0 when not given.
+inline constexpr const char* kHomeValue = "?HOMEVALUE";
+inline constexpr const char* kHomeValuePrompt = "?HOMEVALUESTRING";
+
 std::vector<MenuDef> mainMenuDefinition();
 
 // The client area. Its size is the window's initial size: wide and high enough for the

@@ -769,7 +769,7 @@ TEST_F(PortfolioControllerTest, ACommandsOutcomeIsWhatTheResultsShow) {
     mov.setCategory(20);
     controller().commandCalculated(CalcOutcome::done());
     EXPECT_TRUE(state().calculationRefusal.empty());
-    EXPECT_EQ(*state().calculatedInputs, calculationInputs(mov));
+    EXPECT_EQ(*state().calculatedInputs, calculationInputs(mov, state().homeValue));
     EXPECT_NE(*state().calculatedInputs, saved);
     EXPECT_EQ(view.resultShows, 3);
 }

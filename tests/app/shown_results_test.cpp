@@ -35,7 +35,7 @@ TEST(ShownResults, TheLineSaysTheFirstOfRefusalMissingDateAndStaleMark) {
         ASSERT_TRUE(mov.setAuthor(Decimal::fromInteger(6)));
         mov.setValue(c.calculatedDate);
         PortfolioState state;
-        state.calculatedInputs = calculationInputs(mov);
+        state.calculatedInputs = calculationInputs(mov, state.homeValue);
         if (c.refused) {
             state.calculationRefusal = "The term needs 1612 payments.";
         }
@@ -48,6 +48,35 @@ TEST(ShownResults, TheLineSaysTheFirstOfRefusalMissingDateAndStaleMark) {
         EXPECT_EQ(shown.withoutDate, c.withoutDate);
         EXPECT_EQ(shown.stale, c.stale);
         EXPECT_EQ(shown.note, c.note);
+    }
+}
+
+// The home's value decides when the PMI ends: a value typed since the calculation, taken out,
+// or put back as it was, counts as any other input does.
+TEST(ShownResults, TheHomeValueIsAnInputLikeTheOthers) {
+    const struct {
+        const char* name;
+        const char* calculatedWith;
+        const char* now;
+        bool stale;
+    } cases[] = {
+        {"none either time", "0", "0", false},
+        {"typed in since", "0", "450000", true},
+        {"taken out since", "450000", "0", true},
+        {"changed by a cent", "450000", "450000.01", true},
+        {"the same value", "450000", "450000.00", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoanRecord mov;
+        mov.setValue(80000);
+        PortfolioState state;
+        ASSERT_TRUE(state.homeValue.store(*Decimal::parse(c.calculatedWith)));
+        state.calculatedInputs = calculationInputs(mov, state.homeValue);
+        ASSERT_TRUE(state.homeValue.store(*Decimal::parse(c.now)));
+        const ShownResults shown = shownResults(state, mov);
+        EXPECT_EQ(shown.stale, c.stale);
+        EXPECT_EQ(shown.note, c.stale ? kStaleNote : "");
     }
 }
 
