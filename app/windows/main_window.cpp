@@ -59,7 +59,8 @@ const QStringList kScaledBesideTheTable{kCalculationMessage, "?MONTHLYOUTLAYSTRI
                                         "?MONTHLYOUTLAY",    "?TOTALINTERESTSTRING",
                                         "?TOTALINTEREST",    "?TOTALPAIDSTRING",
                                         "?TOTALPAID",        kSavingsLine,
-                                        kHomeValuePrompt,    kHomeValue};
+                                        kHomeValuePrompt,    kHomeValue,
+                                        kPmiEndLine};
 
 // The controls behind the controller's groups of commands, buttons and menu items alike.
 const QStringList kAddCopyControls{"?NEW", "?DUPLICATE", "?FILMNEW", "?FILMDUPLICATE"};
@@ -188,7 +189,7 @@ MainWindow::MainWindow(const MainWindowServices& services)
         panel->stackUnder(form_->control("?NEW"));
         panel->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    for (const char* line : {kCalculationMessage, kSavingsLine}) {
+    for (const char* line : {kCalculationMessage, kSavingsLine, kPmiEndLine}) {
         if (auto* label = form_->control<QLabel>(line)) {
             label->setWordWrap(true);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
