@@ -388,7 +388,13 @@ void PortfolioController::displaySelection() {
     const LoanListEntry chosen = *entry;
     state_.currentPointer = chosen.pointer;
     const LoanRecord before = mov_;
-    if (!check(store_->read(state_.currentPointer, mov_), "Can't Select Quillon File")) {
+    if (check(store_->read(state_.currentPointer, mov_), "Can't Select Quillon File")) {
+        // The value beside the record; one that cannot be read is reported, and the loan is
+        // shown as one without.
+        state_.homeValue = {};
+        check(store_->readHomeValue(state_.currentPointer, state_.homeValue),
+              "Can't Select Quillon File");
+    } else {
         mov_ = before;
     }
     view_.redrawLoanFields();
@@ -492,7 +498,8 @@ bool PortfolioController::addRecord() {
     mov_.setCreatedDate(today(clock_));
     mov_.setCreatedTime(timeOfDay(clock_));
     mov_.setChanged(mov_.created());
-    const AddResult added = store_->add(mov_);
+    // A duplicate takes the home value of the loan shown along; a new loan has none.
+    const AddResult added = store_->add(mov_, state_.homeValue);
     if (!check(added.status, "Can't Add Quillon Record")) {
         mov_ = given;
         return false;
@@ -637,7 +644,7 @@ PortfolioController::SaveOutcome PortfolioController::saveRecord() {
     mov_.setDeleted(0);
     mov_.setChangedDate(today(clock_));
     mov_.setChangedTime(timeOfDay(clock_));
-    if (const StoreStatus added = store_->add(mov_).status; !added.ok()) {
+    if (const StoreStatus added = store_->add(mov_, state_.homeValue).status; !added.ok()) {
         restore();
         check(added, "Can't Add Saved Record");
         return SaveOutcome::failed;

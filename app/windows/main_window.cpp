@@ -15,6 +15,7 @@
 #include "core/fixed_text.hpp"
 #include "core/pictures.hpp"
 #include "editors/edit_payments_command.hpp"
+#include "report/pmi_end.hpp"
 #include "support/web_links.hpp"
 #include "ui/bound_control.hpp"
 #include "ui/bound_list.hpp"
@@ -50,8 +51,9 @@ constexpr int kRefreshMilliseconds = 200;
 // The six entries whose focus resolves the compounding and the pay cycle and marks the loan.
 const QStringList kLoanEntries{"?MOV:TITLE",    "?MOV:CATEGORY", "?MOV:AUTHOR",
                                "?MOV:LOCATION", "?MOV:EDITION",  "?MOV:VALUE"};
-const QStringList kResults{"?PAYMENT",       "?REMAINING_PRINCIPAL", "?PAYOFFDATE", "?TOTALPAYMENT",
-                           "?MONTHLYOUTLAY", "?TOTALINTEREST",       "?TOTALPAID",  kSavingsLine};
+const QStringList kResults{"?PAYMENT",      "?REMAINING_PRINCIPAL", "?PAYOFFDATE",
+                           "?TOTALPAYMENT", "?MONTHLYOUTLAY",       "?TOTALINTEREST",
+                           "?TOTALPAID",    kSavingsLine,           kPmiEndLine};
 
 // Controls the placement table leaves out; the placement of a shown loan scales their design
 // placement as the table's are.
@@ -298,8 +300,20 @@ void MainWindow::bindFields() {
                 std::make_unique<ResultBinding>(bindDecimal(work.remainingPrincipal), undated));
     form_->bind("?PAYOFFDATE",
                 std::make_unique<ResultBinding>(bindDate(work.payoffDate, clock), undated));
+    // Once the PMI has ended the total payment leaves it out, as the line under it says; the
+    // figure is then the one worked out with the totals of the calculation shown.
+    const auto pmiLeftOut = [this] {
+        return totalsCurrent_ && totals_.pmi.endedBeforeCurrentPeriod;
+    };
     form_->bind("?TOTALPAYMENT",
-                std::make_unique<ResultBinding>(bindDecimal(work.totalPayment), refused));
+                std::make_unique<ResultBinding>(
+                    std::make_unique<NumberBinding>(
+                        [this, &work, pmiLeftOut] {
+                            return pmiLeftOut() ? totalPaymentWithoutPmi_.value()
+                                                : work.totalPayment.value();
+                        },
+                        [](const Decimal&) { return false; }), // a result is never typed
+                    refused));
     form_->bind(kCalculationMessage,
                 std::make_unique<NoteBinding>([shown] { return shown().note; }));
 
@@ -312,7 +326,18 @@ void MainWindow::bindFields() {
     form_->bind("?TOTALPAID", std::make_unique<ResultBinding>(
                                   bindDecimal(totals_.schedule.totalPaid), totalsHidden));
     form_->bind(kSavingsLine, std::make_unique<NoteBinding>([this, totalsHidden] {
-                    return totalsHidden() ? std::string() : savingsLine(totals_);
+                    if (totalsHidden()) {
+                        return std::string();
+                    }
+                    const std::string extra = savingsLine(totals_);
+                    const std::string cancelling = pmiSavedLine(totals_.pmi);
+                    return extra.empty() || cancelling.empty() ? extra + cancelling
+                                                               : extra + "\n" + cancelling;
+                }));
+    // The PMI's end is counted by payment number for a loan without a date.
+    form_->bind(kPmiEndLine, std::make_unique<NoteBinding>([this, refused] {
+                    return refused() || !totalsCurrent_ ? std::string()
+                                                        : pmiEndLine(services_.mov, totals_.pmi);
                 }));
 
     BoundList* list = form_->list("?FILMLIST");
@@ -660,8 +685,9 @@ void MainWindow::updateTotals() {
     if (shownResults(state, services_.mov).stale) {
         return;
     }
-    totals_ = loanTotals(services_.mov, services_.work, services_.clock);
+    totals_ = loanTotals(services_.mov, services_.work, services_.clock, state.homeValue);
     totalsCurrent_ = totals_.outcome.ok();
+    totalPaymentWithoutPmi_ = shownTotalPayment(services_.mov, services_.work, totals_.pmi);
 }
 
 void MainWindow::showResults() {

@@ -141,6 +141,8 @@ private:
     LoanTotals totals_;
     // Whether totals_ belongs to the loan shown.
     bool totalsCurrent_ = false;
+    // The total payment of the calculation shown, once its PMI has ended.
+    StoredDecimal<11, 2> totalPaymentWithoutPmi_;
     bool addHintPending_ = false;
     // "Show only Yearly": the amortization table is summarised by loan year.
     bool yearly_ = false;
