@@ -240,11 +240,26 @@ private slots:
                 // and the line's longest wording fits on its lines.
                 auto* line = form.control<QLabel>(kPmiEndLine);
                 QVERIFY(line->wordWrap());
-                const QRect needed = line->fontMetrics().boundingRect(
-                    QRect(0, 0, line->width(), 10 * line->height()), Qt::TextWordWrap,
-                    "PMI ends 03/2031 (78 % of the home's value); can be cancelled from 07/2029");
-                QVERIFY2(needed.height() <= line->height(),
-                         qPrintable(QString::number(needed.height())));
+                for (const char* wording :
+                     {"PMI ended 03/2031 (78 % of the home's value); it is no longer in the total "
+                      "payment",
+                      "PMI ends with payment 1234 (78 % of the home's value); can be cancelled "
+                      "from payment 1199",
+                      "PMI ends with the loan's last payment, 03/2031; can be cancelled from "
+                      "07/2029"}) {
+                    const QRect needed = line->fontMetrics().boundingRect(
+                        QRect(0, 0, line->width(), 10 * line->height()), Qt::TextWordWrap, wording);
+                    QVERIFY2(needed.height() <= line->height(), wording);
+                }
+                // The savings line with what cancelling the PMI saves under it.
+                auto* savings = form.control<QLabel>(kSavingsLine);
+                const QRect both = savings->fontMetrics().boundingRect(
+                    QRect(0, 0, savings->width(), 10 * savings->height()), Qt::TextWordWrap,
+                    "Extra payments cost 1,234,567.89 more interest; paid off 12 years 11 months "
+                    "later\nCancelling PMI from 07/2029 saves 123,456.78: its payments from then "
+                    "to the loan's last payment");
+                QVERIFY2(both.height() <= savings->height(),
+                         qPrintable(QString::number(both.height())));
             }
         }
     }
@@ -329,6 +344,12 @@ private slots:
                      " (78 % of the home's value); can be cancelled from " +
                      monthOfPayment(condo, cancel));
         QVERIFY(program.control(kPmiEndLine)->isEnabled());
+        // Without extra payments the savings line says only what cancelling saves: the PMI of
+        // the payments after the cancellation up to the automatic end.
+        QCOMPARE(program.shown(kSavingsLine), "Cancelling PMI from " +
+                                                  monthOfPayment(condo, cancel) + " saves " +
+                                                  money(120.0 * (end - cancel)) +
+                                                  ": its payments from then to the automatic end");
         // Still ahead: the total payment keeps the PMI.
         QCOMPARE(program.shown("?TOTALPAYMENT"), withPmi);
         QCOMPARE(storedHomeValues(file, "Condo"), std::vector<Decimal>{decimalOf("300000")});
