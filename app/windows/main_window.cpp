@@ -200,6 +200,9 @@ MainWindow::MainWindow(const MainWindowServices& services)
     if (QWidget* savings = form_->control(kSavingsLine)) {
         savings->setAccessibleName(QStringLiteral("Savings"));
     }
+    if (QWidget* pmiEnd = form_->control(kPmiEndLine)) {
+        pmiEnd->setAccessibleName(QStringLiteral("PMI end"));
+    }
     for (const QString& name : kButtons) {
         // The text as the definition gives it, whatever lines it is shown on.
         if (auto* button = form_->control<QAbstractButton>(name)) {
@@ -300,7 +303,7 @@ void MainWindow::bindFields() {
                 std::make_unique<ResultBinding>(bindDecimal(work.remainingPrincipal), undated));
     form_->bind("?PAYOFFDATE",
                 std::make_unique<ResultBinding>(bindDate(work.payoffDate, clock), undated));
-    // Once the PMI has ended the total payment leaves it out, as the line under it says; the
+    // Once the PMI has ended the total payment leaves it out, as the PMI end line says; the
     // figure is then the one worked out with the totals of the calculation shown.
     const auto pmiLeftOut = [this] {
         return totalsCurrent_ && totals_.pmi.endedBeforeCurrentPeriod;

@@ -269,6 +269,7 @@ private slots:
         startWithTwoLoans(program);
         auto* entry = program.control<QLineEdit>(kHomeValue);
         QCOMPARE(entry->accessibleName(), QString("Home value"));
+        QCOMPARE(program.control(kPmiEndLine)->accessibleName(), QString("PMI end"));
         QCOMPARE(program.shown(kHomeValuePrompt), QString("Home value"));
         QTest::mouseClick(program.control<QLabel>(kHomeValuePrompt), Qt::LeftButton);
         program.settle();
