@@ -2,6 +2,7 @@
 // as a user would on real portfolio files: typing the value, what it does to the results and
 // the total payment, where it sits in both layouts, and that the value stays with its loan
 // through Calculate, Duplicate, Save As, a new start and a read-only portfolio.
+#include "app/example_portfolio.hpp"
 #include "app/shown_results.hpp"
 #include "app/windows/main_window_definition.hpp"
 #include "core/pictures.hpp"
@@ -321,6 +322,38 @@ private slots:
             QCOMPARE(program.shown(kHomeValue), QString("300,000.00"));
             QCOMPARE(program.controller().state().homeValue.value(), decimalOf("300000"));
         }
+    }
+
+    void theExamplesStarterHomeShowsWhenItsPmiEnds() {
+        ProgramHarness program;
+        const fs::path file = program.folder() / "Example.tvq";
+        QVERIFY(writeExamplePortfolio(file, program.clock()).ok());
+        program.start();
+        QCOMPARE(program.rows().at(3), QString("Starter home, 10% down (6.99)"));
+        program.chooseRow(4);
+        // 405,000 at 6.99 % over 30 years, first payment November 2025, 50 extra a month, on a
+        // home of 450,000: 10 % down.
+        const std::vector<Decimal> stored = storedHomeValues(file, "Starter home, 10% down");
+        QCOMPARE(stored, std::vector<Decimal>{decimalOf("450000")});
+        QCOMPARE(program.shown(kHomeValue), QString("450,000.00"));
+        const PortfolioLoan starter{
+            "Starter home, 10% down", 30, "6.99", "405000", "Monthly", 11, 2025};
+        // The lender's end by the plain schedule, the cancellation by the one with the extra.
+        const int end = firstPaymentAtMost(starter, 0, 0.78 * 450000);
+        const int cancel = firstPaymentAtMost(starter, 50, 0.80 * 450000);
+        QVERIFY(cancel > 0 && cancel < end);
+        const QString expected = "PMI ends " + monthOfPayment(starter, end) +
+                                 " (78 % of the home's value); can be cancelled from " +
+                                 monthOfPayment(starter, cancel);
+        QCOMPARE(program.shown(kPmiEndLine), expected);
+        // Calculate stores it again, value and all.
+        program.click("?CALCULATE");
+        QCOMPARE(program.shown(kPmiEndLine), expected);
+        QCOMPARE(storedHomeValues(file, "Starter home, 10% down"), stored);
+        // Its PMI is still paid in June 2026: the total payment is the calculation's own.
+        QCOMPARE(program.shown("?TOTALPAYMENT"),
+                 QString::fromStdString(formatDecimal(program.work().totalPayment.value(), "n15.2"))
+                     .trimmed());
     }
 
     void aTypedHomeValueAndCalculateShowWhenThePmiEndsAndStoreTheValue() {
