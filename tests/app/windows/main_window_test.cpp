@@ -10,6 +10,7 @@
 #include "editors/payment_table_window.hpp"
 #include "fixtures/payment_table_loans.hpp"
 #include "fixtures/program_harness.hpp"
+#include "report/pmi_end.hpp"
 #include "ui/help_window.hpp"
 #include "viewer/amort_window.hpp"
 
@@ -48,10 +49,13 @@ int markedRecords(const std::filesystem::path& path) {
 }
 
 // The figures the results must show for the working record, computed apart from the window.
+// With a home value the total payment leaves the PMI out once it has ended, as quillon-cli calc
+// --home-value gives it.
 struct Figures {
     QString payment, remaining, paidOff, total;
 };
-Figures figuresOf(const LoanRecord& loan, const Clock& clock) {
+Figures figuresOf(const LoanRecord& loan, const Clock& clock,
+                  const HomeValue& homeValue = HomeValue()) {
     LoanRecord mov = loan;
     auto work = std::make_unique<WorkingStorage>();
     findPayCycle(mov);
@@ -60,10 +64,12 @@ Figures figuresOf(const LoanRecord& loan, const Clock& clock) {
     const auto trimmed = [](const std::string& text) {
         return QString::fromStdString(text).trimmed();
     };
-    return {trimmed(formatDecimal(work->payment.value(), "n11.2")),
-            trimmed(formatDecimal(work->remainingPrincipal.value(), "n15.2")),
-            trimmed(formatInteger(work->payoffDate, "d14")),
-            trimmed(formatDecimal(work->totalPayment.value(), "n15.2"))};
+    return {
+        trimmed(formatDecimal(work->payment.value(), "n11.2")),
+        trimmed(formatDecimal(work->remainingPrincipal.value(), "n15.2")),
+        trimmed(formatInteger(work->payoffDate, "d14")),
+        trimmed(formatDecimal(
+            shownTotalPayment(mov, *work, pmiEnd(mov, *work, homeValue, clock)).value(), "n15.2"))};
 }
 
 // How many random orders of edits the property test tries.
@@ -882,7 +888,9 @@ private slots:
                                  program.clock()));
             inputs.setPayCycle(final.value("?MOV:PAYCYCLE").toStdString());
             inputs.setCompound(final.value("?MOV:COMPOUND").toStdString());
-            const Figures expected = figuresOf(inputs, program.clock());
+            // The home value is not among the inputs edited: the loan's stored one.
+            const Figures expected =
+                figuresOf(inputs, program.clock(), program.controller().state().homeValue);
             const Figures shown = shownFigures(program);
             trail +=
                 QString(" -> shown %1 / %2 / %3 / %4, expected %5 / %6 / %7 / %8")
