@@ -150,6 +150,17 @@ QString wrappedToWidth(const QString& text, const QFontMetrics& metrics, int wid
     return lines.join(QLatin1Char('\n'));
 }
 
+// When the PMI ends, and under it what the PMI costs over the loan: empty when the loan has no
+// PMI end.
+std::string pmiEndLines(const LoanRecord& mov, const PmiEnd& pmi) {
+    std::string lines = pmiEndLine(mov, pmi);
+    if (!lines.empty() && pmi.totalPmi.units() > 0) {
+        const std::string total = formatDecimal(pmi.totalPmi.value(), "n15.2");
+        lines += "\nPMI over the loan: " + total.substr(total.find_first_not_of(' '));
+    }
+    return lines;
+}
+
 // The controls beside the table in the placement of a shown loan.
 std::vector<Placement> scaledPlacementsBesideTheTable() {
     std::vector<Placement> placements;
@@ -340,7 +351,7 @@ void MainWindow::bindFields() {
     // The PMI's end is counted by payment number for a loan without a date.
     form_->bind(kPmiEndLine, std::make_unique<NoteBinding>([this, refused] {
                     return refused() || !totalsCurrent_ ? std::string()
-                                                        : pmiEndLine(services_.mov, totals_.pmi);
+                                                        : pmiEndLines(services_.mov, totals_.pmi);
                 }));
 
     BoundList* list = form_->list("?FILMLIST");

@@ -238,7 +238,8 @@ private slots:
                 QVERIFY(prompt->x() + prompt->sizeHint().width() <= form.control(kHomeValue)->x());
                 QVERIFY(prompt->width() >= prompt->sizeHint().width());
                 // A loan is shown only in this layout: the prompt's text ends before the entry,
-                // and the line's longest wording fits on its lines.
+                // and the line's longest wordings fit on its lines with the PMI's total under
+                // them.
                 auto* line = form.control<QLabel>(kPmiEndLine);
                 QVERIFY(line->wordWrap());
                 for (const char* wording :
@@ -248,8 +249,9 @@ private slots:
                       "from payment 1199",
                       "PMI ends with the loan's last payment, 03/2031; can be cancelled from "
                       "07/2029"}) {
+                    const QString shown = QString(wording) + "\nPMI over the loan: 1,234,567.89";
                     const QRect needed = line->fontMetrics().boundingRect(
-                        QRect(0, 0, line->width(), 10 * line->height()), Qt::TextWordWrap, wording);
+                        QRect(0, 0, line->width(), 10 * line->height()), Qt::TextWordWrap, shown);
                     QVERIFY2(needed.height() <= line->height(), wording);
                 }
                 // The savings line with what cancelling the PMI saves under it.
@@ -342,9 +344,11 @@ private slots:
         const int end = firstPaymentAtMost(starter, 0, 0.78 * 450000);
         const int cancel = firstPaymentAtMost(starter, 50, 0.80 * 450000);
         QVERIFY(cancel > 0 && cancel < end);
+        // PMI is paid with payments 1 to the end: 185 a month.
         const QString expected = "PMI ends " + monthOfPayment(starter, end) +
                                  " (78 % of the home's value); can be cancelled from " +
-                                 monthOfPayment(starter, cancel);
+                                 monthOfPayment(starter, cancel) +
+                                 "\nPMI over the loan: " + money(185.0 * end);
         QCOMPARE(program.shown(kPmiEndLine), expected);
         // Calculate stores it again, value and all.
         program.click("?CALCULATE");
@@ -376,7 +380,7 @@ private slots:
         QCOMPARE(program.shown(kPmiEndLine),
                  "PMI ends " + monthOfPayment(condo, end) +
                      " (78 % of the home's value); can be cancelled from " +
-                     monthOfPayment(condo, cancel));
+                     monthOfPayment(condo, cancel) + "\nPMI over the loan: " + money(120.0 * end));
         QVERIFY(program.control(kPmiEndLine)->isEnabled());
         // Without extra payments the savings line says only what cancelling saves: the PMI of
         // the payments after the cancellation up to the automatic end.
@@ -458,7 +462,9 @@ private slots:
         QVERIFY(end > 0 && end < 14 * 12); // long before June 2026
         QCOMPARE(program.shown(kPmiEndLine),
                  "PMI ended " + monthOfPayment(old, end) +
-                     " (78 % of the home's value); it is no longer in the total payment");
+                     " (78 % of the home's value); it is no longer in the total payment\nPMI "
+                     "over the loan: " +
+                     money(90.0 * end));
         // Payment, a twelfth of the taxes and the insurance: no PMI.
         const QString withoutPmi = money(regularPayment(old) + 2400.0 / 12 + 50);
         QCOMPARE(program.shown("?TOTALPAYMENT"), withoutPmi);
