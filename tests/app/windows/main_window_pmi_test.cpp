@@ -403,6 +403,26 @@ private slots:
                  QString("No PMI is due: the loan starts at or below 78 % of the home's value"));
     }
 
+    void aLoanWithoutADateCountsThePmisEndInPayments() {
+        ProgramHarness program;
+        startWithPmiLoans(program);
+        program.chooseRow(kCondoRow);
+        program.enter(kHomeValue, "300000");
+        program.enter("?MOV:VALUE", "");
+        program.click("?CALCULATE");
+        const PortfolioLoan& condo = kPmiLoans[0].loan;
+        const int end = firstPaymentAtMost(condo, 0, 0.78 * 300000);
+        const int cancel = firstPaymentAtMost(condo, 0, 0.80 * 300000);
+        QCOMPARE(program.shown(kPmiEndLine),
+                 QString("PMI ends with payment %1 (78 % of the home's value); can be cancelled "
+                         "from payment %2\nPMI over the loan: %3")
+                     .arg(end)
+                     .arg(cancel)
+                     .arg(money(120.0 * end)));
+        // Without a today in the loan's time the PMI is never past its end.
+        QCOMPARE(program.shown("?TOTALPAYMENT"), money(regularPayment(condo) + 120 + 250 + 60));
+    }
+
     void aTypedValueIsStoredWhenTheLoanIsLeft() {
         ProgramHarness program;
         startWithPmiLoans(program);
