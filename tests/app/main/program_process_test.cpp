@@ -4,17 +4,21 @@
 #include "app/main/program_arguments.hpp"
 #include "fixtures/temporary_folder.hpp"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
+#include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -124,27 +128,49 @@ TEST(ProgramProcess, ARelativePortfolioIsTakenFromTheFolderTheCommandWasTypedIn)
     fs::create_directories(typedIn / "loans");
     fs::copy_file(QUILLON_EXAMPLE_PATH, typedIn / "loans" / "Mine.tvq");
 
+    const fs::path profile = config / "quillon" / "mortgage.ini";
+    const std::string expected = "OrvaleFile=" + (typedIn / "loans" / "Mine.tvq").string();
+    // The test wakes when a file in the profile's folder is written or moved into place, or
+    // when the program ends: no polling.
+    fs::create_directories(profile.parent_path());
+    const int changes = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(changes, 0);
+    ASSERT_GE(
+        ::inotify_add_watch(changes, profile.parent_path().c_str(), IN_CLOSE_WRITE | IN_MOVED_TO),
+        0);
+
     const pid_t pid =
         start(typedIn, {"-platform", "offscreen", "loans/Mine.tvq"},
               {{"QUILLON_WORKDIR", work.string()}, {"XDG_CONFIG_HOME", config.string()}});
-    const fs::path profile = config / "quillon" / "mortgage.ini";
-    const std::string expected = "OrvaleFile=" + (typedIn / "loans" / "Mine.tvq").string();
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (ended < 0) {
+        ::kill(pid, SIGTERM);
+        waitFor(pid);
+        FAIL() << "pidfd_open: " << std::strerror(errno);
+    }
     // A deadline only so that a broken start fails instead of hanging the suite.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     bool exited = false;
-    while (readBytes(profile).find(expected) == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline) {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
-            exited = true;
+    while (!exited && readBytes(profile).find(expected) == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        pollfd waits[] = {{changes, POLLIN, 0}, {ended, POLLIN, 0}};
+        ::poll(waits, 2, static_cast<int>(left.count()));
+        exited = (waits[1].revents & POLLIN) != 0;
+        if ((waits[0].revents & POLLIN) != 0) {
+            char events[4096];
+            (void)::read(changes, events, sizeof events); // only the wake-up matters
+        }
     }
+    ::close(ended);
+    ::close(changes);
     if (!exited) {
         ::kill(pid, SIGTERM);
-        waitFor(pid);
     }
+    waitFor(pid);
     EXPECT_FALSE(exited) << readBytes(typedIn / ".err");
     EXPECT_NE(readBytes(profile).find(expected), std::string::npos) << readBytes(profile);
     // The working folder was still made and given the example, before the named file opened.
