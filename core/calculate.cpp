@@ -163,9 +163,9 @@ double principalAt(const WorkingStorage& work, std::int32_t index) {
 
 void fillNewPmtTable(LoanRecord& mov, const WorkingStorage& work) {
     const std::int32_t last = std::min(work.noPayments, kMaxPeriods);
-    const std::int64_t cents = work.payment.units();
+    const LoanRecord::PackedPayment packed = LoanRecord::packPayment(work.payment.units());
     for (int k = 1; k <= last; ++k) {
-        mov.setPmtArrayUnits(k, cents);
+        mov.setPmtArrayPacked(k, packed);
     }
 }
 
@@ -194,12 +194,15 @@ CalcOutcome calculate(LoanRecord& mov, WorkingStorage& work, const Clock& clock)
     work.noPayments = pricing.noPayments;
     mov.setPayoff(work.noPayments);
     // A changed regular payment discards every edited payment; an unchanged one keeps them.
-    if (work.oldPayment.units() != work.payment.units()) {
-        fillNewPmtTable(mov, work);
-    }
+    // The table is reset and walked unpacked, and packed into the record once.
+    const std::int32_t last = std::min(work.noPayments, kMaxPeriods);
+    UnpackedPayments payments = work.oldPayment.units() != work.payment.units()
+                                    ? UnpackedPayments::filled(last, work.payment.units())
+                                    : UnpackedPayments::read(mov, last);
 
     work.principalArray.fill(0.0);
-    const CalcOutcome pass = schedulePass(mov, work, work.noPayments);
+    const CalcOutcome pass = schedulePass(mov, payments, work, work.noPayments);
+    payments.writeInto(mov);
     if (!pass.ok()) {
         return pass;
     }

@@ -41,6 +41,15 @@ constexpr bool fieldsArePacked() {
 static_assert(fieldsArePacked(), "the field table must cover the record without gaps");
 static_assert(std::size(kFields) == 45);
 
+constexpr const FieldInfo& pmtArrayField() {
+    for (const FieldInfo& field : kFields) {
+        if (field.kind == FieldKind::DecimalArray) {
+            return field;
+        }
+    }
+    return kFields[0];
+}
+
 } // namespace
 
 std::span<const FieldInfo> loanRecordFields() {
@@ -120,6 +129,22 @@ std::string LoanRecord::readString(std::size_t offset, std::size_t width) const 
 void LoanRecord::writeString(std::size_t offset, std::size_t width, std::string_view text) {
     const std::string value = padded(text, width);
     std::memcpy(bytes_.data() + offset, value.data(), width);
+}
+
+LoanRecord::PackedPayment LoanRecord::packPayment(std::int64_t units) {
+    static_assert(pmtArrayField().offset == kPmtArrayOffset &&
+                      pmtArrayField().digits == kPmtArrayDigits &&
+                      packedSize(kPmtArrayDigits) == sizeof(PackedPayment),
+                  "the packed payment helpers must match MOV:PMTARRAY");
+    PackedPayment packed;
+    encodePacked(units, kPmtArrayDigits, packed);
+    return packed;
+}
+
+void LoanRecord::setPmtArrayPacked(int k, const PackedPayment& packed) {
+    std::copy(packed.begin(), packed.end(),
+              bytes_.begin() +
+                  static_cast<std::ptrdiff_t>(element(kPmtArrayOffset, kPmtArrayDigits, k)));
 }
 
 LoanRecord::StampGroup LoanRecord::group(std::size_t offset) const {

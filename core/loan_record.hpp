@@ -98,6 +98,13 @@ public:
 #undef QUILLON_DECLARE_SHORT_ARRAY
     // clang-format on
 
+    // The packed bytes of one element of MOV:PMTARRAY, DECIMAL(11,2).
+    using PackedPayment = std::array<std::uint8_t, 6>;
+    static PackedPayment packPayment(std::int64_t units);
+    // Element k (1 .. 1560) set to bytes packPayment made: the same bytes setPmtArrayUnits
+    // writes, for a table that writes one figure many times.
+    void setPmtArrayPacked(int k, const PackedPayment& packed);
+
     // The groups MOV:CREATED (creation date and time) and MOV:CHANGED, copied as units.
     StampGroup created() const {
         return group(kCreatedOffset);
@@ -115,6 +122,8 @@ public:
 private:
     static constexpr std::size_t kCreatedOffset = 13462;
     static constexpr std::size_t kChangedOffset = 13470;
+    static constexpr std::size_t kPmtArrayOffset = 98;
+    static constexpr int kPmtArrayDigits = 11;
 
     // Byte offset of element k (1 .. 1560) of a packed decimal array.
     static std::size_t element(std::size_t offset, int digits, int k);

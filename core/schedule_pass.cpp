@@ -1,48 +1,67 @@
 // The schedule pass. Balances are REAL; payments are DECIMAL(11,2) and are handled as whole
 // cents: their REAL is realFromUnits (as Decimal::toReal converts), and comparing two of them is
-// comparing their cents, so the loop does no wide decimal arithmetic except for the one final
-// payment.
+// comparing their cents, so the loop does no wide decimal arithmetic at all.
 #include "core/schedule_pass.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace quillon {
 
 CalcOutcome schedulePass(LoanRecord& mov, WorkingStorage& work, int lastPeriod) {
+    UnpackedPayments payments = UnpackedPayments::read(mov, std::min(lastPeriod, kMaxPeriods));
+    CalcOutcome outcome = schedulePass(mov, payments, work, lastPeriod);
+    payments.writeInto(mov);
+    return outcome;
+}
+
+CalcOutcome schedulePass(LoanRecord& mov, UnpackedPayments& payments, WorkingStorage& work,
+                         int lastPeriod) {
     work.principalArray[1] = realFromUnits(mov.locationUnits(), 2);
     const int last = std::min(lastPeriod, kMaxPeriods);
     if (last < 2) {
         return CalcOutcome::done();
     }
+    assert(payments.last() >= last);
     const double growth = work.interest + 1.0;
     const double payment = work.payment.toReal();
     const std::int64_t paymentCents = work.payment.units();
     bool finalPaymentFits = true;
-    // The payment of the period before k, in cents, as the pass left it.
-    std::int64_t previousCents = mov.pmtArrayUnits(1);
+    // The payment of the period before k, in cents and as REAL, as the pass left it. Most
+    // periods pay what the one before paid, so its REAL is converted only when it changes.
+    std::int64_t previousCents = payments.units(1);
+    double previousReal = realFromUnits(previousCents, 2);
+    const auto paid = [&previousCents, &previousReal](std::int64_t cents) {
+        if (cents != previousCents) {
+            previousCents = cents;
+            previousReal = realFromUnits(cents, 2);
+        }
+    };
     bool paidOff = false;
     for (int k = 2; k <= last; ++k) {
-        const double principal =
-            work.principalArray[k - 1] * growth - realFromUnits(previousCents, 2);
+        const double principal = work.principalArray[k - 1] * growth - previousReal;
         work.principalArray[k] = principal;
         if (payment > principal) {
             if (!paidOff) {
                 paidOff = true;
                 mov.setPayoff(k);
-                finalPaymentFits = mov.setPmtArray(k, Decimal::fromReal(principal));
-                previousCents = mov.pmtArrayUnits(k);
+                StoredDecimal<11, 2> finalPayment;
+                finalPaymentFits = finalPayment.storeReal(principal);
+                payments.setUnits(k, finalPayment.units());
+                paid(finalPayment.units());
             } else {
-                mov.setPmtArrayUnits(k, 0);
+                payments.setUnits(k, 0);
                 work.principalArray[k] = 0.0;
-                previousCents = 0;
+                paid(0);
             }
         } else {
-            previousCents = mov.pmtArrayUnits(k);
-            if (previousCents < paymentCents && k >= work.oldPayoff) {
-                mov.setPmtArrayUnits(k, paymentCents);
-                previousCents = paymentCents;
+            std::int64_t cents = payments.units(k);
+            if (cents < paymentCents && k >= work.oldPayoff) {
+                cents = paymentCents;
+                payments.setUnits(k, cents);
             }
+            paid(cents);
         }
     }
     if (!finalPaymentFits) {

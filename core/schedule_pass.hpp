@@ -4,6 +4,7 @@
 
 #include "core/calc_outcome.hpp"
 #include "core/loan_record.hpp"
+#include "core/unpacked_payments.hpp"
 #include "core/working_storage.hpp"
 
 namespace quillon {
@@ -21,5 +22,10 @@ namespace quillon {
 // Refuses when the final payment does not fit its field or the balance grows beyond every
 // finite figure; the arrays then hold what the pass computed.
 CalcOutcome schedulePass(LoanRecord& mov, WorkingStorage& work, int lastPeriod);
+
+// The same pass over a payment table already unpacked, which must reach lastPeriod (taken as
+// at most 1560); the table is not packed back into the record here.
+CalcOutcome schedulePass(LoanRecord& mov, UnpackedPayments& payments, WorkingStorage& work,
+                         int lastPeriod);
 
 } // namespace quillon
