@@ -200,7 +200,8 @@ CalcOutcome calculate(LoanRecord& mov, WorkingStorage& work, const Clock& clock)
                                     ? UnpackedPayments::filled(last, work.payment.units())
                                     : UnpackedPayments::read(mov, last);
 
-    work.principalArray.fill(0.0);
+    // Every balance is cleared; those of periods 1 .. last the pass writes in any case.
+    std::fill(work.principalArray.begin() + std::max(last, 1), work.principalArray.end(), 0.0);
     const CalcOutcome pass = schedulePass(mov, payments, work, work.noPayments);
     payments.writeInto(mov);
     if (!pass.ok()) {

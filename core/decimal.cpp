@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace quillon {
 
@@ -53,6 +54,61 @@ constexpr std::array<std::uint64_t, 19> kUnitPowers = [] {
     return powers;
 }();
 
+// Most working values of a loan (rates, counts, dates, payments, escrow figures) lie well
+// below 2^126 in their scaled form, that is below about 850,000 in value. For them the exact
+// operations below are done in 128-bit integers, with the same results bit for bit as the
+// wide ones; any other value takes the wide path.
+__extension__ typedef __int128 Narrow;
+__extension__ typedef unsigned __int128 NarrowMagnitude;
+
+constexpr NarrowMagnitude kNarrowLimit = NarrowMagnitude{1} << 126;
+
+constexpr NarrowMagnitude narrowPower(int exponent) {
+    NarrowMagnitude power = 1;
+    for (int i = 0; i < exponent; ++i) {
+        power *= 10;
+    }
+    return power;
+}
+
+// 10^0 .. 10^32.
+constexpr std::array<NarrowMagnitude, Decimal::kFractionDigits + 1> kNarrowPowers = [] {
+    std::array<NarrowMagnitude, Decimal::kFractionDigits + 1> powers{};
+    for (std::size_t i = 0; i < powers.size(); ++i) {
+        powers[i] = narrowPower(static_cast<int>(i));
+    }
+    return powers;
+}();
+
+constexpr NarrowMagnitude kNarrowScale = kNarrowPowers[Decimal::kFractionDigits];
+
+// The magnitude of a scaled value when it is below 2^126, with its sign.
+struct NarrowValue {
+    bool negative;
+    NarrowMagnitude magnitude;
+};
+
+std::optional<NarrowValue> narrow(const WideInt& value) {
+    const auto& backend = value.backend();
+    if (backend.size() > 2) {
+        return std::nullopt;
+    }
+    const auto* limbs = backend.limbs();
+    NarrowMagnitude magnitude = limbs[0];
+    if (backend.size() == 2) {
+        magnitude |= static_cast<NarrowMagnitude>(limbs[1]) << 64;
+    }
+    if (magnitude >= kNarrowLimit) {
+        return std::nullopt;
+    }
+    return NarrowValue{backend.sign(), magnitude};
+}
+
+WideInt wideOf(bool negative, NarrowMagnitude magnitude) {
+    const auto value = static_cast<Narrow>(magnitude);
+    return WideInt(negative ? -value : value);
+}
+
 // A finite, non-zero double rounded to 15 significant digits, to nearest: the value is
 // ±digits x 10^(exponent - 14), with 10^14 <= digits < 10^15. std::to_chars with a precision
 // rounds the exact binary value as printf's %.14e does.
@@ -88,6 +144,15 @@ FifteenDigits fifteenDigits(double value) {
 WideInt roundScaled(const WideInt& scaled, int places) {
     if (places >= Decimal::kFractionDigits) {
         return scaled;
+    }
+    if (const auto value = narrow(scaled)) {
+        const NarrowMagnitude unit =
+            kNarrowPowers[static_cast<std::size_t>(Decimal::kFractionDigits - places)];
+        NarrowMagnitude kept = value->magnitude / unit;
+        if ((value->magnitude % unit) / (unit / 10) >= 5) {
+            ++kept;
+        }
+        return wideOf(value->negative, kept * unit);
     }
     const WideInt& unit = powerOfTen(Decimal::kFractionDigits - places);
     const WideInt magnitude = boost::multiprecision::abs(scaled);
@@ -232,6 +297,26 @@ double Decimal::toReal() const {
     if (scaled_.is_zero()) {
         return 0.0;
     }
+    if (const auto value = narrow(scaled_)) {
+        // The magnitude's decimal digits: below 2^126 the part above 10^19 fits 64 bits.
+        constexpr NarrowMagnitude kLow = narrowPower(19);
+        char digits[48];
+        char* end = digits;
+        const auto high = static_cast<std::uint64_t>(value->magnitude / kLow);
+        const auto low = static_cast<std::uint64_t>(value->magnitude % kLow);
+        if (high != 0) {
+            end = std::to_chars(digits, digits + 24, high).ptr;
+            std::uint64_t rest = low;
+            for (std::size_t i = 19; i-- > 0; rest /= 10) {
+                end[i] = static_cast<char>('0' + rest % 10);
+            }
+            end += 19;
+        } else {
+            end = std::to_chars(digits, digits + 24, low).ptr;
+        }
+        return realFromDigits(std::string_view(digits, static_cast<std::size_t>(end - digits)),
+                              -kFractionDigits, value->negative);
+    }
     const std::string digits = boost::multiprecision::abs(scaled_).str();
     return realFromDigits(digits, -kFractionDigits, isNegative());
 }
@@ -333,6 +418,20 @@ Decimal operator/(const Decimal& a, const Decimal& b) {
         return Decimal();
     }
     // a / b to 32 fraction digits (truncated), then rounded half up by its 32nd digit to 31.
+    // When b is a whole number d, a x 10^32 / (d x 10^32) is a / d.
+    if (const auto dividend = narrow(a.scaled_)) {
+        if (const auto divisor = narrow(b.scaled_);
+            divisor && divisor->magnitude % kNarrowScale == 0) {
+            NarrowMagnitude magnitude = dividend->magnitude / (divisor->magnitude / kNarrowScale);
+            const bool negative = dividend->negative != divisor->negative && magnitude != 0;
+            const auto lastDigit = static_cast<int>(magnitude % 10);
+            magnitude /= 10;
+            if (lastDigit >= 5) {
+                ++magnitude;
+            }
+            return Decimal(wideOf(negative, magnitude * 10));
+        }
+    }
     const int512_t numerator = int512_t(a.scaled_) * int512_t(scaleFactor());
     const int512_t quotient32 = numerator / int512_t(b.scaled_);
     int512_t magnitude = quotient32 < 0 ? int512_t(-quotient32) : quotient32;
@@ -360,12 +459,26 @@ Decimal Decimal::roundedTo(int places) const {
 }
 
 Decimal Decimal::truncated() const {
+    if (const auto value = narrow(scaled_)) {
+        return Decimal(wideOf(value->negative, value->magnitude / kNarrowScale * kNarrowScale));
+    }
     // WideInt division truncates toward zero.
     return Decimal(WideInt(scaled_ / scaleFactor()) * scaleFactor());
 }
 
 std::optional<std::int64_t> Decimal::toUnits(int places) const {
-    const WideInt units = roundScaled(scaled_, places) / powerOfTen(kFractionDigits - places);
+    const WideInt rounded = roundScaled(scaled_, places);
+    const auto unitPlace = static_cast<std::size_t>(kFractionDigits - places);
+    if (const auto value = narrow(rounded)) {
+        const NarrowMagnitude units = value->magnitude / kNarrowPowers[unitPlace];
+        const auto largest = static_cast<NarrowMagnitude>(std::numeric_limits<std::int64_t>::max());
+        if (units > largest + (value->negative ? 1 : 0)) {
+            return std::nullopt;
+        }
+        const auto signedUnits = static_cast<Narrow>(units);
+        return static_cast<std::int64_t>(value->negative ? -signedUnits : signedUnits);
+    }
+    const WideInt units = rounded / powerOfTen(kFractionDigits - places);
     if (units > std::numeric_limits<std::int64_t>::max() ||
         units < std::numeric_limits<std::int64_t>::min()) {
         return std::nullopt;

@@ -32,8 +32,8 @@ StoreResult<std::int64_t> storeUnits(const Decimal& value, DecimalField field);
 
 template <typename Int> StoreResult<Int> storeInteger(const Decimal& value) {
     const Decimal whole = value.truncated();
-    const Decimal largest = Decimal::fromInteger(std::numeric_limits<Int>::max());
-    const Decimal smallest = Decimal::fromInteger(std::numeric_limits<Int>::min());
+    static const Decimal largest = Decimal::fromInteger(std::numeric_limits<Int>::max());
+    static const Decimal smallest = Decimal::fromInteger(std::numeric_limits<Int>::min());
     if (whole > largest) {
         return {std::numeric_limits<Int>::max(), true};
     }

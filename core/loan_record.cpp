@@ -141,12 +141,6 @@ LoanRecord::PackedPayment LoanRecord::packPayment(std::int64_t units) {
     return packed;
 }
 
-void LoanRecord::setPmtArrayPacked(int k, const PackedPayment& packed) {
-    std::copy(packed.begin(), packed.end(),
-              bytes_.begin() +
-                  static_cast<std::ptrdiff_t>(element(kPmtArrayOffset, kPmtArrayDigits, k)));
-}
-
 LoanRecord::StampGroup LoanRecord::group(std::size_t offset) const {
     StampGroup stamp;
     std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), stamp.size(), stamp.begin());

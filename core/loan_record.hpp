@@ -9,8 +9,10 @@
 #include "core/loan_record_fields.hpp"
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -103,7 +105,12 @@ public:
     static PackedPayment packPayment(std::int64_t units);
     // Element k (1 .. 1560) set to bytes packPayment made: the same bytes setPmtArrayUnits
     // writes, for a table that writes one figure many times.
-    void setPmtArrayPacked(int k, const PackedPayment& packed);
+    void setPmtArrayPacked(int k, const PackedPayment& packed) {
+        assert(k >= 1 && k <= kPeriods);
+        std::memcpy(bytes_.data() + kPmtArrayOffset +
+                        packed.size() * static_cast<std::size_t>(k - 1),
+                    packed.data(), packed.size());
+    }
 
     // The groups MOV:CREATED (creation date and time) and MOV:CHANGED, copied as units.
     StampGroup created() const {

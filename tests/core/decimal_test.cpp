@@ -316,5 +316,125 @@ TEST(Decimal, ArithmeticMatchesRationalReference) {
     }
 }
 
+// Scaled values on both sides of 2^126, where the operations change from 128-bit integers to
+// the wide form, and whole divisors as the calculation divides by counts: division, rounding,
+// truncation, units and the conversion to REAL against exact references.
+TEST(Decimal, ValuesNearTheNarrowLimitMatchTheReferences) {
+    const BigInt scale(powerOfTen(32).str());
+    const BigInt limit = BigInt(1) << 126;
+    std::mt19937_64 random(126);
+    std::vector<BigInt> magnitudes = {0,
+                                      1,
+                                      5,
+                                      9,
+                                      10,
+                                      15,
+                                      scale - 1,
+                                      scale,
+                                      scale + 1,
+                                      limit - 1,
+                                      limit,
+                                      limit + 1,
+                                      limit - scale,
+                                      limit + scale};
+    for (int n = 0; n < 1500; ++n) {
+        // Random magnitudes of 1 to 130 bits, many of them whole numbers or halves.
+        BigInt value = (BigInt(random()) << 64 | BigInt(random())) >> (n % 64);
+        if (n % 3 == 0) {
+            value = value % (limit / scale * 2) * scale;
+        } else if (n % 3 == 1) {
+            value = value * 4 + (random() % 4 == 0 ? BigInt(limit / 2) : BigInt(0));
+        } else {
+            value = value % (limit * 2);
+        }
+        magnitudes.push_back(value);
+    }
+    const auto decimalOf = [](const BigInt& scaled, bool negative) {
+        const WideInt wide(scaled.str());
+        return Decimal::fromScaled(negative ? WideInt(-wide) : wide);
+    };
+    const auto roundedScaled = [&](const BigInt& scaled, int places) {
+        const BigInt unit = BigInt(powerOfTen(32 - places).str());
+        BigInt kept = abs(scaled) / unit;
+        if (abs(scaled) % unit / (unit / 10) >= 5) {
+            ++kept;
+        }
+        return scaled < 0 ? BigInt(-kept * unit) : BigInt(kept * unit);
+    };
+    // The conversion's rule: the first 16 significant digits, trailing zeros dropped, built
+    // digit by digit, then one scaling by 10^k for k <= 15, else by 10^16 and then 10^(k-16).
+    const auto realOf = [](const BigInt& scaled) {
+        if (scaled == 0) {
+            return 0.0;
+        }
+        std::string digits = BigInt(abs(scaled)).str();
+        int exponent = -32;
+        if (digits.size() > 16) {
+            exponent += static_cast<int>(digits.size()) - 16;
+            digits.resize(16);
+        }
+        while (digits.size() > 1 && digits.back() == '0') {
+            digits.pop_back();
+            ++exponent;
+        }
+        double m = 0.0;
+        for (const char c : digits) {
+            m = m * 10.0 + (c - '0');
+        }
+        const auto apply = [exponent](double v, int k) {
+            return exponent < 0 ? v / std::pow(10.0, k) : v * std::pow(10.0, k);
+        };
+        const int k = std::abs(exponent);
+        const double magnitude = k <= 15 ? apply(m, k) : apply(apply(m, 16), k - 16);
+        return scaled < 0 ? -magnitude : magnitude;
+    };
+    const std::vector<std::int64_t> divisors = {1, 2, 3, 7, 12, 24, 26, 52, 100, 365, 851'000};
+    for (std::size_t i = 0; i < magnitudes.size(); ++i) {
+        for (const bool negative : {false, true}) {
+            const BigInt scaled = negative ? BigInt(-magnitudes[i]) : magnitudes[i];
+            const Decimal a = decimalOf(magnitudes[i], negative);
+            SCOPED_TRACE(scaled.str());
+            ASSERT_EQ(BigInt(a.scaled().str()), scaled);
+            EXPECT_EQ(a.toReal(), realOf(scaled));
+            EXPECT_EQ(BigInt(a.truncated().scaled().str()), scaled / scale * scale);
+            for (const int places : {0, 2, 3, 5, 10, 31}) {
+                const BigInt rounded = roundedScaled(scaled, places);
+                EXPECT_EQ(BigInt(a.roundedTo(places).scaled().str()), rounded) << places;
+                const BigInt units = rounded / BigInt(powerOfTen(32 - places).str());
+                const bool fits = units <= std::numeric_limits<std::int64_t>::max() &&
+                                  units >= std::numeric_limits<std::int64_t>::min();
+                const auto toUnits = a.toUnits(places);
+                ASSERT_EQ(toUnits.has_value(), fits) << places;
+                if (fits) {
+                    EXPECT_EQ(BigInt(*toUnits), units) << places;
+                }
+            }
+            // Whole divisors, a divisor just off a whole number, and a value divided by
+            // another value of the list.
+            std::vector<Decimal> bs;
+            for (const std::int64_t d : divisors) {
+                bs.push_back(Decimal::fromInteger(negative ? -d : d));
+            }
+            bs.push_back(decimalOf(scale * 12 + 1, false));
+            bs.push_back(decimalOf(magnitudes[(i * 7 + 3) % magnitudes.size()], !negative));
+            for (const Decimal& b : bs) {
+                const BigInt rb(b.scaled().str());
+                if (rb == 0) {
+                    EXPECT_EQ(a / b, Decimal());
+                    continue;
+                }
+                const BigInt q32 = scaled * scale / rb;
+                BigInt magnitude = abs(q32) / 10;
+                if (abs(q32) % 10 >= 5) {
+                    ++magnitude;
+                }
+                const BigInt expected = (q32 < 0 ? BigInt(-magnitude) : magnitude) * 10;
+                const BigInt working = BigInt(powerOfTen(64).str());
+                EXPECT_EQ(BigInt((a / b).scaled().str()), expected % working) << rb.str();
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace quillon
