@@ -158,136 +158,127 @@ constexpr char kSeparator = ',';
 constexpr char kPoint = '.';
 constexpr char kSign = 's';
 
-// The template of a numeric picture, one code per output position.
-std::string numericTemplate(const Picture& picture) {
-    std::string codes(static_cast<std::size_t>(picture.width), kDigit);
-    const int first = picture.parenthesised ? 1 : 0;
-    int last = picture.width - 1;
-    if (picture.parenthesised) {
+} // namespace
+
+// ---- numeric pictures ----
+
+std::optional<NumericPicture> NumericPicture::compile(std::string_view code) {
+    const auto picture = readPicture(code);
+    if (!picture || picture->kind != PictureKind::Numeric) {
+        return std::nullopt;
+    }
+    static_assert(kMaxNumericWidth <= kMaxWidth);
+    NumericPicture compiled;
+    compiled.width_ = picture->width;
+    compiled.places_ = picture->places;
+    compiled.parenthesised_ = picture->parenthesised;
+    // From the right: the fraction positions, the point, the units; then digit positions with a
+    // separator after every third digit, except in the leftmost position of the field.
+    auto& codes = compiled.codes_;
+    std::fill_n(codes.begin(), compiled.width_, kDigit);
+    const int first = picture->parenthesised ? 1 : 0;
+    int last = picture->width - 1;
+    if (picture->parenthesised) {
         codes[0] = kSign;
         codes[static_cast<std::size_t>(last)] = kSign;
         --last;
     }
     int pos = last;
-    for (int i = 0; i < picture.places; ++i) {
+    for (int i = 0; i < picture->places; ++i) {
         codes[static_cast<std::size_t>(pos--)] = kFraction;
     }
-    if (picture.places > 0) {
+    if (picture->places > 0) {
         codes[static_cast<std::size_t>(pos--)] = kPoint;
     }
+    compiled.units_ = pos;
     codes[static_cast<std::size_t>(pos--)] = kUnits;
     int digitsSinceSeparator = 1;
     for (; pos >= first; --pos) {
-        // The leftmost position of the field is never a separator.
         if (digitsSinceSeparator == 3 && pos != first) {
             codes[static_cast<std::size_t>(pos)] = kSeparator;
             digitsSinceSeparator = 0;
         } else {
-            codes[static_cast<std::size_t>(pos)] = kDigit;
             ++digitsSinceSeparator;
         }
     }
-    return codes;
-}
-
-struct IntegerCapacity {
-    int digits;     // digit positions, the units included
-    int separators; // separator positions, usable as digits when needed
-};
-
-IntegerCapacity capacityOf(const std::string& codes) {
-    IntegerCapacity capacity{0, 0};
-    for (const char code : codes) {
-        if (code == kDigit || code == kUnits) {
-            ++capacity.digits;
-        } else if (code == kSeparator) {
-            ++capacity.separators;
+    for (int i = 0; i < compiled.width_; ++i) {
+        const char c = codes[static_cast<std::size_t>(i)];
+        if (c == kDigit || c == kUnits) {
+            ++compiled.digits_;
+        } else if (c == kSeparator) {
+            compiled.separatorRank_[static_cast<std::size_t>(i)] =
+                static_cast<std::int8_t>(compiled.separators_++);
         }
     }
-    return capacity;
+    return compiled;
 }
 
-// A value already rounded to the picture's places, given by its sign and the digits of its
-// magnitude: the integer digits without leading zeros ("0" for none) and exactly `places`
-// fraction digits.
-std::string formatNumeric(bool negative, std::string_view integerDigits,
-                          std::string_view fractionDigits, const Picture& picture) {
-    std::string codes = numericTemplate(picture);
-    std::string out(codes.size(), ' ');
-    const IntegerCapacity capacity = capacityOf(codes);
+void NumericPicture::appendDigits(std::string& line, bool negative, std::string_view integerDigits,
+                                  std::string_view fractionDigits) const {
+    const std::size_t start = line.size();
+    line.resize(start + static_cast<std::size_t>(width_), ' ');
+    char* out = line.data() + start;
     const int length = static_cast<int>(integerDigits.size());
     int firstDigit = -1;
-    if (length > capacity.digits + capacity.separators) {
-        for (std::size_t i = 0; i < codes.size(); ++i) {
-            if (codes[i] == kPoint) {
+    if (length > digits_ + separators_) {
+        for (int i = 0; i < width_; ++i) {
+            const char code = codes_[static_cast<std::size_t>(i)];
+            if (code == kPoint) {
                 out[i] = '.';
-            } else if (codes[i] != kSign) {
+            } else if (code != kSign) {
                 out[i] = '#';
                 if (firstDigit < 0) {
-                    firstDigit = static_cast<int>(i);
+                    firstDigit = i;
                 }
             }
         }
     } else {
-        // Separators become digit positions, the leftmost first, when the digits need them.
-        int extra = length - capacity.digits;
-        for (std::size_t i = 0; i < codes.size() && extra > 0; ++i) {
-            if (codes[i] == kSeparator) {
-                codes[i] = kDigit;
-                --extra;
-            }
-        }
-        const std::size_t units = codes.find(kUnits);
+        // Separators become digit positions, the leftmost first, when the digits need them. A
+        // separator left as one shows ',' exactly when digits remain to be placed to its left;
+        // once none remain every position further left stays blank.
+        const int extra = length - digits_;
         int remaining = length;
-        for (std::size_t i = units + 1; i-- > 0;) {
-            if (codes[i] == kDigit || codes[i] == kUnits) {
-                if (remaining > 0) {
-                    out[i] = integerDigits[static_cast<std::size_t>(--remaining)];
-                    firstDigit = static_cast<int>(i);
-                }
-            } else if (codes[i] == kSeparator) {
-                // A digit stands to its left exactly when digits remain to be placed.
-                out[i] = remaining > 0 ? ',' : ' ';
+        for (int i = units_; i >= 0 && remaining > 0; --i) {
+            const auto at = static_cast<std::size_t>(i);
+            const char code = codes_[at];
+            if (code == kDigit || code == kUnits ||
+                (code == kSeparator && separatorRank_[at] < extra)) {
+                out[i] = integerDigits[static_cast<std::size_t>(--remaining)];
+                firstDigit = i;
+            } else if (code == kSeparator) {
+                out[i] = ',';
             }
         }
-        std::size_t next = 0;
-        for (std::size_t i = units + 1; i < codes.size(); ++i) {
-            if (codes[i] == kPoint) {
-                out[i] = '.';
-            } else if (codes[i] == kFraction) {
-                out[i] = fractionDigits[next++];
-            }
+        if (places_ > 0) {
+            out[units_ + 1] = '.';
+            std::copy(fractionDigits.begin(), fractionDigits.end(), out + units_ + 2);
         }
     }
-    if (picture.parenthesised && negative) {
-        out[static_cast<std::size_t>(firstDigit - 1)] = '(';
-        out.back() = ')';
+    if (parenthesised_ && negative) {
+        out[firstDigit - 1] = '(';
+        out[width_ - 1] = ')';
     }
-    return out;
 }
 
-std::string formatNumeric(const Decimal& value, const Picture& picture) {
-    const Decimal rounded = value.roundedTo(picture.places);
+void NumericPicture::appendDecimal(std::string& line, const Decimal& value) const {
+    const Decimal rounded = value.roundedTo(places_);
     const bool negative = rounded.isNegative();
-    std::string fixed = rounded.toFixed(picture.places);
+    std::string fixed = rounded.toFixed(places_);
     if (negative) {
         fixed.erase(0, 1);
     }
     const std::size_t point = fixed.find('.');
     const std::string_view digits(fixed);
-    return formatNumeric(negative, digits.substr(0, point),
-                         point == std::string::npos ? std::string_view() : digits.substr(point + 1),
-                         picture);
+    appendDigits(line, negative, digits.substr(0, point),
+                 point == std::string::npos ? std::string_view() : digits.substr(point + 1));
 }
 
-// Units of 10^-places where places are the picture's: the digits come straight from the
-// integer, with no wide decimal in between.
-std::string formatNumericUnits(std::int64_t units, const Picture& picture) {
+void NumericPicture::appendOwnUnits(std::string& line, std::int64_t units) const {
     const bool negative = units < 0;
     std::uint64_t magnitude =
         negative ? static_cast<std::uint64_t>(-(units + 1)) + 1 : static_cast<std::uint64_t>(units);
     std::uint64_t unit = 1;
-    for (int i = 0; i < picture.places; ++i) {
+    for (int i = 0; i < places_; ++i) {
         unit *= 10;
     }
     char integerDigits[24];
@@ -295,15 +286,43 @@ std::string formatNumericUnits(std::int64_t units, const Picture& picture) {
         std::to_chars(integerDigits, integerDigits + sizeof integerDigits, magnitude / unit).ptr;
     magnitude %= unit;
     char fractionDigits[24];
-    const auto places = static_cast<std::size_t>(picture.places);
+    const auto places = static_cast<std::size_t>(places_);
     for (std::size_t i = places; i-- > 0; magnitude /= 10) {
         fractionDigits[i] = static_cast<char>('0' + magnitude % 10);
     }
-    return formatNumeric(
-        negative,
+    appendDigits(
+        line, negative,
         std::string_view(integerDigits, static_cast<std::size_t>(integerEnd - integerDigits)),
-        std::string_view(fractionDigits, places), picture);
+        std::string_view(fractionDigits, places));
 }
+
+void NumericPicture::appendInteger(std::string& line, std::int64_t value) const {
+    if (places_ == 0) {
+        appendOwnUnits(line, value);
+    } else {
+        appendDecimal(line, Decimal::fromInteger(value));
+    }
+}
+
+void NumericPicture::appendUnits(std::string& line, std::int64_t units, int places) const {
+    if (places >= places_ && places <= 18) {
+        appendOwnUnits(line, roundUnits(units, places, places_));
+    } else {
+        appendDecimal(line, Decimal::fromUnits(units, places));
+    }
+}
+
+void NumericPicture::appendReal(std::string& line, double value) const {
+    if (places_ <= 18) {
+        if (const auto units = unitsFromReal(value, places_)) {
+            appendOwnUnits(line, *units);
+            return;
+        }
+    }
+    appendDecimal(line, Decimal::fromReal(value));
+}
+
+namespace {
 
 // ---- date and pattern pictures ----
 
@@ -472,8 +491,11 @@ std::string formatDecimal(const Decimal& value, std::string_view picture) {
         return {};
     }
     switch (pic->kind) {
-    case PictureKind::Numeric:
-        return formatNumeric(value, *pic);
+    case PictureKind::Numeric: {
+        std::string out;
+        NumericPicture::compile(picture)->appendDecimal(out, value);
+        return out;
+    }
     case PictureKind::Date:
     case PictureKind::Pattern: {
         const auto whole = value.truncated().toUnits(0);
@@ -491,11 +513,11 @@ std::string formatInteger(std::int64_t value, std::string_view picture) {
         return {};
     }
     switch (pic->kind) {
-    case PictureKind::Numeric:
-        if (pic->places == 0) {
-            return formatNumericUnits(value, *pic);
-        }
-        return formatNumeric(Decimal::fromInteger(value), *pic);
+    case PictureKind::Numeric: {
+        std::string out;
+        NumericPicture::compile(picture)->appendInteger(out, value);
+        return out;
+    }
     case PictureKind::Date:
         return formatDate(value, *pic);
     case PictureKind::Pattern:
@@ -507,21 +529,23 @@ std::string formatInteger(std::int64_t value, std::string_view picture) {
 }
 
 std::string formatUnits(std::int64_t units, int places, std::string_view picture) {
-    const auto pic = readPicture(picture);
-    if (pic && pic->kind == PictureKind::Numeric && places >= pic->places && places <= 18) {
-        return formatNumericUnits(roundUnits(units, places, pic->places), *pic);
+    const auto numeric = NumericPicture::compile(picture);
+    if (!numeric) {
+        return formatDecimal(Decimal::fromUnits(units, places), picture);
     }
-    return formatDecimal(Decimal::fromUnits(units, places), picture);
+    std::string out;
+    numeric->appendUnits(out, units, places);
+    return out;
 }
 
 std::string formatReal(double value, std::string_view picture) {
-    const auto pic = readPicture(picture);
-    if (pic && pic->kind == PictureKind::Numeric && pic->places <= 18) {
-        if (const auto units = unitsFromReal(value, pic->places)) {
-            return formatNumericUnits(*units, *pic);
-        }
+    const auto numeric = NumericPicture::compile(picture);
+    if (!numeric) {
+        return formatDecimal(Decimal::fromReal(value), picture);
     }
-    return formatDecimal(Decimal::fromReal(value), picture);
+    std::string out;
+    numeric->appendReal(out, value);
+    return out;
 }
 
 std::string formatText(std::string_view text, std::string_view picture) {
@@ -598,8 +622,7 @@ ParseOutcome<Decimal> parseNumber(std::string_view text, std::string_view pictur
                                 " is not a number: a comma must separate groups of three "
                                 "digits.");
     }
-    const IntegerCapacity capacity = capacityOf(numericTemplate(*pic));
-    const int allowed = capacity.digits + capacity.separators;
+    const int allowed = NumericPicture::compile(picture)->integerPositions();
     const std::string tooLarge = quoted(entry) + " is too large for this field: at most " +
                                  std::to_string(allowed) + " digits before the decimal point.";
     const auto parsed = Decimal::parse(plain);

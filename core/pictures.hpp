@@ -15,6 +15,7 @@
 #include "core/date_number.hpp"
 #include "core/decimal.hpp"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,6 +39,46 @@ std::string formatUnits(std::int64_t units, int places, std::string_view picture
 
 // A REAL is first rounded to 15 significant digits and taken as that decimal, then formatted.
 std::string formatReal(double value, std::string_view picture);
+
+// A numeric picture read and expanded into its template once, for a column that formats many
+// values: each append gives exactly the text the matching format function gives for the same
+// picture, written straight onto the end of a line.
+class NumericPicture {
+public:
+    // Empty unless `picture` is a numeric picture.
+    static std::optional<NumericPicture> compile(std::string_view picture);
+
+    int width() const { return width_; }
+    // Digit and separator positions left of the point: the most integer digits it can show.
+    int integerPositions() const { return digits_ + separators_; }
+
+    // As formatDecimal, formatInteger, formatUnits and formatReal.
+    void appendDecimal(std::string& line, const Decimal& value) const;
+    void appendInteger(std::string& line, std::int64_t value) const;
+    void appendUnits(std::string& line, std::int64_t units, int places) const;
+    void appendReal(std::string& line, double value) const;
+
+private:
+    static constexpr int kMaxWidth = 64;
+
+    NumericPicture() = default;
+    // Units of 10^-places_, digits taken straight from the integer.
+    void appendOwnUnits(std::string& line, std::int64_t units) const;
+    // A value already rounded to places_: its sign, the digits of its magnitude's integer part
+    // without leading zeros ("0" for none) and exactly places_ fraction digits.
+    void appendDigits(std::string& line, bool negative, std::string_view integerDigits,
+                      std::string_view fractionDigits) const;
+
+    int width_ = 0;
+    int places_ = 0;
+    bool parenthesised_ = false;
+    int digits_ = 0;     // digit positions left of the point, the units included
+    int separators_ = 0; // separator positions, used as digits when needed
+    int units_ = 0;      // position of the units digit
+    // One code per position; for a separator, how many separators stand to its left.
+    std::array<char, kMaxWidth> codes_{};
+    std::array<std::int8_t, kMaxWidth> separatorRank_{};
+};
 
 // sN: the text cut to N characters or padded with blanks to N.
 std::string formatText(std::string_view text, std::string_view picture);

@@ -21,42 +21,63 @@ bool isZero(double value) {
     return value == 0.0 || std::fabs(value) < 0x1p-50;
 }
 
-std::string blanks(std::size_t count) {
-    return std::string(count, ' ');
+// The table's columns, each picture read once.
+struct Columns {
+    NumericPicture number = *NumericPicture::compile("n4");
+    NumericPicture payment = *NumericPicture::compile("n13.2");
+    NumericPicture interest = *NumericPicture::compile("n11.2");
+    NumericPicture yearInterest = *NumericPicture::compile("n15.2");
+    NumericPicture principalPaid = *NumericPicture::compile("n(11.2)");
+    NumericPicture balance = *NumericPicture::compile("n15.2");
+};
+
+const Columns& columns() {
+    static const Columns compiled;
+    return compiled;
 }
 
-std::string withoutTrailingBlanks(std::string line) {
+void trimTrailingBlanks(std::string& line) {
     line.resize(trimmedRight(line).size());
-    return line;
 }
 
 // Payment, interest, principal paid (payment - interest, decimal) and the balance after it.
 // The decimals are taken in their units, so the difference is exact in integers too.
 template <int N1, int D1, int N2, int D2>
-std::string figures(const StoredDecimal<N1, D1>& payment, const StoredDecimal<N2, D2>& interest,
-                    std::string_view interestPicture, std::size_t interestGap, double remaining) {
+void appendFigures(std::string& row, const StoredDecimal<N1, D1>& payment,
+                   const StoredDecimal<N2, D2>& interest, const NumericPicture& interestColumn,
+                   std::size_t interestGap, double remaining) {
     constexpr int places = D1 > D2 ? D1 : D2;
     const std::int64_t paid =
         roundUnits(payment.units(), D1, places) - roundUnits(interest.units(), D2, places);
-    std::string row = formatUnits(payment.units(), D1, "n13.2");
-    row += blanks(1);
-    row += formatUnits(interest.units(), D2, interestPicture);
-    row += blanks(interestGap);
-    row += formatUnits(paid, places, "n(11.2)");
-    row += blanks(4);
-    row += formatReal(remaining, "n15.2");
-    return row;
+    const Columns& column = columns();
+    column.payment.appendUnits(row, payment.units(), D1);
+    row += ' ';
+    interestColumn.appendUnits(row, interest.units(), D2);
+    row.append(interestGap, ' ');
+    column.principalPaid.appendUnits(row, paid, places);
+    row.append(4, ' ');
+    column.balance.appendReal(row, remaining);
 }
+
+// Room for the longest row, so that each is allocated once.
+constexpr std::size_t kRowCapacity = 72;
 
 void addPeriodRows(const LoanRecord& mov, const WorkingStorage& work, AmortForm form,
                    std::vector<std::string>& lines) {
     const int last = std::min(work.noPayments, kMaxPeriods);
+    const Columns& column = columns();
     for (int k = 1; k <= last; ++k) {
-        std::string row = form == AmortForm::ByDate
-                              ? formatInteger(work.dateArray[k], "d13-") + blanks(1)
-                              : formatInteger(work.payArray[k], "n4") + blanks(2);
-        row += figures(mov.pmtArrayStored(k), work.pmtInterestArray[k], "n11.2", 5,
-                       work.principalArray[k + 1]);
+        std::string row;
+        row.reserve(kRowCapacity);
+        if (form == AmortForm::ByDate) {
+            row += formatInteger(work.dateArray[k], "d13-");
+            row += ' ';
+        } else {
+            column.number.appendInteger(row, work.payArray[k]);
+            row.append(2, ' ');
+        }
+        appendFigures(row, mov.pmtArrayStored(k), work.pmtInterestArray[k], column.interest, 5,
+                      work.principalArray[k + 1]);
         lines.push_back(std::move(row));
         if (isZero(work.principalArray[k + 1])) {
             break;
@@ -74,11 +95,16 @@ void addYearRows(const LoanRecord& mov, const WorkingStorage& work,
     const Decimal perYear =
         (Decimal::fromInteger(work.noPayments) / Decimal::fromInteger(mov.category())).truncated();
     const std::int64_t q = perYear.toUnits(0).value_or(0);
+    const Columns& column = columns();
     for (int y = 1; y <= years; ++y) {
         const std::int64_t after = std::min<std::int64_t>(y * q + 1, kMaxPeriods + 1);
         const double remaining = work.principalArray[static_cast<int>(after)];
-        std::string row = formatInteger(y, "n4") + blanks(2);
-        row += figures(work.yearPrincipal[y], work.yearInterest[y], "n15.2", 5, remaining);
+        std::string row;
+        row.reserve(kRowCapacity);
+        column.number.appendInteger(row, y);
+        row.append(2, ' ');
+        appendFigures(row, work.yearPrincipal[y], work.yearInterest[y], column.yearInterest, 5,
+                      remaining);
         lines.push_back(std::move(row));
         if (isZero(remaining)) {
             break;
@@ -98,6 +124,7 @@ AmortForm amortForm(const LoanRecord& mov, bool yearly) {
 std::vector<std::string> amortLines(const LoanRecord& mov, const WorkingStorage& work,
                                     bool yearly) {
     std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(std::clamp(work.noPayments, 0, kMaxPeriods)) + 6);
     lines.push_back("Starting Principal = " + formatReal(work.principalArray[1], "n15.2"));
     lines.emplace_back();
     const AmortForm form = amortForm(mov, yearly);
@@ -118,7 +145,7 @@ std::vector<std::string> amortLines(const LoanRecord& mov, const WorkingStorage&
     lines.emplace_back();
     lines.push_back("Total Interest:  " + formatDecimal(work.totalInterest.value(), "n15.2"));
     for (std::string& line : lines) {
-        line = withoutTrailingBlanks(std::move(line));
+        trimTrailingBlanks(line);
     }
     return lines;
 }

@@ -2,6 +2,7 @@
 // typed text back (including the picture's own output).
 #include "core/pictures.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -132,6 +133,147 @@ TEST(Pictures, UnitsAndRealsFormatExactlyAsTheirDecimal) {
         EXPECT_EQ(formatInteger(extreme, "n(11.2)"),
                   formatDecimal(Decimal::fromInteger(extreme), "n(11.2)"));
     }
+}
+
+// The numeric rules spelled out position by position, as a reference for the compiled
+// pictures: template, rounding, filling from the units leftwards, separators that show ','
+// only with a digit to their left, the leftmost separators taken as digits when needed, '#'
+// when even that is not enough, and parentheses around a negative value's first digit.
+std::string numericByTheRules(const Decimal& value, int width, int places, bool parentheses) {
+    std::string codes(static_cast<std::size_t>(width), 'd');
+    const int first = parentheses ? 1 : 0;
+    if (parentheses) {
+        codes.front() = 's';
+        codes.back() = 's';
+    }
+    int pos = width - 1 - first;
+    for (int i = 0; i < places; ++i) {
+        codes[static_cast<std::size_t>(pos--)] = 'f';
+    }
+    if (places > 0) {
+        codes[static_cast<std::size_t>(pos--)] = '.';
+    }
+    const int units = pos;
+    codes[static_cast<std::size_t>(pos--)] = 'u';
+    for (int since = 1; pos >= first; --pos) {
+        if (since == 3 && pos != first) {
+            codes[static_cast<std::size_t>(pos)] = ',';
+            since = 0;
+        } else {
+            ++since;
+        }
+    }
+    const std::string fixed = value.roundedTo(places).toFixed(places);
+    const bool negative = fixed.front() == '-';
+    const std::string magnitude = negative ? fixed.substr(1) : fixed;
+    const std::string integer = magnitude.substr(0, magnitude.find('.'));
+    const std::string fraction =
+        places > 0 ? magnitude.substr(magnitude.find('.') + 1) : std::string();
+    const auto count = [&codes](char code) {
+        return static_cast<int>(std::count(codes.begin(), codes.end(), code));
+    };
+    const int digitPositions = count('d') + 1;
+    std::string out(static_cast<std::size_t>(width), ' ');
+    int firstDigit = -1;
+    if (static_cast<int>(integer.size()) > digitPositions + count(',')) {
+        for (int i = first; i < width - first; ++i) {
+            out[static_cast<std::size_t>(i)] =
+                codes[static_cast<std::size_t>(i)] == '.' ? '.' : '#';
+        }
+        firstDigit = first;
+    } else {
+        int extra = static_cast<int>(integer.size()) - digitPositions;
+        for (char& code : codes) {
+            if (code == ',' && extra-- > 0) {
+                code = 'd';
+            }
+        }
+        int next = static_cast<int>(integer.size());
+        for (int i = units; i >= first; --i) {
+            const char code = codes[static_cast<std::size_t>(i)];
+            if ((code == 'd' || code == 'u') && next > 0) {
+                out[static_cast<std::size_t>(i)] = integer[static_cast<std::size_t>(--next)];
+                firstDigit = i;
+            } else if (code == ',' && next > 0) {
+                out[static_cast<std::size_t>(i)] = ',';
+            }
+        }
+        for (int i = 0; i < places; ++i) {
+            out[static_cast<std::size_t>(units + 2 + i)] = fraction[static_cast<std::size_t>(i)];
+        }
+        if (places > 0) {
+            out[static_cast<std::size_t>(units + 1)] = '.';
+        }
+    }
+    if (parentheses && negative) {
+        out[static_cast<std::size_t>(firstDigit - 1)] = '(';
+        out.back() = ')';
+    }
+    return out;
+}
+
+// A compiled column appends to the line it is given exactly what the rules make of each value
+// and what the format functions give, for magnitudes from 0 to beyond every field.
+TEST(Pictures, CompiledColumnsFormatByTheRules) {
+    struct Column {
+        const char* picture;
+        int width;
+        int places;
+        bool parentheses;
+    };
+    const Column columns[] = {{"n15.2", 15, 2, false}, {"n13.2", 13, 2, false},
+                              {"n11.2", 11, 2, false}, {"n(11.2)", 11, 2, true},
+                              {"n10.2", 10, 2, false}, {"N10.3", 10, 3, false},
+                              {"n5", 5, 0, false},     {"n4", 4, 0, false},
+                              {"N3", 3, 0, false},     {"n(7)", 7, 0, true}};
+    std::mt19937_64 random(2);
+    std::vector<std::int64_t> values = {0,
+                                        1,
+                                        -1,
+                                        5,
+                                        -5,
+                                        999,
+                                        1000,
+                                        -1005,
+                                        99'999'99,
+                                        -99'999'99,
+                                        100'000'00,
+                                        123'456'789'01,
+                                        999'999'999'99};
+    for (int n = 0; n < 4000; ++n) {
+        values.push_back(static_cast<std::int64_t>(random() >> (n % 64 + 1)) * (n % 2 ? -1 : 1));
+    }
+    for (const Column& column : columns) {
+        const auto compiled = NumericPicture::compile(column.picture);
+        ASSERT_TRUE(compiled.has_value()) << column.picture;
+        EXPECT_EQ(compiled->width(), column.width);
+        for (const std::int64_t value : values) {
+            SCOPED_TRACE(testing::Message() << column.picture << " " << value);
+            for (const int places : {0, 2, 3, 5}) {
+                const Decimal exact = Decimal::fromUnits(value, places);
+                const std::string expected =
+                    numericByTheRules(exact, column.width, column.places, column.parentheses);
+                std::string line = "x ";
+                compiled->appendUnits(line, value, places);
+                ASSERT_EQ(line, "x " + expected) << places;
+                ASSERT_EQ(formatUnits(value, places, column.picture), expected) << places;
+                ASSERT_EQ(formatDecimal(exact, column.picture), expected) << places;
+            }
+            std::string line;
+            compiled->appendInteger(line, value);
+            ASSERT_EQ(line, numericByTheRules(Decimal::fromInteger(value), column.width,
+                                              column.places, column.parentheses));
+            const double real = static_cast<double>(value) / 128.0;
+            line.clear();
+            compiled->appendReal(line, real);
+            ASSERT_EQ(line, numericByTheRules(Decimal::fromReal(real), column.width, column.places,
+                                              column.parentheses));
+            ASSERT_EQ(formatReal(real, column.picture), line);
+        }
+    }
+    EXPECT_FALSE(NumericPicture::compile("d14").has_value());
+    EXPECT_FALSE(NumericPicture::compile("s40").has_value());
+    EXPECT_FALSE(NumericPicture::compile("n(2.2)").has_value());
 }
 
 TEST(Pictures, Dates) {
