@@ -18,8 +18,8 @@ bool titleKeyBefore(const LoanListEntry& a, const LoanListEntry& b) {
 LoanListEntry loanListEntry(const LoanRecord& record, RecordPosition position) {
     LoanListEntry entry;
     entry.pointer = position;
-    entry.titleKey = padded(record.titleKey(), 180);
-    entry.starKey = padded(record.authorKey(), 180);
+    entry.titleKey = trimmedRight(record.titleKey());
+    entry.starKey = trimmedRight(record.authorKey());
     entry.category = record.category();
     return entry;
 }

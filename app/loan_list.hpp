@@ -16,9 +16,11 @@ struct LoanListEntry {
     // The record's position in the portfolio file, at the store's full width: a 16-bit field
     // would lose loans once positions pass 32767, which a long-used portfolio reaches.
     RecordPosition pointer = 0;
-    std::string sortKey = std::string(180, ' ');
-    std::string starKey = std::string(180, ' ');
-    std::string titleKey = std::string(180, ' ');
+    // The loan's rate key and its title key (the text shown and the order of the list), held
+    // without their trailing blanks: every use of them ignores trailing blanks, and copies
+    // padded to a fixed width made the list of a large portfolio several times its size.
+    std::string starKey;
+    std::string titleKey;
     std::uint8_t keyType = 0;
     std::int32_t category = 0;
 };

@@ -1,6 +1,7 @@
 // The loan list's order: a scan appended and sorted once must list the loans exactly as
 // inserting each at its place would, and later inserts must still land at their place.
 #include "app/loan_list.hpp"
+#include "core/fixed_text.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -60,6 +61,36 @@ TEST(LoanList, InsertAfterTheSortLandsAfterEqualKeys) {
     EXPECT_EQ(list.insertSorted(entry(10, "C (1)")), 6);
     EXPECT_EQ(list.insertSorted(entry(11, "")), 1);
     EXPECT_EQ(pointers(list), (std::vector<RecordPosition>{11, 3, 5, 9, 2, 4, 10}));
+}
+
+// An entry holds the record's keys without their trailing blanks and nothing else of them:
+// every character up to the last one that is not a blank stays, inner and leading blanks
+// and a key that fills its whole field included.
+TEST(LoanList, AnEntryHoldsTheKeysWithoutTheirTrailingBlanks) {
+    struct Case {
+        std::string title;
+        std::string rate;
+    };
+    const Case cases[] = {
+        {"House (6.5)", "6.5 (House)"},
+        {"", ""},
+        {" Two  blanks (7)", "7 ( Two  blanks)"},
+        {std::string(49, 'x') + ")", std::string(79, 'y') + ")"},
+        {"\xC3\x84rger (5)  x", "5 (\xC3\x84rger)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        LoanRecord record;
+        record.setTitleKey(c.title);
+        record.setAuthorKey(c.rate);
+        record.setCategory(25);
+        const LoanListEntry made = loanListEntry(record, 40'000);
+        EXPECT_EQ(made.titleKey, c.title);
+        EXPECT_EQ(made.starKey, c.rate);
+        EXPECT_EQ(made.pointer, 40'000);
+        EXPECT_EQ(made.category, 25);
+        EXPECT_TRUE(sameText(made.titleKey, record.titleKey()));
+    }
 }
 
 } // namespace
