@@ -241,7 +241,7 @@ TEST(Pictures, CompiledColumnsFormatByTheRules) {
                                         123'456'789'01,
                                         999'999'999'99};
     for (int n = 0; n < 4000; ++n) {
-        values.push_back(static_cast<std::int64_t>(random() >> (n % 64 + 1)) * (n % 2 ? -1 : 1));
+        values.push_back(static_cast<std::int64_t>(random() >> (n % 63 + 1)) * (n % 2 ? -1 : 1));
     }
     for (const Column& column : columns) {
         const auto compiled = NumericPicture::compile(column.picture);
