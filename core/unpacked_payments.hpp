@@ -8,6 +8,7 @@
 #include "core/loan_record.hpp"
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 
 namespace quillon {
@@ -21,8 +22,12 @@ public:
 
     int last() const { return last_; }
     // Period k, 1 .. last().
-    std::int64_t units(int k) const { return units_[index(k)]; }
+    std::int64_t units(int k) const {
+        assert(k >= 1 && k <= last_);
+        return units_[index(k)];
+    }
     void setUnits(int k, std::int64_t units) {
+        assert(k >= 1 && k <= last_);
         units_[index(k)] = units;
         written_[index(k)] = true;
     }
