@@ -6,8 +6,8 @@
 #include "charts/charts_window.hpp"
 #include "core/calculate.hpp"
 #include "doubles/recording_message_box.hpp"
-#include "fixtures/loan_builder.hpp"
 #include "fixtures/report_folder.hpp"
+#include "fixtures/sample_loans.hpp"
 #include "fixtures/window_hooks.hpp"
 #include "report/amortization.hpp"
 #include "report/schedule_rows.hpp"
@@ -33,25 +33,16 @@ using namespace quillon;
 using quillon::testing::LoanEntry;
 using quillon::testing::RecordingMessageBox;
 using quillon::testing::ReportFolder;
+using quillon::testing::SampleLoan;
 using quillon::testing::WindowHooks;
 
 namespace {
 
-struct Shown {
-    std::unique_ptr<LoanRecord> mov = std::make_unique<LoanRecord>();
-    std::unique_ptr<WorkingStorage> work = std::make_unique<WorkingStorage>();
-};
-
-Shown shown(const LoanEntry& loan) {
-    Shown s;
-    testing::fill(*s.mov, loan);
-    s.mov->setTitle("House");
-    (void)calculate(*s.mov, *s.work, testing::fixedToday());
-    return s;
-}
-
-const LoanEntry kGolden{
-    .amount = "187500", .rate = "6.375", .term = 30, .first = testing::day(2001, 3, 15)};
+const LoanEntry kGolden{.amount = "187500",
+                        .rate = "6.375",
+                        .term = 30,
+                        .first = testing::day(2001, 3, 15),
+                        .title = "House"};
 
 LoanEntry withExtra(LoanEntry loan, const std::string& cycle, const std::string& extra) {
     loan.cycle = cycle;
@@ -115,12 +106,13 @@ private slots:
         ReportFolder folder;
         RecordingMessageBox messages;
         PdfFileTarget printer("unused.pdf");
-        const Shown s = shown(withExtra(kGolden, cycle.toStdString(), extra.toStdString()));
-        const LoanChartSeries series = loanChartSeries(*s.mov, *s.work, testing::fixedToday());
+        const SampleLoan s =
+            testing::shownLoan(withExtra(kGolden, cycle.toStdString(), extra.toStdString()));
+        const LoanChartSeries series = loanChartSeries(s.mov, *s.work, testing::fixedToday());
         QVERIFY(series.outcome.ok());
         ChartsWindow window(series, ChartsWindowSettings{messages, printer}, nullptr);
 
-        LoanRecord mov = *s.mov;
+        LoanRecord mov = s.mov;
         auto work = std::make_unique<WorkingStorage>(*s.work);
         QVERIFY(amortizationTable(mov, *work, testing::fixedToday(), false).outcome.ok());
         const auto rows = scheduleRows(mov, *work, false);
@@ -176,8 +168,8 @@ private slots:
         ReportFolder folder;
         RecordingMessageBox messages;
         PdfFileTarget printer("unused.pdf");
-        const Shown monthly = shown(kGolden);
-        ChartsWindow window(loanChartSeries(*monthly.mov, *monthly.work, testing::fixedToday()),
+        const SampleLoan monthly = testing::shownLoan(kGolden);
+        ChartsWindow window(loanChartSeries(monthly.mov, *monthly.work, testing::fixedToday()),
                             ChartsWindowSettings{messages, printer}, nullptr);
         QChart& balance = *window.view(0)->chart();
         QCOMPARE(balance.axes(Qt::Horizontal).front()->titleText(), QStringLiteral("Date"));
@@ -189,8 +181,8 @@ private slots:
         QCOMPARE(window.view(1)->chart()->axes(Qt::Horizontal).front()->titleText(),
                  QStringLiteral("Loan year"));
 
-        const Shown weekly = shown(withExtra(kGolden, "Weekly", "0"));
-        ChartsWindow numbered(loanChartSeries(*weekly.mov, *weekly.work, testing::fixedToday()),
+        const SampleLoan weekly = testing::shownLoan(withExtra(kGolden, "Weekly", "0"));
+        ChartsWindow numbered(loanChartSeries(weekly.mov, *weekly.work, testing::fixedToday()),
                               ChartsWindowSettings{messages, printer}, nullptr);
         QCOMPARE(numbered.view(0)->chart()->axes(Qt::Horizontal).front()->titleText(),
                  QStringLiteral("Payment number"));
@@ -200,8 +192,8 @@ private slots:
         ReportFolder folder;
         RecordingMessageBox messages;
         PdfFileTarget printer("unused.pdf");
-        const Shown s = shown(withExtra(kGolden, "Weekly", "40"));
-        const LoanChartSeries series = loanChartSeries(*s.mov, *s.work, testing::fixedToday());
+        const SampleLoan s = testing::shownLoan(withExtra(kGolden, "Weekly", "40"));
+        const LoanChartSeries series = loanChartSeries(s.mov, *s.work, testing::fixedToday());
         ChartsWindow window(series, ChartsWindowSettings{messages, printer}, nullptr);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -227,8 +219,8 @@ private slots:
         ReportFolder folder;
         RecordingMessageBox messages;
         PdfFileTarget printer("unused.pdf");
-        const Shown s = shown(kGolden);
-        ChartsWindow window(loanChartSeries(*s.mov, *s.work, testing::fixedToday()),
+        const SampleLoan s = testing::shownLoan(kGolden);
+        ChartsWindow window(loanChartSeries(s.mov, *s.work, testing::fixedToday()),
                             ChartsWindowSettings{messages, printer}, nullptr);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -255,10 +247,10 @@ private slots:
         ReportFolder folder;
         RecordingMessageBox messages;
         PdfFileTarget printer("unused.pdf");
-        const Shown s = shown(kGolden);
+        const SampleLoan s = testing::shownLoan(kGolden);
         const QString png = QString::fromStdString((folder.folder() / "balance.png").string());
         QString proposed;
-        ChartsWindow window(loanChartSeries(*s.mov, *s.work, testing::fixedToday()),
+        ChartsWindow window(loanChartSeries(s.mov, *s.work, testing::fixedToday()),
                             ChartsWindowSettings{messages, printer, answering(png, &proposed)},
                             nullptr);
         window.resize(800, 600);
@@ -288,10 +280,10 @@ private slots:
         ReportFolder folder;
         RecordingMessageBox messages;
         PdfFileTarget printer("unused.pdf");
-        const Shown s = shown(kGolden);
+        const SampleLoan s = testing::shownLoan(kGolden);
         const auto missing = folder.folder() / "no such folder" / "chart.png";
         ChartsWindow window(
-            loanChartSeries(*s.mov, *s.work, testing::fixedToday()),
+            loanChartSeries(s.mov, *s.work, testing::fixedToday()),
             ChartsWindowSettings{messages, printer,
                                  answering(QString::fromStdString(missing.string()))},
             nullptr);
@@ -309,8 +301,8 @@ private slots:
         RecordingMessageBox messages;
         const QString pdf = QString::fromStdString((folder.folder() / "chart.pdf").string());
         PdfFileTarget printer(pdf);
-        const Shown s = shown(kGolden);
-        ChartsWindow window(loanChartSeries(*s.mov, *s.work, testing::fixedToday()),
+        const SampleLoan s = testing::shownLoan(kGolden);
+        ChartsWindow window(loanChartSeries(s.mov, *s.work, testing::fixedToday()),
                             ChartsWindowSettings{messages, printer}, nullptr);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -326,7 +318,7 @@ private slots:
         ReportFolder folder;
         RecordingMessageBox messages;
         PdfFileTarget printer("unused.pdf");
-        const Shown s = shown(kGolden);
+        const SampleLoan s = testing::shownLoan(kGolden);
         const ChartsWindowSettings settings{messages, printer};
         QSize reopened;
         {
@@ -337,7 +329,7 @@ private slots:
                 window.resize(900, 640);
                 QMetaObject::invokeMethod(&window, "reject", Qt::QueuedConnection);
             });
-            chartsWindow(*s.mov, *s.work, testing::fixedToday(), settings);
+            chartsWindow(s.mov, *s.work, testing::fixedToday(), settings);
         }
         {
             WindowHooks hooks;
@@ -345,7 +337,7 @@ private slots:
                 reopened = window.size();
                 QMetaObject::invokeMethod(&window, "reject", Qt::QueuedConnection);
             });
-            chartsWindow(*s.mov, *s.work, testing::fixedToday(), settings);
+            chartsWindow(s.mov, *s.work, testing::fixedToday(), settings);
         }
         // Stored in dialog units: back to within one unit of the size it had.
         QVERIFY2(
@@ -357,15 +349,15 @@ private slots:
         ReportFolder folder;
         RecordingMessageBox messages;
         PdfFileTarget printer("unused.pdf");
-        Shown s;
-        testing::fill(*s.mov, withExtra(LoanEntry{.term = 31}, "Weekly", "0"));
+        SampleLoan s;
+        testing::fill(s.mov, withExtra(LoanEntry{.term = 31}, "Weekly", "0"));
         bool opened = false;
         WindowHooks hooks;
         hooks.onShow(QStringLiteral("CHARTSWINDOW"), [&opened](QWidget& window) {
             opened = true;
             QMetaObject::invokeMethod(&window, "reject", Qt::QueuedConnection);
         });
-        chartsWindow(*s.mov, *s.work, testing::fixedToday(),
+        chartsWindow(s.mov, *s.work, testing::fixedToday(),
                      ChartsWindowSettings{messages, printer});
         QVERIFY(!opened);
         QCOMPARE(messages.shown().size(), std::size_t{1});

@@ -9,8 +9,8 @@
 #include "core/calculate.hpp"
 #include "core/pay_cycle.hpp"
 #include "doubles/recording_message_box.hpp"
-#include "fixtures/loan_builder.hpp"
 #include "fixtures/report_folder.hpp"
+#include "fixtures/sample_loans.hpp"
 #include "report/comparison_table.hpp"
 #include "report/loan_totals.hpp"
 
@@ -46,32 +46,33 @@ std::string bytesOf(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-// A stored loan as the main window shows it.
-struct Shown {
-    std::unique_ptr<LoanRecord> mov = std::make_unique<LoanRecord>();
-    std::unique_ptr<WorkingStorage> work = std::make_unique<WorkingStorage>();
+// A stored loan as the main window shows it: read from its place, its payoff kept as the old
+// one, and calculated once.
+testing::SampleLoan readAndShow(const std::filesystem::path& portfolio, int place) {
+    testing::SampleLoan s;
+    (void)readLoanAt(portfolio, place, s.mov);
+    s.work->oldPayoff = s.mov.payoff();
+    s.outcome = calculate(s.mov, *s.work, testing::fixedToday());
+    return s;
+}
+
+// The shown loan with the place it is stored at, as the main window hands it to the window.
+struct StoredLoan {
+    testing::SampleLoan loan;
     std::optional<RecordPosition> stored;
+
+    ShownLoan shown() const { return ShownLoan{loan.mov, *loan.work, stored}; }
 };
 
-Shown showStored(const std::filesystem::path& portfolio, int place) {
-    Shown s;
-    const PortfolioListing listing = listPortfolio(portfolio);
-    s.stored = listing.loans.at(place)->pointer;
-    (void)readLoanAt(portfolio, place, *s.mov);
-    s.work->oldPayoff = s.mov->payoff();
-    (void)calculate(*s.mov, *s.work, testing::fixedToday());
-    return s;
+StoredLoan showStored(const std::filesystem::path& portfolio, int place) {
+    return {readAndShow(portfolio, place), listPortfolio(portfolio).loans.at(place)->pointer};
 }
 
 // What calc computes for the loan at `place`, read on its own.
 LoanTotals calcTotals(const std::filesystem::path& portfolio, int place, Decimal& payment) {
-    auto mov = std::make_unique<LoanRecord>();
-    auto work = std::make_unique<WorkingStorage>();
-    (void)readLoanAt(portfolio, place, *mov);
-    work->oldPayoff = mov->payoff();
-    (void)calculate(*mov, *work, testing::fixedToday());
-    payment = work->payment.value();
-    return loanTotals(*mov, *work, testing::fixedToday());
+    const testing::SampleLoan s = readAndShow(portfolio, place);
+    payment = s.payment();
+    return loanTotals(s.mov, *s.work, testing::fixedToday());
 }
 
 QAbstractButton& pushButton(QWidget& window, const char* name) {
@@ -118,9 +119,9 @@ private slots:
         Portfolio portfolio;
         const std::string before = bytesOf(portfolio.path());
         RecordingMessageBox messages;
-        const Shown s = showStored(portfolio.path(), k30);
-        CompareWindow window(portfolio.path(), ShownLoan{*s.mov, *s.work, s.stored},
-                             testing::fixedToday(), CompareWindowSettings{messages}, nullptr);
+        const StoredLoan s = showStored(portfolio.path(), k30);
+        CompareWindow window(portfolio.path(), s.shown(), testing::fixedToday(),
+                             CompareWindowSettings{messages}, nullptr);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -174,9 +175,9 @@ private slots:
     void twoToFourLoans() {
         Portfolio portfolio;
         RecordingMessageBox messages;
-        const Shown s = showStored(portfolio.path(), k30);
-        CompareWindow window(portfolio.path(), ShownLoan{*s.mov, *s.work, s.stored},
-                             testing::fixedToday(), CompareWindowSettings{messages}, nullptr);
+        const StoredLoan s = showStored(portfolio.path(), k30);
+        CompareWindow window(portfolio.path(), s.shown(), testing::fixedToday(),
+                             CompareWindowSettings{messages}, nullptr);
         for (int row : {0, 2, 3, 4}) {
             check(window, row, true);
         }
@@ -199,10 +200,10 @@ private slots:
         Portfolio portfolio;
         RecordingMessageBox messages;
         // The loan shown, not stored: 31 years of weekly payments.
-        Shown s;
-        testing::fill(*s.mov, testing::LoanEntry{.term = 31, .cycle = "Weekly"});
-        s.mov->setTitle("Too long");
-        CompareWindow window(portfolio.path(), ShownLoan{*s.mov, *s.work, std::nullopt},
+        testing::SampleLoan s;
+        testing::fill(s.mov,
+                      testing::LoanEntry{.term = 31, .cycle = "Weekly", .title = "Too long"});
+        CompareWindow window(portfolio.path(), ShownLoan{s.mov, *s.work, std::nullopt},
                              testing::fixedToday(), CompareWindowSettings{messages}, nullptr);
         QCOMPARE(window.loanList()->count(), 6);
         QCOMPARE(window.loanList()->item(0)->text(), QStringLiteral("Too long"));
@@ -219,7 +220,7 @@ private slots:
     void copiesAndExportsTheTable() {
         Portfolio portfolio;
         RecordingMessageBox messages;
-        const Shown s = showStored(portfolio.path(), k30);
+        const StoredLoan s = showStored(portfolio.path(), k30);
         const auto csv = portfolio.path().parent_path() / "comparison.csv";
         QString proposed;
         const SaveFileChooser chooser = [&](QWidget*, const QString&, const QString& offered,
@@ -227,9 +228,8 @@ private slots:
             proposed = offered;
             return QString::fromStdString(csv.string());
         };
-        CompareWindow window(portfolio.path(), ShownLoan{*s.mov, *s.work, s.stored},
-                             testing::fixedToday(), CompareWindowSettings{messages, chooser},
-                             nullptr);
+        CompareWindow window(portfolio.path(), s.shown(), testing::fixedToday(),
+                             CompareWindowSettings{messages, chooser}, nullptr);
         check(window, k15 - 1, true);
 
         pushButton(window, "COPY").click();
@@ -253,15 +253,14 @@ private slots:
     void aFailedExportIsToldAndLeavesNoFile() {
         Portfolio portfolio;
         RecordingMessageBox messages;
-        const Shown s = showStored(portfolio.path(), k30);
+        const StoredLoan s = showStored(portfolio.path(), k30);
         const auto missing = portfolio.path().parent_path() / "gone" / "comparison.csv";
         const SaveFileChooser chooser = [&](QWidget*, const QString&, const QString&,
                                             const QString&) -> std::optional<QString> {
             return QString::fromStdString(missing.string());
         };
-        CompareWindow window(portfolio.path(), ShownLoan{*s.mov, *s.work, s.stored},
-                             testing::fixedToday(), CompareWindowSettings{messages, chooser},
-                             nullptr);
+        CompareWindow window(portfolio.path(), s.shown(), testing::fixedToday(),
+                             CompareWindowSettings{messages, chooser}, nullptr);
         check(window, k15 - 1, true);
         pushButton(window, "EXPORT").click();
         QCOMPARE(messages.shown().size(), std::size_t{1});

@@ -5,7 +5,7 @@
 #include "core/fixed_text.hpp"
 #include "doubles/recording_message_box.hpp"
 #include "editors/edit_payments_command.hpp"
-#include "fixtures/payment_table_loans.hpp"
+#include "fixtures/payment_table_user.hpp"
 #include "fixtures/temporary_config_home.hpp"
 #include "fixtures/temporary_folder.hpp"
 #include "fixtures/window_hooks.hpp"
@@ -96,12 +96,12 @@ public:
     fs::path portfolio() const { return folder_.path() / "Newfile.tvq"; }
 
     // The user adds a loan, types its fields and chooses Calculate (which saves it).
-    void addLoan(const std::string& name, const LoanInputs& inputs) {
+    void addLoan(const std::string& name, const LoanEntry& inputs) {
         controller().addCommand();
         mov.setTitle(name);
-        QVERIFY(mov.setLocation(money(inputs.amount)));
-        QVERIFY(mov.setAuthor(money(inputs.rate)));
-        QVERIFY(mov.setEdition(money(inputs.extra)));
+        QVERIFY(mov.setLocation(dec(inputs.amount)));
+        QVERIFY(mov.setAuthor(dec(inputs.rate)));
+        QVERIFY(mov.setEdition(dec(inputs.extra)));
         mov.setCategory(static_cast<std::int16_t>(inputs.term));
         mov.setPayCycle(inputs.cycle);
         mov.setValue(inputs.first);
@@ -148,7 +148,7 @@ public:
     }
 
     TemporaryConfigHome configHome;
-    const FixedClock& clock = tableToday();
+    const FixedClock& clock = fixedToday();
     LoanRecord mov;
     std::unique_ptr<WorkingStorage> work = std::make_unique<WorkingStorage>();
     RecordingMessageBox messages;
@@ -215,7 +215,7 @@ void EditPaymentsCommandTest::payCycleAndFirstMonthChooseTheTable() {
     QFETCH(bool, spanning);
     Program program;
     program.addLoan("House", {.cycle = cycle.toStdString(),
-                              .first = firstMonth == 0 ? 0 : firstOf(firstMonth, 2024)});
+                              .first = firstMonth == 0 ? 0 : day(2024, firstMonth, 1)});
     QVERIFY(!program.editPayments(closeFromTitleBar));
     QVERIFY(program.seen.has_value());
     QCOMPARE(program.seen->caption, caption);
@@ -233,8 +233,8 @@ void EditPaymentsCommandTest::refusedLoanOpensNoTable() {
     Program program;
     // 52 payments a year for 31 years: 1612, more than the schedule holds.
     program.mov.setTitle("Long");
-    QVERIFY(program.mov.setLocation(money("100000")));
-    QVERIFY(program.mov.setAuthor(money("5")));
+    QVERIFY(program.mov.setLocation(dec("100000")));
+    QVERIFY(program.mov.setAuthor(dec("5")));
     program.mov.setCategory(31);
     program.mov.setPayCycle("Weekly");
     QVERIFY(!program.editPayments([](PaymentTableWindow&) {}));
@@ -248,7 +248,7 @@ void EditPaymentsCommandTest::refusedLoanOpensNoTable() {
 
 void EditPaymentsCommandTest::saveWithoutEditsStoresANewVersion() {
     Program program;
-    program.addLoan("House", {});
+    program.addLoan("House", {.first = kJanuary2024});
     const auto before = recordsIn(program.portfolio());
     const auto liveBefore = liveLoans(program.portfolio());
     QCOMPARE(liveBefore.size(), std::size_t{1});
@@ -261,7 +261,7 @@ void EditPaymentsCommandTest::saveWithoutEditsStoresANewVersion() {
     const auto liveAfter = liveLoans(program.portfolio());
     QCOMPARE(liveAfter.size(), std::size_t{1});
     QCOMPARE(liveAfter[0].paymentChanged(), std::uint8_t{1});
-    QCOMPARE(liveAfter[0].pmtArray(360), money("1252.98"));
+    QCOMPARE(liveAfter[0].pmtArray(360), dec("1252.98"));
     QCOMPARE(program.controller().state().recordChanged, std::uint8_t{0});
     QCOMPARE(program.controller().state().pendingAdd, RecordPosition{0});
     QVERIFY(program.messages.shown().empty());
@@ -269,8 +269,9 @@ void EditPaymentsCommandTest::saveWithoutEditsStoresANewVersion() {
 
 void EditPaymentsCommandTest::editedScheduleSurvivesSavingAndReopening() {
     Program program;
-    program.addLoan("Cottage", {.amount = "150000", .term = 15, .cycle = "Bi-Weekly"});
-    program.addLoan("House", {});
+    program.addLoan("Cottage",
+                    {.amount = "150000", .term = 15, .cycle = "Bi-Weekly", .first = kJanuary2024});
+    program.addLoan("House", {.first = kJanuary2024});
     // Back to the cottage, as the user picks it in the list.
     program.selectLoan("Cottage");
     QCOMPARE(trimmedRight(program.mov.title()), std::string_view("Cottage"));
@@ -290,7 +291,7 @@ void EditPaymentsCommandTest::editedScheduleSurvivesSavingAndReopening() {
     program.selectLoan("Cottage");
     QCOMPARE(trimmedRight(program.mov.title()), std::string_view("Cottage"));
     // Shown again and computed: the edits are still there, and so is where the loan ends.
-    QCOMPARE(program.mov.pmtArray(30), money("40000"));
+    QCOMPARE(program.mov.pmtArray(30), dec("40000"));
     QCOMPARE(program.mov.pmtArray(31), Decimal());
     QCOMPARE(program.mov.pmtArray(32), program.work->payment.value());
     QCOMPARE(program.mov.payoff(), payoff);
@@ -324,8 +325,8 @@ void EditPaymentsCommandTest::closingWithoutSaveDiscardsWhatWasDoneInTheTable() 
     QFETCH(QString, done);
     QFETCH(bool, escape);
     Program program;
-    program.addLoan("Cabin", {.amount = "90000", .term = 15});
-    program.addLoan("House", {});
+    program.addLoan("Cabin", {.amount = "90000", .term = 15, .first = kJanuary2024});
+    program.addLoan("House", {.first = kJanuary2024});
     program.selectLoan("House");
     if (lumpSumStored) {
         QVERIFY(program.editPayments([](PaymentTableWindow& table) {
@@ -335,7 +336,7 @@ void EditPaymentsCommandTest::closingWithoutSaveDiscardsWhatWasDoneInTheTable() 
     }
     const LoanRecord before = program.mov;
     const WorkingStorage results = *program.work;
-    QCOMPARE(before.pmtArray(12), lumpSumStored ? money("50000") : money("1264.14"));
+    QCOMPARE(before.pmtArray(12), lumpSumStored ? dec("50000") : dec("1264.14"));
     const auto fileBefore = recordsIn(program.portfolio());
 
     QVERIFY(!program.editPayments([&done, escape](PaymentTableWindow& table) {

@@ -9,7 +9,7 @@
 // 299.65, to period 149, and then 0 in period 30 and 1,000 in period 140 move it to period
 // 151, with 463.85.
 #include "doubles/recording_message_box.hpp"
-#include "fixtures/payment_table_loans.hpp"
+#include "fixtures/payment_table_user.hpp"
 #include "ui/help_window.hpp"
 
 #include <QApplication>
@@ -27,12 +27,13 @@ namespace {
 
 // A loan with its table window open and shown, as the main window opens it.
 struct OpenTable {
-    TableLoan loan;
+    SampleLoan loan;
     RecordingMessageBox messages;
     HelpViewer help;
     std::unique_ptr<PaymentTableWindow> window;
 
-    OpenTable(const LoanInputs& inputs, const PaymentTableLayout& layout) : loan(inputs) {
+    OpenTable(const LoanEntry& figures, const PaymentTableLayout& layout)
+        : loan(acceptedLoan(figures)) {
         open(layout);
     }
 
@@ -57,7 +58,7 @@ struct OpenTableOn {
     HelpViewer help;
     std::unique_ptr<PaymentTableWindow> window;
 
-    OpenTableOn(TableLoan& loan, const PaymentTableLayout& layout)
+    OpenTableOn(SampleLoan& loan, const PaymentTableLayout& layout)
         : window(std::make_unique<PaymentTableWindow>(layout, loan.mov, *loan.work,
                                                       PaymentTableServices{messages, help})) {
         window->show();
@@ -155,7 +156,7 @@ void PaymentTableWindowTest::windowContents() {
     QFETCH(QStringList, tabs);
     const PaymentTableLayout& layout = layoutByCaption(caption, cells);
     const bool spanning = QByteArray(QTest::currentDataTag()) == "monthly, other month";
-    OpenTable table({.cycle = cycle.toStdString(), .first = firstOf(spanning ? 3 : 1, 2024)},
+    OpenTable table({.cycle = cycle.toStdString(), .first = day(2024, spanning ? 3 : 1, 1)},
                     layout);
     PaymentTableWindow& window = *table.window;
     const DialogUnits& units = window.form().units();
@@ -272,7 +273,7 @@ void PaymentTableWindowTest::cellsAndHeadingsStandAtTheirPlaces() {
     QFETCH(int, y);
     QFETCH(int, tab);
     const PaymentTableLayout& layout = layoutByCaption(caption, cells);
-    OpenTable table({}, layout);
+    OpenTable table({.first = kJanuary2024}, layout);
     WindowForm& form = table.window->form();
     QWidget* control = form.control(useName);
     QVERIFY2(control != nullptr, qPrintable(useName));
@@ -302,20 +303,20 @@ void PaymentTableWindowTest::cellsAndHeadingsStandAtTheirPlaces() {
 }
 
 void PaymentTableWindowTest::thirtyYearLoanShowsPaymentAndSmallerFinal() {
-    OpenTable table({}, monthlyFromJanuaryLayout());
-    QCOMPARE(table.loan.payment(), money("1264.14"));
+    OpenTable table({.first = kJanuary2024}, monthlyFromJanuaryLayout());
+    QCOMPARE(table.loan.payment(), dec("1264.14"));
     for (int k = 1; k <= 359; ++k) {
-        QCOMPARE(table.loan.pmt(k), money("1264.14"));
+        QCOMPARE(table.loan.pmt(k), dec("1264.14"));
         QCOMPARE(table.text(k), QStringLiteral("1,264.14"));
     }
-    QCOMPARE(table.loan.pmt(360), money("1252.98"));
+    QCOMPARE(table.loan.pmt(360), dec("1252.98"));
     QCOMPARE(table.text(360), QStringLiteral("1,252.98"));
     QCOMPARE(table.loan.mov.payoff(), 360);
     QCOMPARE(table.loan.work->oldPayoff, 360);
 }
 
 void PaymentTableWindowTest::fifteenYearLoanShowsZerosAfterItsFinalPeriod() {
-    TableLoan loan({.term = 15});
+    SampleLoan loan = acceptedLoan({.term = 15, .first = kJanuary2024});
     // Elements past the loan's last period hold amounts from an earlier, longer schedule.
     for (int k = 181; k <= 360; ++k) {
         loan.mov.setPmtArrayUnits(k, 50000);
@@ -334,7 +335,7 @@ void PaymentTableWindowTest::fifteenYearLoanShowsZerosAfterItsFinalPeriod() {
 }
 
 void PaymentTableWindowTest::biWeeklyFifteenYearLoanLeavesLaterCellsUntouched() {
-    TableLoan loan({.term = 15, .cycle = "Bi-Weekly"});
+    SampleLoan loan = acceptedLoan({.term = 15, .cycle = "Bi-Weekly", .first = kJanuary2024});
     QCOMPARE(loan.work->noPayments, 390);
     for (int k = 391; k <= 780; ++k) {
         loan.mov.setPmtArrayUnits(k, 12345 + k);
@@ -384,13 +385,14 @@ void PaymentTableWindowTest::cellsPastTheLoansLastPeriodKeepTheirAmountsButAreDi
     QFETCH(int, firstDisabled);
     // A 30-year loan shortened and calculated again: the periods past the new term keep the
     // payment of the longer schedule in the record.
-    TableLoan loan({.term = 30, .cycle = cycle.toStdString()});
+    SampleLoan loan =
+        acceptedLoan({.term = 30, .cycle = cycle.toStdString(), .first = kJanuary2024});
     std::vector<Decimal> longer(static_cast<std::size_t>(cells) + 1);
     for (int k = 1; k <= cells; ++k) {
         longer[static_cast<std::size_t>(k)] = loan.pmt(k);
     }
     loan.mov.setCategory(static_cast<std::int16_t>(term));
-    QVERIFY(calculate(loan.mov, *loan.work, tableToday()).ok());
+    QVERIFY(calculate(loan.mov, *loan.work, fixedToday()).ok());
     OpenTableOn table(loan, layoutByCaption(caption, cells));
     const int lastEnabled = firstDisabled == 0 ? cells : firstDisabled - 1;
     for (int k = 1; k <= cells; ++k) {
@@ -408,7 +410,8 @@ void PaymentTableWindowTest::cellsPastTheLoansLastPeriodKeepTheirAmountsButAreDi
 }
 
 void PaymentTableWindowTest::halfPaymentBiWeeklyLoanEndsWellBeforeItsLastPeriod() {
-    OpenTable table({.term = 15, .cycle = "Bi-Weekly: 1/2 monthly payment"}, biWeeklyLayout());
+    OpenTable table({.term = 15, .cycle = "Bi-Weekly: 1/2 monthly payment", .first = kJanuary2024},
+                    biWeeklyLayout());
     QCOMPARE(table.loan.work->noPayments, 390);
     const int payoff = table.loan.mov.payoff();
     // 26 half payments a year pay a thirteenth month every year: over a year sooner.
@@ -420,7 +423,7 @@ void PaymentTableWindowTest::halfPaymentBiWeeklyLoanEndsWellBeforeItsLastPeriod(
 }
 
 void PaymentTableWindowTest::annualFinalPaymentStandsInThePayoffYear() {
-    OpenTable table({.cycle = "Annually", .extra = "3000"}, annualLayout());
+    OpenTable table({.cycle = "Annually", .extra = "3000", .first = kJanuary2024}, annualLayout());
     const int payoff = table.loan.mov.payoff();
     QVERIFY2(payoff > 10 && payoff < 30, qPrintable(QString::number(payoff)));
     const Decimal final = table.loan.pmt(payoff);
@@ -437,13 +440,13 @@ void PaymentTableWindowTest::annualFinalPaymentStandsInThePayoffYear() {
 }
 
 void PaymentTableWindowTest::biAnnualYearTwelveIsElementsTwentyThreeAndTwentyFour() {
-    OpenTable table({.cycle = "Bi-Annual"}, biAnnualLayout());
+    OpenTable table({.cycle = "Bi-Annual", .first = kJanuary2024}, biAnnualLayout());
     QCOMPARE(table.loan.work->noPayments, 60);
     typeIntoCell(*table.window, 23, "20,000.00");
     typeIntoCell(*table.window, 24, "30000");
     QTest::keyClick(cell(*table.window, 24), Qt::Key_Tab);
-    QCOMPARE(table.loan.pmt(23), money("20000"));
-    QCOMPARE(table.loan.pmt(24), money("30000"));
+    QCOMPARE(table.loan.pmt(23), dec("20000"));
+    QCOMPARE(table.loan.pmt(24), dec("30000"));
     QCOMPARE(table.loan.pmt(22), table.loan.payment());
     QCOMPARE(table.loan.pmt(25), table.loan.payment());
     press(*table.window, "?CALCULATE");
@@ -453,7 +456,7 @@ void PaymentTableWindowTest::biAnnualYearTwelveIsElementsTwentyThreeAndTwentyFou
 }
 
 void PaymentTableWindowTest::januaryStartLabelsCalendarYears() {
-    OpenTable table({.first = firstOf(1, 2024)}, monthlyFromJanuaryLayout());
+    OpenTable table({.first = day(2024, 1, 1)}, monthlyFromJanuaryLayout());
     const QStringList months{"January", "February", "March",     "April",   "May",      "June",
                              "July",    "August",   "September", "October", "November", "December"};
     for (int r = 1; r <= 12; ++r) {
@@ -467,7 +470,7 @@ void PaymentTableWindowTest::januaryStartLabelsCalendarYears() {
 }
 
 void PaymentTableWindowTest::marchStartLabelsLoanYearsAcrossTwoCalendarYears() {
-    OpenTable table({.first = firstOf(3, 2024)}, monthlyLayout());
+    OpenTable table({.first = day(2024, 3, 1)}, monthlyLayout());
     const QStringList rows{"March",     "April",   "May",      "June",     "July",    "August",
                            "September", "October", "November", "December", "January", "February"};
     for (int r = 1; r <= 12; ++r) {
@@ -483,7 +486,7 @@ void PaymentTableWindowTest::marchStartLabelsLoanYearsAcrossTwoCalendarYears() {
     QCOMPARE(table.window->labels().year[31], 2054);
 
     // A December start: December, January, ..., November.
-    table.loan.mov.setValue(firstOf(12, 2024));
+    table.loan.mov.setValue(day(2024, 12, 1));
     press(*table.window, "?CALCULATE");
     QCOMPARE(table.shown("?MONTH1"), QStringLiteral("December"));
     QCOMPARE(table.shown("?MONTH2"), QStringLiteral("January"));
@@ -501,7 +504,7 @@ void PaymentTableWindowTest::firstPaymentDateZeroCountsYearsFromZero() {
     QCOMPARE(table.shown("?MONTH12"), QString());
 
     // After a labelling with a date, taking the date away changes only the first row.
-    table.loan.mov.setValue(firstOf(5, 2024));
+    table.loan.mov.setValue(day(2024, 5, 1));
     press(*table.window, "?CALCULATE");
     QCOMPARE(table.shown("?MONTH2"), QStringLiteral("June"));
     table.loan.mov.setValue(0);
@@ -513,13 +516,13 @@ void PaymentTableWindowTest::firstPaymentDateZeroCountsYearsFromZero() {
 }
 
 void PaymentTableWindowTest::lumpSumLargerThanBalanceEndsTheScheduleNegative() {
-    OpenTable table({}, monthlyFromJanuaryLayout());
+    OpenTable table({.first = kJanuary2024}, monthlyFromJanuaryLayout());
     // Typed and, without leaving the cell, Calculate pressed: the amount is taken first.
     typeIntoCell(*table.window, 12, "250000");
     press(*table.window, "?CALCULATE");
-    QCOMPARE(table.loan.pmt(12), money("250000"));
+    QCOMPARE(table.loan.pmt(12), dec("250000"));
     QCOMPARE(table.loan.mov.payoff(), 13);
-    QCOMPARE(table.loan.pmt(13), money("-50971.36"));
+    QCOMPARE(table.loan.pmt(13), dec("-50971.36"));
     // The overpaid sum must not pass for a payment due: its sign shows, although n15.2 has none.
     QCOMPARE(table.text(13), QStringLiteral("-50,971.36"));
     for (int k = 14; k <= 360; ++k) {
@@ -532,11 +535,11 @@ void PaymentTableWindowTest::lumpSumLargerThanBalanceEndsTheScheduleNegative() {
 }
 
 void PaymentTableWindowTest::loweredPaymentBeforeOldPayoffStaysAndLaterPeriodsAreRestored() {
-    OpenTable table({}, monthlyFromJanuaryLayout());
+    OpenTable table({.first = kJanuary2024}, monthlyFromJanuaryLayout());
     typeIntoCell(*table.window, 60, "100000");
     press(*table.window, "?CALCULATE");
     QCOMPARE(table.loan.mov.payoff(), 149);
-    QCOMPARE(table.loan.pmt(149), money("299.65"));
+    QCOMPARE(table.loan.pmt(149), dec("299.65"));
     QCOMPARE(table.loan.pmt(150), Decimal());
 
     typeIntoCell(*table.window, 30, "0");
@@ -546,13 +549,13 @@ void PaymentTableWindowTest::loweredPaymentBeforeOldPayoffStaysAndLaterPeriodsAr
     press(*table.window, "?CALCULATE");
     QCOMPARE(table.loan.pmt(30), Decimal());
     QCOMPARE(table.text(30), QStringLiteral("0.00"));
-    QCOMPARE(table.loan.pmt(140), money("1000"));
+    QCOMPARE(table.loan.pmt(140), dec("1000"));
     QCOMPARE(table.text(140), QStringLiteral("1,000.00"));
     QCOMPARE(table.loan.mov.payoff(), 151);
-    QCOMPARE(table.loan.pmt(149), money("1264.14"));
-    QCOMPARE(table.loan.pmt(150), money("1264.14"));
+    QCOMPARE(table.loan.pmt(149), dec("1264.14"));
+    QCOMPARE(table.loan.pmt(150), dec("1264.14"));
     QCOMPARE(table.text(150), QStringLiteral("1,264.14"));
-    QCOMPARE(table.loan.pmt(151), money("463.85"));
+    QCOMPARE(table.loan.pmt(151), dec("463.85"));
     QCOMPARE(table.text(151), QStringLiteral("463.85"));
     QCOMPARE(table.loan.pmt(152), Decimal());
     QCOMPARE(table.loan.work->oldPayoff, 151);
@@ -561,10 +564,11 @@ void PaymentTableWindowTest::loweredPaymentBeforeOldPayoffStaysAndLaterPeriodsAr
 void PaymentTableWindowTest::balanceEqualToPaymentDoesNotEndTheSchedule() {
     // Without interest, 12,000 over one year pays 1,000.00 a month and the balance before the
     // twelfth payment is exactly 1,000.00.
-    OpenTable table({.amount = "12000", .rate = "0", .term = 1}, monthlyFromJanuaryLayout());
-    QCOMPARE(table.loan.payment(), money("1000"));
+    OpenTable table({.amount = "12000", .rate = "0", .term = 1, .first = kJanuary2024},
+                    monthlyFromJanuaryLayout());
+    QCOMPARE(table.loan.payment(), dec("1000"));
     QCOMPARE(table.loan.work->principalArray[12], 1000.0);
-    QCOMPARE(table.loan.pmt(12), money("1000"));
+    QCOMPARE(table.loan.pmt(12), dec("1000"));
     QCOMPARE(table.text(12), QStringLiteral("1,000.00"));
     QCOMPARE(table.loan.mov.payoff(), 13);
     QCOMPARE(table.loan.pmt(13), Decimal());
@@ -572,7 +576,7 @@ void PaymentTableWindowTest::balanceEqualToPaymentDoesNotEndTheSchedule() {
 }
 
 void PaymentTableWindowTest::resetRefillsEveryPeriodWithoutRecalculating() {
-    OpenTable table({}, monthlyFromJanuaryLayout());
+    OpenTable table({.first = kJanuary2024}, monthlyFromJanuaryLayout());
     typeIntoCell(*table.window, 100, "90000");
     press(*table.window, "?CALCULATE");
     QVERIFY(table.loan.mov.payoff() < 360);
@@ -580,7 +584,7 @@ void PaymentTableWindowTest::resetRefillsEveryPeriodWithoutRecalculating() {
 
     press(*table.window, "?RESET");
     for (int k = 1; k <= 360; ++k) {
-        QCOMPARE(table.loan.pmt(k), money("1264.14"));
+        QCOMPARE(table.loan.pmt(k), dec("1264.14"));
         QCOMPARE(table.text(k), QStringLiteral("1,264.14"));
     }
     // No recalculation: the final period found last stays as it was.
@@ -589,18 +593,18 @@ void PaymentTableWindowTest::resetRefillsEveryPeriodWithoutRecalculating() {
 }
 
 void PaymentTableWindowTest::saveRecalculatesAndClosesAccepted() {
-    OpenTable table({}, monthlyFromJanuaryLayout());
+    OpenTable table({.first = kJanuary2024}, monthlyFromJanuaryLayout());
     typeIntoCell(*table.window, 12, "250000");
     press(*table.window, "?ROUNDSAVE");
     QVERIFY(!table.window->isVisible());
     QCOMPARE(table.window->result(), int{QDialog::Accepted});
-    QCOMPARE(table.loan.pmt(12), money("250000"));
+    QCOMPARE(table.loan.pmt(12), dec("250000"));
     QCOMPARE(table.loan.mov.payoff(), 13);
-    QCOMPARE(table.loan.pmt(13), money("-50971.36"));
+    QCOMPARE(table.loan.pmt(13), dec("-50971.36"));
 }
 
 void PaymentTableWindowTest::saveWithoutEditsStillClosesAccepted() {
-    OpenTable table({.cycle = "Bi-Monthly"}, biMonthlyLayout());
+    OpenTable table({.cycle = "Bi-Monthly", .first = kJanuary2024}, biMonthlyLayout());
     press(*table.window, "?ROUNDSAVE");
     QVERIFY(!table.window->isVisible());
     QCOMPARE(table.window->result(), int{QDialog::Accepted});
@@ -608,7 +612,7 @@ void PaymentTableWindowTest::saveWithoutEditsStillClosesAccepted() {
 }
 
 void PaymentTableWindowTest::helpOpensTheEditingTopic() {
-    OpenTable table({.cycle = "Bi-Weekly"}, biWeeklyLayout());
+    OpenTable table({.cycle = "Bi-Weekly", .first = kJanuary2024}, biWeeklyLayout());
     table.help.setHelpFile("tolva.hlp");
     press(*table.window, "?HELPROUND");
     QVERIFY(table.help.window() != nullptr);
@@ -620,7 +624,7 @@ void PaymentTableWindowTest::helpOpensTheEditingTopic() {
 }
 
 void PaymentTableWindowTest::f1OpensTheEditingTopic() {
-    OpenTable table({.cycle = "Annually"}, annualLayout());
+    OpenTable table({.cycle = "Annually", .first = kJanuary2024}, annualLayout());
     table.help.setHelpFile("tolva.hlp");
     typeIntoCell(*table.window, 3, "9");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
@@ -634,7 +638,8 @@ void PaymentTableWindowTest::f1OpensTheEditingTopic() {
 void PaymentTableWindowTest::saveAfterARefusedRecalculationKeepsTheWindowOpen() {
     // The loan of scheduleBeyondEveryFigureIsTold: without its first payment the balance
     // outgrows every figure, and the pass refuses the schedule.
-    OpenTable table({.amount = "100000.10", .rate = "7500"}, monthlyFromJanuaryLayout());
+    OpenTable table({.amount = "100000.10", .rate = "7500", .first = kJanuary2024},
+                    monthlyFromJanuaryLayout());
     const QString firstPayment = table.text(1);
     typeIntoCell(*table.window, 1, "0");
     press(*table.window, "?ROUNDSAVE");
@@ -656,7 +661,8 @@ void PaymentTableWindowTest::scheduleBeyondEveryFigureIsTold() {
     // At 7,500 % a year a month's interest is 6.25 times the balance and the payment nearly
     // all interest: this loan ends with its second payment. Leave out the first and the
     // balance outgrows every figure a double holds.
-    OpenTable table({.amount = "100000.10", .rate = "7500"}, monthlyFromJanuaryLayout());
+    OpenTable table({.amount = "100000.10", .rate = "7500", .first = kJanuary2024},
+                    monthlyFromJanuaryLayout());
     QCOMPARE(table.loan.mov.payoff(), 2);
     QVERIFY(table.messages.shown().empty());
     typeIntoCell(*table.window, 1, "0");
@@ -691,14 +697,14 @@ void PaymentTableWindowTest::badInputIsRefusedAndTheAmountKept_data() {
 void PaymentTableWindowTest::badInputIsRefusedAndTheAmountKept() {
     QFETCH(QString, typed);
     QFETCH(QString, says);
-    OpenTable table({}, monthlyFromJanuaryLayout());
+    OpenTable table({.first = kJanuary2024}, monthlyFromJanuaryLayout());
     typeIntoCell(*table.window, 5, typed);
     QTest::keyClick(cell(*table.window, 5), Qt::Key_Tab);
     QCOMPARE(table.messages.shown().size(), std::size_t{1});
     const Message& refusal = table.messages.last();
     QVERIFY(!refusal.text.empty());
     QVERIFY2(QString::fromStdString(refusal.text).contains(says), refusal.text.c_str());
-    QCOMPARE(table.loan.pmt(5), money("1264.14"));
+    QCOMPARE(table.loan.pmt(5), dec("1264.14"));
     QCOMPARE(table.text(5), QStringLiteral("1,264.14"));
 
     // Refused while a button is pressed: the command does not run.
@@ -706,7 +712,7 @@ void PaymentTableWindowTest::badInputIsRefusedAndTheAmountKept() {
     press(*table.window, "?ROUNDSAVE");
     QVERIFY(table.window->isVisible());
     QCOMPARE(table.window->result(), int{QDialog::Rejected});
-    QCOMPARE(table.loan.pmt(6), money("1264.14"));
+    QCOMPARE(table.loan.pmt(6), dec("1264.14"));
 }
 
 QTEST_MAIN(PaymentTableWindowTest)

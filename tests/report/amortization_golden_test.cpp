@@ -3,7 +3,7 @@
 // recomputes them and checks their figures against the closed-form annuity and their sums;
 // this test also checks the payment and the year sums from the files' own text.
 #include "core/calculate.hpp"
-#include "fixtures/loan_builder.hpp"
+#include "fixtures/sample_loans.hpp"
 #include "report/amortization.hpp"
 
 #include <cmath>
@@ -30,11 +30,9 @@ std::string golden(const char* name) {
 const LoanEntry kLoan{.amount = "187500", .rate = "6.375", .term = 30, .first = day(2001, 3, 15)};
 
 std::string tableBytes(const LoanEntry& loan, bool yearly) {
-    LoanRecord mov;
-    WorkingStorage work;
-    testing::fill(mov, loan);
-    EXPECT_TRUE(calculate(mov, work, testing::fixedToday()).ok());
-    const AmortizationTable table = amortizationTable(mov, work, testing::fixedToday(), yearly);
+    testing::SampleLoan shown = testing::acceptedLoan(loan);
+    const AmortizationTable table =
+        amortizationTable(shown.mov, *shown.work, testing::fixedToday(), yearly);
     EXPECT_TRUE(table.outcome.ok());
     std::string bytes;
     for (const std::string& line : table.lines) {

@@ -1,7 +1,7 @@
 // The series behind the charts against the golden tables' text and against the schedule's rows
 // for every pay cycle.
 #include "core/calculate.hpp"
-#include "fixtures/loan_builder.hpp"
+#include "fixtures/sample_loans.hpp"
 #include "report/amortization.hpp"
 #include "report/loan_chart_series.hpp"
 #include "report/loan_totals.hpp"
@@ -16,21 +16,11 @@
 namespace quillon {
 namespace {
 
+using testing::acceptedLoan;
 using testing::day;
 using testing::dec;
 using testing::LoanEntry;
-
-struct Shown {
-    std::unique_ptr<LoanRecord> mov = std::make_unique<LoanRecord>();
-    std::unique_ptr<WorkingStorage> work = std::make_unique<WorkingStorage>();
-};
-
-Shown shown(const LoanEntry& loan) {
-    Shown s;
-    testing::fill(*s.mov, loan);
-    EXPECT_TRUE(calculate(*s.mov, *s.work, testing::fixedToday()).ok());
-    return s;
-}
+using testing::SampleLoan;
 
 // The whitespace-separated fields of a golden table's rows, commas dropped.
 std::vector<std::vector<std::string>> goldenRows(const char* name) {
@@ -71,8 +61,8 @@ TEST(LoanChartSeries, BalanceAndBarsAreTheGoldenTables) {
                           Case{"half_biweekly_by_number.txt", nullptr,
                                with(kGolden, "Bi-Weekly: 1/2 monthly payment")}}) {
         SCOPED_TRACE(c.table);
-        const Shown s = shown(c.loan);
-        const LoanChartSeries series = loanChartSeries(*s.mov, *s.work, testing::fixedToday());
+        const SampleLoan s = acceptedLoan(c.loan);
+        const LoanChartSeries series = loanChartSeries(s.mov, *s.work, testing::fixedToday());
         ASSERT_TRUE(series.outcome.ok()) << series.outcome.reason();
         const auto rows = goldenRows(c.table);
         ASSERT_EQ(series.balance.size(), rows.size() + 1);
@@ -112,13 +102,13 @@ TEST(LoanChartSeries, AreTheScheduleAndThePlainScheduleForEveryPayCycle) {
     };
     for (const LoanEntry& loan : cases) {
         SCOPED_TRACE(loan.cycle + " extra " + loan.extra);
-        const Shown s = shown(loan);
-        const LoanChartSeries series = loanChartSeries(*s.mov, *s.work, testing::fixedToday());
+        const SampleLoan s = acceptedLoan(loan);
+        const LoanChartSeries series = loanChartSeries(s.mov, *s.work, testing::fixedToday());
         ASSERT_TRUE(series.outcome.ok()) << series.outcome.reason();
-        const LoanTotals totals = loanTotals(*s.mov, *s.work, testing::fixedToday());
+        const LoanTotals totals = loanTotals(s.mov, *s.work, testing::fixedToday());
         ASSERT_TRUE(totals.outcome.ok());
 
-        LoanRecord mov = *s.mov;
+        LoanRecord mov = s.mov;
         auto work = std::make_unique<WorkingStorage>(*s.work);
         ASSERT_TRUE(amortizationTable(mov, *work, testing::fixedToday(), false).outcome.ok());
         const auto rows = scheduleRows(mov, *work, false);
@@ -158,11 +148,11 @@ TEST(LoanChartSeries, AreTheScheduleAndThePlainScheduleForEveryPayCycle) {
 
 // The plain line of a loan with extra payments is the balance of the same loan without them.
 TEST(LoanChartSeries, PlainLineIsTheLoanWithoutItsExtraPayment) {
-    const Shown extra = shown(with(kGolden, "Weekly", "40"));
-    const Shown plain = shown(with(kGolden, "Weekly"));
+    const SampleLoan extra = acceptedLoan(with(kGolden, "Weekly", "40"));
+    const SampleLoan plain = acceptedLoan(with(kGolden, "Weekly"));
     const LoanChartSeries withExtra =
-        loanChartSeries(*extra.mov, *extra.work, testing::fixedToday());
-    const LoanChartSeries without = loanChartSeries(*plain.mov, *plain.work, testing::fixedToday());
+        loanChartSeries(extra.mov, *extra.work, testing::fixedToday());
+    const LoanChartSeries without = loanChartSeries(plain.mov, *plain.work, testing::fixedToday());
     ASSERT_EQ(withExtra.plainBalance.size(), without.balance.size());
     for (std::size_t k = 0; k < without.balance.size(); ++k) {
         EXPECT_EQ(withExtra.plainBalance[k].value, without.balance[k].value) << k;
@@ -180,28 +170,28 @@ TEST(LoanChartSeries, StartOneMonthBeforeTheFirstPayment) {
           Case{day(2001, 1, 10), day(2000, 12, 10)}}) {
         LoanEntry loan = kGolden;
         loan.first = c.first;
-        const Shown s = shown(loan);
-        EXPECT_EQ(loanChartSeries(*s.mov, *s.work, testing::fixedToday()).balance.front().date,
+        const SampleLoan s = acceptedLoan(loan);
+        EXPECT_EQ(loanChartSeries(s.mov, *s.work, testing::fixedToday()).balance.front().date,
                   c.start);
     }
 }
 
 TEST(LoanChartSeries, ARefusedLoanHasItsReasonAndNoSeries) {
     // 31 years of weekly payments need 1612 periods: refused when shown, and again here.
-    Shown s;
-    testing::fill(*s.mov, with(LoanEntry{.term = 31}, "Weekly"));
-    const LoanChartSeries series = loanChartSeries(*s.mov, *s.work, testing::fixedToday());
+    SampleLoan s;
+    testing::fill(s.mov, with(LoanEntry{.term = 31}, "Weekly"));
+    const LoanChartSeries series = loanChartSeries(s.mov, *s.work, testing::fixedToday());
     EXPECT_FALSE(series.outcome.ok());
     EXPECT_NE(series.outcome.reason().find("1560"), std::string::npos) << series.outcome.reason();
     EXPECT_TRUE(series.balance.empty());
 }
 
 TEST(LoanChartSeries, ChangeNothingOfTheLoanShown) {
-    const Shown s = shown(with(kGolden, "Monthly", "100"));
-    const LoanRecord before = *s.mov;
+    const SampleLoan s = acceptedLoan(with(kGolden, "Monthly", "100"));
+    const LoanRecord before = s.mov;
     const auto workBefore = std::make_unique<WorkingStorage>(*s.work);
-    (void)loanChartSeries(*s.mov, *s.work, testing::fixedToday());
-    EXPECT_TRUE(*s.mov == before);
+    (void)loanChartSeries(s.mov, *s.work, testing::fixedToday());
+    EXPECT_TRUE(s.mov == before);
     EXPECT_EQ(s.work->principalArray[2], workBefore->principalArray[2]);
     EXPECT_EQ(s.work->totalInterest, workBefore->totalInterest);
 }

@@ -2,7 +2,7 @@
 // and the table's texts and CSV what a reader of them expects.
 #include "core/calculate.hpp"
 #include "core/pictures.hpp"
-#include "fixtures/loan_builder.hpp"
+#include "fixtures/sample_loans.hpp"
 #include "report/comparison_table.hpp"
 #include "report/csv_field.hpp"
 #include "report/loan_comparison.hpp"
@@ -17,23 +17,17 @@ namespace {
 using testing::day;
 using testing::dec;
 using testing::LoanEntry;
+using testing::SampleLoan;
 
-struct Shown {
-    std::unique_ptr<LoanRecord> mov = std::make_unique<LoanRecord>();
-    std::unique_ptr<WorkingStorage> work = std::make_unique<WorkingStorage>();
-};
-
-Shown shown(const LoanEntry& loan, const std::string& name) {
-    Shown s;
-    testing::fill(*s.mov, loan);
-    s.mov->setTitle(name);
-    (void)calculate(*s.mov, *s.work, testing::fixedToday());
-    return s;
+// The loan shown under `name`, refused or not, as the compare window takes it.
+SampleLoan shownAs(LoanEntry loan, const std::string& name) {
+    loan.title = name;
+    return testing::shownLoan(loan);
 }
 
 ComparedLoan compared(const LoanEntry& loan, const std::string& name) {
-    const Shown s = shown(loan, name);
-    return compareFigures(*s.mov, *s.work, testing::fixedToday());
+    const SampleLoan s = shownAs(loan, name);
+    return compareFigures(s.mov, *s.work, testing::fixedToday());
 }
 
 const LoanEntry k30{.amount = "187500", .rate = "6.375", .term = 30, .first = day(2001, 3, 15)};
@@ -50,11 +44,11 @@ const LoanEntry kRefused{.term = 31, .cycle = "Weekly"};
 TEST(LoanComparison, FiguresAreTheLoansOwnTotals) {
     for (const LoanEntry& loan : {k30, k15, kBiWeekly}) {
         SCOPED_TRACE(loan.cycle + " " + loan.rate);
-        Shown s = shown(loan, "Loan");
-        const ComparedLoan c = compareFigures(*s.mov, *s.work, testing::fixedToday());
+        SampleLoan s = shownAs(loan, "Loan");
+        const ComparedLoan c = compareFigures(s.mov, *s.work, testing::fixedToday());
         ASSERT_TRUE(c.outcome.ok()) << c.outcome.reason();
-        ASSERT_TRUE(calculate(*s.mov, *s.work, testing::fixedToday()).ok());
-        const LoanTotals totals = loanTotals(*s.mov, *s.work, testing::fixedToday());
+        ASSERT_TRUE(calculate(s.mov, *s.work, testing::fixedToday()).ok());
+        const LoanTotals totals = loanTotals(s.mov, *s.work, testing::fixedToday());
         EXPECT_EQ(c.figures.name, "Loan");
         EXPECT_EQ(c.figures.amount, dec(loan.amount));
         EXPECT_EQ(c.figures.rate, dec(loan.rate));

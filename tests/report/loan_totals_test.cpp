@@ -1,7 +1,7 @@
 // The loan's totals against its amortization table, its savings against separate calculations
 // and a hand replay, and the schedule's rows against the table's text.
 #include "core/calculate.hpp"
-#include "fixtures/loan_builder.hpp"
+#include "fixtures/sample_loans.hpp"
 #include "report/amortization.hpp"
 #include "report/loan_totals.hpp"
 #include "report/schedule_rows.hpp"
@@ -13,21 +13,11 @@
 namespace quillon {
 namespace {
 
+using testing::acceptedLoan;
 using testing::day;
 using testing::dec;
 using testing::LoanEntry;
-
-struct Shown {
-    std::unique_ptr<LoanRecord> mov = std::make_unique<LoanRecord>();
-    std::unique_ptr<WorkingStorage> work = std::make_unique<WorkingStorage>();
-};
-
-Shown shown(const LoanEntry& loan) {
-    Shown s;
-    testing::fill(*s.mov, loan);
-    EXPECT_TRUE(calculate(*s.mov, *s.work, testing::fixedToday()).ok());
-    return s;
-}
+using testing::SampleLoan;
 
 // The table's text for the loan (on copies), split into the whitespace-separated fields of
 // each row; amounts lose their thousands commas, and "(12.34)" reads as -12.34.
@@ -36,8 +26,8 @@ struct TableText {
     std::string totalInterest;
 };
 
-TableText tableOf(const Shown& loan, bool yearly) {
-    LoanRecord mov = *loan.mov;
+TableText tableOf(const SampleLoan& loan, bool yearly) {
+    LoanRecord mov = loan.mov;
     auto work = std::make_unique<WorkingStorage>(*loan.work);
     const AmortizationTable table = amortizationTable(mov, *work, testing::fixedToday(), yearly);
     EXPECT_TRUE(table.outcome.ok());
@@ -88,8 +78,8 @@ const LoanEntry kCases[] = {
 TEST(LoanTotals, AreTheFiguresOfTheAmortizationTable) {
     for (const LoanEntry& loan : kCases) {
         SCOPED_TRACE(loan.cycle + " extra " + loan.extra + " term " + std::to_string(loan.term));
-        const Shown s = shown(loan);
-        const LoanTotals totals = loanTotals(*s.mov, *s.work, testing::fixedToday());
+        const SampleLoan s = acceptedLoan(loan);
+        const LoanTotals totals = loanTotals(s.mov, *s.work, testing::fixedToday());
         ASSERT_TRUE(totals.outcome.ok()) << totals.outcome.reason();
         const TableText table = tableOf(s, false);
         EXPECT_EQ(totals.schedule.totalInterest.value().toFixed(2), table.totalInterest);
@@ -105,11 +95,11 @@ TEST(LoanTotals, AreTheFiguresOfTheAmortizationTable) {
 }
 
 TEST(LoanTotals, ChangeNothingOfTheLoanShown) {
-    const Shown s = shown(with(kGolden, "Monthly", "100"));
-    const LoanRecord before = *s.mov;
+    const SampleLoan s = acceptedLoan(with(kGolden, "Monthly", "100"));
+    const LoanRecord before = s.mov;
     const auto workBefore = std::make_unique<WorkingStorage>(*s.work);
-    (void)loanTotals(*s.mov, *s.work, testing::fixedToday());
-    EXPECT_TRUE(*s.mov == before);
+    (void)loanTotals(s.mov, *s.work, testing::fixedToday());
+    EXPECT_TRUE(s.mov == before);
     EXPECT_EQ(s.work->principalArray[2], workBefore->principalArray[2]);
     EXPECT_EQ(s.work->oldPayoff, workBefore->oldPayoff);
     EXPECT_EQ(s.work->totalInterest, workBefore->totalInterest);
@@ -118,10 +108,10 @@ TEST(LoanTotals, ChangeNothingOfTheLoanShown) {
 TEST(LoanTotals, SavingsAreTheDifferenceFromTheSameLoanWithoutExtras) {
     for (const LoanEntry& loan : kCases) {
         SCOPED_TRACE(loan.cycle + " extra " + loan.extra);
-        const Shown s = shown(loan);
-        const Shown without = shown(with(loan, loan.cycle, "0"));
-        const LoanTotals totals = loanTotals(*s.mov, *s.work, testing::fixedToday());
-        const LoanTotals reference = loanTotals(*without.mov, *without.work, testing::fixedToday());
+        const SampleLoan s = acceptedLoan(loan);
+        const SampleLoan without = acceptedLoan(with(loan, loan.cycle, "0"));
+        const LoanTotals totals = loanTotals(s.mov, *s.work, testing::fixedToday());
+        const LoanTotals reference = loanTotals(without.mov, *without.work, testing::fixedToday());
         ASSERT_TRUE(totals.outcome.ok());
         EXPECT_EQ(totals.plain.totalInterest, reference.schedule.totalInterest);
         EXPECT_EQ(totals.plain.totalPaid, reference.schedule.totalPaid);
@@ -142,11 +132,11 @@ TEST(LoanTotals, SavingsAreTheDifferenceFromTheSameLoanWithoutExtras) {
 // month (988.49), 596.37 over 11 payments (10,589.33).
 TEST(LoanTotals, ALumpSumAndAnExtraPaymentSaveWhatAHandReplayGives) {
     const LoanEntry loan{.amount = "10000", .rate = "12", .term = 1, .compound = "Monthly"};
-    Shown lump = shown(loan);
+    SampleLoan lump = acceptedLoan(loan);
     ASSERT_EQ(lump.work->payment.value(), dec("888.49"));
-    ASSERT_TRUE(lump.mov->setPmtArray(3, dec("5000")));
-    ASSERT_TRUE(calculate(*lump.mov, *lump.work, testing::fixedToday()).ok());
-    const LoanTotals lumpTotals = loanTotals(*lump.mov, *lump.work, testing::fixedToday());
+    ASSERT_TRUE(lump.mov.setPmtArray(3, dec("5000")));
+    ASSERT_TRUE(calculate(lump.mov, *lump.work, testing::fixedToday()).ok());
+    const LoanTotals lumpTotals = loanTotals(lump.mov, *lump.work, testing::fixedToday());
     EXPECT_EQ(lumpTotals.schedule.totalInterest.value(), dec("365.03"));
     EXPECT_EQ(lumpTotals.schedule.totalPaid.value(), dec("10364.69"));
     EXPECT_EQ(lumpTotals.schedule.noPayments, 8);
@@ -156,8 +146,8 @@ TEST(LoanTotals, ALumpSumAndAnExtraPaymentSaveWhatAHandReplayGives) {
     EXPECT_EQ(lumpTotals.interestSaved.value(), dec("296.83"));
     EXPECT_EQ(lumpTotals.paymentsSaved, 4);
 
-    const Shown extra = shown(with(loan, "Monthly", "100"));
-    const LoanTotals extraTotals = loanTotals(*extra.mov, *extra.work, testing::fixedToday());
+    const SampleLoan extra = acceptedLoan(with(loan, "Monthly", "100"));
+    const LoanTotals extraTotals = loanTotals(extra.mov, *extra.work, testing::fixedToday());
     EXPECT_EQ(extraTotals.schedule.payment.value(), dec("988.49"));
     EXPECT_EQ(extraTotals.schedule.totalInterest.value(), dec("596.37"));
     EXPECT_EQ(extraTotals.schedule.totalPaid.value(), dec("10589.33"));
@@ -180,8 +170,8 @@ TEST(LoanTotals, MonthlyOutlayIsAYearsPaymentsOverTwelvePlusTheMonthlyEscrow) {
         loan.pmi = "80";
         loan.taxes = "2400";
         loan.insurance = "45";
-        const Shown s = shown(loan);
-        const LoanTotals totals = loanTotals(*s.mov, *s.work, testing::fixedToday());
+        const SampleLoan s = acceptedLoan(loan);
+        const LoanTotals totals = loanTotals(s.mov, *s.work, testing::fixedToday());
         EXPECT_EQ(totals.monthlyOutlay.value().toFixed(2), c.expected)
             << "payment " << s.work->payment.value().toFixed(2);
     }
@@ -207,9 +197,9 @@ TEST(ScheduleRows, AreTheRowsOfTheTableNumberForNumber) {
     for (const LoanEntry& loan : kCases) {
         for (const bool yearly : {false, true}) {
             SCOPED_TRACE(loan.cycle + " extra " + loan.extra + (yearly ? " yearly" : ""));
-            const Shown s = shown(loan);
+            const SampleLoan s = acceptedLoan(loan);
             const TableText table = tableOf(s, yearly);
-            LoanRecord mov = *s.mov;
+            LoanRecord mov = s.mov;
             auto work = std::make_unique<WorkingStorage>(*s.work);
             ASSERT_TRUE(amortizationTable(mov, *work, testing::fixedToday(), yearly).outcome.ok());
             const std::vector<ScheduleRow> rows = scheduleRows(mov, *work, yearly);

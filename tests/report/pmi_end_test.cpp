@@ -4,7 +4,7 @@
 // outlay; without a home value nothing changes.
 #include "core/calculate.hpp"
 #include "core/pay_cycle.hpp"
-#include "fixtures/loan_builder.hpp"
+#include "fixtures/sample_loans.hpp"
 #include "report/amortization.hpp"
 #include "report/loan_totals.hpp"
 #include "report/pmi_end.hpp"
@@ -19,21 +19,11 @@
 namespace quillon {
 namespace {
 
+using testing::acceptedLoan;
 using testing::day;
 using testing::dec;
 using testing::LoanEntry;
-
-struct Shown {
-    std::unique_ptr<LoanRecord> mov = std::make_unique<LoanRecord>();
-    std::unique_ptr<WorkingStorage> work = std::make_unique<WorkingStorage>();
-};
-
-Shown shown(const LoanEntry& loan, const Clock& clock = testing::fixedToday()) {
-    Shown s;
-    testing::fill(*s.mov, loan);
-    EXPECT_TRUE(calculate(*s.mov, *s.work, clock).ok());
-    return s;
-}
+using testing::SampleLoan;
 
 HomeValue homeValue(const std::string& text) {
     HomeValue value;
@@ -47,17 +37,18 @@ HomeValue homeValueCents(std::int64_t cents) {
     return value;
 }
 
-PmiEnd pmiOf(const Shown& s, const HomeValue& value, const Clock& clock = testing::fixedToday()) {
-    return pmiEnd(*s.mov, *s.work, value, clock);
+PmiEnd pmiOf(const SampleLoan& s, const HomeValue& value,
+             const Clock& clock = testing::fixedToday()) {
+    return pmiEnd(s.mov, *s.work, value, clock);
 }
 
 // The balance after each payment as the amortization table prints it, in cents; element k is
 // the row of payment k, element 0 the loan amount. The table's last row is the final payment.
-std::vector<std::int64_t> tableBalances(const Shown& s) {
-    LoanRecord mov = *s.mov;
+std::vector<std::int64_t> tableBalances(const SampleLoan& s) {
+    LoanRecord mov = s.mov;
     auto work = std::make_unique<WorkingStorage>(*s.work);
     EXPECT_TRUE(amortizationTable(mov, *work, testing::fixedToday(), false).outcome.ok());
-    std::vector<std::int64_t> balances{*s.mov->location().toUnits(2)};
+    std::vector<std::int64_t> balances{*s.mov.location().toUnits(2)};
     for (const ScheduleRow& row : scheduleRows(mov, *work, false)) {
         balances.push_back(*row.remainingPrincipal.toUnits(2));
     }
@@ -138,11 +129,11 @@ TEST(PmiEnd, PlainMonthlyLoansEndWhereTheClosedFormBalanceReaches78And80Percent)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.amount) + " at " + c.rate + " home " + c.home);
-        const Shown s = shown(LoanEntry{.amount = c.amount,
-                                        .rate = c.rate,
-                                        .term = c.term,
-                                        .first = day(2025, 2, 1),
-                                        .pmi = "93.75"});
+        const SampleLoan s = acceptedLoan(LoanEntry{.amount = c.amount,
+                                                    .rate = c.rate,
+                                                    .term = c.term,
+                                                    .first = day(2025, 2, 1),
+                                                    .pmi = "93.75"});
         const auto balances = closedFormBalances(std::stold(c.amount), std::stold(c.rate), c.term);
         const std::int64_t value = *dec(c.home).toUnits(2);
         const int end = firstAtMost(balances, value, 78);
@@ -171,7 +162,7 @@ TEST(PmiEnd, PlainMonthlyLoansEndWhereTheClosedFormBalanceReaches78And80Percent)
 // A balance of exactly 78 % (or 80 %) counts: the home value is made from a balance of the
 // table that it divides exactly, and one cent less moves the end to the next period.
 TEST(PmiEnd, ABalanceOfExactlyThePercentageCountsAndOneCentLessDoesNot) {
-    const Shown s = shown(
+    const SampleLoan s = acceptedLoan(
         LoanEntry{.amount = "240000", .rate = "5.75", .first = day(2026, 1, 1), .pmi = "110"});
     const auto balances = tableBalances(s);
     for (const std::int64_t percent : {78, 80}) {
@@ -198,11 +189,11 @@ TEST(PmiEnd, ABalanceOfExactlyThePercentageCountsAndOneCentLessDoesNot) {
 }
 
 TEST(PmiEnd, ALoanAtOrBelow78PercentFromTheStartCarriesNoPmi) {
-    const Shown s = shown(LoanEntry{.amount = "156000",
-                                    .first = day(2024, 3, 1),
-                                    .pmi = "75",
-                                    .taxes = "3600",
-                                    .insurance = "50"});
+    const SampleLoan s = acceptedLoan(LoanEntry{.amount = "156000",
+                                                .first = day(2024, 3, 1),
+                                                .pmi = "75",
+                                                .taxes = "3600",
+                                                .insurance = "50"});
     for (const char* home : {"200000", "250000"}) { // 78 % exactly, and well below
         SCOPED_TRACE(home);
         const PmiEnd pmi = pmiOf(s, homeValue(home));
@@ -214,10 +205,10 @@ TEST(PmiEnd, ALoanAtOrBelow78PercentFromTheStartCarriesNoPmi) {
         EXPECT_EQ(pmi.totalPmi.units(), 0);
         EXPECT_EQ(pmi.pmiSaved.units(), 0);
         EXPECT_TRUE(pmi.endedBeforeCurrentPeriod);
-        EXPECT_EQ(pmiEndLine(*s.mov, pmi),
+        EXPECT_EQ(pmiEndLine(s.mov, pmi),
                   "No PMI is due: the loan starts at or below 78 % of the home's value");
         // The total payment and the monthly outlay carry no PMI.
-        EXPECT_EQ(shownTotalPayment(*s.mov, *s.work, pmi).value(),
+        EXPECT_EQ(shownTotalPayment(s.mov, *s.work, pmi).value(),
                   s.work->totalPayment.value() - dec("75"));
     }
     // One cent of value less and the loan starts above 78 %.
@@ -226,7 +217,8 @@ TEST(PmiEnd, ALoanAtOrBelow78PercentFromTheStartCarriesNoPmi) {
 }
 
 TEST(PmiEnd, ABalanceThatGetsThereOnlyByThePayoffDoesNotEndWithinTheTerm) {
-    const Shown s = shown(LoanEntry{.amount = "200000", .first = day(2024, 1, 1), .pmi = "60"});
+    const SampleLoan s =
+        acceptedLoan(LoanEntry{.amount = "200000", .first = day(2024, 1, 1), .pmi = "60"});
     const auto balances = tableBalances(s);
     const int beforeFinal = static_cast<int>(balances.size()) - 2;
     const std::int64_t lastBefore = balances[static_cast<std::size_t>(beforeFinal)];
@@ -234,7 +226,7 @@ TEST(PmiEnd, ABalanceThatGetsThereOnlyByThePayoffDoesNotEndWithinTheTerm) {
     // (cancellable then) and below it (never).
     const std::int64_t neverAt78 = lastBefore * 100 / 78 - 1;
     const std::int64_t neverAt80 = lastBefore * 100 / 80 - 1;
-    const std::string cancelMonth = monthText(paymentDate(*s.mov, beforeFinal));
+    const std::string cancelMonth = monthText(paymentDate(s.mov, beforeFinal));
     struct Case {
         std::int64_t value;
         bool cancellable;
@@ -248,13 +240,13 @@ TEST(PmiEnd, ABalanceThatGetsThereOnlyByThePayoffDoesNotEndWithinTheTerm) {
         const PmiEnd never = pmiOf(s, homeValueCents(c.value));
         EXPECT_FALSE(never.automaticEnd.reached);
         EXPECT_EQ(never.cancellation.reached, c.cancellable);
-        EXPECT_EQ(never.pmiPeriods, s.mov->payoff());
-        EXPECT_EQ(never.totalPmi.units(), 6000 * s.mov->payoff());
+        EXPECT_EQ(never.pmiPeriods, s.mov.payoff());
+        EXPECT_EQ(never.totalPmi.units(), 6000 * s.mov.payoff());
         EXPECT_EQ(never.pmiSaved.units(),
-                  c.cancellable ? 6000 * (s.mov->payoff() - beforeFinal) : 0);
+                  c.cancellable ? 6000 * (s.mov.payoff() - beforeFinal) : 0);
         EXPECT_FALSE(never.endedBeforeCurrentPeriod);
-        EXPECT_EQ(pmiEndLine(*s.mov, never), c.line);
-        EXPECT_EQ(shownTotalPayment(*s.mov, *s.work, never), s.work->totalPayment);
+        EXPECT_EQ(pmiEndLine(s.mov, never), c.line);
+        EXPECT_EQ(shownTotalPayment(s.mov, *s.work, never), s.work->totalPayment);
     }
 
     // A little more value and the balance before the final payment is the end.
@@ -273,14 +265,14 @@ TEST(PmiEnd, DoesNotApplyWithoutAHomeValueOrWithoutPmi) {
     } cases[] = {{loan, HomeValue()}, {noPmi, homeValue("250000")}, {noPmi, HomeValue()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.loan.pmi);
-        const Shown s = shown(c.loan);
+        const SampleLoan s = acceptedLoan(c.loan);
         const PmiEnd pmi = pmiOf(s, c.value);
         EXPECT_FALSE(pmi.applies);
         EXPECT_FALSE(pmi.endedBeforeCurrentPeriod);
         EXPECT_EQ(pmi.totalPmi.units(), 0);
-        EXPECT_EQ(pmiEndLine(*s.mov, pmi), "");
+        EXPECT_EQ(pmiEndLine(s.mov, pmi), "");
         EXPECT_EQ(pmiSavedLine(pmi), "");
-        EXPECT_EQ(shownTotalPayment(*s.mov, *s.work, pmi), s.work->totalPayment);
+        EXPECT_EQ(shownTotalPayment(s.mov, *s.work, pmi), s.work->totalPayment);
     }
 }
 
@@ -310,9 +302,9 @@ TEST(PmiEnd, WithoutAHomeValueTheTotalsAreUnchanged) {
     };
     for (const LoanEntry& loan : loans) {
         SCOPED_TRACE(loan.cycle);
-        const Shown s = shown(loan);
-        const LoanTotals before = loanTotals(*s.mov, *s.work, testing::fixedToday());
-        const LoanTotals none = loanTotals(*s.mov, *s.work, testing::fixedToday(), HomeValue());
+        const SampleLoan s = acceptedLoan(loan);
+        const LoanTotals before = loanTotals(s.mov, *s.work, testing::fixedToday());
+        const LoanTotals none = loanTotals(s.mov, *s.work, testing::fixedToday(), HomeValue());
         ASSERT_TRUE(before.outcome.ok());
         EXPECT_EQ(none.monthlyOutlay, before.monthlyOutlay);
         EXPECT_EQ(none.schedule.totalInterest, before.schedule.totalInterest);
@@ -324,9 +316,9 @@ TEST(PmiEnd, WithoutAHomeValueTheTotalsAreUnchanged) {
         const Decimal outlay =
             s.work->payment.value() * Decimal::fromInteger(before.periodsPerYear) /
                 Decimal::fromInteger(12) +
-            s.mov->pmi() + s.mov->taxes() / Decimal::fromInteger(12) + s.mov->insurance();
+            s.mov.pmi() + s.mov.taxes() / Decimal::fromInteger(12) + s.mov.insurance();
         EXPECT_EQ(before.monthlyOutlay.value(), outlay.roundedTo(2));
-        EXPECT_EQ(shownTotalPayment(*s.mov, *s.work, before.pmi), s.work->totalPayment);
+        EXPECT_EQ(shownTotalPayment(s.mov, *s.work, before.pmi), s.work->totalPayment);
     }
 }
 
@@ -336,11 +328,11 @@ TEST(PmiEnd, OtherPayCyclesEndByTheirOwnTableAndCountThePmiByTheMonth) {
     for (const char* cycle : {"Weekly", "Bi-Weekly", "Bi-Weekly: 1/2 monthly payment",
                               "Bi-Monthly: 1/2 monthly payment", "Bi-Annual", "Annually"}) {
         SCOPED_TRACE(cycle);
-        const Shown s = shown(LoanEntry{.amount = "300000",
-                                        .rate = "6.875",
-                                        .cycle = cycle,
-                                        .first = day(2025, 5, 1),
-                                        .pmi = "123.45"});
+        const SampleLoan s = acceptedLoan(LoanEntry{.amount = "300000",
+                                                    .rate = "6.875",
+                                                    .cycle = cycle,
+                                                    .first = day(2025, 5, 1),
+                                                    .pmi = "123.45"});
         const std::int64_t value = 33000000;
         const auto balances = tableBalances(s);
         const int end = firstAtMost(balances, value, 78);
@@ -348,8 +340,8 @@ TEST(PmiEnd, OtherPayCyclesEndByTheirOwnTableAndCountThePmiByTheMonth) {
         const PmiEnd pmi = pmiOf(s, homeValueCents(value));
         EXPECT_EQ(pmi.automaticEnd.period, end);
         EXPECT_EQ(pmi.cancellation.period, firstAtMost(balances, value, 80));
-        EXPECT_EQ(pmi.automaticEnd.date, paymentDate(*s.mov, end));
-        const int perYear = scheduledPeriodsPerYear(*s.mov);
+        EXPECT_EQ(pmi.automaticEnd.date, paymentDate(s.mov, end));
+        const int perYear = scheduledPeriodsPerYear(s.mov);
         // 12345 cents x 12 x n / S, rounded half up in whole numbers.
         const std::int64_t twice = 2 * 12345LL * 12 * end / perYear;
         const std::int64_t cents = (twice + 1) / 2;
@@ -363,16 +355,16 @@ TEST(PmiEnd, ExtraPaymentsMoveTheCancellationButNotTheAutomaticEnd) {
     const LoanEntry plainLoan{
         .amount = "320000", .rate = "6.25", .first = day(2025, 9, 1), .pmi = "140"};
     const HomeValue value = homeValue("355000");
-    const Shown plain = shown(plainLoan);
+    const SampleLoan plain = acceptedLoan(plainLoan);
     const PmiEnd plainPmi = pmiOf(plain, value);
     ASSERT_TRUE(plainPmi.automaticEnd.reached);
 
     LoanEntry withExtra = plainLoan;
     withExtra.extra = "400";
-    Shown extra = shown(withExtra);
+    SampleLoan extra = acceptedLoan(withExtra);
     // A lump sum in period 6 as well: edits survive a calculation with the same payment.
-    ASSERT_TRUE(extra.mov->setPmtArray(6, dec("25000")));
-    ASSERT_TRUE(calculate(*extra.mov, *extra.work, testing::fixedToday()).ok());
+    ASSERT_TRUE(extra.mov.setPmtArray(6, dec("25000")));
+    ASSERT_TRUE(calculate(extra.mov, *extra.work, testing::fixedToday()).ok());
     const auto balances = tableBalances(extra);
     ASSERT_LT(balances.size(), 300U) << "the extras shorten the loan";
 
@@ -397,19 +389,19 @@ TEST(PmiEnd, ALoanPaidOffBeforeTheAutomaticEndPaysPmiToItsLastPayment) {
                    .extra = "3000",
                    .first = day(2025, 1, 1),
                    .pmi = "50"};
-    const Shown s = shown(loan);
+    const SampleLoan s = acceptedLoan(loan);
     const HomeValue value = homeValue("101000");
     const PmiEnd pmi = pmiOf(s, value);
     ASSERT_TRUE(pmi.automaticEnd.reached);
-    ASSERT_LT(s.mov->payoff(), pmi.automaticEnd.period);
-    EXPECT_EQ(pmi.pmiPeriods, s.mov->payoff());
-    EXPECT_EQ(pmi.totalPmi.units(), 5000 * s.mov->payoff());
+    ASSERT_LT(s.mov.payoff(), pmi.automaticEnd.period);
+    EXPECT_EQ(pmi.pmiPeriods, s.mov.payoff());
+    EXPECT_EQ(pmi.totalPmi.units(), 5000 * s.mov.payoff());
     EXPECT_EQ(pmi.plainPmiPeriods, pmi.automaticEnd.period);
-    EXPECT_EQ(pmi.pmiSaved.units(), 5000 * (s.mov->payoff() - pmi.cancellation.period));
-    EXPECT_EQ(pmiEndLine(*s.mov, pmi), "PMI ends with the loan's last payment, " +
-                                           monthText(paymentDate(*s.mov, s.mov->payoff())) +
-                                           "; can be cancelled from " +
-                                           monthText(pmi.cancellation.date));
+    EXPECT_EQ(pmi.pmiSaved.units(), 5000 * (s.mov.payoff() - pmi.cancellation.period));
+    EXPECT_EQ(pmiEndLine(s.mov, pmi), "PMI ends with the loan's last payment, " +
+                                          monthText(paymentDate(s.mov, s.mov.payoff())) +
+                                          "; can be cancelled from " +
+                                          monthText(pmi.cancellation.date));
     EXPECT_EQ(pmiSavedLine(pmi), "Cancelling PMI from " + monthText(pmi.cancellation.date) +
                                      " saves " + amountText(pmi.pmiSaved.units()) +
                                      ": its payments from then to the loan's last payment");
@@ -425,12 +417,12 @@ TEST(PmiEnd, PastTheAutomaticEndTheTotalPaymentAndTheOutlayLeaveThePmiOut) {
                          .taxes = "3000",
                          .insurance = "60"};
     const HomeValue value = homeValue("240000");
-    const Shown probe = shown(loan);
+    const SampleLoan probe = acceptedLoan(loan);
     const int end = pmiOf(probe, value).automaticEnd.period;
     ASSERT_GT(end, 12);
     // MOV:ISBN is the period whose payment comes next: the end's payment is still due on the
     // day before it, and the next one is due once it is made.
-    const DateNumber endDate = paymentDate(*probe.mov, end);
+    const DateNumber endDate = paymentDate(probe.mov, end);
     struct Case {
         DateNumber today;
         bool ended;
@@ -440,17 +432,17 @@ TEST(PmiEnd, PastTheAutomaticEndTheTotalPaymentAndTheOutlayLeaveThePmiOut) {
         SCOPED_TRACE(c.today);
         const FixedClock clock(
             LocalDateTime{year(c.today), month(c.today), quillon::day(c.today), 12});
-        const Shown s = shown(loan, clock);
-        const LoanTotals totals = loanTotals(*s.mov, *s.work, clock, value);
-        const LoanTotals without = loanTotals(*s.mov, *s.work, clock);
+        const SampleLoan s = acceptedLoan(loan, clock);
+        const LoanTotals totals = loanTotals(s.mov, *s.work, clock, value);
+        const LoanTotals without = loanTotals(s.mov, *s.work, clock);
         ASSERT_TRUE(totals.outcome.ok());
-        EXPECT_EQ(totals.pmi.endedBeforeCurrentPeriod, c.ended) << "current " << s.mov->isbn();
-        EXPECT_EQ(s.mov->isbn() > end, c.ended);
+        EXPECT_EQ(totals.pmi.endedBeforeCurrentPeriod, c.ended) << "current " << s.mov.isbn();
+        EXPECT_EQ(s.mov.isbn() > end, c.ended);
         const Decimal pmiLeftOut = c.ended ? dec("95") : Decimal();
         EXPECT_EQ(totals.monthlyOutlay.value(), without.monthlyOutlay.value() - pmiLeftOut);
-        EXPECT_EQ(shownTotalPayment(*s.mov, *s.work, totals.pmi).value(),
+        EXPECT_EQ(shownTotalPayment(s.mov, *s.work, totals.pmi).value(),
                   s.work->totalPayment.value() - pmiLeftOut);
-        const std::string line = pmiEndLine(*s.mov, totals.pmi);
+        const std::string line = pmiEndLine(s.mov, totals.pmi);
         if (c.ended) {
             EXPECT_EQ(line, "PMI ended " + monthText(endDate) +
                                 " (78 % of the home's value); it is no longer in the total "
@@ -464,12 +456,12 @@ TEST(PmiEnd, PastTheAutomaticEndTheTotalPaymentAndTheOutlayLeaveThePmiOut) {
 }
 
 TEST(PmiEnd, ALoanWithoutAFirstPaymentDateNamesThePayments) {
-    const Shown s =
-        shown(LoanEntry{.amount = "200000", .cycle = "Weekly", .first = 0, .pmi = "70"});
+    const SampleLoan s =
+        acceptedLoan(LoanEntry{.amount = "200000", .cycle = "Weekly", .first = 0, .pmi = "70"});
     const PmiEnd pmi = pmiOf(s, homeValue("240000"));
     ASSERT_TRUE(pmi.automaticEnd.reached);
     EXPECT_EQ(pmi.automaticEnd.date, 0);
-    EXPECT_EQ(pmiEndLine(*s.mov, pmi),
+    EXPECT_EQ(pmiEndLine(s.mov, pmi),
               "PMI ends with payment " + std::to_string(pmi.automaticEnd.period) +
                   " (78 % of the home's value); can be cancelled from payment " +
                   std::to_string(pmi.cancellation.period));

@@ -8,7 +8,7 @@
 #include "app/windows/main_window_definition.hpp"
 #include "core/pictures.hpp"
 #include "editors/payment_table_window.hpp"
-#include "fixtures/payment_table_loans.hpp"
+#include "fixtures/payment_table_user.hpp"
 #include "fixtures/program_harness.hpp"
 #include "report/pmi_end.hpp"
 #include "ui/help_window.hpp"
