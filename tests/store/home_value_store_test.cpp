@@ -62,30 +62,11 @@ homeValueRows(const std::filesystem::path& path) {
 // its home value, in one transaction. Returns the new version's position.
 RecordPosition save(RecordStore& store, RecordPosition stored, const LoanRecord& next,
                     const HomeValue& homeValue) {
-    LoanRecord record;
     EXPECT_TRUE(store.begin().ok());
-    EXPECT_TRUE(store.read(stored, record).ok());
-    record.setDeleted(1);
-    EXPECT_TRUE(store.rewrite(record).ok());
-    const AddResult added = store.add(next, homeValue);
+    const AddResult added = testing::saveOver(store, stored, next, &homeValue);
     EXPECT_TRUE(added.status.ok()) << added.status.describe();
     EXPECT_TRUE(store.commit().ok());
     return added.position;
-}
-
-// The opening's purge: marked records deleted, stray home values with them.
-void purge(RecordStore& store) {
-    ASSERT_TRUE(store.begin().ok());
-    store.rewind();
-    LoanRecord record;
-    ASSERT_TRUE(store.readNext(record).ok()); // the header stays
-    while (store.readNext(record).ok()) {
-        if (record.deleted() != 0) {
-            ASSERT_TRUE(store.deleteCurrent().ok());
-        }
-    }
-    ASSERT_TRUE(store.deleteStrayHomeValues().ok());
-    ASSERT_TRUE(store.commit().ok());
 }
 
 using HomeValueStoreTest = testing::StoreTest;
@@ -154,12 +135,9 @@ TEST_F(HomeValueStoreTest, WorkWithoutHomeValuesLeavesAVersionOneFileAsBefore) {
         RecordStore store;
         ASSERT_TRUE(store.open(path).ok());
         ASSERT_TRUE(store.begin().ok());
-        LoanRecord record;
-        ASSERT_TRUE(store.read(2, record).ok());
-        record.setDeleted(1);
-        ASSERT_TRUE(store.rewrite(record).ok());
-        const AddResult added = throughHomeValues ? store.add(loanVersion(1, 1), HomeValue{})
-                                                  : store.add(loanVersion(1, 1));
+        const HomeValue none;
+        const AddResult added =
+            testing::saveOver(store, 2, loanVersion(1, 1), throughHomeValues ? &none : nullptr);
         ASSERT_TRUE(added.status.ok());
         ASSERT_TRUE(store.commit().ok());
         ASSERT_TRUE(store.add(loanVersion(9, 0)).status.ok()); // outside a transaction
@@ -168,18 +146,7 @@ TEST_F(HomeValueStoreTest, WorkWithoutHomeValuesLeavesAVersionOneFileAsBefore) {
             ASSERT_TRUE(store.readHomeValue(added.position, value).ok());
             EXPECT_EQ(value.units(), 0);
         }
-        ASSERT_TRUE(store.begin().ok());
-        store.rewind();
-        ASSERT_TRUE(store.readNext(record).ok());
-        while (store.readNext(record).ok()) {
-            if (record.deleted() != 0) {
-                ASSERT_TRUE(store.deleteCurrent().ok());
-            }
-        }
-        if (throughHomeValues) {
-            ASSERT_TRUE(store.deleteStrayHomeValues().ok());
-        }
-        ASSERT_TRUE(store.commit().ok());
+        ASSERT_TRUE(testing::purgeSuperseded(store, throughHomeValues).ok());
     };
     work(plain, false);
     work(aware, true);
@@ -316,7 +283,7 @@ TEST_F(HomeValueStoreTest, VersionsKeepTheirHomeValuesUntilPurged) {
                                        {first, 40'000'000}, {second, 41'000'000}}));
 
     ASSERT_TRUE(store.open(path).ok());
-    purge(store);
+    ASSERT_TRUE(testing::purgeSuperseded(store, true).ok());
     const auto records = allRecords(store);
     ASSERT_EQ(records.size(), 3u); // the header, loan 2, loan 1's last version
     EXPECT_EQ(records[2].position, third);
@@ -425,7 +392,7 @@ TEST_F(HomeValueStoreTest, StrayHomeValuesAreIgnoredAndPurged) {
     ASSERT_EQ(added.position, next);
     ASSERT_TRUE(store.readHomeValue(added.position, read).ok());
     EXPECT_EQ(read.units(), 0);
-    purge(store);
+    ASSERT_TRUE(testing::purgeSuperseded(store, true).ok());
     ASSERT_TRUE(store.readHomeValue(kept, read).ok());
     EXPECT_EQ(read.units(), 20'000'000);
     ASSERT_TRUE(store.close().ok());

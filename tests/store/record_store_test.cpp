@@ -190,11 +190,7 @@ TEST_F(RecordStoreTest, CommittedWritesSurviveReopening) {
     RecordStore store;
     ASSERT_TRUE(store.open(path).ok());
     ASSERT_TRUE(store.begin().ok());
-    LoanRecord record;
-    ASSERT_TRUE(store.read(2, record).ok());
-    record.setDeleted(1);
-    ASSERT_TRUE(store.rewrite(record).ok());
-    ASSERT_TRUE(store.add(loanVersion(1, 1)).status.ok());
+    ASSERT_TRUE(testing::saveOver(store, 2, loanVersion(1, 1)).status.ok());
     ASSERT_TRUE(store.commit().ok());
     ASSERT_TRUE(store.close().ok());
 
@@ -543,15 +539,7 @@ TEST_F(RecordStoreTest, PurgedFileShrinksToItsLiveLoans) {
         EXPECT_GT(std::filesystem::file_size(path), 4u * kLoans * LoanRecord::kSize);
 
         ASSERT_TRUE(store.open(path).ok());
-        ASSERT_TRUE(store.begin().ok());
-        LoanRecord record;
-        ASSERT_TRUE(store.readNext(record).ok());
-        while (store.readNext(record).ok()) {
-            if (record.deleted() != 0) {
-                ASSERT_TRUE(store.deleteCurrent().ok());
-            }
-        }
-        ASSERT_TRUE(store.commit().ok());
+        ASSERT_TRUE(testing::purgeSuperseded(store, false).ok());
         ASSERT_TRUE(store.close().ok());
         sizes.push_back(std::filesystem::file_size(path));
     }

@@ -26,6 +26,8 @@ namespace {
 using testing::allRecords;
 using testing::headerRecord;
 using testing::loanVersion;
+using testing::purgeSuperseded;
+using testing::saveOver;
 
 constexpr int kLoans = 8;
 constexpr int kDefaultKills = 60;
@@ -70,29 +72,22 @@ int loanNumber(const LoanRecord& record) {
     }
     for (std::size_t i = 0;; ++i) {
         const std::size_t loan = 1 + i % kLoans;
-        LoanRecord stored;
         if (!store.begin().ok()) {
             ::_exit(11);
         }
-        if (!store.read(live[loan], stored).ok()) {
+        const AddResult added =
+            saveOver(store, live[loan], loanVersion(static_cast<int>(loan), version[loan] + 1));
+        if (!added.status.ok()) {
             ::_exit(12);
         }
-        stored.setDeleted(1);
-        if (!store.rewrite(stored).ok()) {
-            ::_exit(13);
-        }
-        const AddResult added = store.add(loanVersion(static_cast<int>(loan), version[loan] + 1));
-        if (!added.status.ok()) {
-            ::_exit(14);
-        }
         if (!store.commit().ok()) {
-            ::_exit(15);
+            ::_exit(13);
         }
         live[loan] = added.position;
         ++version[loan];
         const CommitReport report{static_cast<std::int32_t>(loan), version[loan]};
         if (::write(reports, &report, sizeof report) != static_cast<ssize_t>(sizeof report)) {
-            ::_exit(16);
+            ::_exit(14);
         }
     }
 }
@@ -191,6 +186,26 @@ bool readerFindsACommitToUndo(const std::filesystem::path& path) {
     return toUndo;
 }
 
+// Opens the file after a kill as the program does and reads all its records into `records`.
+// Every one must be whole: the header as created, each loan of 1 .. `loans` byte for byte one
+// of the versions written, marked superseded or not.
+void openWholeRecords(RecordStore& store, const std::filesystem::path& path, int loans,
+                      std::vector<testing::StoredRecord>& records) {
+    const StoreStatus opened = store.open(path);
+    ASSERT_TRUE(opened.ok()) << opened.describe();
+    records = allRecords(store);
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records[0].record.bytes(), headerRecord().bytes());
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        const LoanRecord& record = records[i].record;
+        const int loan = loanNumber(record);
+        ASSERT_TRUE(loan >= 1 && loan <= loans) << record.title();
+        // Every byte as written: no record is half old, half new.
+        ASSERT_EQ(record.bytes(), loanVersion(loan, record.isbn(), record.deleted() != 0).bytes())
+            << "loan " << loan << " version " << record.isbn();
+    }
+}
+
 using StoreCrashTest = testing::StoreTest;
 
 TEST_F(StoreCrashTest, AKilledSaveLosesNoCommittedVersion) {
@@ -244,23 +259,15 @@ TEST_F(StoreCrashTest, AKilledSaveLosesNoCommittedVersion) {
 
         needRecovery += readerFindsACommitToUndo(path) ? 1 : 0;
         RecordStore store;
-        const StoreStatus opened = store.open(path);
-        ASSERT_TRUE(opened.ok()) << opened.describe();
-        const auto records = allRecords(store);
-        ASSERT_FALSE(records.empty());
-        EXPECT_EQ(records[0].record.bytes(), headerRecord().bytes());
+        std::vector<testing::StoredRecord> records;
+        ASSERT_NO_FATAL_FAILURE(openWholeRecords(store, path, kLoans, records));
         std::vector<int> liveCount(kLoans + 1, 0);
         for (std::size_t i = 1; i < records.size(); ++i) {
             const LoanRecord& record = records[i].record;
-            const int loan = loanNumber(record);
-            ASSERT_TRUE(loan >= 1 && loan <= kLoans) << record.title();
-            const bool superseded = record.deleted() != 0;
-            // Every byte as written: no record is half old, half new.
-            ASSERT_EQ(record.bytes(), loanVersion(loan, record.isbn(), superseded).bytes())
-                << "loan " << loan << " version " << record.isbn();
-            if (superseded) {
+            if (record.deleted() != 0) {
                 continue;
             }
+            const int loan = loanNumber(record);
             const auto slot = static_cast<std::size_t>(loan);
             ++liveCount[slot];
             // The last reported commit, or the one the kill came right after.
@@ -275,18 +282,9 @@ TEST_F(StoreCrashTest, AKilledSaveLosesNoCommittedVersion) {
         }
 
         // The purge of the next opening, so the file stays small from round to round.
-        ASSERT_TRUE(store.begin().ok());
-        LoanRecord record;
-        store.rewind();
-        ASSERT_TRUE(store.readNext(record).ok());
         bool purged = false;
-        while (store.readNext(record).ok()) {
-            if (record.deleted() != 0) {
-                ASSERT_TRUE(store.deleteCurrent().ok());
-                purged = true;
-            }
-        }
-        ASSERT_TRUE(store.commit().ok());
+        const StoreStatus purge = purgeSuperseded(store, false, &purged);
+        ASSERT_TRUE(purge.ok()) << purge.describe();
         ASSERT_TRUE(store.close().ok());
         // A journal whose transaction never reached the file is harmless and goes with the
         // next commit that writes.
@@ -323,24 +321,22 @@ std::uintmax_t databaseSize(const std::filesystem::path& path) {
 // The child: the purge, then the end of the process (which the kill may come before).
 [[noreturn]] void purge(const std::filesystem::path& path) {
     RecordStore store;
-    if (!store.open(path).ok() || !store.begin().ok()) {
+    if (!store.open(path).ok()) {
         ::_exit(20);
     }
-    LoanRecord record;
-    if (!store.readNext(record).ok()) { // the header
-        ::_exit(20);
-    }
-    while (store.readNext(record).ok()) {
-        if (record.deleted() != 0 && !store.deleteCurrent().ok()) {
-            ::_exit(21);
-        }
-    }
-    ::_exit(store.commit().ok() ? 0 : 22);
+    ::_exit(purgeSuperseded(store, false).ok() ? 0 : 21);
+}
+
+HomeValue homeValueOfVersion(int loan, int version) {
+    HomeValue homeValue;
+    homeValue.setUnits(30'000'000 + loan * 1'000 + version);
+    return homeValue;
 }
 
 // Loan after loan saved three times, as the program saves: mark the stored version, add the
-// new one; version 3 of each loan is the live one.
-void saveEachLoanThreeTimes(const std::filesystem::path& path) {
+// new one; version 3 of each loan is the live one. With `homeValues` every version is saved
+// with a home value of its own.
+void saveEachLoanThreeTimes(const std::filesystem::path& path, bool homeValues) {
     RecordStore store;
     ASSERT_TRUE(store.open(path).ok());
     ASSERT_TRUE(store.begin().ok());
@@ -350,20 +346,41 @@ void saveEachLoanThreeTimes(const std::filesystem::path& path) {
                 continue;
             }
             const int loan = loanNumber(stored.record);
-            LoanRecord marked = stored.record;
-            ASSERT_TRUE(store.read(stored.position, marked).ok());
-            marked.setDeleted(1);
-            ASSERT_TRUE(store.rewrite(marked).ok());
-            ASSERT_TRUE(store.add(loanVersion(loan, version)).status.ok());
+            const HomeValue homeValue = homeValueOfVersion(loan, version);
+            ASSERT_TRUE(saveOver(store, stored.position, loanVersion(loan, version),
+                                 homeValues ? &homeValue : nullptr)
+                            .status.ok());
         }
     }
     ASSERT_TRUE(store.commit().ok());
     ASSERT_TRUE(store.close().ok());
 }
 
+// After a purge, whole or killed: each loan's live version is 3 and stands once, and the
+// superseded versions are all there or all gone; `superseded` is how many are there.
+void expectLiveVersionsAndSupersededAllOrNone(const std::vector<testing::StoredRecord>& records,
+                                              int loans, int& superseded) {
+    std::vector<int> liveVersion(static_cast<std::size_t>(loans) + 1, -1);
+    superseded = 0;
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        const LoanRecord& record = records[i].record;
+        const int loan = loanNumber(record);
+        if (record.deleted() != 0) {
+            ++superseded;
+        } else {
+            EXPECT_EQ(liveVersion[static_cast<std::size_t>(loan)], -1) << "loan " << loan;
+            liveVersion[static_cast<std::size_t>(loan)] = record.isbn();
+        }
+    }
+    for (int loan = 1; loan <= loans; ++loan) {
+        EXPECT_EQ(liveVersion[static_cast<std::size_t>(loan)], 3) << "loan " << loan;
+    }
+    ASSERT_TRUE(superseded == 0 || superseded == 3 * loans) << superseded;
+}
+
 TEST_F(StoreCrashTest, AKilledPurgeLosesNothing) {
     const auto original = makePortfolio("original.tvq", kPurgeLoans);
-    saveEachLoanThreeTimes(original);
+    ASSERT_NO_FATAL_FAILURE(saveEachLoanThreeTimes(original, false));
     const auto bytes = testing::fileBytes(original);
     const auto path = file("purge.tvq");
     std::mt19937 random(2025);
@@ -394,47 +411,19 @@ TEST_F(StoreCrashTest, AKilledPurgeLosesNothing) {
             << "the purge failed with " << WEXITSTATUS(status);
 
         RecordStore store;
-        const StoreStatus opened = store.open(path);
-        ASSERT_TRUE(opened.ok()) << opened.describe();
-        const auto records = allRecords(store);
-        ASSERT_FALSE(records.empty());
-        EXPECT_EQ(records[0].record.bytes(), headerRecord().bytes());
-        std::vector<int> liveVersion(kPurgeLoans + 1, -1);
+        std::vector<testing::StoredRecord> records;
+        ASSERT_NO_FATAL_FAILURE(openWholeRecords(store, path, kPurgeLoans, records));
         int superseded = 0;
-        for (std::size_t i = 1; i < records.size(); ++i) {
-            const LoanRecord& record = records[i].record;
-            const int loan = loanNumber(record);
-            ASSERT_TRUE(loan >= 1 && loan <= kPurgeLoans) << record.title();
-            const bool marked = record.deleted() != 0;
-            ASSERT_EQ(record.bytes(), loanVersion(loan, record.isbn(), marked).bytes())
-                << "loan " << loan << " version " << record.isbn();
-            if (marked) {
-                ++superseded;
-            } else {
-                EXPECT_EQ(liveVersion[static_cast<std::size_t>(loan)], -1) << "loan " << loan;
-                liveVersion[static_cast<std::size_t>(loan)] = record.isbn();
-            }
-        }
-        for (int loan = 1; loan <= kPurgeLoans; ++loan) {
-            EXPECT_EQ(liveVersion[static_cast<std::size_t>(loan)], 3) << "loan " << loan;
-        }
-        ASSERT_TRUE(superseded == 0 || superseded == 3 * kPurgeLoans) << superseded;
+        ASSERT_NO_FATAL_FAILURE(
+            expectLiveVersionsAndSupersededAllOrNone(records, kPurgeLoans, superseded));
         (superseded == 0 ? purged : rolledBack) += 1;
         if (kill > 0 && superseded == 0 && std::filesystem::file_size(path) > uninterruptedSize) {
             ++notCompacted;
         }
 
         // The next opening's purge, whatever this one got to.
-        ASSERT_TRUE(store.begin().ok());
-        LoanRecord record;
-        store.rewind();
-        ASSERT_TRUE(store.readNext(record).ok());
-        while (store.readNext(record).ok()) {
-            if (record.deleted() != 0) {
-                ASSERT_TRUE(store.deleteCurrent().ok());
-            }
-        }
-        ASSERT_TRUE(store.commit().ok());
+        const StoreStatus purge = purgeSuperseded(store, false);
+        ASSERT_TRUE(purge.ok()) << purge.describe();
         ASSERT_TRUE(store.close().ok());
         const std::uintmax_t size = databaseSize(path);
         const std::uintmax_t fileSize = std::filesystem::file_size(path);
@@ -598,6 +587,32 @@ void install(int killBefore) {
 
 } // namespace killing_vfs
 
+// Runs `child` in a process of its own, killed before its change `killBefore` (0: none; the
+// child then reports on the descriptor it is given and ends by itself): `report` is what it
+// reported when it ran to its end.
+template <typename Report, typename Child>
+void runKilledChild(int killBefore, const Child& child, Report& report) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(fds[0]);
+        child(fds[1]);
+    }
+    ::close(fds[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    const ssize_t reported = killBefore == 0 ? ::read(fds[0], &report, sizeof report) : 0;
+    ::close(fds[0]);
+    if (killBefore == 0) {
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << howItEnded(status);
+        ASSERT_EQ(reported, static_cast<ssize_t>(sizeof report));
+    } else {
+        ASSERT_TRUE(killedByTheTest(status)) << howItEnded(status);
+    }
+}
+
 constexpr std::int64_t kFirstHomeValue = 45'000'000;
 
 // The upgrading save: in a transaction as the program saves (mark the stored version of loan 1,
@@ -608,33 +623,28 @@ constexpr std::int64_t kFirstHomeValue = 45'000'000;
     RecordStore store;
     HomeValue homeValue;
     homeValue.setUnits(kFirstHomeValue);
-    LoanRecord record;
     if (!store.open(path).ok()) {
         ::_exit(30);
     }
-    if (asSave) {
-        if (!store.begin().ok() || !store.read(2, record).ok()) {
-            ::_exit(31);
-        }
-        record.setDeleted(1);
-        if (!store.rewrite(record).ok()) {
-            ::_exit(32);
-        }
+    if (asSave && !store.begin().ok()) {
+        ::_exit(31);
     }
-    if (!store.add(loanVersion(1, 1), homeValue).status.ok()) {
-        ::_exit(33);
+    const AddResult added = asSave ? saveOver(store, 2, loanVersion(1, 1), &homeValue)
+                                   : store.add(loanVersion(1, 1), homeValue);
+    if (!added.status.ok()) {
+        ::_exit(32);
     }
     if (asSave && !store.commit().ok()) {
-        ::_exit(34);
+        ::_exit(33);
     }
     if (!store.close().ok()) {
-        ::_exit(35);
+        ::_exit(34);
     }
     const int made = killing_vfs::changesMade;
     if (killBefore > made) {
         ::raise(SIGKILL); // the kill after the last change
     }
-    ::_exit(::write(reports, &made, sizeof made) == static_cast<ssize_t>(sizeof made) ? 0 : 36);
+    ::_exit(::write(reports, &made, sizeof made) == static_cast<ssize_t>(sizeof made) ? 0 : 35);
 }
 
 std::int64_t formatVersionOf(const std::filesystem::path& path) {
@@ -674,26 +684,12 @@ TEST_F(StoreCrashTest, AKilledUpgradeLosesNothing) {
             SCOPED_TRACE(killBefore);
             testing::writeFileBytes(path, bytes);
             std::filesystem::remove(journal);
-            int fds[2];
-            ASSERT_EQ(::pipe(fds), 0);
-            const pid_t pid = ::fork();
-            ASSERT_GE(pid, 0);
-            if (pid == 0) {
-                ::close(fds[0]);
-                upgrade(path, asSave, killBefore, fds[1]);
-            }
-            ::close(fds[1]);
-            int status = 0;
-            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            ASSERT_NO_FATAL_FAILURE(runKilledChild(
+                killBefore, [&](int reports) { upgrade(path, asSave, killBefore, reports); },
+                changes));
             if (killBefore == 0) {
-                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << howItEnded(status);
-                ASSERT_EQ(::read(fds[0], &changes, sizeof changes),
-                          static_cast<ssize_t>(sizeof changes));
                 ASSERT_GT(changes, 0);
-            } else {
-                ASSERT_TRUE(killedByTheTest(status)) << howItEnded(status);
             }
-            ::close(fds[0]);
 
             recovered += readerFindsACommitToUndo(path) ? 1 : 0;
             RecordStore store;
@@ -744,67 +740,35 @@ TEST_F(StoreCrashTest, AKilledUpgradeLosesNothing) {
 constexpr int kHomeValueLoans = 40;
 constexpr int kHomeValuePurgeKills = 40;
 
-HomeValue homeValueOfVersion(int loan, int version) {
-    HomeValue homeValue;
-    homeValue.setUnits(30'000'000 + loan * 1'000 + version);
-    return homeValue;
-}
+struct PurgeChanges {
+    int made = 0;
+    int firstWriteToTheDatabase = 0; // where the commit starts to change the portfolio
+};
 
 // The program's purge at opening, then the end of the process; reports its changes.
 [[noreturn]] void purgeHomeValues(const std::filesystem::path& path, int killBefore, int reports) {
     killing_vfs::install(killBefore);
     {
         RecordStore store;
-        if (!store.open(path).ok() || !store.begin().ok()) {
+        if (!store.open(path).ok()) {
             ::_exit(40);
         }
-        LoanRecord record;
-        if (!store.readNext(record).ok()) { // the header
-            ::_exit(40);
-        }
-        while (store.readNext(record).ok()) {
-            if (record.deleted() != 0 && !store.deleteCurrent().ok()) {
-                ::_exit(41);
-            }
-        }
-        if (!store.deleteStrayHomeValues().ok() || !store.commit().ok()) {
-            ::_exit(42);
+        if (!purgeSuperseded(store, true).ok()) {
+            ::_exit(41);
         }
     }
-    const int made[2] = {killing_vfs::changesMade, killing_vfs::firstWriteToTheDatabase};
-    if (killBefore > made[0]) {
+    const PurgeChanges made{killing_vfs::changesMade, killing_vfs::firstWriteToTheDatabase};
+    if (killBefore > made.made) {
         ::raise(SIGKILL);
     }
-    ::_exit(::write(reports, made, sizeof made) == static_cast<ssize_t>(sizeof made) ? 0 : 43);
+    ::_exit(::write(reports, &made, sizeof made) == static_cast<ssize_t>(sizeof made) ? 0 : 43);
 }
 
-struct PurgeChanges {
-    int made = 0;
-    int firstWriteToTheDatabase = 0; // where the commit starts to change the portfolio
-};
-
-// Runs the purge in a child killed before change `killBefore` (0: none); its changes when it
-// ran to its end.
-PurgeChanges purgeInAChild(const std::filesystem::path& path, int killBefore) {
-    int fds[2];
-    EXPECT_EQ(::pipe(fds), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        purgeHomeValues(path, killBefore, fds[1]);
-    }
-    ::close(fds[1]);
-    int status = 0;
-    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
-    int changes[2] = {0, 0};
-    if (killBefore == 0) {
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << howItEnded(status);
-        EXPECT_EQ(::read(fds[0], changes, sizeof changes), static_cast<ssize_t>(sizeof changes));
-    } else {
-        EXPECT_TRUE(killedByTheTest(status)) << howItEnded(status);
-    }
-    ::close(fds[0]);
-    return {changes[0], changes[1]};
+// Runs the purge in a child killed before change `killBefore` (0: none); `changes` are its
+// changes when it ran to its end.
+void purgeInAChild(const std::filesystem::path& path, int killBefore, PurgeChanges& changes) {
+    runKilledChild(
+        killBefore, [&](int reports) { purgeHomeValues(path, killBefore, reports); }, changes);
 }
 
 std::int64_t homeValueRowCount(const std::filesystem::path& path) {
@@ -816,34 +780,15 @@ std::int64_t homeValueRowCount(const std::filesystem::path& path) {
 
 TEST_F(StoreCrashTest, AKilledPurgeOfHomeValuesLosesNothing) {
     const auto original = makePortfolio("original.tvq", kHomeValueLoans);
-    {
-        // Each loan saved three times with a home value of its version: every version keeps
-        // its own, version 3 is live.
-        RecordStore store;
-        ASSERT_TRUE(store.open(original).ok());
-        ASSERT_TRUE(store.begin().ok());
-        for (int version = 1; version <= 3; ++version) {
-            for (const auto& stored : allRecords(store)) {
-                if (stored.position == 1 || stored.record.deleted() != 0) {
-                    continue;
-                }
-                const int loan = loanNumber(stored.record);
-                LoanRecord marked = stored.record;
-                ASSERT_TRUE(store.read(stored.position, marked).ok());
-                marked.setDeleted(1);
-                ASSERT_TRUE(store.rewrite(marked).ok());
-                ASSERT_TRUE(store.add(loanVersion(loan, version), homeValueOfVersion(loan, version))
-                                .status.ok());
-            }
-        }
-        ASSERT_TRUE(store.commit().ok());
-    }
+    // Every version keeps a home value of its own.
+    ASSERT_NO_FATAL_FAILURE(saveEachLoanThreeTimes(original, true));
     const auto bytes = testing::fileBytes(original);
     const auto path = file("purge.tvq");
     const auto journal = std::filesystem::path(path.string() + "-journal");
 
     testing::writeFileBytes(path, bytes);
-    const PurgeChanges uninterrupted = purgeInAChild(path, 0);
+    PurgeChanges uninterrupted;
+    ASSERT_NO_FATAL_FAILURE(purgeInAChild(path, 0, uninterrupted));
     const int changes = uninterrupted.made;
     ASSERT_GT(uninterrupted.firstWriteToTheDatabase, 0);
     const std::uintmax_t uninterruptedSize = databaseSize(path);
@@ -864,25 +809,21 @@ TEST_F(StoreCrashTest, AKilledPurgeOfHomeValuesLosesNothing) {
         SCOPED_TRACE(killBefore);
         testing::writeFileBytes(path, bytes);
         std::filesystem::remove(journal);
-        (void)purgeInAChild(path, killBefore);
+        PurgeChanges killed;
+        ASSERT_NO_FATAL_FAILURE(purgeInAChild(path, killBefore, killed));
         recovered += readerFindsACommitToUndo(path) ? 1 : 0;
 
         RecordStore store;
-        const StoreStatus opened = store.open(path);
-        ASSERT_TRUE(opened.ok()) << opened.describe();
-        const auto records = allRecords(store);
-        ASSERT_FALSE(records.empty());
-        EXPECT_EQ(records[0].record.bytes(), headerRecord().bytes());
-        std::vector<int> liveVersion(kHomeValueLoans + 1, -1);
+        std::vector<testing::StoredRecord> records;
+        ASSERT_NO_FATAL_FAILURE(openWholeRecords(store, path, kHomeValueLoans, records));
         int superseded = 0;
+        ASSERT_NO_FATAL_FAILURE(
+            expectLiveVersionsAndSupersededAllOrNone(records, kHomeValueLoans, superseded));
+        (superseded == 0 ? purged : rolledBack) += 1;
         int withHomeValue = 0;
         for (std::size_t i = 1; i < records.size(); ++i) {
             const LoanRecord& record = records[i].record;
             const int loan = loanNumber(record);
-            ASSERT_TRUE(loan >= 1 && loan <= kHomeValueLoans) << record.title();
-            const bool marked = record.deleted() != 0;
-            ASSERT_EQ(record.bytes(), loanVersion(loan, record.isbn(), marked).bytes())
-                << "loan " << loan << " version " << record.isbn();
             HomeValue homeValue;
             ASSERT_TRUE(store.readHomeValue(records[i].position, homeValue).ok());
             // Version 0 came before the first home value.
@@ -890,31 +831,11 @@ TEST_F(StoreCrashTest, AKilledPurgeOfHomeValuesLosesNothing) {
                       record.isbn() == 0 ? 0 : homeValueOfVersion(loan, record.isbn()).units())
                 << "loan " << loan << " version " << record.isbn();
             withHomeValue += record.isbn() == 0 ? 0 : 1;
-            if (marked) {
-                ++superseded;
-            } else {
-                EXPECT_EQ(liveVersion[static_cast<std::size_t>(loan)], -1) << "loan " << loan;
-                liveVersion[static_cast<std::size_t>(loan)] = record.isbn();
-            }
         }
-        for (int loan = 1; loan <= kHomeValueLoans; ++loan) {
-            EXPECT_EQ(liveVersion[static_cast<std::size_t>(loan)], 3) << "loan " << loan;
-        }
-        ASSERT_TRUE(superseded == 0 || superseded == 3 * kHomeValueLoans) << superseded;
-        (superseded == 0 ? purged : rolledBack) += 1;
 
         // The next opening's purge, whatever this one got to.
-        ASSERT_TRUE(store.begin().ok());
-        LoanRecord record;
-        store.rewind();
-        ASSERT_TRUE(store.readNext(record).ok());
-        while (store.readNext(record).ok()) {
-            if (record.deleted() != 0) {
-                ASSERT_TRUE(store.deleteCurrent().ok());
-            }
-        }
-        ASSERT_TRUE(store.deleteStrayHomeValues().ok());
-        ASSERT_TRUE(store.commit().ok());
+        const StoreStatus purge = purgeSuperseded(store, true);
+        ASSERT_TRUE(purge.ok()) << purge.describe();
         ASSERT_TRUE(store.close().ok());
         // No home value without its record, before the next purge or after it.
         EXPECT_EQ(homeValueRowCount(path), kHomeValueLoans);

@@ -1,7 +1,9 @@
 // Shared pieces of the store tests: a temporary folder per test, loan records whose every
-// byte follows from (loan, version), and raw file access for checking what is on disk.
+// byte follows from (loan, version), the program's save and purge, and raw file access for
+// checking what is on disk.
 #pragma once
 
+#include "core/home_value.hpp"
 #include "core/loan_record.hpp"
 #include "fixtures/temporary_folder.hpp"
 #include "store/record_store.hpp"
@@ -100,6 +102,54 @@ protected:
 private:
     TemporaryFolder folder_{"quillon-store"};
 };
+
+// The save the program makes, inside the transaction the caller opened: the version stored at
+// `stored` marked superseded, then `next` added, with `homeValue` when there is one. It stops at
+// the first step that fails.
+inline AddResult saveOver(RecordStore& store, RecordPosition stored, const LoanRecord& next,
+                          const HomeValue* homeValue = nullptr) {
+    LoanRecord record;
+    if (const StoreStatus read = store.read(stored, record); !read.ok()) {
+        return {read};
+    }
+    record.setDeleted(1);
+    if (const StoreStatus rewritten = store.rewrite(record); !rewritten.ok()) {
+        return {rewritten};
+    }
+    return homeValue != nullptr ? store.add(next, *homeValue) : store.add(next);
+}
+
+// The purge the program makes when it opens a file, in one transaction: the superseded versions
+// deleted and, with `strayHomeValues`, the home values left without their record. It stops at
+// the first step that fails; `deletedAny` tells whether it deleted a record.
+inline StoreStatus purgeSuperseded(RecordStore& store, bool strayHomeValues,
+                                   bool* deletedAny = nullptr) {
+    if (const StoreStatus begun = store.begin(); !begun.ok()) {
+        return begun;
+    }
+    store.rewind();
+    LoanRecord record;
+    if (const StoreStatus header = store.readNext(record); !header.ok()) {
+        return header;
+    }
+    while (store.readNext(record).ok()) {
+        if (record.deleted() == 0) {
+            continue;
+        }
+        if (const StoreStatus deleted = store.deleteCurrent(); !deleted.ok()) {
+            return deleted;
+        }
+        if (deletedAny != nullptr) {
+            *deletedAny = true;
+        }
+    }
+    if (strayHomeValues) {
+        if (const StoreStatus strays = store.deleteStrayHomeValues(); !strays.ok()) {
+            return strays;
+        }
+    }
+    return store.commit();
+}
 
 // Every record in physical order with its position.
 struct StoredRecord {
