@@ -146,15 +146,21 @@ TEST(CalcJson, NumbersReadBackExactly) {
     EXPECT_EQ(roundTripNumber(187500.0), "187500");
 }
 
-TEST(CalcJson, ATermOfZeroHasEmptyArraysAndNoDate) {
-    LoanOptions options = plainLoan();
-    options.term = "0";
+// What calc prints for the loan of `options`, read back as JSON.
+void calcJsonOf(const LoanOptions& options, nlohmann::json& json) {
     auto mov = std::make_unique<LoanRecord>();
     auto work = std::make_unique<WorkingStorage>();
     ASSERT_FALSE(fillLoan(options, *mov, *work));
-    ASSERT_TRUE(calculate(*mov, *work, FixedClock(LocalDateTime{2024, 6, 15})).ok());
-    const auto json = nlohmann::json::parse(
-        calcJson(*mov, *work, loanTotals(*mov, *work, FixedClock(LocalDateTime{2024, 6, 15}))));
+    const FixedClock clock(LocalDateTime{2024, 6, 15});
+    ASSERT_TRUE(calculate(*mov, *work, clock).ok());
+    json = nlohmann::json::parse(calcJson(*mov, *work, loanTotals(*mov, *work, clock)));
+}
+
+TEST(CalcJson, ATermOfZeroHasEmptyArraysAndNoDate) {
+    LoanOptions options = plainLoan();
+    options.term = "0";
+    nlohmann::json json;
+    ASSERT_NO_FATAL_FAILURE(calcJsonOf(options, json));
     EXPECT_EQ(json["payment"], "0.00");
     EXPECT_EQ(json["remainingPrincipal"], "0.000");
     EXPECT_EQ(json["payoffDateNumber"], 0);
@@ -166,12 +172,8 @@ TEST(CalcJson, ATermOfZeroHasEmptyArraysAndNoDate) {
 TEST(CalcJson, TextsAreQuotedAsJson) {
     LoanOptions options = plainLoan();
     options.cycle = "Bi-Weekly: 1/2 monthly payment";
-    auto mov = std::make_unique<LoanRecord>();
-    auto work = std::make_unique<WorkingStorage>();
-    ASSERT_FALSE(fillLoan(options, *mov, *work));
-    ASSERT_TRUE(calculate(*mov, *work, FixedClock(LocalDateTime{2024, 6, 15})).ok());
-    const auto json = nlohmann::json::parse(
-        calcJson(*mov, *work, loanTotals(*mov, *work, FixedClock(LocalDateTime{2024, 6, 15}))));
+    nlohmann::json json;
+    ASSERT_NO_FATAL_FAILURE(calcJsonOf(options, json));
     EXPECT_EQ(json["payCycle"], "Bi-Weekly: 1/2 monthly payment");
     EXPECT_EQ(json["biweek"], 1);
     EXPECT_EQ(json["bimonth"], 0);
