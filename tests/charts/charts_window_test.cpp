@@ -38,17 +38,14 @@ using quillon::testing::WindowHooks;
 
 namespace {
 
-const LoanEntry kGolden{.amount = "187500",
-                        .rate = "6.375",
-                        .term = 30,
-                        .first = testing::day(2001, 3, 15),
-                        .title = "House"};
-
-LoanEntry withExtra(LoanEntry loan, const std::string& cycle, const std::string& extra) {
-    loan.cycle = cycle;
-    loan.extra = extra;
+// The golden tables' loan, named as a user names it.
+LoanEntry house() {
+    LoanEntry loan = testing::goldenLoan();
+    loan.title = "House";
     return loan;
 }
+
+const LoanEntry kGolden = house();
 
 // Answers the save dialog with a fixed path.
 SaveFileChooser answering(const QString& path, QString* proposed = nullptr) {
@@ -107,7 +104,7 @@ private slots:
         RecordingMessageBox messages;
         PdfFileTarget printer("unused.pdf");
         const SampleLoan s =
-            testing::shownLoan(withExtra(kGolden, cycle.toStdString(), extra.toStdString()));
+            testing::shownLoan(testing::onCycle(kGolden, cycle.toStdString(), extra.toStdString()));
         const LoanChartSeries series = loanChartSeries(s.mov, *s.work, testing::fixedToday());
         QVERIFY(series.outcome.ok());
         ChartsWindow window(series, ChartsWindowSettings{messages, printer}, nullptr);
@@ -181,7 +178,7 @@ private slots:
         QCOMPARE(window.view(1)->chart()->axes(Qt::Horizontal).front()->titleText(),
                  QStringLiteral("Loan year"));
 
-        const SampleLoan weekly = testing::shownLoan(withExtra(kGolden, "Weekly", "0"));
+        const SampleLoan weekly = testing::shownLoan(testing::onCycle(kGolden, "Weekly", "0"));
         ChartsWindow numbered(loanChartSeries(weekly.mov, *weekly.work, testing::fixedToday()),
                               ChartsWindowSettings{messages, printer}, nullptr);
         QCOMPARE(numbered.view(0)->chart()->axes(Qt::Horizontal).front()->titleText(),
@@ -192,7 +189,7 @@ private slots:
         ReportFolder folder;
         RecordingMessageBox messages;
         PdfFileTarget printer("unused.pdf");
-        const SampleLoan s = testing::shownLoan(withExtra(kGolden, "Weekly", "40"));
+        const SampleLoan s = testing::shownLoan(testing::onCycle(kGolden, "Weekly", "40"));
         const LoanChartSeries series = loanChartSeries(s.mov, *s.work, testing::fixedToday());
         ChartsWindow window(series, ChartsWindowSettings{messages, printer}, nullptr);
         window.show();
@@ -350,7 +347,7 @@ private slots:
         RecordingMessageBox messages;
         PdfFileTarget printer("unused.pdf");
         SampleLoan s;
-        testing::fill(s.mov, withExtra(LoanEntry{.term = 31}, "Weekly", "0"));
+        testing::fill(s.mov, testing::onCycle(LoanEntry{.term = 31}, "Weekly", "0"));
         bool opened = false;
         WindowHooks hooks;
         hooks.onShow(QStringLiteral("CHARTSWINDOW"), [&opened](QWidget& window) {

@@ -27,7 +27,7 @@ std::string golden(const char* name) {
     return bytes.str();
 }
 
-const LoanEntry kLoan{.amount = "187500", .rate = "6.375", .term = 30, .first = day(2001, 3, 15)};
+const LoanEntry kLoan = testing::goldenLoan();
 
 std::string tableBytes(const LoanEntry& loan, bool yearly) {
     testing::SampleLoan shown = testing::acceptedLoan(loan);

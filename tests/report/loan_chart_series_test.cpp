@@ -20,6 +20,7 @@ using testing::acceptedLoan;
 using testing::day;
 using testing::dec;
 using testing::LoanEntry;
+using testing::onCycle;
 using testing::SampleLoan;
 
 // The whitespace-separated fields of a golden table's rows, commas dropped.
@@ -43,13 +44,7 @@ std::vector<std::vector<std::string>> goldenRows(const char* name) {
     return rows;
 }
 
-const LoanEntry kGolden{.amount = "187500", .rate = "6.375", .term = 30, .first = day(2001, 3, 15)};
-
-LoanEntry with(LoanEntry loan, const std::string& cycle, const std::string& extra = "0") {
-    loan.cycle = cycle;
-    loan.extra = extra;
-    return loan;
-}
+const LoanEntry kGolden = testing::goldenLoan();
 
 TEST(LoanChartSeries, BalanceAndBarsAreTheGoldenTables) {
     struct Case {
@@ -59,7 +54,7 @@ TEST(LoanChartSeries, BalanceAndBarsAreTheGoldenTables) {
     };
     for (const Case& c : {Case{"monthly_by_date.txt", "monthly_yearly.txt", kGolden},
                           Case{"half_biweekly_by_number.txt", nullptr,
-                               with(kGolden, "Bi-Weekly: 1/2 monthly payment")}}) {
+                               onCycle(kGolden, "Bi-Weekly: 1/2 monthly payment")}}) {
         SCOPED_TRACE(c.table);
         const SampleLoan s = acceptedLoan(c.loan);
         const LoanChartSeries series = loanChartSeries(s.mov, *s.work, testing::fixedToday());
@@ -89,15 +84,15 @@ TEST(LoanChartSeries, BalanceAndBarsAreTheGoldenTables) {
 TEST(LoanChartSeries, AreTheScheduleAndThePlainScheduleForEveryPayCycle) {
     const LoanEntry cases[] = {
         kGolden,
-        with(kGolden, "Monthly", "250"),
-        with(kGolden, "Weekly"),
-        with(kGolden, "Weekly", "40"),
-        with(kGolden, "Bi-Weekly", "25"),
-        with(kGolden, "Bi-Weekly: 1/2 monthly payment", "100"),
-        with(kGolden, "Bi-Monthly"),
-        with(kGolden, "Bi-Monthly: 1/2 monthly payment", "60"),
-        with(kGolden, "Bi-Annual"),
-        with(kGolden, "Annually", "1000"),
+        onCycle(kGolden, "Monthly", "250"),
+        onCycle(kGolden, "Weekly"),
+        onCycle(kGolden, "Weekly", "40"),
+        onCycle(kGolden, "Bi-Weekly", "25"),
+        onCycle(kGolden, "Bi-Weekly: 1/2 monthly payment", "100"),
+        onCycle(kGolden, "Bi-Monthly"),
+        onCycle(kGolden, "Bi-Monthly: 1/2 monthly payment", "60"),
+        onCycle(kGolden, "Bi-Annual"),
+        onCycle(kGolden, "Annually", "1000"),
         LoanEntry{.amount = "1000", .rate = "0", .term = 2, .first = 0},
     };
     for (const LoanEntry& loan : cases) {
@@ -148,8 +143,8 @@ TEST(LoanChartSeries, AreTheScheduleAndThePlainScheduleForEveryPayCycle) {
 
 // The plain line of a loan with extra payments is the balance of the same loan without them.
 TEST(LoanChartSeries, PlainLineIsTheLoanWithoutItsExtraPayment) {
-    const SampleLoan extra = acceptedLoan(with(kGolden, "Weekly", "40"));
-    const SampleLoan plain = acceptedLoan(with(kGolden, "Weekly"));
+    const SampleLoan extra = acceptedLoan(onCycle(kGolden, "Weekly", "40"));
+    const SampleLoan plain = acceptedLoan(onCycle(kGolden, "Weekly"));
     const LoanChartSeries withExtra =
         loanChartSeries(extra.mov, *extra.work, testing::fixedToday());
     const LoanChartSeries without = loanChartSeries(plain.mov, *plain.work, testing::fixedToday());
@@ -179,7 +174,7 @@ TEST(LoanChartSeries, StartOneMonthBeforeTheFirstPayment) {
 TEST(LoanChartSeries, ARefusedLoanHasItsReasonAndNoSeries) {
     // 31 years of weekly payments need 1612 periods: refused when shown, and again here.
     SampleLoan s;
-    testing::fill(s.mov, with(LoanEntry{.term = 31}, "Weekly"));
+    testing::fill(s.mov, onCycle(LoanEntry{.term = 31}, "Weekly"));
     const LoanChartSeries series = loanChartSeries(s.mov, *s.work, testing::fixedToday());
     EXPECT_FALSE(series.outcome.ok());
     EXPECT_NE(series.outcome.reason().find("1560"), std::string::npos) << series.outcome.reason();
@@ -187,7 +182,7 @@ TEST(LoanChartSeries, ARefusedLoanHasItsReasonAndNoSeries) {
 }
 
 TEST(LoanChartSeries, ChangeNothingOfTheLoanShown) {
-    const SampleLoan s = acceptedLoan(with(kGolden, "Monthly", "100"));
+    const SampleLoan s = acceptedLoan(onCycle(kGolden, "Monthly", "100"));
     const LoanRecord before = s.mov;
     const auto workBefore = std::make_unique<WorkingStorage>(*s.work);
     (void)loanChartSeries(s.mov, *s.work, testing::fixedToday());

@@ -17,6 +17,7 @@ using testing::acceptedLoan;
 using testing::day;
 using testing::dec;
 using testing::LoanEntry;
+using testing::onCycle;
 using testing::SampleLoan;
 
 // The table's text for the loan (on copies), split into the whitespace-separated fields of
@@ -52,25 +53,19 @@ TableText tableOf(const SampleLoan& loan, bool yearly) {
     return text;
 }
 
-const LoanEntry kGolden{.amount = "187500", .rate = "6.375", .term = 30, .first = day(2001, 3, 15)};
-
-LoanEntry with(LoanEntry loan, const std::string& cycle, const std::string& extra = "0") {
-    loan.cycle = cycle;
-    loan.extra = extra;
-    return loan;
-}
+const LoanEntry kGolden = testing::goldenLoan();
 
 const LoanEntry kCases[] = {
     kGolden,
-    with(kGolden, "Bi-Weekly: 1/2 monthly payment"),
-    with(kGolden, "Bi-Weekly: 1/2 monthly payment", "100"),
-    with(kGolden, "Bi-Monthly: 1/2 monthly payment"),
-    with(kGolden, "Weekly"),
-    with(kGolden, "Bi-Weekly", "25"),
-    with(kGolden, "Bi-Monthly"),
-    with(kGolden, "Bi-Annual"),
-    with(kGolden, "Annually", "1000"),
-    with(kGolden, "Monthly", "250"),
+    onCycle(kGolden, "Bi-Weekly: 1/2 monthly payment"),
+    onCycle(kGolden, "Bi-Weekly: 1/2 monthly payment", "100"),
+    onCycle(kGolden, "Bi-Monthly: 1/2 monthly payment"),
+    onCycle(kGolden, "Weekly"),
+    onCycle(kGolden, "Bi-Weekly", "25"),
+    onCycle(kGolden, "Bi-Monthly"),
+    onCycle(kGolden, "Bi-Annual"),
+    onCycle(kGolden, "Annually", "1000"),
+    onCycle(kGolden, "Monthly", "250"),
     LoanEntry{.amount = "1000", .rate = "0", .term = 2},
     LoanEntry{.amount = "50000", .rate = "9", .term = 0},
 };
@@ -95,7 +90,7 @@ TEST(LoanTotals, AreTheFiguresOfTheAmortizationTable) {
 }
 
 TEST(LoanTotals, ChangeNothingOfTheLoanShown) {
-    const SampleLoan s = acceptedLoan(with(kGolden, "Monthly", "100"));
+    const SampleLoan s = acceptedLoan(onCycle(kGolden, "Monthly", "100"));
     const LoanRecord before = s.mov;
     const auto workBefore = std::make_unique<WorkingStorage>(*s.work);
     (void)loanTotals(s.mov, *s.work, testing::fixedToday());
@@ -109,7 +104,7 @@ TEST(LoanTotals, SavingsAreTheDifferenceFromTheSameLoanWithoutExtras) {
     for (const LoanEntry& loan : kCases) {
         SCOPED_TRACE(loan.cycle + " extra " + loan.extra);
         const SampleLoan s = acceptedLoan(loan);
-        const SampleLoan without = acceptedLoan(with(loan, loan.cycle, "0"));
+        const SampleLoan without = acceptedLoan(onCycle(loan, loan.cycle, "0"));
         const LoanTotals totals = loanTotals(s.mov, *s.work, testing::fixedToday());
         const LoanTotals reference = loanTotals(without.mov, *without.work, testing::fixedToday());
         ASSERT_TRUE(totals.outcome.ok());
@@ -146,7 +141,7 @@ TEST(LoanTotals, ALumpSumAndAnExtraPaymentSaveWhatAHandReplayGives) {
     EXPECT_EQ(lumpTotals.interestSaved.value(), dec("296.83"));
     EXPECT_EQ(lumpTotals.paymentsSaved, 4);
 
-    const SampleLoan extra = acceptedLoan(with(loan, "Monthly", "100"));
+    const SampleLoan extra = acceptedLoan(onCycle(loan, "Monthly", "100"));
     const LoanTotals extraTotals = loanTotals(extra.mov, *extra.work, testing::fixedToday());
     EXPECT_EQ(extraTotals.schedule.payment.value(), dec("988.49"));
     EXPECT_EQ(extraTotals.schedule.totalInterest.value(), dec("596.37"));
@@ -166,7 +161,7 @@ TEST(LoanTotals, MonthlyOutlayIsAYearsPaymentsOverTwelvePlusTheMonthlyEscrow) {
          {Case{"Monthly", "1494.76"}, Case{"Weekly", "1492.36"},
           Case{"Bi-Weekly: 1/2 monthly payment", "1592.24"}, Case{"Bi-Annual", "1510.40"}}) {
         SCOPED_TRACE(c.cycle);
-        LoanEntry loan = with(kGolden, c.cycle);
+        LoanEntry loan = onCycle(kGolden, c.cycle);
         loan.pmi = "80";
         loan.taxes = "2400";
         loan.insurance = "45";
