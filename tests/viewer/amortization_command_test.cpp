@@ -99,8 +99,8 @@ private slots:
         }
         ReportFolder folder;
         const Clock& clock = fixedToday();
-        SampleLoan loan = shownLoan({.amount = "150000", .term = 30, .cycle = "Monthly"}, clock);
-        loan.mov.setTitle("Our house");
+        SampleLoan loan = shownLoan(
+            {.amount = "150000", .term = 30, .cycle = "Monthly", .title = "Our house"}, clock);
         const QString pdf = QString::fromStdString((folder.folder() / "printed.pdf").string());
         CommandRun command;
         command.printer = PdfFileTarget(pdf);
