@@ -110,6 +110,10 @@ inline const std::filesystem::path& livePortfolio(int loans) {
     return written.back().second;
 }
 
+// The page check reads through the memory mapping that the store's opening sets up.
+inline const std::string kMapAsTheStoreDoes =
+    "PRAGMA mmap_size = " + std::to_string(RecordStore::kOpeningMapBytes);
+
 // Reads the file's bytes in 128 KiB blocks, as cat does; returns how many there were.
 inline std::int64_t readBytes(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -278,6 +278,8 @@ struct RecordStore::Impl {
     RecordPosition highestIssued = 0;
     // True only while compactFreePages commits.
     bool compacting = false;
+    // True while the opening's reads go through a memory mapping.
+    bool mapped = false;
 
     StoreStatus status(int rc) const { return fromSqlite(db.get(), rc); }
 
@@ -308,6 +310,31 @@ struct RecordStore::Impl {
     void compactAfterOwnCommit() {
         if (sqlite3_get_autocommit(db.get()) != 0) {
             compactFreePages();
+        }
+    }
+
+    // The opening's check and first pass read the file through a mapping: no system call per
+    // page. Only on a local disk, where a read fails only with the machine; a mapped read that
+    // fails raises SIGBUS, as does one past the end of a file that a program ignoring the locks
+    // has cut short meanwhile. SQLite maps no more than the file's size at the start of each
+    // read and remaps after another connection's commit, so our own writers and the sqlite3
+    // tool are safe; only that foreign truncation during the opening is left, and there the
+    // file is lost to the user anyway.
+    void mapForOpening() {
+        if (file.isOnLocalDisk() &&
+            db.exec(("PRAGMA mmap_size = " + std::to_string(kOpeningMapBytes)).c_str()) ==
+                SQLITE_OK) {
+            mapped = true;
+        }
+    }
+
+    // The rest of the session reads with system calls, whose failures are errors to report.
+    // From here SQLite fetches no page through the mapping; a page that a scan still stepping
+    // in a transaction holds stays in use until the scan moves past it.
+    void endMapping() {
+        if (mapped) {
+            db.exec("PRAGMA mmap_size = 0");
+            mapped = false;
         }
     }
 
@@ -567,6 +594,7 @@ StoreStatus RecordStore::openFile(const std::filesystem::path& path, bool writab
         return fail(fromSqlite(nullptr, rc));
     }
     harden(s.db);
+    s.mapForOpening();
     status = checkPortfolio(s.db, s.file);
     if (!status.ok()) {
         return fail(status);
@@ -597,6 +625,7 @@ StoreStatus RecordStore::openFile(const std::filesystem::path& path, bool writab
 StoreStatus RecordStore::close() {
     Impl& s = *impl_;
     s.scanning = false;
+    s.mapped = false;
     s.scan.finalize();
     s.selectAt.finalize();
     s.insert.finalize();
@@ -626,6 +655,7 @@ StoreStatus RecordStore::copyTo(const std::filesystem::path& target) {
         return finish({});
     }
     impl_->endScan();
+    impl_->endMapping();
     sqlite3* source = impl_->db.get();
     return finish(writeByReplacing(
         target, true, [source](const std::filesystem::path& temporary) -> StoreStatus {
@@ -667,11 +697,13 @@ StoreStatus RecordStore::readNext(LoanRecord& record) {
     const int rc = s.scan.step();
     if (rc == SQLITE_DONE) {
         s.endScan();
+        s.endMapping();
         s.current = 0;
         return finish({StoreError::EndOfFile});
     }
     if (rc != SQLITE_ROW) {
         s.endScan();
+        s.endMapping();
         return finish(s.status(rc));
     }
     const RecordPosition position = s.scan.columnInteger(0);
@@ -679,6 +711,7 @@ StoreStatus RecordStore::readNext(LoanRecord& record) {
     // and a scan that took it would never end.
     if (position <= s.cursor) {
         s.endScan();
+        s.endMapping();
         s.current = 0;
         return finish({StoreError::Damaged});
     }
@@ -691,6 +724,9 @@ StoreStatus RecordStore::readNext(LoanRecord& record) {
     if (!status.ok() || (!s.writable && ++s.scannedInBatch == kScanBatch)) {
         s.endScan();
     }
+    if (!status.ok()) {
+        s.endMapping();
+    }
     return finish(status);
 }
 
@@ -700,6 +736,7 @@ StoreStatus RecordStore::read(RecordPosition position, LoanRecord& record) {
     }
     Impl& s = *impl_;
     s.endScan();
+    s.endMapping();
     sqlite::ResetOnExit reset(s.selectAt);
     s.selectAt.bindInteger(1, position);
     const int rc = s.selectAt.step();
@@ -756,6 +793,7 @@ AddResult RecordStore::add(const LoanRecord& record, const HomeValue& homeValue)
     }
     Impl& s = *impl_;
     s.endScan();
+    s.endMapping();
     std::int64_t version = 0;
     int rc = s.formatVersion(version);
     RecordPosition position = 0;
@@ -793,6 +831,7 @@ StoreStatus RecordStore::rewrite(const LoanRecord& record) {
         return finish({StoreError::NoCurrentRecord});
     }
     s.endScan();
+    s.endMapping();
     sqlite::ResetOnExit reset(s.update);
     s.update.bindInteger(1, s.current);
     bindRecord(s.update, record);
@@ -866,6 +905,7 @@ StoreStatus RecordStore::deleteStrayHomeValues() {
     if (!inTransaction()) {
         s.endScan();
     }
+    s.endMapping();
     rc = s.db.exec("DELETE FROM homevalues WHERE position NOT IN (SELECT position FROM records)");
     if (rc != SQLITE_OK) {
         return finish(s.status(rc));
@@ -894,6 +934,7 @@ StoreStatus RecordStore::commit() {
         return finish({StoreError::NoTransaction});
     }
     impl_->endScan();
+    impl_->endMapping();
     const StoreStatus committed = impl_->status(impl_->db.exec("COMMIT"));
     if (committed.ok()) {
         impl_->compactFreePages();
@@ -909,6 +950,7 @@ StoreStatus RecordStore::rollback() {
         return finish({});
     }
     impl_->endScan();
+    impl_->endMapping();
     return finish(impl_->status(impl_->db.exec("ROLLBACK")));
 }
 

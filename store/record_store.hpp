@@ -45,6 +45,13 @@ public:
     // and the check of the file's change counter once per run instead of once per record.
     static constexpr int kScanBatch = 256;
 
+    // How much of a file on a local disk SQLite reads through a memory mapping while the store
+    // opens: the page check and the first pass over the records then cost no system call per
+    // page. The mapping ends with that pass (see open), because a mapped read that fails, or
+    // that meets a file cut short by a program ignoring the locks, ends the process instead of
+    // returning an error.
+    static constexpr std::int64_t kOpeningMapBytes = std::int64_t{1} << 30;
+
     RecordStore();
     ~RecordStore();
     RecordStore(const RecordStore&) = delete;
@@ -64,9 +71,12 @@ public:
                                 const std::filesystem::path& target);
 
     // Opens for reading and writing and takes the write lock. A store already open stays
-    // open on its file and the result is AlreadyOpen.
+    // open on its file and the result is AlreadyOpen. On a local disk the opening's reads go
+    // through a memory mapping up to the end of the first pass over the records: the readNext
+    // that reaches the end or fails, or any operation other than readNext, deleteCurrent,
+    // readHomeValue, begin and rewind.
     StoreStatus open(const std::filesystem::path& path);
-    // Opens for reading only: takes no lock and writes nothing.
+    // Opens for reading only: takes no lock and writes nothing. Reads as open does.
     StoreStatus openReadOnly(const std::filesystem::path& path);
     // Closes the file, rolling back a transaction still open. Closing a closed store is fine.
     StoreStatus close();

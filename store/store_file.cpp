@@ -5,8 +5,10 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace quillon {
@@ -97,6 +99,22 @@ bool StoreFile::isSameFile(const std::filesystem::path& path) const {
     struct stat info {};
     return fd_ >= 0 && ::stat(path.c_str(), &info) == 0 && info.st_dev == device_ &&
            info.st_ino == inode_;
+}
+
+bool StoreFile::isOnLocalDisk() const {
+    struct statfs info {};
+    if (fd_ < 0 || ::fstatfs(fd_, &info) != 0) {
+        return false;
+    }
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case EXT4_SUPER_MAGIC: // also ext2 and ext3
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
 }
 
 StoreStatus

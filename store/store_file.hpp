@@ -39,6 +39,10 @@ public:
 
     // Whether `path` names this very file (same device and inode).
     bool isSameFile(const std::filesystem::path& path) const;
+    // Whether the file lies on a file system of a fixed local disk or in memory (ext2-4, XFS,
+    // Btrfs, tmpfs), where a read fails only with the machine. Network shares, FUSE and the
+    // file systems of sticks, cards and discs (FAT, exFAT, NTFS, ISO 9660, UDF) are not.
+    bool isOnLocalDisk() const;
 
 private:
     int fd_ = -1;
