@@ -50,7 +50,7 @@ public:
     // page. The mapping ends with that pass (see open), because a mapped read that fails, or
     // that meets a file cut short by a program ignoring the locks, ends the process instead of
     // returning an error.
-    static constexpr std::int64_t kOpeningMapBytes = std::int64_t{1} << 30;
+    static constexpr std::int64_t kOpeningMapBytes = std::int64_t{256} << 20;
 
     RecordStore();
     ~RecordStore();
