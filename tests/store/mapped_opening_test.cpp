@@ -4,7 +4,6 @@
 // lives on.
 #include "store/store_fixture.hpp"
 
-#include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,81 +17,61 @@ namespace {
 constexpr int kLoans = 120;
 static_assert(kLoans + 1 < RecordStore::kScanBatch);
 
-struct Portfolio {
-    std::filesystem::path path;
-    std::vector<RecordPosition> positions; // the loans', in physical order
+class MappedOpening : public StoreTest {
+protected:
+    void SetUp() override { path_ = makePortfolio("cut.tvq", kLoans); }
+
+    // A pass over the file: every record, in order and intact.
+    std::vector<StoredRecord> readEveryRecord(RecordStore& store) {
+        std::vector<StoredRecord> records = allRecords(store);
+        EXPECT_EQ(records.size(), kLoans + 1u);
+        for (std::size_t loan = 1; loan < records.size(); ++loan) {
+            EXPECT_EQ(records[loan].record.bytes(), loanVersion(static_cast<int>(loan), 0).bytes())
+                << loan;
+        }
+        return records;
+    }
+
+    // Another program cuts the file to a quarter in place, as `truncate` does, locks or not.
+    void cutShort() {
+        const auto size = static_cast<off_t>(std::filesystem::file_size(path_));
+        ASSERT_EQ(::truncate(path_.c_str(), size / 4), 0);
+    }
+
+    std::filesystem::path path_;
 };
 
-Portfolio writePortfolio(const std::filesystem::path& folder) {
-    Portfolio portfolio{folder / "cut.tvq", {}};
+TEST_F(MappedOpening, AFileCutShortDuringALaterReadOnlyScanIsAnError) {
     RecordStore store;
-    EXPECT_TRUE(RecordStore::create(portfolio.path, RecordStore::CreateMode::KeepExisting).ok());
-    EXPECT_TRUE(store.open(portfolio.path).ok());
-    EXPECT_TRUE(store.begin().ok());
-    EXPECT_TRUE(store.add(headerRecord()).status.ok());
-    for (int loan = 1; loan <= kLoans; ++loan) {
-        portfolio.positions.push_back(store.add(loanVersion(loan, 0)).position);
-    }
-    EXPECT_TRUE(store.commit().ok());
-    EXPECT_TRUE(store.close().ok());
-    return portfolio;
-}
-
-// Another program cuts the file to a quarter in place, as `truncate` does, locks or not.
-void cutShort(const std::filesystem::path& path) {
-    const auto size = static_cast<off_t>(std::filesystem::file_size(path));
-    ASSERT_EQ(::truncate(path.c_str(), size / 4), 0);
-}
-
-// The opening's first pass, every record in order and intact.
-void readFirstPass(RecordStore& store, const Portfolio& portfolio) {
-    LoanRecord record;
-    ASSERT_TRUE(store.readNext(record).ok()); // the header
-    for (int loan = 1; loan <= kLoans; ++loan) {
-        ASSERT_TRUE(store.readNext(record).ok()) << loan;
-        EXPECT_EQ(store.currentPosition(), portfolio.positions[static_cast<std::size_t>(loan - 1)]);
-        EXPECT_EQ(record.bytes(), loanVersion(loan, 0).bytes()) << loan;
-    }
-    EXPECT_EQ(store.readNext(record).error, StoreError::EndOfFile);
-}
-
-TEST(MappedOpening, AFileCutShortDuringALaterReadOnlyScanIsAnError) {
-    TemporaryFolder folder;
-    const Portfolio portfolio = writePortfolio(folder.path());
-    RecordStore store;
-    ASSERT_TRUE(store.openReadOnly(portfolio.path).ok());
-    readFirstPass(store, portfolio);
+    ASSERT_TRUE(store.openReadOnly(path_).ok());
+    readEveryRecord(store);
 
     // The second scan's read is under way when the file is cut: its later records are gone.
     store.rewind();
     LoanRecord record;
     ASSERT_TRUE(store.readNext(record).ok());
-    cutShort(portfolio.path);
+    cutShort();
     StoreStatus status;
     int read = 0;
     while ((status = store.readNext(record)).ok()) {
         ++read;
     }
     EXPECT_LT(read, kLoans);
-    EXPECT_NE(status.error, StoreError::EndOfFile);
     EXPECT_EQ(status.error, StoreError::Damaged);
 }
 
-TEST(MappedOpening, AFileCutShortInsideALaterTransactionIsAnError) {
-    TemporaryFolder folder;
-    const Portfolio portfolio = writePortfolio(folder.path());
+TEST_F(MappedOpening, AFileCutShortInsideALaterTransactionIsAnError) {
     RecordStore store;
-    ASSERT_TRUE(store.open(portfolio.path).ok());
-    ASSERT_TRUE(store.begin().ok()); // the opening's purge, which here finds nothing to delete
-    readFirstPass(store, portfolio);
-    ASSERT_TRUE(store.commit().ok());
+    ASSERT_TRUE(store.open(path_).ok());
+    ASSERT_TRUE(purgeSuperseded(store, false).ok()); // nothing to delete: the first pass alone
+    const std::vector<StoredRecord> records = readEveryRecord(store);
 
     // A save reads the stored version of the last loan, whose pages are cut off meanwhile.
     ASSERT_TRUE(store.begin().ok());
     LoanRecord record;
-    ASSERT_TRUE(store.read(portfolio.positions.front(), record).ok());
-    cutShort(portfolio.path);
-    const StoreStatus status = store.read(portfolio.positions.back(), record);
+    ASSERT_TRUE(store.read(records[1].position, record).ok());
+    cutShort();
+    const StoreStatus status = store.read(records.back().position, record);
     EXPECT_FALSE(status.ok());
     EXPECT_NE(status.error, StoreError::RecordNotFound);
 }
