@@ -61,10 +61,16 @@ TEST_F(MappedOpening, AFileCutShortDuringALaterReadOnlyScanIsAnError) {
 }
 
 TEST_F(MappedOpening, AFileCutShortInsideALaterTransactionIsAnError) {
+    // Read by a store of its own, so that none of the records is in the cache of the next one.
+    std::vector<StoredRecord> records;
+    {
+        RecordStore reader;
+        ASSERT_TRUE(reader.openReadOnly(path_).ok());
+        records = readEveryRecord(reader);
+    }
     RecordStore store;
     ASSERT_TRUE(store.open(path_).ok());
     ASSERT_TRUE(purgeSuperseded(store, false).ok()); // nothing to delete: the first pass alone
-    const std::vector<StoredRecord> records = readEveryRecord(store);
 
     // A save reads the stored version of the last loan, whose pages are cut off meanwhile.
     ASSERT_TRUE(store.begin().ok());
