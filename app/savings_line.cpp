@@ -6,18 +6,11 @@
 namespace quillon {
 namespace {
 
-// An amount as the window's results show it, without their padding.
-std::string amount(const Decimal& value) {
-    std::string text = formatDecimal(value, "n15.2");
-    const std::size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first);
-}
-
 std::string interestPart(const Decimal& saved) {
     if (saved.isNegative()) {
-        return "Extra payments cost " + amount(-saved) + " more interest";
+        return "Extra payments cost " + amountInText(-saved) + " more interest";
     }
-    return "Extra payments save " + amount(saved) + " interest";
+    return "Extra payments save " + amountInText(saved) + " interest";
 }
 
 std::string timePart(std::int32_t paymentsSaved, int periodsPerYear) {

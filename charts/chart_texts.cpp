@@ -7,7 +7,7 @@ namespace quillon {
 
 QString amountText(const Decimal& amount) {
     // The picture shows the magnitude; the sign is put back in front.
-    const QString grouped = QString::fromStdString(formatDecimal(amount, "n15.2")).trimmed();
+    const QString grouped = QString::fromStdString(amountInText(amount));
     return amount.isNegative() ? QStringLiteral("-") + grouped : grouped;
 }
 

@@ -507,6 +507,12 @@ std::string formatDecimal(const Decimal& value, std::string_view picture) {
     return {};
 }
 
+std::string amountInText(const Decimal& value) {
+    std::string text = formatDecimal(value, "n15.2");
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+}
+
 std::string formatInteger(std::int64_t value, std::string_view picture) {
     const auto pic = readPicture(picture);
     if (!pic) {

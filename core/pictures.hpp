@@ -40,6 +40,10 @@ std::string formatUnits(std::int64_t units, int places, std::string_view picture
 // A REAL is first rounded to 15 significant digits and taken as that decimal, then formatted.
 std::string formatReal(double value, std::string_view picture);
 
+// A two-place amount as a sentence or a label shows it: the results' picture (grouped, its
+// magnitude) without the column's padding. The wording round it says which way it goes.
+std::string amountInText(const Decimal& value);
+
 // A numeric picture read and expanded into its template once, for a column that formats many
 // values: each append gives exactly the text the matching format function gives for the same
 // picture, written straight onto the end of a line.

@@ -17,8 +17,7 @@ std::string trimmedLeft(std::string text) {
 }
 
 std::string amount(const Decimal& value, TableStyle style) {
-    return style == TableStyle::data ? value.toFixed(2)
-                                     : trimmedLeft(formatDecimal(value, "n15.2"));
+    return style == TableStyle::data ? value.toFixed(2) : amountInText(value);
 }
 
 std::string dateText(DateNumber date, TableStyle style) {

@@ -85,13 +85,6 @@ std::string cancellationPart(const PmiEnd& pmi) {
     return "; can be cancelled from " + periodText(pmi.cancellation, "");
 }
 
-// An amount as the window's results show it, without their padding.
-std::string amount(const Decimal& value) {
-    std::string text = formatDecimal(value, "n15.2");
-    const std::size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first);
-}
-
 } // namespace
 
 std::optional<std::string> invalidHomeValue(const HomeValue& homeValue) {
@@ -182,7 +175,7 @@ std::string pmiSavedLine(const PmiEnd& pmi) {
         pmi.automaticEnd.reached && pmi.pmiPeriods == pmi.automaticEnd.period;
     const std::string from =
         pmi.cancellation.period == 0 ? "the start" : periodText(pmi.cancellation, "");
-    return "Cancelling PMI from " + from + " saves " + amount(pmi.pmiSaved.value()) +
+    return "Cancelling PMI from " + from + " saves " + amountInText(pmi.pmiSaved.value()) +
            ": its payments from then " +
            (byAutomaticEnd ? "to the automatic end" : "to the loan's last payment");
 }

@@ -155,8 +155,7 @@ QString wrappedToWidth(const QString& text, const QFontMetrics& metrics, int wid
 std::string pmiEndLines(const LoanRecord& mov, const PmiEnd& pmi) {
     std::string lines = pmiEndLine(mov, pmi);
     if (!lines.empty() && pmi.totalPmi.units() > 0) {
-        const std::string total = formatDecimal(pmi.totalPmi.value(), "n15.2");
-        lines += "\nPMI over the loan: " + total.substr(total.find_first_not_of(' '));
+        lines += "\nPMI over the loan: " + amountInText(pmi.totalPmi.value());
     }
     return lines;
 }
