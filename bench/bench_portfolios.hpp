@@ -12,12 +12,14 @@
 #include "core/pay_cycle.hpp"
 #include "core/working_storage.hpp"
 #include "store/record_store.hpp"
+#include "store/sqlite_handle.hpp"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <sqlite3.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -110,9 +112,16 @@ inline const std::filesystem::path& livePortfolio(int loans) {
     return written.back().second;
 }
 
-// The page check reads through the memory mapping that the store's opening sets up.
-inline const std::string kMapAsTheStoreDoes =
-    "PRAGMA mmap_size = " + std::to_string(RecordStore::kOpeningMapBytes);
+// The page check reads through the memory mapping that the store's opening sets up for a file
+// that fits it (the benchmarks' folders are on a local disk).
+inline void mapAsTheStoreDoes(sqlite::Connection& db, const std::filesystem::path& path) {
+    if (static_cast<std::int64_t>(std::filesystem::file_size(path)) <=
+        RecordStore::kOpeningMapBytes) {
+        const std::string map =
+            "PRAGMA mmap_size = " + std::to_string(RecordStore::kOpeningMapBytes);
+        check(db.exec(map.c_str()) == SQLITE_OK);
+    }
+}
 
 // Reads the file's bytes in 128 KiB blocks, as cat does; returns how many there were.
 inline std::int64_t readBytes(const std::filesystem::path& path) {

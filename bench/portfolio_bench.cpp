@@ -40,7 +40,7 @@ void BM_PageCheck(benchmark::State& state) {
     for (auto _ : state) {
         sqlite::Connection db;
         check(db.open(path.string(), SQLITE_OPEN_READONLY) == SQLITE_OK);
-        check(db.exec(kMapAsTheStoreDoes.c_str()) == SQLITE_OK);
+        mapAsTheStoreDoes(db, path);
         sqlite::Statement pages;
         check(pages.prepare(db, "PRAGMA quick_check(1)") == SQLITE_OK);
         check(pages.step() == SQLITE_ROW && pages.columnText(0) == "ok");

@@ -197,7 +197,7 @@ void BM_PageCheckAtOpening(benchmark::State& state) {
     const auto& path = unpurgedPortfolio(static_cast<int>(state.range(0)));
     quillon::sqlite::Connection db;
     check(db.open(path.string(), SQLITE_OPEN_READONLY) == SQLITE_OK);
-    check(db.exec(quillon::bench::kMapAsTheStoreDoes.c_str()) == SQLITE_OK);
+    quillon::bench::mapAsTheStoreDoes(db, path);
     for (auto _ : state) {
         quillon::sqlite::Statement pages;
         check(pages.prepare(db, "PRAGMA quick_check(1)") == SQLITE_OK);

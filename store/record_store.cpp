@@ -320,8 +320,13 @@ struct RecordStore::Impl {
     // read and remaps after another connection's commit, so our own writers and the sqlite3
     // tool are safe; only that foreign truncation during the opening is left, and there the
     // file is lost to the user anyway.
+    //
+    // A file larger than the mapping is read with system calls all through: mapped, its first
+    // kOpeningMapBytes would stay resident until the pass ends (a 100,000-loan portfolio held
+    // 250 MiB more at its peak) for a sixth off its listing.
     void mapForOpening() {
-        if (file.isOnLocalDisk() &&
+        std::int64_t bytes = 0;
+        if (file.isOnLocalDisk() && file.size(bytes).ok() && bytes <= kOpeningMapBytes &&
             db.exec(("PRAGMA mmap_size = " + std::to_string(kOpeningMapBytes)).c_str()) ==
                 SQLITE_OK) {
             mapped = true;

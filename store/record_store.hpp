@@ -45,9 +45,9 @@ public:
     // and the check of the file's change counter once per run instead of once per record.
     static constexpr int kScanBatch = 256;
 
-    // How much of a file on a local disk SQLite reads through a memory mapping while the store
-    // opens: the page check and the first pass over the records then cost no system call per
-    // page. The mapping ends with that pass (see open), because a mapped read that fails, or
+    // The largest file on a local disk that SQLite reads through a memory mapping while the
+    // store opens: the page check and the first pass over the records then cost no system call
+    // per page. The mapping ends with that pass (see open), because a mapped read that fails, or
     // that meets a file cut short by a program ignoring the locks, ends the process instead of
     // returning an error.
     static constexpr std::int64_t kOpeningMapBytes = std::int64_t{256} << 20;
