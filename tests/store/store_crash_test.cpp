@@ -1,14 +1,14 @@
 // A program killed at any moment while it saves loans loses no committed save and leaves no
 // half-written record. A child process saves in a loop the way the program does (mark the
-// stored version, add the new one, commit) and tells the parent after each commit. The parent
-// kills it after a random number of those reports and a random part of a commit cycle, and
+// stored version, add the new one, commit) and tells the parent after each commit. It dies
+// just before a change to a file drawn at random from its first few saves', and the parent
 // checks the file after each kill. QUILLON_CRASH_KILLS sets the number of kills. The save that
 // upgrades a file to version 2 is killed at every one of its changes to a file in turn.
 #include "store/record_schema.hpp"
 #include "store/sqlite_handle.hpp"
 #include "store_fixture.hpp"
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <poll.h>
@@ -17,7 +17,6 @@
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace quillon {
@@ -46,411 +45,9 @@ int killsAskedFor() {
     return *end == '\0' && kills > 0 && kills <= 1'000'000 ? static_cast<int>(kills) : 0;
 }
 
-struct CommitReport {
-    std::int32_t loan;
-    std::int32_t version;
-};
-
-int loanNumber(const LoanRecord& record) {
-    return std::stoi(record.title().substr(5));
-}
-
-// The child: saves loan after loan until it is killed. Exits with a code only on failure.
-[[noreturn]] void saveUntilKilled(const std::filesystem::path& path, int reports) {
-    RecordStore store;
-    if (!store.open(path).ok()) {
-        ::_exit(10);
-    }
-    std::vector<RecordPosition> live(kLoans + 1, 0);
-    std::vector<int> version(kLoans + 1, 0);
-    for (const auto& stored : allRecords(store)) {
-        if (stored.position > 1 && stored.record.deleted() == 0) {
-            const int loan = loanNumber(stored.record);
-            live[static_cast<std::size_t>(loan)] = stored.position;
-            version[static_cast<std::size_t>(loan)] = stored.record.isbn();
-        }
-    }
-    for (std::size_t i = 0;; ++i) {
-        const std::size_t loan = 1 + i % kLoans;
-        if (!store.begin().ok()) {
-            ::_exit(11);
-        }
-        const AddResult added =
-            saveOver(store, live[loan], loanVersion(static_cast<int>(loan), version[loan] + 1));
-        if (!added.status.ok()) {
-            ::_exit(12);
-        }
-        if (!store.commit().ok()) {
-            ::_exit(13);
-        }
-        live[loan] = added.position;
-        ++version[loan];
-        const CommitReport report{static_cast<std::int32_t>(loan), version[loan]};
-        if (::write(reports, &report, sizeof report) != static_cast<ssize_t>(sizeof report)) {
-            ::_exit(14);
-        }
-    }
-}
-
-// The saving child, killed when this goes if the test has not killed it.
-class SavingChild {
-public:
-    explicit SavingChild(const std::filesystem::path& path) {
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            throw std::runtime_error("no pipe for the child's reports");
-        }
-        pid_ = ::fork();
-        if (pid_ < 0) {
-            throw std::runtime_error("cannot start the saving child");
-        }
-        if (pid_ == 0) {
-            ::close(fds[0]);
-            saveUntilKilled(path, fds[1]);
-        }
-        ::close(fds[1]);
-        reports_ = fds[0];
-    }
-    ~SavingChild() {
-        if (pid_ > 0) {
-            kill();
-        }
-        ::close(reports_);
-    }
-    SavingChild(const SavingChild&) = delete;
-    SavingChild& operator=(const SavingChild&) = delete;
-
-    // Waits for the next commit's report; false when the child ended or went silent.
-    bool awaitReport(CommitReport& report) {
-        pollfd ready{reports_, POLLIN, 0};
-        return ::poll(&ready, 1, kSilenceMs) == 1 &&
-               ::read(reports_, &report, sizeof report) == static_cast<ssize_t>(sizeof report);
-    }
-
-    // The wait status of the killed child. Its reports not yet read stay readable.
-    int kill() {
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return status;
-    }
-
-    // A report the child sent before it died; false once all are read.
-    bool remainingReport(CommitReport& report) {
-        return ::read(reports_, &report, sizeof report) == static_cast<ssize_t>(sizeof report);
-    }
-
-private:
-    pid_t pid_ = -1;
-    int reports_ = -1;
-};
-
-bool killedByTheTest(int status) {
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
-
-std::string howItEnded(int status) {
-    if (WIFEXITED(status)) {
-        return "it failed by itself with " + std::to_string(WEXITSTATUS(status));
-    }
-    if (!killedByTheTest(status)) {
-        return "it died of signal " + std::to_string(WTERMSIG(status));
-    }
-    return "it was still running";
-}
-
-// The bytes of a file, and whether it is there at all.
-struct FileState {
-    explicit FileState(const std::filesystem::path& path)
-        : exists(std::filesystem::exists(path)), bytes(testing::fileBytes(path)) {}
-    bool operator==(const FileState&) const = default;
-
-    bool exists;
-    std::vector<std::uint8_t> bytes;
-};
-
-// Opens the file read-only after a kill, as another program may: that changes nothing, not even
-// to undo a cut-off commit. True when the file holds a commit to undo.
-bool readerFindsACommitToUndo(const std::filesystem::path& path) {
-    const std::filesystem::path journal(path.string() + "-journal");
-    const FileState fileBefore(path);
-    const FileState journalBefore(journal);
-    RecordStore reader;
-    const StoreStatus read = reader.openReadOnly(path);
-    const bool toUndo = read.error == StoreError::NeedsRecovery;
-    EXPECT_TRUE(read.ok() || toUndo) << read.describe();
-    EXPECT_TRUE(reader.close().ok());
-    EXPECT_TRUE(FileState(path) == fileBefore);
-    EXPECT_TRUE(FileState(journal) == journalBefore);
-    return toUndo;
-}
-
-// Opens the file after a kill as the program does and reads all its records into `records`.
-// Every one must be whole: the header as created, each loan of 1 .. `loans` byte for byte one
-// of the versions written, marked superseded or not.
-void openWholeRecords(RecordStore& store, const std::filesystem::path& path, int loans,
-                      std::vector<testing::StoredRecord>& records) {
-    const StoreStatus opened = store.open(path);
-    ASSERT_TRUE(opened.ok()) << opened.describe();
-    records = allRecords(store);
-    ASSERT_FALSE(records.empty());
-    EXPECT_EQ(records[0].record.bytes(), headerRecord().bytes());
-    for (std::size_t i = 1; i < records.size(); ++i) {
-        const LoanRecord& record = records[i].record;
-        const int loan = loanNumber(record);
-        ASSERT_TRUE(loan >= 1 && loan <= loans) << record.title();
-        // Every byte as written: no record is half old, half new.
-        ASSERT_EQ(record.bytes(), loanVersion(loan, record.isbn(), record.deleted() != 0).bytes())
-            << "loan " << loan << " version " << record.isbn();
-    }
-}
-
-using StoreCrashTest = testing::StoreTest;
-
-TEST_F(StoreCrashTest, AKilledSaveLosesNoCommittedVersion) {
-    const int kills = killsAskedFor();
-    ASSERT_GT(kills, 0) << "QUILLON_CRASH_KILLS is not a number of kills: "
-                        << std::getenv("QUILLON_CRASH_KILLS");
-    const auto path = makePortfolio("crash.tvq", kLoans);
-    const auto journal = std::filesystem::path(path.string() + "-journal");
-    std::vector<int> committed(kLoans + 1, 0); // last version each loan is known to have
-    std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<int> reportsBeforeAKill(0, kMostReportsBeforeAKill);
-    std::uniform_real_distribution<double> partOfACycle(0.0, 1.0);
-    // How long a commit cycle takes here and now, from the reports seen so far: the kill
-    // comes a random part of a cycle after the last report waited for, wherever on the
-    // cycle's way the child is, however busy the machine is.
-    std::chrono::duration<double> cycle = std::chrono::milliseconds(5);
-    int cyclesTimed = 0;
-    int commits = 0;
-    int interrupted = 0;  // kills that left a journal: a transaction was under way
-    int needRecovery = 0; // kills that left the file half written, to be rolled back
-    int unreported = 0;   // commits made just before the kill, before their report
-
-    for (int kill = 0; kill < kills; ++kill) {
-        SCOPED_TRACE(kill);
-        SavingChild child(path);
-        const int reportsAwaited = reportsBeforeAKill(random);
-        auto lastReport = std::chrono::steady_clock::now();
-        CommitReport report{};
-        for (int seen = 0; seen < reportsAwaited; ++seen) {
-            if (!child.awaitReport(report)) {
-                FAIL() << "the child stopped saving after " << seen << " commits; "
-                       << howItEnded(child.kill());
-            }
-            committed[static_cast<std::size_t>(report.loan)] = report.version;
-            ++commits;
-            const auto now = std::chrono::steady_clock::now();
-            if (seen > 0) {
-                ++cyclesTimed;
-                cycle += (now - lastReport - cycle) / cyclesTimed;
-            }
-            lastReport = now;
-        }
-        std::this_thread::sleep_for(cycle * partOfACycle(random));
-        const int status = child.kill();
-        ASSERT_TRUE(killedByTheTest(status)) << howItEnded(status);
-        while (child.remainingReport(report)) {
-            committed[static_cast<std::size_t>(report.loan)] = report.version;
-            ++commits;
-        }
-        interrupted += std::filesystem::exists(journal) ? 1 : 0;
-
-        needRecovery += readerFindsACommitToUndo(path) ? 1 : 0;
-        RecordStore store;
-        std::vector<testing::StoredRecord> records;
-        ASSERT_NO_FATAL_FAILURE(openWholeRecords(store, path, kLoans, records));
-        std::vector<int> liveCount(kLoans + 1, 0);
-        for (std::size_t i = 1; i < records.size(); ++i) {
-            const LoanRecord& record = records[i].record;
-            if (record.deleted() != 0) {
-                continue;
-            }
-            const int loan = loanNumber(record);
-            const auto slot = static_cast<std::size_t>(loan);
-            ++liveCount[slot];
-            // The last reported commit, or the one the kill came right after.
-            if (record.isbn() == committed[slot] + 1) {
-                ++unreported;
-                committed[slot] = record.isbn();
-            }
-            EXPECT_EQ(record.isbn(), committed[slot]) << "loan " << loan;
-        }
-        for (int loan = 1; loan <= kLoans; ++loan) {
-            EXPECT_EQ(liveCount[static_cast<std::size_t>(loan)], 1) << "loan " << loan;
-        }
-
-        // The purge of the next opening, so the file stays small from round to round.
-        bool purged = false;
-        const StoreStatus purge = purgeSuperseded(store, false, &purged);
-        ASSERT_TRUE(purge.ok()) << purge.describe();
-        ASSERT_TRUE(store.close().ok());
-        // A journal whose transaction never reached the file is harmless and goes with the
-        // next commit that writes.
-        if (purged) {
-            EXPECT_FALSE(std::filesystem::exists(journal));
-        }
-    }
-    std::cout << "[ crashes  ] " << kills << " kills, " << commits << " reported commits, "
-              << unreported << " commits before their report, " << interrupted
-              << " kills inside a transaction, " << needRecovery
-              << " of them in the middle of a commit\n";
-    // The kills reached the moments the test is about.
-    EXPECT_GT(interrupted, 0);
-    EXPECT_GT(needRecovery, 0);
-}
-
-// The purge of an opening, killed at random moments: it deletes the superseded versions in one
-// transaction and then gives their pages back in another. Whatever the moment, every live loan
-// is there byte for byte, the superseded versions are all there or all gone, and the next
-// purge leaves the file as small as an uninterrupted one.
-constexpr int kPurgeLoans = 120;
-constexpr int kPurgeKills = 25;
-
-// The size of the database the file holds, from its header (page size x page count). A kill
-// right after SQLite's commit point but before it truncated the file leaves bytes past it.
-std::uintmax_t databaseSize(const std::filesystem::path& path) {
-    const auto bytes = testing::fileBytes(path);
-    const auto at = [&bytes](std::size_t i) { return static_cast<std::uintmax_t>(bytes.at(i)); };
-    const std::uintmax_t pageSize = at(16) << 8 | at(17);
-    const std::uintmax_t pageCount = at(28) << 24 | at(29) << 16 | at(30) << 8 | at(31);
-    return pageSize * pageCount;
-}
-
-// The child: the purge, then the end of the process (which the kill may come before).
-[[noreturn]] void purge(const std::filesystem::path& path) {
-    RecordStore store;
-    if (!store.open(path).ok()) {
-        ::_exit(20);
-    }
-    ::_exit(purgeSuperseded(store, false).ok() ? 0 : 21);
-}
-
-HomeValue homeValueOfVersion(int loan, int version) {
-    HomeValue homeValue;
-    homeValue.setUnits(30'000'000 + loan * 1'000 + version);
-    return homeValue;
-}
-
-// Loan after loan saved three times, as the program saves: mark the stored version, add the
-// new one; version 3 of each loan is the live one. With `homeValues` every version is saved
-// with a home value of its own.
-void saveEachLoanThreeTimes(const std::filesystem::path& path, bool homeValues) {
-    RecordStore store;
-    ASSERT_TRUE(store.open(path).ok());
-    ASSERT_TRUE(store.begin().ok());
-    for (int version = 1; version <= 3; ++version) {
-        for (const auto& stored : allRecords(store)) {
-            if (stored.position == 1 || stored.record.deleted() != 0) {
-                continue;
-            }
-            const int loan = loanNumber(stored.record);
-            const HomeValue homeValue = homeValueOfVersion(loan, version);
-            ASSERT_TRUE(saveOver(store, stored.position, loanVersion(loan, version),
-                                 homeValues ? &homeValue : nullptr)
-                            .status.ok());
-        }
-    }
-    ASSERT_TRUE(store.commit().ok());
-    ASSERT_TRUE(store.close().ok());
-}
-
-// After a purge, whole or killed: each loan's live version is 3 and stands once, and the
-// superseded versions are all there or all gone; `superseded` is how many are there.
-void expectLiveVersionsAndSupersededAllOrNone(const std::vector<testing::StoredRecord>& records,
-                                              int loans, int& superseded) {
-    std::vector<int> liveVersion(static_cast<std::size_t>(loans) + 1, -1);
-    superseded = 0;
-    for (std::size_t i = 1; i < records.size(); ++i) {
-        const LoanRecord& record = records[i].record;
-        const int loan = loanNumber(record);
-        if (record.deleted() != 0) {
-            ++superseded;
-        } else {
-            EXPECT_EQ(liveVersion[static_cast<std::size_t>(loan)], -1) << "loan " << loan;
-            liveVersion[static_cast<std::size_t>(loan)] = record.isbn();
-        }
-    }
-    for (int loan = 1; loan <= loans; ++loan) {
-        EXPECT_EQ(liveVersion[static_cast<std::size_t>(loan)], 3) << "loan " << loan;
-    }
-    ASSERT_TRUE(superseded == 0 || superseded == 3 * loans) << superseded;
-}
-
-TEST_F(StoreCrashTest, AKilledPurgeLosesNothing) {
-    const auto original = makePortfolio("original.tvq", kPurgeLoans);
-    ASSERT_NO_FATAL_FAILURE(saveEachLoanThreeTimes(original, false));
-    const auto bytes = testing::fileBytes(original);
-    const auto path = file("purge.tvq");
-    std::mt19937 random(2025);
-    std::uniform_int_distribution<int> delayMs(0, 60);
-    int rolledBack = 0;
-    int purged = 0;
-    int notCompacted = 0; // killed between the deletions' commit and the compaction's
-    int untruncated = 0;  // killed after a compaction's commit point, before the truncation
-    std::uintmax_t uninterruptedSize = 0;
-    std::vector<std::uintmax_t> sizes;
-
-    for (int kill = 0; kill <= kPurgeKills; ++kill) {
-        SCOPED_TRACE(kill);
-        testing::writeFileBytes(path, bytes);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            purge(path);
-        }
-        // The first round runs to its end: the size an uninterrupted purge leaves.
-        if (kill > 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
-            ::kill(pid, SIGKILL);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) == 0)
-            << "the purge failed with " << WEXITSTATUS(status);
-
-        RecordStore store;
-        std::vector<testing::StoredRecord> records;
-        ASSERT_NO_FATAL_FAILURE(openWholeRecords(store, path, kPurgeLoans, records));
-        int superseded = 0;
-        ASSERT_NO_FATAL_FAILURE(
-            expectLiveVersionsAndSupersededAllOrNone(records, kPurgeLoans, superseded));
-        (superseded == 0 ? purged : rolledBack) += 1;
-        if (kill > 0 && superseded == 0 && std::filesystem::file_size(path) > uninterruptedSize) {
-            ++notCompacted;
-        }
-
-        // The next opening's purge, whatever this one got to.
-        const StoreStatus purge = purgeSuperseded(store, false);
-        ASSERT_TRUE(purge.ok()) << purge.describe();
-        ASSERT_TRUE(store.close().ok());
-        const std::uintmax_t size = databaseSize(path);
-        const std::uintmax_t fileSize = std::filesystem::file_size(path);
-        EXPECT_GE(fileSize, size);
-        untruncated += fileSize > size ? 1 : 0;
-        if (kill == 0) {
-            uninterruptedSize = size;
-            EXPECT_EQ(fileSize, size);
-        } else {
-            sizes.push_back(size);
-        }
-    }
-    std::cout << "[ purges   ] " << kPurgeKills << " kills: " << rolledBack
-              << " purges rolled back, " << purged << " complete, " << notCompacted
-              << " of them before their pages were given back; " << untruncated
-              << " files kept bytes past their database\n";
-    for (const std::uintmax_t size : sizes) {
-        EXPECT_EQ(size, uninterruptedSize);
-    }
-}
-
-// The save that stores a file's first home value, killed before each change it makes to a
-// file in turn: a child process runs SQLite on a file system of its own that forwards to
-// SQLite's and kills the process just before its Nth write, truncation, sync or deletion. After
-// every kill (and one after the last change) the file opens and is either the version-1 file it
-// was, every record byte as before, or version 2 with the saved version and its home value; never a
-// half upgrade.
+// A child process runs SQLite on a file system of its own that forwards to SQLite's and kills
+// the process just before its Nth write, truncation, sync or deletion: the kills land exactly
+// where a test chooses, however busy the machine is.
 namespace killing_vfs {
 
 sqlite3_vfs* real = nullptr;
@@ -587,6 +184,129 @@ void install(int killBefore) {
 
 } // namespace killing_vfs
 
+struct CommitReport {
+    std::int32_t loan;
+    std::int32_t version;
+    std::int32_t changes; // changes to files the child had made when it committed
+};
+
+int loanNumber(const LoanRecord& record) {
+    return std::stoi(record.title().substr(5));
+}
+
+// The child: saves loan after loan until it is killed before its change `killBefore` to a file
+// (0: until the parent kills it). Exits with a code only on failure.
+[[noreturn]] void saveUntilKilled(const std::filesystem::path& path, int reports, int killBefore) {
+    killing_vfs::install(killBefore);
+    RecordStore store;
+    if (!store.open(path).ok()) {
+        ::_exit(10);
+    }
+    std::vector<RecordPosition> live(kLoans + 1, 0);
+    std::vector<int> version(kLoans + 1, 0);
+    for (const auto& stored : allRecords(store)) {
+        if (stored.position > 1 && stored.record.deleted() == 0) {
+            const int loan = loanNumber(stored.record);
+            live[static_cast<std::size_t>(loan)] = stored.position;
+            version[static_cast<std::size_t>(loan)] = stored.record.isbn();
+        }
+    }
+    for (std::size_t i = 0;; ++i) {
+        const std::size_t loan = 1 + i % kLoans;
+        if (!store.begin().ok()) {
+            ::_exit(11);
+        }
+        const AddResult added =
+            saveOver(store, live[loan], loanVersion(static_cast<int>(loan), version[loan] + 1));
+        if (!added.status.ok()) {
+            ::_exit(12);
+        }
+        if (!store.commit().ok()) {
+            ::_exit(13);
+        }
+        live[loan] = added.position;
+        ++version[loan];
+        const CommitReport report{static_cast<std::int32_t>(loan), version[loan],
+                                  killing_vfs::changesMade};
+        if (::write(reports, &report, sizeof report) != static_cast<ssize_t>(sizeof report)) {
+            ::_exit(14);
+        }
+    }
+}
+
+// The saving child, killed when this goes if it is still running.
+class SavingChild {
+public:
+    SavingChild(const std::filesystem::path& path, int killBefore) {
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            throw std::runtime_error("no pipe for the child's reports");
+        }
+        pid_ = ::fork();
+        if (pid_ < 0) {
+            throw std::runtime_error("cannot start the saving child");
+        }
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            saveUntilKilled(path, fds[1], killBefore);
+        }
+        ::close(fds[1]);
+        reports_ = fds[0];
+    }
+    ~SavingChild() {
+        if (pid_ > 0) {
+            kill();
+        }
+        ::close(reports_);
+    }
+    SavingChild(const SavingChild&) = delete;
+    SavingChild& operator=(const SavingChild&) = delete;
+
+    // Waits for the next commit's report; false when the child ended or went silent.
+    bool awaitReport(CommitReport& report) {
+        pollfd ready{reports_, POLLIN, 0};
+        return ::poll(&ready, 1, kSilenceMs) == 1 &&
+               ::read(reports_, &report, sizeof report) == static_cast<ssize_t>(sizeof report);
+    }
+
+    // The wait status of the killed child. Its reports not yet read stay readable.
+    int kill() {
+        ::kill(pid_, SIGKILL);
+        return waitForItsEnd();
+    }
+
+    // The wait status of the child once it has ended: killed at its chosen change, or failed.
+    int waitForItsEnd() {
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return status;
+    }
+
+    // A report the child sent before it died; false once all are read.
+    bool remainingReport(CommitReport& report) {
+        return ::read(reports_, &report, sizeof report) == static_cast<ssize_t>(sizeof report);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int reports_ = -1;
+};
+
+bool killedByTheTest(int status) {
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+std::string howItEnded(int status) {
+    if (WIFEXITED(status)) {
+        return "it failed by itself with " + std::to_string(WEXITSTATUS(status));
+    }
+    if (!killedByTheTest(status)) {
+        return "it died of signal " + std::to_string(WTERMSIG(status));
+    }
+    return "it was still running";
+}
+
 // Runs `child` in a process of its own, killed before its change `killBefore` (0: none; the
 // child then reports on the descriptor it is given and ends by itself): `report` is what it
 // reported when it ran to its end.
@@ -613,6 +333,344 @@ void runKilledChild(int killBefore, const Child& child, Report& report) {
     }
 }
 
+// The bytes of a file, and whether it is there at all.
+struct FileState {
+    explicit FileState(const std::filesystem::path& path)
+        : exists(std::filesystem::exists(path)), bytes(testing::fileBytes(path)) {}
+    bool operator==(const FileState&) const = default;
+
+    bool exists;
+    std::vector<std::uint8_t> bytes;
+};
+
+// Opens the file read-only after a kill, as another program may: that changes nothing, not even
+// to undo a cut-off commit. True when the file holds a commit to undo.
+bool readerFindsACommitToUndo(const std::filesystem::path& path) {
+    const std::filesystem::path journal(path.string() + "-journal");
+    const FileState fileBefore(path);
+    const FileState journalBefore(journal);
+    RecordStore reader;
+    const StoreStatus read = reader.openReadOnly(path);
+    const bool toUndo = read.error == StoreError::NeedsRecovery;
+    EXPECT_TRUE(read.ok() || toUndo) << read.describe();
+    EXPECT_TRUE(reader.close().ok());
+    EXPECT_TRUE(FileState(path) == fileBefore);
+    EXPECT_TRUE(FileState(journal) == journalBefore);
+    return toUndo;
+}
+
+// Opens the file after a kill as the program does and reads all its records into `records`.
+// Every one must be whole: the header as created, each loan of 1 .. `loans` byte for byte one
+// of the versions written, marked superseded or not.
+void openWholeRecords(RecordStore& store, const std::filesystem::path& path, int loans,
+                      std::vector<testing::StoredRecord>& records) {
+    const StoreStatus opened = store.open(path);
+    ASSERT_TRUE(opened.ok()) << opened.describe();
+    records = allRecords(store);
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records[0].record.bytes(), headerRecord().bytes());
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        const LoanRecord& record = records[i].record;
+        const int loan = loanNumber(record);
+        ASSERT_TRUE(loan >= 1 && loan <= loans) << record.title();
+        // Every byte as written: no record is half old, half new.
+        ASSERT_EQ(record.bytes(), loanVersion(loan, record.isbn(), record.deleted() != 0).bytes())
+            << "loan " << loan << " version " << record.isbn();
+    }
+}
+
+using StoreCrashTest = testing::StoreTest;
+
+// How many changes to files one save of the child takes here, from two saves in a row on a
+// portfolio of its own.
+int changesPerSave(const std::filesystem::path& path) {
+    SavingChild child(path, 0);
+    CommitReport first{};
+    CommitReport second{};
+    if (!child.awaitReport(first) || !child.awaitReport(second)) {
+        ADD_FAILURE() << "the child did not save twice; " << howItEnded(child.kill());
+        return 0;
+    }
+    (void)child.kill(); // the measure is taken; the rest of its saving does not matter
+    return second.changes - first.changes;
+}
+
+TEST_F(StoreCrashTest, AKilledSaveLosesNoCommittedVersion) {
+    const int kills = killsAskedFor();
+    ASSERT_GT(kills, 0) << "QUILLON_CRASH_KILLS is not a number of kills: "
+                        << std::getenv("QUILLON_CRASH_KILLS");
+    const int perSave = changesPerSave(makePortfolio("measure.tvq", kLoans));
+    ASSERT_GT(perSave, 0);
+    const auto path = makePortfolio("crash.tvq", kLoans);
+    const auto journal = std::filesystem::path(path.string() + "-journal");
+    std::vector<int> committed(kLoans + 1, 0); // last version each loan is known to have
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    // Any change to a file within the first few saves: the journal's writes and syncs, the
+    // commit's writes to the portfolio, the journal's deletion.
+    std::uniform_int_distribution<int> changeToKillBefore(1,
+                                                          perSave * (kMostReportsBeforeAKill + 1));
+    int commits = 0;
+    int interrupted = 0;  // kills that left a journal: a transaction was under way
+    int needRecovery = 0; // kills that left the file half written, to be rolled back
+    int unreported = 0;   // commits made just before the kill, before their report
+
+    for (int kill = 0; kill < kills; ++kill) {
+        const int killBefore = changeToKillBefore(random);
+        SCOPED_TRACE("kill " + std::to_string(kill) + " before change " +
+                     std::to_string(killBefore));
+        SavingChild child(path, killBefore);
+        const int status = child.waitForItsEnd();
+        ASSERT_TRUE(killedByTheTest(status)) << howItEnded(status);
+        CommitReport report{};
+        while (child.remainingReport(report)) {
+            committed[static_cast<std::size_t>(report.loan)] = report.version;
+            ++commits;
+        }
+        interrupted += std::filesystem::exists(journal) ? 1 : 0;
+
+        needRecovery += readerFindsACommitToUndo(path) ? 1 : 0;
+        RecordStore store;
+        std::vector<testing::StoredRecord> records;
+        ASSERT_NO_FATAL_FAILURE(openWholeRecords(store, path, kLoans, records));
+        std::vector<int> liveCount(kLoans + 1, 0);
+        for (std::size_t i = 1; i < records.size(); ++i) {
+            const LoanRecord& record = records[i].record;
+            if (record.deleted() != 0) {
+                continue;
+            }
+            const int loan = loanNumber(record);
+            const auto slot = static_cast<std::size_t>(loan);
+            ++liveCount[slot];
+            // The last reported commit, or the one the kill came right after.
+            if (record.isbn() == committed[slot] + 1) {
+                ++unreported;
+                committed[slot] = record.isbn();
+            }
+            EXPECT_EQ(record.isbn(), committed[slot]) << "loan " << loan;
+        }
+        for (int loan = 1; loan <= kLoans; ++loan) {
+            EXPECT_EQ(liveCount[static_cast<std::size_t>(loan)], 1) << "loan " << loan;
+        }
+
+        // The purge of the next opening, so the file stays small from round to round.
+        bool purged = false;
+        const StoreStatus purge = purgeSuperseded(store, false, &purged);
+        ASSERT_TRUE(purge.ok()) << purge.describe();
+        ASSERT_TRUE(store.close().ok());
+        // A journal whose transaction never reached the file is harmless and goes with the
+        // next commit that writes.
+        if (purged) {
+            EXPECT_FALSE(std::filesystem::exists(journal));
+        }
+    }
+    std::cout << "[ crashes  ] " << kills << " kills within "
+              << perSave * (kMostReportsBeforeAKill + 1) << " changes to files (" << perSave
+              << " a save), " << commits << " reported commits, " << unreported
+              << " commits before their report, " << interrupted << " kills inside a transaction, "
+              << needRecovery << " of them in the middle of a commit\n";
+    // The kills reached the moments the test is about.
+    EXPECT_GT(interrupted, 0);
+    EXPECT_GT(needRecovery, 0);
+}
+
+// The purge of an opening, killed before changes to files drawn from all it makes: it deletes the
+// superseded versions in one transaction and then gives their pages back in another. Whatever the
+// moment, every live loan is there byte for byte, the superseded versions are all there or all
+// gone, and the next purge leaves the file as small as an uninterrupted one.
+constexpr int kPurgeLoans = 120;
+constexpr int kPurgeKills = 25;
+
+// The size of the database the file holds, from its header (page size x page count). A kill
+// right after SQLite's commit point but before it truncated the file leaves bytes past it.
+std::uintmax_t databaseSize(const std::filesystem::path& path) {
+    const auto bytes = testing::fileBytes(path);
+    const auto at = [&bytes](std::size_t i) { return static_cast<std::uintmax_t>(bytes.at(i)); };
+    const std::uintmax_t pageSize = at(16) << 8 | at(17);
+    const std::uintmax_t pageCount = at(28) << 24 | at(29) << 16 | at(30) << 8 | at(31);
+    return pageSize * pageCount;
+}
+
+struct PurgeChanges {
+    int made = 0;
+    int firstWriteToTheDatabase = 0; // where the commit starts to change the portfolio
+};
+
+// The program's purge at opening (of home values too with `homeValues`), then the end of the
+// process; reports its changes.
+[[noreturn]] void purgeAndReport(const std::filesystem::path& path, bool homeValues, int killBefore,
+                                 int reports) {
+    killing_vfs::install(killBefore);
+    {
+        RecordStore store;
+        if (!store.open(path).ok()) {
+            ::_exit(40);
+        }
+        if (!purgeSuperseded(store, homeValues).ok()) {
+            ::_exit(41);
+        }
+    }
+    const PurgeChanges made{killing_vfs::changesMade, killing_vfs::firstWriteToTheDatabase};
+    if (killBefore > made.made) {
+        ::raise(SIGKILL);
+    }
+    ::_exit(::write(reports, &made, sizeof made) == static_cast<ssize_t>(sizeof made) ? 0 : 43);
+}
+
+// Runs the purge in a child killed before change `killBefore` (0: none); `changes` are its
+// changes when it ran to its end.
+void purgeInAChild(const std::filesystem::path& path, bool homeValues, int killBefore,
+                   PurgeChanges& changes) {
+    runKilledChild(
+        killBefore, [&](int reports) { purgeAndReport(path, homeValues, killBefore, reports); },
+        changes);
+}
+
+// Where a purge of `uninterrupted` changes is killed: `count` changes drawn with `seed`, a third
+// before the portfolio itself is first written (the deletions' journal), a third once it is
+// being written (the deletions' commit, then the compaction in a transaction of its own), a
+// third from all of them; and once after the last change.
+std::vector<int> purgeKillPoints(const PurgeChanges& uninterrupted, int count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> beforeTheDatabase(
+        1, std::max(1, uninterrupted.firstWriteToTheDatabase - 1));
+    std::uniform_int_distribution<int> toTheDatabase(uninterrupted.firstWriteToTheDatabase,
+                                                     uninterrupted.made);
+    std::uniform_int_distribution<int> anyChange(1, uninterrupted.made);
+    std::vector<int> kills{uninterrupted.made + 1};
+    for (int i = 1; i < count; ++i) {
+        kills.push_back(i % 3 == 0   ? beforeTheDatabase(random)
+                        : i % 3 == 1 ? toTheDatabase(random)
+                                     : anyChange(random));
+    }
+    return kills;
+}
+
+HomeValue homeValueOfVersion(int loan, int version) {
+    HomeValue homeValue;
+    homeValue.setUnits(30'000'000 + loan * 1'000 + version);
+    return homeValue;
+}
+
+// Loan after loan saved three times, as the program saves: mark the stored version, add the
+// new one; version 3 of each loan is the live one. With `homeValues` every version is saved
+// with a home value of its own.
+void saveEachLoanThreeTimes(const std::filesystem::path& path, bool homeValues) {
+    RecordStore store;
+    ASSERT_TRUE(store.open(path).ok());
+    ASSERT_TRUE(store.begin().ok());
+    for (int version = 1; version <= 3; ++version) {
+        for (const auto& stored : allRecords(store)) {
+            if (stored.position == 1 || stored.record.deleted() != 0) {
+                continue;
+            }
+            const int loan = loanNumber(stored.record);
+            const HomeValue homeValue = homeValueOfVersion(loan, version);
+            ASSERT_TRUE(saveOver(store, stored.position, loanVersion(loan, version),
+                                 homeValues ? &homeValue : nullptr)
+                            .status.ok());
+        }
+    }
+    ASSERT_TRUE(store.commit().ok());
+    ASSERT_TRUE(store.close().ok());
+}
+
+// After a purge, whole or killed: each loan's live version is 3 and stands once, and the
+// superseded versions are all there or all gone; `superseded` is how many are there.
+void expectLiveVersionsAndSupersededAllOrNone(const std::vector<testing::StoredRecord>& records,
+                                              int loans, int& superseded) {
+    std::vector<int> liveVersion(static_cast<std::size_t>(loans) + 1, -1);
+    superseded = 0;
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        const LoanRecord& record = records[i].record;
+        const int loan = loanNumber(record);
+        if (record.deleted() != 0) {
+            ++superseded;
+        } else {
+            EXPECT_EQ(liveVersion[static_cast<std::size_t>(loan)], -1) << "loan " << loan;
+            liveVersion[static_cast<std::size_t>(loan)] = record.isbn();
+        }
+    }
+    for (int loan = 1; loan <= loans; ++loan) {
+        EXPECT_EQ(liveVersion[static_cast<std::size_t>(loan)], 3) << "loan " << loan;
+    }
+    ASSERT_TRUE(superseded == 0 || superseded == 3 * loans) << superseded;
+}
+
+TEST_F(StoreCrashTest, AKilledPurgeLosesNothing) {
+    const auto original = makePortfolio("original.tvq", kPurgeLoans);
+    ASSERT_NO_FATAL_FAILURE(saveEachLoanThreeTimes(original, false));
+    const auto bytes = testing::fileBytes(original);
+    const auto path = file("purge.tvq");
+    // The first round runs to its end: the changes a purge makes, and the size it leaves.
+    testing::writeFileBytes(path, bytes);
+    PurgeChanges uninterrupted;
+    ASSERT_NO_FATAL_FAILURE(purgeInAChild(path, false, 0, uninterrupted));
+    ASSERT_GT(uninterrupted.firstWriteToTheDatabase, 0);
+    std::vector<int> kills{0};
+    for (const int killBefore : purgeKillPoints(uninterrupted, kPurgeKills, 2025)) {
+        kills.push_back(killBefore);
+    }
+    int rolledBack = 0;
+    int purged = 0;
+    int notCompacted = 0; // killed between the deletions' commit and the compaction's
+    int untruncated = 0;  // killed after a compaction's commit point, before the truncation
+    std::uintmax_t uninterruptedSize = 0;
+    std::vector<std::uintmax_t> sizes;
+
+    for (const int killBefore : kills) {
+        SCOPED_TRACE(killBefore);
+        testing::writeFileBytes(path, bytes);
+        std::filesystem::remove(path.string() + "-journal");
+        PurgeChanges changes;
+        ASSERT_NO_FATAL_FAILURE(purgeInAChild(path, false, killBefore, changes));
+
+        RecordStore store;
+        std::vector<testing::StoredRecord> records;
+        ASSERT_NO_FATAL_FAILURE(openWholeRecords(store, path, kPurgeLoans, records));
+        int superseded = 0;
+        ASSERT_NO_FATAL_FAILURE(
+            expectLiveVersionsAndSupersededAllOrNone(records, kPurgeLoans, superseded));
+        (superseded == 0 ? purged : rolledBack) += 1;
+        if (killBefore > 0 && superseded == 0 &&
+            std::filesystem::file_size(path) > uninterruptedSize) {
+            ++notCompacted;
+        }
+
+        // The next opening's purge, whatever this one got to.
+        const StoreStatus purge = purgeSuperseded(store, false);
+        ASSERT_TRUE(purge.ok()) << purge.describe();
+        ASSERT_TRUE(store.close().ok());
+        const std::uintmax_t size = databaseSize(path);
+        const std::uintmax_t fileSize = std::filesystem::file_size(path);
+        EXPECT_GE(fileSize, size);
+        untruncated += fileSize > size ? 1 : 0;
+        if (killBefore == 0) {
+            uninterruptedSize = size;
+            EXPECT_EQ(fileSize, size);
+        } else {
+            sizes.push_back(size);
+        }
+    }
+    std::cout << "[ purges   ] " << uninterrupted.made << " changes to files, " << kPurgeKills
+              << " kills: " << rolledBack << " purges rolled back, " << purged << " complete, "
+              << notCompacted << " of them before their pages were given back; " << untruncated
+              << " files kept bytes past their database\n";
+    for (const std::uintmax_t size : sizes) {
+        EXPECT_EQ(size, uninterruptedSize);
+    }
+    // The kills reached both transactions.
+    EXPECT_GT(rolledBack, 0);
+    EXPECT_GT(notCompacted, 0);
+}
+
+// The save that stores a file's first home value, killed before each change it makes to a
+// file in turn: a child process runs SQLite on a file system of its own that forwards to
+// SQLite's and kills the process just before its Nth write, truncation, sync or deletion. After
+// every kill (and one after the last change) the file opens and is either the version-1 file it
+// was, every record byte as before, or version 2 with the saved version and its home value; never a
+// half upgrade.
 constexpr std::int64_t kFirstHomeValue = 45'000'000;
 
 // The upgrading save: in a transaction as the program saves (mark the stored version of loan 1,
@@ -740,37 +798,6 @@ TEST_F(StoreCrashTest, AKilledUpgradeLosesNothing) {
 constexpr int kHomeValueLoans = 40;
 constexpr int kHomeValuePurgeKills = 40;
 
-struct PurgeChanges {
-    int made = 0;
-    int firstWriteToTheDatabase = 0; // where the commit starts to change the portfolio
-};
-
-// The program's purge at opening, then the end of the process; reports its changes.
-[[noreturn]] void purgeHomeValues(const std::filesystem::path& path, int killBefore, int reports) {
-    killing_vfs::install(killBefore);
-    {
-        RecordStore store;
-        if (!store.open(path).ok()) {
-            ::_exit(40);
-        }
-        if (!purgeSuperseded(store, true).ok()) {
-            ::_exit(41);
-        }
-    }
-    const PurgeChanges made{killing_vfs::changesMade, killing_vfs::firstWriteToTheDatabase};
-    if (killBefore > made.made) {
-        ::raise(SIGKILL);
-    }
-    ::_exit(::write(reports, &made, sizeof made) == static_cast<ssize_t>(sizeof made) ? 0 : 43);
-}
-
-// Runs the purge in a child killed before change `killBefore` (0: none); `changes` are its
-// changes when it ran to its end.
-void purgeInAChild(const std::filesystem::path& path, int killBefore, PurgeChanges& changes) {
-    runKilledChild(
-        killBefore, [&](int reports) { purgeHomeValues(path, killBefore, reports); }, changes);
-}
-
 std::int64_t homeValueRowCount(const std::filesystem::path& path) {
     sqlite::Connection db;
     EXPECT_EQ(db.open(path.string(), SQLITE_OPEN_READONLY), SQLITE_OK);
@@ -788,20 +815,11 @@ TEST_F(StoreCrashTest, AKilledPurgeOfHomeValuesLosesNothing) {
 
     testing::writeFileBytes(path, bytes);
     PurgeChanges uninterrupted;
-    ASSERT_NO_FATAL_FAILURE(purgeInAChild(path, 0, uninterrupted));
+    ASSERT_NO_FATAL_FAILURE(purgeInAChild(path, true, 0, uninterrupted));
     const int changes = uninterrupted.made;
     ASSERT_GT(uninterrupted.firstWriteToTheDatabase, 0);
     const std::uintmax_t uninterruptedSize = databaseSize(path);
-    // Most changes fill the journal; half the kills come once the portfolio itself is being
-    // written (the commit, then the compaction in a transaction of its own).
-    std::mt19937 random(2026);
-    std::uniform_int_distribution<int> anyChange(1, changes);
-    std::uniform_int_distribution<int> toTheDatabase(uninterrupted.firstWriteToTheDatabase,
-                                                     changes);
-    std::vector<int> kills{changes + 1};
-    for (int i = 1; i < kHomeValuePurgeKills; ++i) {
-        kills.push_back(i % 2 == 0 ? anyChange(random) : toTheDatabase(random));
-    }
+    const std::vector<int> kills = purgeKillPoints(uninterrupted, kHomeValuePurgeKills, 2026);
     int rolledBack = 0;
     int purged = 0;
     int recovered = 0;
@@ -810,7 +828,7 @@ TEST_F(StoreCrashTest, AKilledPurgeOfHomeValuesLosesNothing) {
         testing::writeFileBytes(path, bytes);
         std::filesystem::remove(journal);
         PurgeChanges killed;
-        ASSERT_NO_FATAL_FAILURE(purgeInAChild(path, killBefore, killed));
+        ASSERT_NO_FATAL_FAILURE(purgeInAChild(path, true, killBefore, killed));
         recovered += readerFindsACommitToUndo(path) ? 1 : 0;
 
         RecordStore store;
