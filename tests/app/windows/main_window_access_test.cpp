@@ -20,16 +20,6 @@ using namespace quillon::testing;
 
 namespace {
 
-const std::vector<PortfolioLoan> kTwoLoans = {
-    {"House", 30, "6.5", "200000"},
-    {"Cabin", 15, "5.25", "120000"},
-};
-
-MainWindow& startWithTwoLoans(ProgramHarness& program) {
-    writePortfolio(program.folder() / "Example.tvq", kTwoLoans, program.clock());
-    return program.start();
-}
-
 // The name a screen reader announces. On this desktop a combo box's accessible name is its
 // text, and the reader names the box by the label it is labelled by.
 QString accessibleName(QWidget* widget) {

@@ -21,16 +21,6 @@ using namespace quillon::testing;
 
 namespace {
 
-const std::vector<PortfolioLoan> kTwoLoans = {
-    {"House", 30, "6.5", "200000"},
-    {"Cabin", 15, "5.25", "120000"},
-};
-
-MainWindow& startWithTwoLoans(ProgramHarness& program) {
-    writePortfolio(program.folder() / "Example.tvq", kTwoLoans, program.clock());
-    return program.start();
-}
-
 namespace fs = std::filesystem;
 
 // Loans with PMI, and the home values stored beside them ("" for none). In list order: Condo,
@@ -194,11 +184,7 @@ private slots:
         for (const bool scaled : {false, true}) {
             ProgramHarness program;
             MainWindow window(program.services());
-            window.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
-            if (scaled) {
-                window.placeControls();
-            }
+            QVERIFY(showInLayout(window, scaled));
             const WindowForm& form = window.form();
             for (const char* added : {kHomeValuePrompt, kHomeValue, kPmiEndLine}) {
                 const UnitRect place = form.placement(added);

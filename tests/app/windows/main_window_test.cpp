@@ -1028,11 +1028,7 @@ private slots:
         for (const bool scaled : {false, true}) {
             ProgramHarness program;
             MainWindow window(program.services());
-            window.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
-            if (scaled) {
-                window.placeControls();
-            }
+            QVERIFY(showInLayout(window, scaled));
             const WindowForm& form = window.form();
             const UnitRect line = form.placement(kCalculationMessage);
             const UnitRect calculate = form.placement("?CALCULATE");

@@ -174,11 +174,7 @@ private slots:
         for (const bool scaled : {false, true}) {
             ProgramHarness program;
             MainWindow window(program.services());
-            window.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
-            if (scaled) {
-                window.placeControls();
-            }
+            QVERIFY(showInLayout(window, scaled));
             const WindowForm& form = window.form();
             const UnitRect sheet = form.placement("?SHEET");
             UnitRect above = form.placement("?TOTALPAYMENT");
