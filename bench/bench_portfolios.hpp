@@ -4,7 +4,7 @@
 // against: reading the same file's bytes as `cat` does.
 #pragma once
 
-#include "app/build_keys.hpp"
+#include "portfolio/build_keys.hpp"
 #include "core/calculate.hpp"
 #include "core/date_number.hpp"
 #include "core/decimal.hpp"

@@ -1,7 +1,7 @@
 // The compare window (see compare_window.hpp).
 #include "charts/compare_window.hpp"
 
-#include "app/portfolio_listing.hpp"
+#include "portfolio/portfolio_listing.hpp"
 #include "charts/loan_charts.hpp"
 #include "core/fixed_text.hpp"
 #include "report/comparison_table.hpp"

@@ -1,7 +1,7 @@
 // The example subcommand.
 #include "cli/example_command.hpp"
 
-#include "app/example_portfolio.hpp"
+#include "portfolio/example_portfolio.hpp"
 #include "cli/echoed_input.hpp"
 #include "cli/today_option.hpp"
 

@@ -1,7 +1,7 @@
 // The list subcommand.
 #include "cli/list_command.hpp"
 
-#include "app/portfolio_listing.hpp"
+#include "portfolio/portfolio_listing.hpp"
 #include "cli/echoed_input.hpp"
 #include "core/fixed_text.hpp"
 

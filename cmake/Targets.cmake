@@ -1,8 +1,8 @@
 # One folder is one layer and one library; each links only the layers under it:
 #
-#   core  <-  report, store  <-  support  <-  app, ui  <-  editors, viewer, charts  <-  app/windows
+#   core  <-  report, store  <-  support  <-  portfolio, ui  <-  editors, viewer, charts  <-  windows
 #
-# and the two programs on top: quillon (app/main) on the windows, quillon-cli on app.
+# and the two programs on top: quillon (main) on the windows, quillon-cli on portfolio.
 # The layer check (scripts/check_layers.py, run by ctest) holds the includes to the same table.
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
@@ -32,8 +32,8 @@ quillon_layer(quillon_store store quillon_core SQLite::SQLite3)
 # the check after file operations.
 quillon_layer(quillon_support support quillon_store)
 
-# The portfolio controller and its commands; no widgets, no Qt.
-quillon_layer(quillon_app app quillon_report quillon_store quillon_support)
+# The portfolio controller, the owner of the loan shown and their commands; no widgets, no Qt.
+quillon_layer(quillon_portfolio portfolio quillon_report quillon_store quillon_support)
 
 # The window toolkit: definitions, builder, bound controls, help, printing, placements.
 set(QUILLON_LAYER_EXTRA_SOURCES ${PROJECT_SOURCE_DIR}/resources/resources.qrc)
@@ -42,15 +42,15 @@ quillon_layer(quillon_ui ui quillon_support
 unset(QUILLON_LAYER_EXTRA_SOURCES)
 
 # The windows: payment editors, the table viewer, the charts and the comparison of loans (which
-# read the portfolio's loans through app), the main window.
+# read the portfolio's loans through the controller), the main window.
 quillon_layer(quillon_editors editors quillon_ui)
 quillon_layer(quillon_viewer viewer quillon_ui quillon_report)
-quillon_layer(quillon_charts charts quillon_ui quillon_report quillon_app Qt6::Charts)
-quillon_layer(quillon_windows app/windows quillon_app quillon_editors quillon_viewer
+quillon_layer(quillon_charts charts quillon_ui quillon_report quillon_portfolio Qt6::Charts)
+quillon_layer(quillon_windows windows quillon_portfolio quillon_editors quillon_viewer
   quillon_charts quillon_version)
 
 # The program's entry point and its start-up folder.
-quillon_sources(MAIN_SOURCES app/main)
+quillon_sources(MAIN_SOURCES main)
 add_executable(quillon ${MAIN_SOURCES})
 target_link_libraries(quillon PRIVATE quillon_windows quillon_version)
 quillon_warnings(quillon)
@@ -58,7 +58,7 @@ install(TARGETS quillon RUNTIME DESTINATION bin)
 
 quillon_sources(CLI_SOURCES cli)
 add_executable(quillon-cli ${CLI_SOURCES})
-target_link_libraries(quillon-cli PRIVATE quillon_app quillon_version CLI11::CLI11
+target_link_libraries(quillon-cli PRIVATE quillon_portfolio quillon_version CLI11::CLI11
   nlohmann_json::nlohmann_json)
 quillon_warnings(quillon-cli)
 install(TARGETS quillon-cli RUNTIME DESTINATION bin)

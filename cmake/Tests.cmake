@@ -56,27 +56,27 @@ quillon_tests(report quillon_report)
 # The profile-folder fixture changes the environment under Qt's lock (see the fixture).
 quillon_tests(store quillon_store Qt6::Core)
 quillon_tests(support quillon_support)
-quillon_tests(app quillon_app Qt6::Core)
+quillon_tests(portfolio quillon_portfolio Qt6::Core)
 quillon_tests(ui quillon_ui)
-quillon_tests(editors quillon_editors quillon_app)
+quillon_tests(editors quillon_editors quillon_portfolio)
 quillon_tests(viewer quillon_viewer)
 quillon_tests(charts quillon_charts)
-quillon_tests(app/windows quillon_windows)
+quillon_tests(windows quillon_windows)
 
 # The entry point's own units (its arguments, its start-up folder), linked as the program links
 # them, and the program run as a process, as from a terminal.
-quillon_tests(app/main quillon_core quillon_version Qt6::Core)
-file(GLOB main_units CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/app/main/*.cpp")
-list(FILTER main_units EXCLUDE REGEX "/app/main/main\\.cpp$")
-target_sources(app_main_tests PRIVATE ${main_units})
-add_dependencies(app_main_tests quillon example_portfolio)
-target_compile_definitions(app_main_tests PRIVATE
+quillon_tests(main quillon_core quillon_version Qt6::Core)
+file(GLOB main_units CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/main/*.cpp")
+list(FILTER main_units EXCLUDE REGEX "/main/main\\.cpp$")
+target_sources(main_tests PRIVATE ${main_units})
+add_dependencies(main_tests quillon example_portfolio)
+target_compile_definitions(main_tests PRIVATE
   QUILLON_PROGRAM_PATH="$<TARGET_FILE:quillon>"
   QUILLON_EXAMPLE_PATH="${PROJECT_BINARY_DIR}/Example.tvq")
 
 # The command-line tool is driven as a process, and its units (all of cli/ but its entry
 # point) are tested directly too, linked as the tool links them.
-quillon_tests(cli quillon_app quillon_version CLI11::CLI11 nlohmann_json::nlohmann_json)
+quillon_tests(cli quillon_portfolio quillon_version CLI11::CLI11 nlohmann_json::nlohmann_json)
 add_dependencies(cli_tests quillon-cli)
 target_compile_definitions(cli_tests PRIVATE QUILLON_CLI_PATH="$<TARGET_FILE:quillon-cli>")
 file(GLOB cli_units CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/cli/*.cpp")

@@ -10,24 +10,24 @@ import sys
 from pathlib import Path
 
 # Layer -> the layers under it that it may use. Arrows point down only:
-#   core <- report, store <- support <- app, ui <- editors, viewer, charts <- app/windows
-#   <- app/main
-#   and cli on app.
+#   core <- report, store <- support <- portfolio, ui <- editors, viewer, charts <- windows
+#   <- main
+#   and cli on portfolio.
 MAY_USE = {
     "core": set(),
     "report": {"core"},
     "store": {"core"},
     "support": {"core", "store"},
-    "app": {"core", "report", "store", "support"},
+    "portfolio": {"core", "report", "store", "support"},
     "ui": {"core", "store", "support"},
     "editors": {"core", "store", "support", "ui"},
     "viewer": {"core", "report", "store", "support", "ui"},
-    "charts": {"core", "report", "store", "support", "app", "ui"},
-    "app/windows": {"core", "report", "store", "support", "app", "ui", "editors", "viewer",
-                    "charts"},
-    "app/main": {"core", "report", "store", "support", "app", "ui", "editors", "viewer",
-                 "charts", "app/windows"},
-    "cli": {"core", "report", "store", "support", "app"},
+    "charts": {"core", "report", "store", "support", "portfolio", "ui"},
+    "windows": {"core", "report", "store", "support", "portfolio", "ui", "editors", "viewer",
+                "charts"},
+    "main": {"core", "report", "store", "support", "portfolio", "ui", "editors", "viewer",
+             "charts", "windows"},
+    "cli": {"core", "report", "store", "support", "portfolio"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

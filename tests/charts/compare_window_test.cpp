@@ -2,8 +2,8 @@
 // checked first, two to four loans fill the table and the chart with the figures calc gives,
 // fewer leave a hint, a refused loan shows its reason and no curve, the table is copied and
 // exported, and the portfolio never changes.
-#include "app/example_portfolio.hpp"
-#include "app/portfolio_listing.hpp"
+#include "portfolio/example_portfolio.hpp"
+#include "portfolio/portfolio_listing.hpp"
 #include "charts/chart_texts.hpp"
 #include "charts/compare_window.hpp"
 #include "core/calculate.hpp"

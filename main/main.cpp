@@ -1,0 +1,75 @@
+// The program's entry point: the command line, the platform's start-up, the working folder,
+// the services the windows use, and the main procedure.
+#include "main/program_arguments.hpp"
+#include "main/working_folder.hpp"
+#include "windows/file_dialogs.hpp"
+#include "windows/kestrum.hpp"
+#include "core/clock.hpp"
+#include "core/loan_record.hpp"
+#include "core/working_storage.hpp"
+#include "ui/help_viewer.hpp"
+#include "ui/qt_message_box.hpp"
+#include "ui/report_printer.hpp"
+#include "ui/url_launcher.hpp"
+
+#include <QApplication>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+int main(int argc, char* argv[]) {
+    // Read before the toolkit starts, which needs a display, and before the program moves into
+    // its working folder, which would change what a relative FILE names.
+    std::error_code noFolder;
+    const quillon::ProgramArguments arguments = quillon::readProgramArguments(
+        std::vector<std::string>(argv, argv + argc), std::filesystem::current_path(noFolder));
+    switch (arguments.request) {
+    case quillon::ProgramArguments::Request::help:
+        std::fputs(quillon::programUsage().c_str(), stdout);
+        return 0;
+    case quillon::ProgramArguments::Request::version:
+        std::puts(quillon::programVersion().c_str());
+        return 0;
+    case quillon::ProgramArguments::Request::refused:
+        std::fprintf(stderr, "quillon: %s\n%s", arguments.problem.c_str(),
+                     quillon::programUsage().c_str());
+        return 2;
+    case quillon::ProgramArguments::Request::start:
+        break;
+    }
+
+    // The toolkit sees its own options only; it keeps a reference to the count.
+    std::vector<std::string> toolkitArguments = arguments.toolkitArguments;
+    std::vector<char*> toolkitArgv;
+    for (std::string& argument : toolkitArguments) {
+        toolkitArgv.push_back(argument.data());
+    }
+    toolkitArgv.push_back(nullptr);
+    int toolkitArgc = static_cast<int>(toolkitArguments.size());
+    QApplication application(toolkitArgc, toolkitArgv.data());
+    Q_INIT_RESOURCE(resources);
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillon"));
+
+    const std::string problem = quillon::enterWorkingFolder(
+        quillon::workingFolder(),
+        quillon::shippedExample(QApplication::applicationDirPath().toStdString()));
+    if (!problem.empty()) {
+        std::fprintf(stderr, "quillon: %s Working in the current folder instead.\n",
+                     problem.c_str());
+    }
+
+    quillon::LoanRecord mov;
+    auto work = std::make_unique<quillon::WorkingStorage>();
+    quillon::SystemClock clock;
+    quillon::QtMessageBox messages;
+    quillon::QtFileDialogs fileDialogs;
+    quillon::DesktopUrlLauncher browser;
+    quillon::HelpViewer help;
+    quillon::PrintDialogTarget printer;
+    quillon::KestrumOptions options;
+    options.portfolio = arguments.portfolio.string();
+    quillon::kestrum({mov, *work, clock, messages, fileDialogs, browser, help, printer}, options);
+    return 0;
+}

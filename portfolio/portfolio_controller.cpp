@@ -1,0 +1,782 @@
+// The portfolio controller: file lifecycle, the loan list and record maintenance.
+#include "portfolio/portfolio_controller.hpp"
+
+#include "portfolio/build_keys.hpp"
+#include "core/calculate.hpp"
+#include "core/date_number.hpp"
+#include "core/fixed_text.hpp"
+#include "core/pay_cycle.hpp"
+#include "store/profile_file.hpp"
+#include "support/check_error.hpp"
+#include "support/standard_warning.hpp"
+
+#include <filesystem>
+
+namespace quillon {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kLastFileProfile = "mortgage.ini";
+const char* const kLastFileSection = "CurrentFile";
+const char* const kLastFileKey = "OrvaleFile";
+
+const char* const kReadOnlySentence =
+    "This portfolio is opened read-only: changes cannot be saved.";
+
+// The error of a list operation that found no entry.
+ErrorState listEntryMissing() {
+    return {30, "Entry Not Found", 0, {}};
+}
+
+} // namespace
+
+PortfolioController::PortfolioController(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
+                                         MessageBox& messages, PortfolioView& view)
+    : mov_(mov), work_(work), clock_(clock), messages_(messages), view_(view) {
+    std::error_code error;
+    state_.workingFolder = fs::current_path(error).lexically_normal().string();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Portfolio files
+
+std::string PortfolioController::absolutePath(const std::string& path) const {
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+std::string PortfolioController::rememberedName(const std::string& path) const {
+    // By its bare name the working folder's portfolio is found again when that folder moves
+    // or is renamed (a documents folder renamed by the desktop).
+    const fs::path file(path);
+    std::error_code error;
+    const fs::path& folder = state_.workingFolder;
+    if (file.parent_path() == folder || fs::equivalent(file.parent_path(), folder, error)) {
+        return file.filename().string();
+    }
+    return path;
+}
+
+std::string PortfolioController::rememberedFile(const std::string& name) const {
+    const fs::path file(name);
+    return file.is_absolute() ? file.lexically_normal().string()
+                              : (fs::path(state_.workingFolder) / file).lexically_normal().string();
+}
+
+StoreStatus PortfolioController::openStoreFile(RecordStore& store, const std::string& path) {
+    const StoreStatus status = store.open(path);
+    if (status.error != StoreError::AccessDenied) {
+        return status;
+    }
+    // Read-only media, or a file the user may read but not write: it can still be looked at.
+    return store.openReadOnly(path);
+}
+
+StoreStatus PortfolioController::load(const std::string& path, LoadedPortfolio& loaded) {
+    RecordStore& store = *loaded.store;
+    if (const StoreStatus opened = openStoreFile(store, path); !opened.ok()) {
+        return opened;
+    }
+    // Marked and nameless records leave the file here, in one transaction; a file that is
+    // opened read-only keeps them and shows only the live loans.
+    const bool purge = !store.isReadOnly();
+    StoreStatus status = purge ? store.begin() : StoreStatus{};
+    auto record = std::make_unique<LoanRecord>();
+    store.rewind();
+    if (status.ok()) {
+        status = store.readNext(*record); // the header: passed over
+    }
+    while (status.ok() && (status = store.readNext(*record)).ok()) {
+        if (record->deleted() != 0 || isBlank(record->title())) {
+            if (purge) {
+                status = store.deleteCurrent();
+            }
+        } else {
+            loaded.loans.append(loanListEntry(*record, store.currentPosition()));
+        }
+    }
+    // One stable sort after the scan: as fast as the scan itself for a large portfolio.
+    loaded.loans.sort();
+    if (status.error == StoreError::EndOfFile) {
+        // The deletions took their records' home values with them; those whose record
+        // another program removed go now.
+        status = purge ? store.deleteStrayHomeValues() : StoreStatus{};
+        if (purge && status.ok()) {
+            status = store.commit();
+        }
+    }
+    if (!status.ok()) {
+        (void)store.close(); // rolls the purge back; the failure to read is the news
+        return status;
+    }
+    loaded.lastPayoff = record->payoff();
+    return status;
+}
+
+bool PortfolioController::switchTo(const std::string& path, Remember remember) {
+    // Our own write lock would refuse a second opening of the open file: it is closed
+    // first, and opened again when the new opening fails.
+    std::error_code error;
+    const bool reopening = store_->isOpen() && fs::equivalent(path, state_.orvaleFile, error);
+    if (reopening) {
+        (void)store_->close(); // closing always succeeds
+    }
+    LoadedPortfolio loaded;
+    if (const StoreStatus status = load(path, loaded); !status.ok()) {
+        reportOpenFailure(path, status);
+        if (reopening) {
+            if (const StoreStatus again = openStoreFile(*store_, state_.orvaleFile); !again.ok()) {
+                // Gone meanwhile (removed, its disk unmounted): none is open now.
+                reportOpenFailure(state_.orvaleFile, again);
+                state_.orvaleFile.clear();
+                state_.pendingAdd = 0;
+                state_.allQueue.clear();
+                showPortfolio(Remember::no);
+            }
+        }
+        return false;
+    }
+    state_.pendingAdd = 0; // its record stays in the old file, marked for removal
+    adopt(loaded, path);
+    showPortfolio(remember);
+    return true;
+}
+
+void PortfolioController::adopt(LoadedPortfolio& loaded, const std::string& path) {
+    (void)store_->close(); // closing always succeeds
+    store_ = std::move(loaded.store);
+    state_.orvaleFile = path;
+    state_.allQueue = std::move(loaded.loans);
+    work_.oldPayoff = loaded.lastPayoff;
+}
+
+bool PortfolioController::choosePortfolioAtStartup() {
+    rememberStartupChoice_ = Remember::yes;
+    state_.orvaleFile.clear();
+    const std::string remembered = profileValue(kLastFileProfile, kLastFileSection, kLastFileKey);
+    std::string failed;
+    if (!isBlank(remembered)) {
+        const std::string path = rememberedFile(std::string(trimmedRight(remembered)));
+        LoadedPortfolio loaded;
+        const StoreStatus status = load(path, loaded);
+        if (status.ok()) {
+            adopt(loaded, path);
+            return false;
+        }
+        // A disk that is not mounted today: its portfolio stays the one remembered.
+        reportOpenFailure(path, status);
+        failed = path;
+        rememberStartupChoice_ = Remember::no;
+    }
+    const std::string example = rememberedFile("Example.tvq");
+    if (example != failed) {
+        LoadedPortfolio loaded;
+        if (load(example, loaded).ok()) {
+            adopt(loaded, example);
+            return false;
+        }
+    }
+    // An existing Newfile.tvq holds the user's loans from an earlier first start: it is
+    // opened, never replaced by an empty one.
+    const std::string newfile = rememberedFile("Newfile.tvq");
+    if (newfile == failed) {
+        return false;
+    }
+    std::error_code error;
+    bool created = false;
+    if (!fs::exists(newfile, error)) {
+        if (!createEmptyPortfolio(newfile)) {
+            return false;
+        }
+        created = true;
+    }
+    LoadedPortfolio loaded;
+    if (const StoreStatus status = load(newfile, loaded); !status.ok()) {
+        reportOpenFailure(newfile, status);
+        return false;
+    }
+    adopt(loaded, newfile);
+    return created;
+}
+
+bool PortfolioController::chooseNamedPortfolio(const std::string& path) {
+    rememberStartupChoice_ = Remember::yes;
+    const std::string file = absolutePath(path);
+    LoadedPortfolio loaded;
+    if (const StoreStatus status = load(file, loaded); !status.ok()) {
+        reportOpenFailure(file, status);
+        return false;
+    }
+    adopt(loaded, file);
+    return true;
+}
+
+bool PortfolioController::createEmptyPortfolio(const std::string& path) {
+    // The header record goes in before the file takes its name: a failure leaves no portfolio
+    // without one behind (and an earlier file of that name whole).
+    StoreStatus headerAdded;
+    const StoreStatus created = RecordStore::create(
+        path, RecordStore::CreateMode::ReplaceExisting, [&](RecordStore& store) {
+            auto header = std::make_unique<LoanRecord>();
+            header->setCreatedDate(today(clock_));
+            header->setCreatedTime(timeOfDay(clock_));
+            header->setChanged(header->created());
+            headerAdded = store.add(*header).status;
+            return headerAdded;
+        });
+    if (!headerAdded.ok()) {
+        return check(headerAdded, "Can't Add First Record");
+    }
+    return check(created, "Can't Create File");
+}
+
+void PortfolioController::openOrvale() {
+    showPortfolio(rememberStartupChoice_);
+}
+
+void PortfolioController::showPortfolio(Remember remember) {
+    view_.setCaption(caption());
+    view_.setAddCopyEnabled(true);
+    view_.listChanged();
+    state_.choice = state_.allQueue.empty() ? 0 : 1;
+    view_.choiceChanged(state_.choice);
+    displaySelection();
+    if (!store_->isOpen()) {
+        return;
+    }
+    // Only a portfolio that opened is remembered: one that fails must not be opened into at
+    // every later start.
+    if (remember == Remember::yes) {
+        (void)setProfileValue(kLastFileProfile, kLastFileSection, kLastFileKey,
+                              rememberedName(state_.orvaleFile)); // losing it costs one start
+    }
+    if (store_->isReadOnly()) {
+        messages_.show({"Read-Only Quillon File", kReadOnlySentence, MessageIcon::exclamation,
+                        button::ok, button::ok});
+    }
+}
+
+std::string PortfolioController::caption() const {
+    if (!store_->isOpen()) {
+        return state_.titleString;
+    }
+    return padded(state_.titleString, 50) + " (" + state_.orvaleFile + ")" +
+           (store_->isReadOnly() ? " (read-only)" : "");
+}
+
+void PortfolioController::reportOpenFailure(const std::string& path, const StoreStatus& status) {
+    messages_.show({"Can't Open Quillon File",
+                    "The portfolio " + path + " could not be opened: " + status.describe() +
+                        ". The file was not changed.",
+                    MessageIcon::exclamation, button::ok, button::ok});
+}
+
+void PortfolioController::closePortfolio() {
+    (void)store_->close(); // closing always succeeds
+}
+
+void PortfolioController::newPortfolio(const std::string& path) {
+    const std::string target = absolutePath(path);
+    if (target == state_.orvaleFile && store_->isOpen()) {
+        messages_.show({"Create a New Quillon File",
+                        target + " is the portfolio that is open. Choose another name for the "
+                                 "new portfolio.",
+                        MessageIcon::exclamation, button::ok, button::ok});
+        return;
+    }
+    if (heldByAnotherProgram(target)) {
+        messages_.show({"Create a New Quillon File",
+                        target + " is open in another program and was not replaced.",
+                        MessageIcon::exclamation, button::ok, button::ok});
+        return;
+    }
+    if (createEmptyPortfolio(target)) {
+        switchTo(target, Remember::yes);
+    }
+}
+
+void PortfolioController::openPortfolio(const std::string& path) {
+    switchTo(absolutePath(path), Remember::yes);
+}
+
+void PortfolioController::savePortfolioAs(const std::string& path) {
+    if (refusedWithoutPortfolio()) {
+        return;
+    }
+    const std::string target = absolutePath(path);
+    if (target == state_.orvaleFile) {
+        messages_.show({"Save Quillon File As ...",
+                        target + " is the portfolio that is open. Choose another name for the "
+                                 "copy.",
+                        MessageIcon::exclamation, button::ok, button::ok});
+        return;
+    }
+    if (heldByAnotherProgram(target)) {
+        messages_.show({"Save Quillon File As ...",
+                        target + " is open in another program and was not replaced.",
+                        MessageIcon::exclamation, button::ok, button::ok});
+        return;
+    }
+    // After a failed copy the portfolio that was open stays the open one.
+    if (check(store_->copyTo(target), "Can't Copy Quillon") && switchTo(target, Remember::yes)) {
+        state_.changeFile = target;
+    }
+}
+
+bool PortfolioController::refusedAsReadOnly() {
+    if (!store_->isReadOnly()) {
+        return false;
+    }
+    messages_.show({"Read-Only Quillon File", kReadOnlySentence, MessageIcon::exclamation,
+                    button::ok, button::ok});
+    return true;
+}
+
+bool PortfolioController::refusedWithoutPortfolio() {
+    if (store_->isOpen()) {
+        return false;
+    }
+    messages_.show({"Quillon", "Open or create a portfolio first.", MessageIcon::exclamation,
+                    button::ok, button::ok});
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The list
+
+void PortfolioController::insertQueue() {
+    state_.allQueue.insertSorted(loanListEntry(mov_, store_->currentPosition()));
+}
+
+void PortfolioController::deleteQueue() {
+    const RecordPosition current = store_->currentPosition();
+    int n = 1;
+    do {
+        const LoanListEntry* entry = state_.allQueue.at(n);
+        if (entry == nullptr) {
+            lastError_ = listEntryMissing();
+            checkError("Can't Get Element");
+            return;
+        }
+        if (entry->pointer == current) {
+            state_.allQueue.remove(n);
+        } else {
+            ++n;
+        }
+    } while (n <= state_.allQueue.size());
+}
+
+void PortfolioController::displaySelection() {
+    const bool shown = !state_.allQueue.empty();
+    view_.setLoanCommandsEnabled(shown);
+    if (!shown) {
+        // Nothing of an earlier loan or portfolio may stay on screen.
+        state_.recordChanged = 0;
+        view_.setSaveEnabled(false);
+        clearShownLoan();
+        return;
+    }
+    const LoanListEntry* entry = state_.allQueue.at(state_.choice);
+    if (entry == nullptr) {
+        lastError_ = listEntryMissing();
+        checkError("Can't Get Element");
+        return;
+    }
+    const LoanListEntry chosen = *entry;
+    state_.currentPointer = chosen.pointer;
+    const LoanRecord before = mov_;
+    if (check(store_->read(state_.currentPointer, mov_), "Can't Select Quillon File")) {
+        // The value beside the record; one that cannot be read is reported, and the loan is
+        // shown as one without.
+        state_.homeValue = {};
+        check(store_->readHomeValue(state_.currentPointer, state_.homeValue),
+              "Can't Select Quillon File");
+    } else {
+        mov_ = before;
+    }
+    view_.redrawLoanFields();
+    work_.currentRecord = mov_;
+    state_.currentSortKey = chosen.titleKey;
+    state_.recordChanged = 0;
+    view_.setSaveEnabled(false);
+    // The loan's own payoff period decides which edited payments the calculation keeps;
+    // one carried over from another loan would silently restore some of them.
+    work_.oldPayoff = mov_.payoff();
+    calculateShownLoan();
+    view_.redrawLoanFields();
+    view_.placeControls();
+}
+
+void PortfolioController::calculateShownLoan() {
+    const CalcOutcome outcome = calculate(mov_, work_, clock_);
+    state_.calculationRefusal = outcome.reason();
+    state_.calculatedInputs = calculationInputs(mov_, state_.homeValue);
+}
+
+void PortfolioController::commandCalculated(const CalcOutcome& outcome) {
+    state_.calculationRefusal = outcome.reason();
+    // With no loan shown there are no figures to speak of.
+    if (state_.calculatedInputs) {
+        state_.calculatedInputs = calculationInputs(mov_, state_.homeValue);
+    }
+    view_.showResults();
+}
+
+void PortfolioController::clearShownLoan() {
+    mov_.clear();
+    (void)work_.payment.store(Decimal());
+    (void)work_.totalPayment.store(Decimal());
+    (void)work_.remainingPrincipal.store(Decimal());
+    work_.payoffDate = 0;
+    state_.homeValue = {};
+    state_.calculationRefusal.clear();
+    state_.calculatedInputs.reset();
+    view_.redrawLoanFields();
+}
+
+void PortfolioController::selectCurrentEntry() {
+    // By position, not by key: of two loans with equal keys (a duplicate saved under its
+    // original's name) the one just saved, or the one the user chose, is the one shown.
+    RecordPosition wanted = state_.currentPointer;
+    if (!isBlank(state_.newSortKey)) {
+        state_.currentSortKey = state_.newSortKey;
+        wanted = state_.newPointer;
+    }
+    const int n = state_.allQueue.findPointer(wanted);
+    if (n != 0) {
+        state_.choice = n;
+        view_.choiceChanged(n);
+        view_.focusList();
+    }
+}
+
+void PortfolioController::selectionChanged(int n) {
+    const LoanListEntry* entry = state_.allQueue.at(n);
+    if (entry == nullptr) {
+        return;
+    }
+    const int shownChoice = state_.choice;
+    state_.choice = n;
+    state_.newSortKey = entry->titleKey;
+    state_.newPointer = entry->pointer;
+    bool save = state_.recordChanged == 1;
+    if (save && refusedAsReadOnly()) {
+        // The edits of the loan shown cannot be kept anywhere; the chosen loan is shown.
+        save = false;
+    }
+    if (state_.pendingAdd != 0) {
+        if (!isBlank(mov_.title())) {
+            state_.pendingAdd = 0;
+        } else {
+            deletePendingAdd();
+            save = false;
+            // The chosen entry keeps its place: the pending entry stood last.
+        }
+    }
+    if (save && saveRecord() == SaveOutcome::failed) {
+        // The loan shown keeps its edits and stays the choice.
+        state_.choice = shownChoice;
+        view_.choiceChanged(shownChoice);
+        state_.newSortKey.clear();
+        state_.newPointer = 0;
+        return;
+    }
+    displaySelection();
+    state_.newSortKey.clear();
+    state_.newPointer = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loan commands
+
+bool PortfolioController::addRecord() {
+    const LoanRecord given = mov_;
+    mov_.setDeleted(1);
+    mov_.setCreatedDate(today(clock_));
+    mov_.setCreatedTime(timeOfDay(clock_));
+    mov_.setChanged(mov_.created());
+    // A duplicate takes the home value of the loan shown along; a new loan has none.
+    const AddResult added = store_->add(mov_, state_.homeValue);
+    if (!check(added.status, "Can't Add Quillon Record")) {
+        mov_ = given;
+        return false;
+    }
+    state_.pendingAdd = added.position;
+    view_.setAddCopyEnabled(false);
+    LoanListEntry entry;
+    entry.pointer = state_.pendingAdd;
+    state_.allQueue.append(entry);
+    view_.listChanged();
+    state_.choice = state_.allQueue.size();
+    view_.choiceChanged(state_.choice);
+    displaySelection();
+    view_.focusTitle();
+    fieldEntered();
+    return true;
+}
+
+void PortfolioController::addCommand() {
+    if (refusedWithoutPortfolio() || refusedAsReadOnly()) {
+        return;
+    }
+    const LoanRecord shown = mov_;
+    const HomeValue shownHomeValue = state_.homeValue;
+    mov_.clear();
+    state_.homeValue = {};
+    if (!addRecord()) {
+        // The fields still show it: the working record must hold it too.
+        mov_ = shown;
+        state_.homeValue = shownHomeValue;
+    }
+}
+
+void PortfolioController::duplicateCommand() {
+    if (refusedWithoutPortfolio() || refusedAsReadOnly()) {
+        return;
+    }
+    // The whole group stays disabled while the copy is pending: a second add would orphan
+    // it. A failed add has been reported and left the loan shown as it was.
+    (void)addRecord();
+}
+
+void PortfolioController::deletePendingAdd() {
+    if (state_.pendingAdd == 0) {
+        return;
+    }
+    StoreStatus status = store_->begin();
+    if (status.ok()) {
+        status = store_->read(state_.pendingAdd, mov_);
+    }
+    if (status.ok()) {
+        deleteQueue();
+        status = store_->deleteCurrent();
+    }
+    if (status.ok()) {
+        status = store_->commit();
+    }
+    if (!status.ok()) {
+        // The pending record is marked: it leaves the file at the next opening all the same,
+        // so the discard goes on without a word.
+        (void)store_->rollback(); // without a transaction there is nothing to roll back
+        if (const int n = state_.allQueue.findPointer(state_.pendingAdd); n != 0) {
+            state_.allQueue.remove(n);
+        }
+    }
+    view_.listChanged();
+    state_.pendingAdd = 0;
+    view_.setAddCopyEnabled(true);
+    if (state_.allQueue.empty()) {
+        state_.recordChanged = 0;
+        view_.setSaveEnabled(false);
+        view_.setLoanCommandsEnabled(false);
+    }
+}
+
+void PortfolioController::deleteCommand() {
+    if (refusedAsReadOnly()) {
+        return;
+    }
+    // A deleted loan cannot be brought back from the program: a stray key press must not
+    // delete one without asking.
+    if (standardWarning(messages_, ErrorState{}, Warning::confirmDelete, "") != button::ok) {
+        return;
+    }
+    if (state_.pendingAdd != 0) {
+        deletePendingAdd();
+        return;
+    }
+    const LoanList listBefore = state_.allQueue;
+    const std::uint8_t deletedBefore = mov_.deleted();
+    deleteQueue();
+    mov_.setDeleted(1);
+    if (!check(store_->rewrite(mov_), "Can't Delete Saved Record")) {
+        // The loan is still stored: it stays listed and shown.
+        mov_.setDeleted(deletedBefore);
+        state_.allQueue = listBefore;
+        view_.listChanged();
+        return;
+    }
+    view_.listChanged();
+    if (state_.choice < 1 || state_.choice > state_.allQueue.size()) {
+        state_.choice = state_.allQueue.size();
+    }
+    view_.choiceChanged(state_.choice);
+    displaySelection();
+    view_.focusList();
+}
+
+PortfolioController::SaveOutcome PortfolioController::saveRecord() {
+    // Everything the save may change, so that a failure at any step gives it all back.
+    const LoanList listBefore = state_.allQueue;
+    const LoanRecord edited = mov_;
+    auto restore = [&]() {
+        (void)store_->rollback(); // without a transaction there is nothing to roll back
+        state_.allQueue = listBefore;
+        mov_ = edited;
+        view_.listChanged();
+    };
+
+    const StoreStatus began = store_->begin();
+    deleteQueue();
+    if (!began.ok()) {
+        restore();
+        check(began, "Can't Save Quillon File");
+        return SaveOutcome::failed;
+    }
+    mov_ = work_.currentRecord;
+    mov_.setDeleted(1);
+    if (const StoreStatus marked = store_->rewrite(mov_); !marked.ok()) {
+        restore();
+        // Without a current record there is no stored version to supersede: the loan shown
+        // was just discarded, or the portfolio is empty (and "Can't Get Element" has said
+        // so). The save stops there without a message and its caller goes on.
+        if (marked.error == StoreError::NoCurrentRecord) {
+            return SaveOutcome::nothingStored;
+        }
+        check(marked, "Can't Save Quillon File");
+        return SaveOutcome::failed;
+    }
+    mov_ = edited;
+    buildKeys(mov_);
+    mov_.setDeleted(0);
+    mov_.setChangedDate(today(clock_));
+    mov_.setChangedTime(timeOfDay(clock_));
+    if (const StoreStatus added = store_->add(mov_, state_.homeValue).status; !added.ok()) {
+        restore();
+        check(added, "Can't Add Saved Record");
+        return SaveOutcome::failed;
+    }
+    if (const StoreStatus committed = store_->commit(); !committed.ok()) {
+        restore();
+        check(committed, "Can't Save Quillon File");
+        return SaveOutcome::failed;
+    }
+    insertQueue();
+    view_.listChanged();
+    state_.currentPointer = store_->currentPosition();
+    state_.currentSortKey = mov_.titleKey();
+    state_.pendingAdd = 0;
+    view_.setAddCopyEnabled(true);
+    selectCurrentEntry();
+    return SaveOutcome::saved;
+}
+
+void PortfolioController::saveCommand() {
+    if (refusedAsReadOnly()) {
+        return;
+    }
+    if (state_.pendingAdd != 0 && isBlank(mov_.title())) {
+        deletePendingAdd();
+        return;
+    }
+    const RecordPosition pending = state_.pendingAdd;
+    state_.pendingAdd = 0;
+    if (saveRecord() == SaveOutcome::failed) {
+        state_.pendingAdd = pending;
+        return;
+    }
+    state_.recordChanged = 0;
+    state_.allQueue.sort();
+    view_.listChanged();
+    view_.choiceChanged(state_.choice);
+    displaySelection();
+}
+
+void PortfolioController::calculateCommand() {
+    if (!store_->isReadOnly()) {
+        saveCommand();
+        return;
+    }
+    calculateShownLoan();
+    view_.redrawLoanFields();
+    view_.placeControls();
+}
+
+void PortfolioController::saveEditedPayments() {
+    if (refusedAsReadOnly()) {
+        // The edited payments stay in the working record, for the tables to show.
+        view_.redrawLoanFields();
+        return;
+    }
+    state_.pendingAdd = 0;
+    mov_.setPaymentChanged(1);
+    if (saveRecord() == SaveOutcome::failed) {
+        return;
+    }
+    state_.recordChanged = 0;
+    displaySelection();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Field events
+
+void PortfolioController::markChanged() {
+    if (state_.allQueue.empty()) {
+        view_.showAddHint();
+        return;
+    }
+    view_.setSaveEnabled(true);
+    state_.recordChanged = 1;
+}
+
+bool PortfolioController::setHomeValue(const Decimal& value) {
+    return state_.homeValue.store(value);
+}
+
+void PortfolioController::homeValueEntered() {
+    markChanged();
+}
+
+void PortfolioController::fieldEntered() {
+    findCompound(mov_);
+    findPayCycle(mov_);
+    markChanged();
+}
+
+void PortfolioController::compoundingTouched() {
+    if (state_.allQueue.empty()) {
+        view_.showAddHint();
+        return;
+    }
+    findCompound(mov_);
+    markChanged();
+}
+
+void PortfolioController::payCycleTouched() {
+    if (state_.allQueue.empty()) {
+        view_.showAddHint();
+        return;
+    }
+    findPayCycle(mov_);
+    // Left for the next field entered, the compounding would price the next Calculate with
+    // the periods of the cycle chosen before: the payment would depend on where the user
+    // clicked next.
+    if (compoundFollowsPayCycle(mov_)) {
+        findCompound(mov_);
+    }
+    markChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void PortfolioController::checkError(const std::string& caption) {
+    quillon::checkError(messages_, lastError_, caption);
+}
+
+bool PortfolioController::check(const StoreStatus& status, const std::string& caption) {
+    lastError_ = toErrorState(status);
+    checkError(caption);
+    return status.ok();
+}
+
+bool PortfolioController::heldByAnotherProgram(const std::string& path) {
+    RecordStore probe;
+    const StoreStatus status = probe.open(path);
+    (void)probe.close(); // closing always succeeds
+    return status.error == StoreError::Locked;
+}
+
+} // namespace quillon

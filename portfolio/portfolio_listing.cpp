@@ -1,0 +1,70 @@
+// Read-only views of a portfolio.
+#include "portfolio/portfolio_listing.hpp"
+
+#include "core/fixed_text.hpp"
+#include "store/record_store.hpp"
+
+#include <memory>
+
+namespace quillon {
+
+namespace {
+
+StoreStatus readListing(RecordStore& store, const std::filesystem::path& path, LoanList& loans) {
+    if (StoreStatus opened = store.openReadOnly(path); !opened.ok()) {
+        return opened;
+    }
+    auto record = std::make_unique<LoanRecord>();
+    // The first record is the header.
+    StoreStatus status = store.readNext(*record);
+    while (status.ok() && (status = store.readNext(*record)).ok()) {
+        if (record->deleted() == 0 && !isBlank(record->title())) {
+            loans.append(loanListEntry(*record, store.currentPosition()));
+        }
+    }
+    loans.sort();
+    return status.error == StoreError::EndOfFile ? StoreStatus{} : status;
+}
+
+// Reads the loan the listing's entry `pick` names (0 for none).
+template <typename Pick>
+LoanLookup readPicked(const std::filesystem::path& path, LoanRecord& mov, Pick pick) {
+    RecordStore store;
+    LoanList loans;
+    LoanLookup lookup;
+    lookup.status = readListing(store, path, loans);
+    if (!lookup.status.ok()) {
+        return lookup;
+    }
+    const LoanListEntry* entry = loans.at(pick(loans));
+    if (entry == nullptr) {
+        return lookup;
+    }
+    lookup.status = store.read(entry->pointer, mov);
+    if (lookup.status.ok()) {
+        lookup.status = store.readHomeValue(entry->pointer, lookup.homeValue);
+    }
+    lookup.found = lookup.status.ok();
+    return lookup;
+}
+
+} // namespace
+
+PortfolioListing listPortfolio(const std::filesystem::path& path) {
+    PortfolioListing listing;
+    RecordStore store;
+    listing.status = readListing(store, path, listing.loans);
+    return listing;
+}
+
+LoanLookup readLoanByTitleKey(const std::filesystem::path& path, std::string_view titleKey,
+                              LoanRecord& mov) {
+    return readPicked(path, mov,
+                      [&](const LoanList& loans) { return loans.find(std::string(titleKey)); });
+}
+
+LoanLookup readLoanAt(const std::filesystem::path& path, int place, LoanRecord& mov) {
+    return readPicked(path, mov, [&](const LoanList&) { return place; });
+}
+
+} // namespace quillon

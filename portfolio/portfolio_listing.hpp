@@ -1,0 +1,40 @@
+// Reading a portfolio without changing it: its live loans in list order, and one loan by its
+// title key. For the command-line tool, which must see a portfolio as the window lists it
+// while never writing to it.
+#pragma once
+
+#include "portfolio/loan_list.hpp"
+#include "core/home_value.hpp"
+#include "core/loan_record.hpp"
+#include "store/store_status.hpp"
+
+#include <filesystem>
+#include <string_view>
+
+namespace quillon {
+
+struct PortfolioListing {
+    StoreStatus status;
+    // The live loans (not marked, with a name) in list order; the header is never listed.
+    LoanList loans;
+};
+
+PortfolioListing listPortfolio(const std::filesystem::path& path);
+
+struct LoanLookup {
+    StoreStatus status;
+    bool found = false;
+    // The loan's home value, 0 when it has none.
+    HomeValue homeValue;
+};
+
+// Reads into `mov` the first loan in list order whose title key equals `titleKey` (trailing
+// blanks ignored), with its home value.
+LoanLookup readLoanByTitleKey(const std::filesystem::path& path, std::string_view titleKey,
+                              LoanRecord& mov);
+
+// Reads into `mov` the loan at `place` (from 1) of the list order, which reaches every one of
+// loans with equal title keys, with its home value.
+LoanLookup readLoanAt(const std::filesystem::path& path, int place, LoanRecord& mov);
+
+} // namespace quillon

@@ -1,0 +1,846 @@
+// The portfolio behind the main window, driven as the window drives it, on real portfolio
+// files in a temporary folder: start-up choice, opening and purging, the list, and the loan
+// commands with their pending adds, versioned saves and failures.
+#include "portfolio/portfolio_controller.hpp"
+#include "core/calculate.hpp"
+#include "core/date_number.hpp"
+#include "core/fixed_text.hpp"
+#include "doubles/recording_message_box.hpp"
+#include "fixtures/file_size_limit.hpp"
+#include "fixtures/read_only_mount.hpp"
+#include "fixtures/temporary_config_home.hpp"
+#include "fixtures/temporary_folder.hpp"
+#include "store/profile_file.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sstream>
+
+namespace quillon {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records what the controller tells its window.
+class RecordingView final : public PortfolioView {
+public:
+    void listChanged() override { ++listChanges; }
+    void choiceChanged(int n) override { choices.push_back(n); }
+    void setAddCopyEnabled(bool on) override { addCopyEnabled = on; }
+    void setSaveEnabled(bool on) override { saveEnabled = on; }
+    void setLoanCommandsEnabled(bool on) override { loanCommandsEnabled = on; }
+    void focusList() override { focused.push_back("list"); }
+    void focusTitle() override { focused.push_back("title"); }
+    void redrawLoanFields() override { ++redraws; }
+    void showResults() override { ++resultShows; }
+    void setCaption(const std::string& text) override { caption = text; }
+    void placeControls() override { ++placements; }
+    void showAddHint() override { ++addHints; }
+
+    int listChanges = 0;
+    std::vector<int> choices;
+    bool addCopyEnabled = false;
+    bool saveEnabled = false;
+    bool loanCommandsEnabled = false;
+    std::vector<std::string> focused;
+    int redraws = 0;
+    int resultShows = 0;
+    std::string caption;
+    int placements = 0;
+    int addHints = 0;
+};
+
+Decimal dec(const char* text) {
+    return *Decimal::parse(text);
+}
+
+void writeJunk(const fs::path& path) {
+    std::ofstream junk(path, std::ios::binary);
+    junk << "not a portfolio at all";
+}
+
+// Every record of a portfolio file, in physical order, read without changing it.
+std::vector<LoanRecord> recordsIn(const fs::path& path) {
+    RecordStore store;
+    EXPECT_TRUE(store.openReadOnly(path).ok()) << path;
+    std::vector<LoanRecord> records;
+    LoanRecord record;
+    while (store.readNext(record).ok()) {
+        records.push_back(record);
+    }
+    return records;
+}
+
+std::string bytesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Another program holds a write transaction on the portfolio while this lives.
+class WriteLockedByAnotherProgram {
+public:
+    explicit WriteLockedByAnotherProgram(const fs::path& path) {
+        if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK ||
+            sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            throw std::runtime_error("cannot lock " + path.string());
+        }
+    }
+    ~WriteLockedByAnotherProgram() {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+    WriteLockedByAnotherProgram(const WriteLockedByAnotherProgram&) = delete;
+    WriteLockedByAnotherProgram& operator=(const WriteLockedByAnotherProgram&) = delete;
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// The commands that work on the loan shown, buttons and menu items.
+const char* const kReadOnlySentence =
+    "This portfolio is opened read-only: changes cannot be saved.";
+
+std::size_t liveLoans(const fs::path& path) {
+    std::size_t live = 0;
+    const auto records = recordsIn(path);
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        live += records[i].deleted() == 0 && !isBlank(records[i].title()) ? 1u : 0u;
+    }
+    return live;
+}
+
+class PortfolioControllerTest : public ::testing::Test {
+protected:
+    // A fresh program run on the same folder and profile.
+    void restart() {
+        controller_.reset();
+        mov.clear();
+        work = WorkingStorage();
+        view = RecordingView();
+        controller_ = std::make_unique<PortfolioController>(mov, work, clock, messages, view);
+    }
+    bool startUp() {
+        restart();
+        const bool created = controller().choosePortfolioAtStartup();
+        controller().openOrvale();
+        return created;
+    }
+    PortfolioController& controller() { return *controller_; }
+    const PortfolioState& state() const { return controller_->state(); }
+
+    // The user adds a loan, types its fields and chooses Calculate.
+    void addLoan(const std::string& name, const char* amount, const char* rate, int term) {
+        controller().addCommand();
+        mov.setTitle(name);
+        ASSERT_TRUE(mov.setLocation(dec(amount)));
+        ASSERT_TRUE(mov.setAuthor(dec(rate)));
+        mov.setCategory(static_cast<std::int16_t>(term));
+        mov.setValue(date(1, 1, 2020, 2026));
+        controller().saveCommand();
+    }
+    std::vector<std::string> listedKeys() const {
+        std::vector<std::string> keys;
+        for (const auto& entry : controller_->state().allQueue.entries()) {
+            keys.emplace_back(trimmedRight(entry.titleKey));
+        }
+        return keys;
+    }
+    fs::path file(const std::string& name) const { return folder_.path() / name; }
+
+    testing::TemporaryConfigHome configHome;
+    FixedClock clock{{2026, 12, 20, 10, 30, 0, 0}};
+    LoanRecord mov;
+    WorkingStorage work;
+    testing::RecordingMessageBox messages;
+    RecordingView view;
+
+private:
+    testing::TemporaryFolder folder_{"quillon-portfolio"};
+    testing::CurrentFolder inFolder_{folder_.path()};
+    std::unique_ptr<PortfolioController> controller_ =
+        std::make_unique<PortfolioController>(mov, work, clock, messages, view);
+};
+
+TEST_F(PortfolioControllerTest, FirstStartCreatesNewfileAndTheNextReopensIt) {
+    EXPECT_TRUE(startUp());
+    EXPECT_TRUE(fs::exists(file("Newfile.tvq")));
+    EXPECT_EQ(view.caption, padded("Quillon", 50) + " (" + file("Newfile.tvq").string() + ")");
+    EXPECT_TRUE(state().allQueue.empty());
+    // Only the header, stamped with the creation time.
+    const auto records = recordsIn(file("Newfile.tvq"));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].createdDate(), date(12, 20, 2026, 2026));
+    EXPECT_EQ(records[0].changed(), records[0].created());
+    EXPECT_TRUE(isBlank(records[0].title()));
+
+    addLoan("House", "200000", "6.5", 30);
+    EXPECT_FALSE(startUp());
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(PortfolioControllerTest, ExistingNewfileIsOpenedNeverReplaced) {
+    startUp();
+    addLoan("Cabin", "90000", "7", 15);
+    // The remembered name is gone, the loans are not.
+    setProfileValue("mortgage.ini", "CurrentFile", "OrvaleFile", "");
+    EXPECT_FALSE(startUp());
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"Cabin (7)"});
+}
+
+TEST_F(PortfolioControllerTest, ExampleIsChosenWhenNothingIsRemembered) {
+    ASSERT_TRUE(
+        RecordStore::create(file("Example.tvq"), RecordStore::CreateMode::KeepExisting).ok());
+    EXPECT_FALSE(startUp());
+    EXPECT_EQ(state().orvaleFile, file("Example.tvq").string());
+    EXPECT_FALSE(fs::exists(file("Newfile.tvq")));
+    EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"), "Example.tvq");
+}
+
+TEST_F(PortfolioControllerTest, SavesAreVersionsUntilTheNextOpening) {
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    controller().saveCommand();
+    // Header, two superseded versions and the live one.
+    auto records = recordsIn(file("Newfile.tvq"));
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[1].deleted(), 1); // the add, pending until the first save
+    EXPECT_EQ(records[2].deleted(), 1);
+    EXPECT_EQ(records[3].deleted(), 0);
+    EXPECT_EQ(trimmedRight(records[3].titleKey()), "House (6.5)");
+    EXPECT_EQ(trimmedRight(records[3].authorKey()), "6.5 (House)");
+    // Every version keeps the loan's creation stamp.
+    EXPECT_EQ(records[3].created(), records[1].created());
+
+    startUp();
+    records = recordsIn(file("Newfile.tvq"));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_TRUE(isBlank(records[0].title()));
+    EXPECT_EQ(trimmedRight(records[1].title()), "House");
+    // The loan shown is computed.
+    EXPECT_EQ(work.payment.value(), dec("1264.14"));
+}
+
+TEST_F(PortfolioControllerTest, PendingAddWithoutANameIsDiscarded) {
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    controller().addCommand();
+    EXPECT_EQ(state().allQueue.size(), 2);
+    EXPECT_NE(state().pendingAdd, 0);
+    EXPECT_FALSE(view.addCopyEnabled);
+    EXPECT_FALSE(view.addCopyEnabled);
+    // The name entry got the focus, which marks the loan as changed.
+    EXPECT_EQ(view.focused.back(), "title");
+    EXPECT_EQ(state().recordChanged, 1);
+
+    controller().saveCommand();
+    EXPECT_EQ(state().pendingAdd, 0);
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
+    EXPECT_TRUE(view.addCopyEnabled);
+    EXPECT_EQ(recordsIn(file("Newfile.tvq")).size(), 3u); // header, House's two records
+
+    // Choosing another loan while the pending one has no name discards it silently too.
+    controller().addCommand();
+    controller().selectionChanged(1);
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
+    EXPECT_EQ(trimmedRight(mov.title()), "House");
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+// The loan shown was discarded: choosing another loan shows it, and nothing is saved or said.
+TEST_F(PortfolioControllerTest, ChoosingALoanAfterDeletingAPendingOne) {
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    addLoan("Cabin", "90000", "7", 15);
+    controller().addCommand();
+    mov.setTitle("Pending");
+    controller().deleteCommand(); // Enter takes the default, Cancel: nothing is deleted
+    ASSERT_NE(state().pendingAdd, 0);
+    messages.answer({button::ok});
+    controller().deleteCommand();
+    EXPECT_EQ(state().pendingAdd, 0);
+    EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Cabin (7)", "House (6.5)"}));
+    const std::size_t shown = messages.shown().size();
+    const auto records = recordsIn(file("Newfile.tvq")).size();
+    controller().selectionChanged(2);
+    EXPECT_EQ(trimmedRight(mov.title()), "House");
+    EXPECT_EQ(state().choice, 2);
+    EXPECT_EQ(messages.shown().size(), shown);
+    EXPECT_EQ(recordsIn(file("Newfile.tvq")).size(), records);
+}
+
+TEST_F(PortfolioControllerTest, NamedPendingLoanIsSavedWhenAnotherIsChosen) {
+    startUp();
+    addLoan("Zebra", "100000", "5", 10);
+    controller().addCommand();
+    mov.setTitle("Apple");
+    ASSERT_TRUE(mov.setLocation(dec("50000")));
+    mov.setCategory(5);
+    controller().selectionChanged(1); // Zebra
+    EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Apple (0)", "Zebra (5)"}));
+    EXPECT_EQ(trimmedRight(mov.title()), "Zebra");
+    EXPECT_EQ(state().choice, 2);
+}
+
+TEST_F(PortfolioControllerTest, DuplicateKeepsEveryFieldWithANewCreationStamp) {
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    ASSERT_TRUE(mov.setPmi(dec("85.5"))); // an unsaved edit travels with the copy
+    const LoanRecord original = mov;
+    clock.set({2026, 12, 21, 9, 0, 0, 0});
+    controller().duplicateCommand();
+    EXPECT_EQ(mov.pmi(), dec("85.5"));
+    EXPECT_EQ(mov.title(), original.title());
+    EXPECT_EQ(mov.pmtArrayUnits(360), original.pmtArrayUnits(360));
+    EXPECT_EQ(mov.createdDate(), date(12, 21, 2026, 2026));
+    EXPECT_NE(mov.created(), original.created());
+    // While the copy is pending no second add can start.
+    EXPECT_FALSE(view.addCopyEnabled);
+
+    // Saved under its original's name with a new term, the copy is the loan shown.
+    mov.setCategory(20);
+    controller().saveCommand();
+    EXPECT_EQ(listedKeys(), (std::vector<std::string>{"House (6.5)", "House (6.5)"}));
+    EXPECT_EQ(state().choice, 2);
+    EXPECT_EQ(mov.category(), 20);
+    EXPECT_EQ(mov.createdDate(), date(12, 21, 2026, 2026));
+    EXPECT_TRUE(view.addCopyEnabled);
+    // Choosing the original shows it unchanged, and choosing the copy again shows the copy.
+    controller().selectionChanged(1);
+    EXPECT_EQ(mov.category(), 30);
+    controller().fieldEntered();
+    controller().selectionChanged(2);
+    EXPECT_EQ(mov.category(), 20);
+}
+
+TEST_F(PortfolioControllerTest, KeysForRateZeroAndLongNames) {
+    startUp();
+    addLoan("Gift from Grandma", "10000", "0", 5);
+    EXPECT_EQ(trimmedRight(mov.titleKey()), "Gift from Grandma (0)");
+    EXPECT_TRUE(isBlank(mov.authorKey()));
+    const std::string longName(60, 'L');
+    addLoan(longName + "1", "10000", "5", 5);
+    addLoan(longName + "2", "20000", "5", 5);
+    // Cut to 50 characters the two keys are equal; the loan just saved is the one shown.
+    EXPECT_EQ(mov.titleKey(), std::string(50, 'L'));
+    EXPECT_EQ(state().choice, 3);
+    EXPECT_EQ(trimmedRight(mov.title()), longName + "2");
+}
+
+TEST_F(PortfolioControllerTest, NamelessAndMarkedRecordsLeaveAtReopening) {
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    addLoan("Cabin", "90000", "7", 15);
+    // The name emptied and saved: still listed until the portfolio is reopened.
+    mov.setTitle("");
+    controller().saveCommand();
+    EXPECT_EQ(listedKeys(), (std::vector<std::string>{" (7)", "House (6.5)"}));
+    controller().addCommand(); // left pending at exit
+    startUp();
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
+    EXPECT_EQ(recordsIn(file("Newfile.tvq")).size(), 2u);
+}
+
+// The opening's purge takes the home values of the records it removes, and those another
+// program left without their record; the live loan keeps its own.
+TEST_F(PortfolioControllerTest, HomeValuesLeaveWithTheirRecordsAtReopening) {
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    addLoan("Cabin", "90000", "7", 15);
+    restart(); // the portfolio is closed
+    const fs::path path = file("Newfile.tvq");
+    HomeValue homeValue;
+    homeValue.setUnits(25'000'000);
+    RecordPosition kept = 0;
+    RecordPosition stray = 0;
+    {
+        RecordStore store;
+        ASSERT_TRUE(store.open(path).ok());
+        LoanRecord record;
+        RecordPosition house = 0;
+        while (store.readNext(record).ok()) {
+            if (record.deleted() == 0 && trimmedRight(record.title()) == "House") {
+                house = store.currentPosition();
+            }
+        }
+        ASSERT_NE(house, 0);
+        ASSERT_TRUE(store.read(house, record).ok());
+        // Saved with a home value, and once more as a pending add left at exit.
+        ASSERT_TRUE(store.begin().ok());
+        record.setDeleted(1);
+        ASSERT_TRUE(store.rewrite(record).ok());
+        ASSERT_TRUE(store.add(record, homeValue).status.ok());
+        record.setDeleted(0);
+        const AddResult live = store.add(record, homeValue);
+        ASSERT_TRUE(live.status.ok());
+        ASSERT_TRUE(store.commit().ok());
+        kept = live.position;
+        stray = kept + 10;
+        ASSERT_TRUE(store.close().ok());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        const std::string insert =
+            "INSERT INTO homevalues VALUES (" + std::to_string(stray) + ", 12345)";
+        EXPECT_EQ(sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    startUp();
+    EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Cabin (7)", "House (6.5)"}));
+    EXPECT_EQ(recordsIn(path).size(), 3u);
+    RecordStore store;
+    ASSERT_TRUE(store.openReadOnly(path).ok());
+    HomeValue read;
+    ASSERT_TRUE(store.readHomeValue(kept, read).ok());
+    EXPECT_EQ(read.units(), 25'000'000);
+    ASSERT_TRUE(store.close().ok());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* rows = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT position FROM homevalues", -1, &rows, nullptr),
+              SQLITE_OK);
+    std::vector<RecordPosition> positions;
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+        positions.push_back(sqlite3_column_int64(rows, 0));
+    }
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    EXPECT_EQ(positions, std::vector<RecordPosition>{kept});
+}
+
+TEST_F(PortfolioControllerTest, CalculateOnAnEmptyPortfolioSaysCantGetElement) {
+    startUp();
+    const auto before = fs::file_size(file("Newfile.tvq"));
+    controller().saveCommand();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.last().title, "Can't Get Element");
+    EXPECT_EQ(messages.last().text.substr(0, 10), std::string(10, ' '));
+    EXPECT_EQ(fs::file_size(file("Newfile.tvq")), before);
+    EXPECT_EQ(recordsIn(file("Newfile.tvq")).size(), 1u);
+}
+
+TEST_F(PortfolioControllerTest, FieldsOfAnEmptyPortfolioShowTheAddHint) {
+    startUp();
+    controller().fieldEntered();
+    controller().payCycleTouched();
+    EXPECT_EQ(view.addHints, 2);
+    EXPECT_EQ(state().recordChanged, 0);
+}
+
+TEST_F(PortfolioControllerTest, DeleteAsksFirst) {
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    addLoan("Cabin", "90000", "7", 15);
+    messages.answer({button::cancel});
+    controller().deleteCommand();
+    EXPECT_EQ(messages.last().title, "Confirm Delete");
+    EXPECT_EQ(messages.last().defaultButton, button::cancel);
+    EXPECT_EQ(state().allQueue.size(), 2);
+
+    // Cabin is shown (first in order); deleting it shows the loan now at the choice.
+    messages.answer({button::ok});
+    controller().deleteCommand();
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
+    EXPECT_EQ(trimmedRight(mov.title()), "House");
+    EXPECT_EQ(view.focused.back(), "list");
+
+    messages.answer({button::ok});
+    controller().deleteCommand();
+    EXPECT_TRUE(state().allQueue.empty());
+    // Nothing of the deleted loan stays on screen.
+    EXPECT_TRUE(isBlank(mov.title()));
+    EXPECT_TRUE(work.payment.value().isZero());
+    startUp();
+    EXPECT_TRUE(state().allQueue.empty());
+    EXPECT_EQ(recordsIn(file("Newfile.tvq")).size(), 1u);
+}
+
+// Edited payments of a loan survive showing another loan with an earlier payoff period.
+TEST_F(PortfolioControllerTest, OldPayoffBelongsToTheLoanShown) {
+    startUp();
+    addLoan("Short", "50000", "6", 10);   // payoff period 120
+    addLoan("Long", "200000", "6.5", 30); // shown: payoff 360
+    ASSERT_TRUE(mov.setPmtArray(200, dec("100")));
+    controller().saveEditedPayments();
+    ASSERT_EQ(mov.pmtArray(200), dec("100"));
+    controller().selectionChanged(2); // Short
+    ASSERT_EQ(trimmedRight(mov.title()), "Short");
+    controller().selectionChanged(1); // Long again
+    ASSERT_EQ(trimmedRight(mov.title()), "Long");
+    EXPECT_EQ(mov.pmtArray(200), dec("100"));
+    EXPECT_EQ(mov.paymentChanged(), 1);
+}
+
+TEST_F(PortfolioControllerTest, TouchedLoanIsSavedBeforeAnotherIsShown) {
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    addLoan("Cabin", "90000", "7", 15);
+    const auto before = recordsIn(file("Newfile.tvq")).size();
+    controller().fieldEntered(); // tabbing into the name, typing nothing
+    controller().selectionChanged(2);
+    EXPECT_EQ(recordsIn(file("Newfile.tvq")).size(), before + 1);
+    EXPECT_EQ(trimmedRight(mov.title()), "House");
+    // A PMI typed without touching a loan field is lost when another loan is chosen.
+    ASSERT_TRUE(mov.setPmi(dec("80")));
+    controller().selectionChanged(1);
+    controller().selectionChanged(2);
+    EXPECT_TRUE(mov.pmi().isZero());
+    // With Calculate it is kept.
+    ASSERT_TRUE(mov.setPmi(dec("80")));
+    controller().saveCommand();
+    controller().selectionChanged(1);
+    controller().selectionChanged(2);
+    EXPECT_EQ(mov.pmi(), dec("80"));
+}
+
+// Opening a file that is not a portfolio, a damaged one, one locked by another program or
+// one that is missing reports it; the portfolio that was open stays open, shown and
+// remembered, its pending add included.
+TEST_F(PortfolioControllerTest, AFailedOpenKeepsThePortfolioThatWasOpen) {
+    writeJunk(file("junk.tvq"));
+    fs::copy_file(fs::path(__FILE__).parent_path().parent_path() / "store" / "data" /
+                      "damaged-rowid.tvq",
+                  file("damaged.tvq"));
+    const std::string damaged = bytesOf(file("damaged.tvq"));
+    ASSERT_TRUE(RecordStore::create(file("held.tvq"), RecordStore::CreateMode::KeepExisting).ok());
+    RecordStore otherProgram;
+    ASSERT_TRUE(otherProgram.open(file("held.tvq")).ok());
+    const auto junkBefore = fs::file_size(file("junk.tvq"));
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    controller().addCommand();
+    mov.setTitle("Pending");
+    const std::string caption = view.caption;
+    const RecordPosition pending = state().pendingAdd;
+
+    for (const char* name : {"junk.tvq", "damaged.tvq", "held.tvq", "missing.tvq"}) {
+        SCOPED_TRACE(name);
+        const std::size_t shown = messages.shown().size();
+        controller().openPortfolio(name);
+        ASSERT_EQ(messages.shown().size(), shown + 1);
+        EXPECT_EQ(messages.last().title, "Can't Open Quillon File");
+        EXPECT_NE(messages.last().text.find(file(name).string()), std::string::npos);
+        EXPECT_EQ(state().orvaleFile, file("Newfile.tvq").string());
+        EXPECT_EQ(view.caption, caption);
+        EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"), "Newfile.tvq");
+        EXPECT_EQ(listedKeys(), (std::vector<std::string>{"House (6.5)", ""}));
+        EXPECT_EQ(state().pendingAdd, pending);
+        EXPECT_EQ(trimmedRight(mov.title()), "Pending");
+    }
+    EXPECT_EQ(fs::file_size(file("junk.tvq")), junkBefore);
+    EXPECT_EQ(bytesOf(file("damaged.tvq")), damaged);
+    EXPECT_FALSE(fs::exists(file("missing.tvq")));
+    // The portfolio still works: the pending loan is saved into it.
+    controller().saveCommand();
+    EXPECT_EQ(listedKeys(), (std::vector<std::string>{"House (6.5)", "Pending (0)"}));
+    EXPECT_EQ(liveLoans(file("Newfile.tvq")), 2u);
+}
+
+TEST_F(PortfolioControllerTest, SaveAsSwitchesToTheCopy) {
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    fs::create_directory(file("sub"));
+    controller().savePortfolioAs("sub/copy.tvq");
+    EXPECT_EQ(state().orvaleFile, file("sub/copy.tvq").string());
+    EXPECT_NE(view.caption.find(file("sub/copy.tvq").string()), std::string::npos);
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
+    // The open portfolio is held by its absolute path: a change of folder does not matter.
+    fs::current_path(file("sub"));
+    startUp();
+    EXPECT_EQ(state().orvaleFile, file("sub/copy.tvq").string());
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
+}
+
+TEST_F(PortfolioControllerTest, FailedSaveAsKeepsThePortfolioOpen) {
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    controller().savePortfolioAs("no/such/folder/copy.tvq");
+    EXPECT_EQ(messages.last().title, "Can't Copy Quillon");
+    EXPECT_EQ(state().orvaleFile, file("Newfile.tvq").string());
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
+    EXPECT_TRUE(controller().store().isOpen());
+}
+
+TEST_F(PortfolioControllerTest, NewAndSaveAsNeverReplaceAnOpenPortfolio) {
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    controller().newPortfolio("Newfile.tvq");
+    EXPECT_NE(messages.last().text.find("is the portfolio that is open"), std::string::npos);
+    controller().savePortfolioAs(file("Newfile.tvq").string());
+    EXPECT_NE(messages.last().text.find("is the portfolio that is open"), std::string::npos);
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
+
+    ASSERT_TRUE(RecordStore::create(file("other.tvq"), RecordStore::CreateMode::KeepExisting).ok());
+    RecordStore otherProgram;
+    ASSERT_TRUE(otherProgram.open(file("other.tvq")).ok());
+    controller().newPortfolio("other.tvq");
+    EXPECT_NE(messages.last().text.find("open in another program"), std::string::npos);
+    controller().savePortfolioAs("other.tvq");
+    EXPECT_NE(messages.last().text.find("open in another program"), std::string::npos);
+    EXPECT_EQ(state().orvaleFile, file("Newfile.tvq").string());
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
+}
+
+TEST_F(PortfolioControllerTest, NewPortfolioStartsEmpty) {
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    controller().newPortfolio("second.tvq");
+    EXPECT_EQ(state().orvaleFile, file("second.tvq").string());
+    EXPECT_TRUE(state().allQueue.empty());
+    EXPECT_TRUE(isBlank(mov.title()));
+    EXPECT_TRUE(work.payment.value().isZero());
+    EXPECT_EQ(recordsIn(file("second.tvq")).size(), 1u);
+}
+
+// A disk that fills between making the file and adding its header record leaves no portfolio
+// without a header: the name stays free, and the open portfolio stays open.
+TEST_F(PortfolioControllerTest, NewPortfolioAppearsWithItsHeaderOrNotAtAll) {
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    ASSERT_TRUE(
+        RecordStore::create(file("schema.tvq"), RecordStore::CreateMode::KeepExisting).ok());
+    const auto schemaOnly = fs::file_size(file("schema.tvq"));
+    {
+        // Room for the schema, not for the header's 13,769 bytes.
+        const testing::FileSizeLimit limit(schemaOnly + 4096);
+        controller().newPortfolio("second.tvq");
+    }
+    EXPECT_EQ(messages.last().title, "Can't Add First Record");
+    EXPECT_FALSE(fs::exists(file("second.tvq")));
+    EXPECT_EQ(state().orvaleFile, file("Newfile.tvq").string());
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
+
+    controller().newPortfolio("second.tvq");
+    EXPECT_EQ(recordsIn(file("second.tvq")).size(), 1u);
+}
+
+TEST_F(PortfolioControllerTest, FailedSaveKeepsTheEditsAndTheListEntry) {
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    mov.setTitle("Renamed");
+    {
+        // Another program's write lock on the database makes the save's transaction fail.
+        WriteLockedByAnotherProgram otherProgram(file("Newfile.tvq"));
+        controller().saveCommand();
+    }
+    EXPECT_EQ(messages.last().title, "Can't Save Quillon File");
+    EXPECT_EQ(trimmedRight(mov.title()), "Renamed");
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
+    // Once the file is free again the same save goes through.
+    controller().saveCommand();
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"Renamed (6.5)"});
+}
+
+TEST_F(PortfolioControllerTest, AFailedDeleteIsReportedAndTheLoanStaysListed) {
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    addLoan("Cabin", "90000", "7", 15);
+    const std::size_t records = recordsIn(file("Newfile.tvq")).size();
+    {
+        WriteLockedByAnotherProgram otherProgram(file("Newfile.tvq"));
+        messages.answer({button::ok});
+        controller().deleteCommand();
+    }
+    EXPECT_EQ(messages.last().title, "Can't Delete Saved Record");
+    EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Cabin (7)", "House (6.5)"}));
+    EXPECT_EQ(trimmedRight(mov.title()), "Cabin");
+    EXPECT_EQ(mov.deleted(), 0);
+    EXPECT_EQ(recordsIn(file("Newfile.tvq")).size(), records);
+    EXPECT_EQ(liveLoans(file("Newfile.tvq")), 2u);
+    // Once the file is free again the same delete goes through.
+    messages.answer({button::ok});
+    controller().deleteCommand();
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
+    EXPECT_EQ(liveLoans(file("Newfile.tvq")), 1u);
+}
+
+// A remembered portfolio that cannot be opened (on a disk not mounted today) is reported; the
+// program falls back to the example, then to Newfile.tvq, and goes on remembering the file
+// that failed until the user opens another.
+TEST_F(PortfolioControllerTest, ARememberedFileThatFailsIsReportedAndStaysRemembered) {
+    const std::string away = file("usb/loans.tvq").string();
+    ASSERT_TRUE(setProfileValue("mortgage.ini", "CurrentFile", "OrvaleFile", away));
+    ASSERT_TRUE(
+        RecordStore::create(file("Example.tvq"), RecordStore::CreateMode::KeepExisting).ok());
+    EXPECT_FALSE(startUp());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.last().title, "Can't Open Quillon File");
+    EXPECT_NE(messages.last().text.find(away), std::string::npos);
+    EXPECT_EQ(state().orvaleFile, file("Example.tvq").string());
+    EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"), away);
+
+    fs::remove(file("Example.tvq"));
+    EXPECT_TRUE(startUp()); // Newfile.tvq, created
+    EXPECT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(state().orvaleFile, file("Newfile.tvq").string());
+    EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"), away);
+
+    // The user opens the portfolio that is open: now it is the one remembered.
+    controller().openPortfolio("Newfile.tvq");
+    EXPECT_TRUE(controller().portfolioOpen());
+    EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"), "Newfile.tvq");
+    EXPECT_EQ(messages.shown().size(), 2u);
+}
+
+// When even the last fallback cannot be opened no portfolio is open: the failure is reported
+// once, the loan commands are off and ADD and COPY say what to do.
+TEST_F(PortfolioControllerTest, WithNoPortfolioOpenAddSaysWhy) {
+    writeJunk(file("Newfile.tvq"));
+    ASSERT_TRUE(setProfileValue("mortgage.ini", "CurrentFile", "OrvaleFile", "Newfile.tvq"));
+    EXPECT_FALSE(startUp());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.last().title, "Can't Open Quillon File");
+    EXPECT_FALSE(controller().portfolioOpen());
+    EXPECT_EQ(view.caption, "Quillon");
+    EXPECT_FALSE(view.loanCommandsEnabled);
+    controller().addCommand();
+    EXPECT_EQ(messages.last().text, "Open or create a portfolio first.");
+    controller().duplicateCommand();
+    EXPECT_EQ(messages.last().text, "Open or create a portfolio first.");
+    EXPECT_EQ(messages.shown().size(), 3u);
+    EXPECT_EQ(state().pendingAdd, 0);
+    EXPECT_EQ(bytesOf(file("Newfile.tvq")), "not a portfolio at all");
+
+    controller().newPortfolio("fresh.tvq");
+    EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"), "fresh.tvq");
+    controller().addCommand();
+    EXPECT_NE(state().pendingAdd, 0);
+}
+
+TEST_F(PortfolioControllerTest, LoanCommandsAreOffWhileNoLoanIsShown) {
+    const auto allOff = [this] {
+        EXPECT_FALSE(view.loanCommandsEnabled);
+        EXPECT_FALSE(view.saveEnabled);
+    };
+    startUp(); // a new, empty portfolio
+    allOff();
+    controller().addCommand();
+    EXPECT_TRUE(view.loanCommandsEnabled);
+    controller().saveCommand(); // still without a name: discarded
+    EXPECT_TRUE(state().allQueue.empty());
+    allOff();
+    addLoan("House", "200000", "6.5", 30);
+    EXPECT_TRUE(view.loanCommandsEnabled);
+    messages.answer({button::ok});
+    controller().deleteCommand();
+    allOff();
+}
+
+TEST_F(PortfolioControllerTest, MortgageIniNamesTheWorkingFoldersPortfoliosByBareName) {
+    startUp();
+    EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"), "Newfile.tvq");
+    fs::create_directory(file("sub"));
+    controller().savePortfolioAs(file("sub/copy.tvq").string());
+    EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"),
+              file("sub/copy.tvq").string());
+    // The file dialogs move the current folder; the working folder stays what it was.
+    fs::current_path(file("sub"));
+    controller().openPortfolio(file("Newfile.tvq").string());
+    EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"), "Newfile.tvq");
+
+    // The working folder moved (a documents folder renamed): its own portfolio is opened.
+    fs::create_directory(file("moved"));
+    ASSERT_TRUE(
+        RecordStore::create(file("moved/Newfile.tvq"), RecordStore::CreateMode::KeepExisting).ok());
+    fs::current_path(file("moved"));
+    EXPECT_FALSE(startUp());
+    EXPECT_EQ(state().orvaleFile, file("moved/Newfile.tvq").string());
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+// A window's command that calculated the loan hands its outcome over: the refusal, or the
+// inputs its figures belong to, are what the results show; with no loan shown there are none.
+TEST_F(PortfolioControllerTest, ACommandsOutcomeIsWhatTheResultsShow) {
+    startUp();
+    controller().commandCalculated(CalcOutcome::done());
+    EXPECT_FALSE(state().calculatedInputs.has_value());
+    EXPECT_EQ(view.resultShows, 1);
+
+    addLoan("House", "200000", "6.5", 30);
+    const CalculationInputs saved = *state().calculatedInputs;
+    controller().commandCalculated(CalcOutcome::refused("The term needs 1612 payments."));
+    EXPECT_EQ(state().calculationRefusal, "The term needs 1612 payments.");
+    EXPECT_EQ(view.resultShows, 2);
+
+    mov.setCategory(20);
+    controller().commandCalculated(CalcOutcome::done());
+    EXPECT_TRUE(state().calculationRefusal.empty());
+    EXPECT_EQ(*state().calculatedInputs, calculationInputs(mov, state().homeValue));
+    EXPECT_NE(*state().calculatedInputs, saved);
+    EXPECT_EQ(view.resultShows, 3);
+}
+
+// A portfolio on read-only media is shown and its loans calculated; every command that
+// would store says why it cannot, and the file is left exactly as it was.
+TEST_F(PortfolioControllerTest, AReadOnlyPortfolioIsShownButNothingIsStored) {
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    addLoan("Cabin", "90000", "7", 15);
+    controller().closePortfolio(); // its superseded versions stay in the file
+    fs::create_directory(file("disk"));
+    fs::copy_file(file("Newfile.tvq"), file("disk/loans.tvq"));
+    testing::ReadOnlyMount media(file("disk"), file("media"));
+    if (!media.available()) {
+        GTEST_SKIP() << media.problem();
+    }
+    const fs::path readOnly = file("media/loans.tvq");
+    const std::string bytes = bytesOf(readOnly);
+    ASSERT_TRUE(setProfileValue("mortgage.ini", "CurrentFile", "OrvaleFile", readOnly.string()));
+
+    startUp();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.last().text, kReadOnlySentence);
+    EXPECT_TRUE(controller().readOnly());
+    EXPECT_EQ(view.caption, padded("Quillon", 50) + " (" + readOnly.string() + ") (read-only)");
+    EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Cabin (7)", "House (6.5)"}));
+    EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"), readOnly.string());
+    EXPECT_TRUE(view.loanCommandsEnabled);
+
+    // Calculate computes the loan as typed and stores nothing.
+    controller().fieldEntered();
+    mov.setCategory(10);
+    controller().calculateCommand();
+    auto expected = std::make_unique<WorkingStorage>();
+    LoanRecord copy = mov;
+    ASSERT_TRUE(calculate(copy, *expected, clock).ok());
+    EXPECT_EQ(work.payment.value(), expected->payment.value());
+    EXPECT_EQ(messages.shown().size(), 1u);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+        {"SAVE", [this] { controller().saveCommand(); }},
+        {"ADD", [this] { controller().addCommand(); }},
+        {"COPY", [this] { controller().duplicateCommand(); }},
+        {"DELETE", [this] { controller().deleteCommand(); }},
+        {"an editor's Save", [this] { controller().saveEditedPayments(); }},
+        {"choosing another loan", [this] { controller().selectionChanged(2); }},
+    };
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
+        const std::size_t shown = messages.shown().size();
+        command();
+        ASSERT_EQ(messages.shown().size(), shown + 1);
+        EXPECT_EQ(messages.last().text, kReadOnlySentence);
+        EXPECT_EQ(state().allQueue.size(), 2);
+        EXPECT_EQ(state().pendingAdd, 0);
+    }
+    // The chosen loan is shown; what was typed into the other could not be kept.
+    EXPECT_EQ(trimmedRight(mov.title()), "House");
+    controller().selectionChanged(1);
+    EXPECT_EQ(mov.category(), 15);
+    EXPECT_EQ(bytesOf(readOnly), bytes);
+
+    // Save As gives a copy of one's own, open for writing.
+    controller().savePortfolioAs(file("mine.tvq").string());
+    EXPECT_FALSE(controller().readOnly());
+    EXPECT_EQ(view.caption.find("(read-only)"), std::string::npos);
+    addLoan("Boat", "30000", "7", 10);
+    EXPECT_EQ(liveLoans(file("mine.tvq")), 3u);
+    EXPECT_EQ(bytesOf(readOnly), bytes);
+}
+
+} // namespace
+} // namespace quillon

@@ -1,0 +1,248 @@
+// Whole runs of the program, from start-up through the event loop to shut-down: the first
+// start of a new user, the start on the example, leaving without saving, and Save As with the
+// start after it.
+#include "portfolio/example_portfolio.hpp"
+#include "fixtures/program_harness.hpp"
+#include "store/profile_file.hpp"
+#include "ui/dialog_units.hpp"
+
+#include <QAction>
+#include <QDir>
+
+using namespace quillon;
+using namespace quillon::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+QString captionFor(const fs::path& file) {
+    return QString("Quillon") + QString(43, ' ') + " (" + QString::fromStdString(file.string()) +
+           ")";
+}
+
+} // namespace
+
+class KestrumTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Q_INIT_RESOURCE(resources); }
+
+    void aNewUsersFirstStartCreatesNewfileAndTheSecondOpensItSilently() {
+        ProgramHarness program;
+        const fs::path newfile = program.folder() / "Newfile.tvq";
+        QString caption;
+        QStringList rows{"not read"};
+        bool yearly = true;
+        program.run([&](MainWindow& window) {
+            caption = window.windowTitle();
+            rows = program.rows();
+            yearly = window.yearlyTable();
+            window.action("?FILEEXIT")->trigger();
+        });
+        QCOMPARE(program.modals().notices(), QStringList{"New File Opened"});
+        QVERIFY(fs::exists(newfile));
+        QCOMPARE(recordsOf(newfile).size(), std::size_t{1}); // the header only
+        QCOMPARE(caption, captionFor(newfile));
+        QVERIFY(rows.isEmpty());
+        QVERIFY(!yearly);
+
+        program.modals().clear();
+        program.run([&](MainWindow& window) {
+            caption = window.windowTitle();
+            window.close(); // the close box
+        });
+        QVERIFY(program.modals().notices().isEmpty());
+        QCOMPARE(caption, captionFor(newfile));
+        QCOMPARE(recordsOf(newfile).size(), std::size_t{1});
+        QVERIFY(program.modals().unexpected().isEmpty());
+    }
+
+    void theExampleIsTheFirstStartsPortfolioWhenItIsThere() {
+        ProgramHarness program;
+        QVERIFY(writeExamplePortfolio(program.folder() / "Example.tvq", program.clock()).ok());
+        QStringList rows;
+        QString name;
+        program.run([&](MainWindow& window) {
+            rows = program.rows();
+            name = program.shown("?MOV:TITLE");
+            window.close();
+        });
+        QVERIFY(program.modals().notices().isEmpty());
+        QVERIFY(!fs::exists(program.folder() / "Newfile.tvq"));
+        QVERIFY(rows.size() >= 3);
+        QVERIFY(rows.front().startsWith(name + " ("));
+        // The working folder's portfolio by its bare name, found again if the folder moves.
+        QCOMPARE(QString::fromStdString(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile")),
+                 QString("Example.tvq"));
+    }
+
+    void leavingRightAfterEditingANameSavesNothing() {
+        ProgramHarness program;
+        const fs::path example = program.folder() / "Example.tvq";
+        writePortfolio(example, {{"House", 30, "6.5", "200000"}}, program.clock());
+        const std::vector<LoanRecord> before = recordsOf(example);
+        program.run([&](MainWindow& window) {
+            program.typeInto("?MOV:TITLE", "Mansion");
+            program.press(Qt::Key_Tab);
+            window.action("?FILEEXIT")->trigger();
+        });
+        const std::vector<LoanRecord> after = recordsOf(example);
+        QCOMPARE(after.size(), before.size());
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            QVERIFY(after[i] == before[i]);
+        }
+        QVERIFY(program.messages().shown().empty());
+    }
+
+    void exitEndsTheProgramWhateverIsTypedAndSavesNothing() {
+        ProgramHarness program;
+        const fs::path example = program.folder() / "Example.tvq";
+        writePortfolio(example, {{"House", 30, "6.5", "200000"}}, program.clock());
+        const std::vector<LoanRecord> before = recordsOf(example);
+        bool stayedOpen = false;
+        program.run([&](MainWindow& window) {
+            program.typeInto("?MOV:LOCATION", "abc");
+            window.action("?FILEEXIT")->trigger();
+            stayedOpen = window.isVisible();
+            if (stayedOpen) {
+                window.close(); // ends the run all the same
+            }
+        });
+        QVERIFY(!stayedOpen);
+        QVERIFY(program.messages().shown().empty()); // no "Invalid Entry", nothing asked
+        const std::vector<LoanRecord> after = recordsOf(example);
+        QCOMPARE(after.size(), before.size());
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            QVERIFY(after[i] == before[i]);
+        }
+    }
+
+    void theMainWindowStartsWhereItWasLeft() {
+        ProgramHarness program;
+        writePortfolio(program.folder() / "Example.tvq", {{"House", 30, "6.5", "200000"}},
+                       program.clock());
+        const std::string ini = "tolva10.INI";
+        const auto stored = [&ini](const char* key) {
+            return profileValue(ini, "kestrum", key, "<none>");
+        };
+        // First start: as designed; Exit keeps where the user put it. The file holds dialog
+        // units, so the test puts it on whole units.
+        QSize designed;
+        QPoint placed;
+        QSize resized;
+        program.run([&](MainWindow& window) {
+            designed = window.size();
+            const DialogUnits units(window.font());
+            placed = QPoint(units.toPixelsX(21), units.toPixelsY(9));
+            resized = QSize(units.toPixelsX(700), units.toPixelsY(420));
+            window.move(placed);
+            window.resize(resized);
+            QTRY_COMPARE(window.frameGeometry().topLeft(), placed);
+            QTRY_COMPARE(window.size(), resized);
+            window.action("?FILEEXIT")->trigger();
+        });
+        QCOMPARE(stored("Maximize"), std::string("No"));
+        QCOMPARE(stored("XPosit"), std::string("21"));
+        QCOMPARE(stored("YPosit"), std::string("9"));
+        QCOMPARE(stored("Width"), std::string("700"));
+        QCOMPARE(stored("Height"), std::string("420"));
+        QCOMPARE(profileValue(ini, "amortwindow", "Width", "<none>"), std::string("<none>"));
+
+        // The next start opens there, at that size; closed maximised from the close box, the
+        // one after opens maximised over the same normal placement.
+        QPoint reopenedAt;
+        QSize reopenedSize;
+        program.run([&](MainWindow& window) {
+            reopenedAt = window.frameGeometry().topLeft();
+            reopenedSize = window.size();
+            window.showMaximized();
+            QTRY_VERIFY(window.isMaximized());
+            window.close();
+        });
+        QCOMPARE(reopenedAt, placed);
+        QCOMPARE(reopenedSize, resized);
+        QVERIFY(resized != designed);
+        QCOMPARE(stored("Maximize"), std::string("Yes"));
+        bool maximized = false;
+        program.run([&](MainWindow& window) {
+            maximized = window.isMaximized();
+            window.showNormal();
+            QTRY_COMPARE(window.size(), resized);
+            QTRY_COMPARE(window.frameGeometry().topLeft(), placed);
+            window.close();
+        });
+        QVERIFY(maximized);
+    }
+
+    void saveAsNamesTheCopyInTheCaptionAndTheNextStartOpensIt() {
+        ProgramHarness program;
+        const fs::path original = program.folder() / "Example.tvq";
+        writePortfolio(original, {{"House", 30, "6.5", "200000"}, {"Cabin", 15, "5.25", "120000"}},
+                       program.clock());
+        fs::create_directories(program.folder() / "kept");
+        const fs::path copy = program.folder() / "kept" / "Copy.tvq";
+        program.dialogs().answer(QString::fromStdString(copy.string()));
+        QString caption;
+        QString folderAfter;
+        program.run([&](MainWindow& window) {
+            window.action("?FILESAVEAS")->trigger();
+            caption = window.windowTitle();
+            folderAfter = QDir::currentPath();
+            window.close();
+        });
+        QCOMPARE(program.dialogs().requests().size(), std::size_t{1});
+        const ScriptedFileDialogs::Request& asked = program.dialogs().requests().front();
+        QCOMPARE(asked.title, QString("Save Quillon File As ..."));
+        QCOMPARE(asked.kind, FileDialogKind::save);
+        QCOMPARE(caption, captionFor(copy));
+        QCOMPARE(fs::path(folderAfter.toStdString()), copy.parent_path());
+        QCOMPARE(liveLoansOf(copy).size(), std::size_t{2});
+        QCOMPARE(liveLoansOf(original).size(), std::size_t{2});
+
+        program.run([&](MainWindow& window) {
+            caption = window.windowTitle();
+            window.close();
+        });
+        QCOMPARE(caption, captionFor(copy));
+    }
+
+    void newAndOpenAskForTheirFilesAndACancelChangesNothing() {
+        ProgramHarness program;
+        const fs::path original = program.folder() / "Example.tvq";
+        writePortfolio(original, {{"House", 30, "6.5", "200000"}}, program.clock());
+        const fs::path fresh = program.folder() / "Fresh.tvq";
+        program.dialogs().answer(std::nullopt);                              // New, cancelled
+        program.dialogs().answer(QString::fromStdString(fresh.string()));    // New
+        program.dialogs().answer(QString::fromStdString(original.string())); // Open
+        QString afterCancel, afterNew, afterOpen;
+        QStringList rowsAfterNew, rowsAfterOpen;
+        program.run([&](MainWindow& window) {
+            window.action("?FILENEW")->trigger();
+            afterCancel = window.windowTitle();
+            window.action("?FILENEW")->trigger();
+            afterNew = window.windowTitle();
+            rowsAfterNew = program.rows();
+            window.action("?FILEOPEN")->trigger();
+            afterOpen = window.windowTitle();
+            rowsAfterOpen = program.rows();
+            window.close();
+        });
+        const auto& asked = program.dialogs().requests();
+        QCOMPARE(asked.size(), std::size_t{3});
+        QCOMPARE(asked[0].title, QString("Create a New Quillon File"));
+        QCOMPARE(asked[0].name, QString::fromStdString(original.string())); // on ORVALEFILE
+        QCOMPARE(asked[2].title, QString("Open a Different Quillon File"));
+        QCOMPARE(asked[2].kind, FileDialogKind::open);
+        QCOMPARE(asked[2].name, QString::fromStdString(fresh.string()));
+        QCOMPARE(afterCancel, captionFor(original));
+        QCOMPARE(afterNew, captionFor(fresh));
+        QVERIFY(rowsAfterNew.isEmpty());
+        QCOMPARE(afterOpen, captionFor(original));
+        QCOMPARE(rowsAfterOpen, QStringList{"House (6.5)"});
+        QVERIFY(program.modals().notices().isEmpty()); // no first-run notice after New
+    }
+};
+
+QTEST_MAIN(KestrumTest)
+#include "kestrum_test.moc"

@@ -1,0 +1,49 @@
+// The main procedure: start-up, event loop, shut-down.
+#include "windows/kestrum.hpp"
+
+#include "windows/notices.hpp"
+#include "ui/help_viewer.hpp"
+
+#include <QEventLoop>
+
+namespace quillon {
+
+void startUp(MainWindow& window, const MainWindowServices& services,
+             const KestrumOptions& options) {
+    services.help.setHelpFile(QStringLiteral("tolva.hlp"));
+    filmSplash(options.splashTime);
+    // The amortization file's name, amort.txt, is the report viewer's kAmortFileName.
+    window.restorePlacement();
+    window.show();
+    window.adaptToWidth();
+    window.selectListTab();
+    PortfolioController& controller = window.controller();
+    // A named portfolio that cannot be opened has been reported; the start goes on as if none
+    // had been named.
+    const bool named = !options.portfolio.empty() &&
+                       window.openNamedPortfolio(QString::fromStdString(options.portfolio));
+    const bool created = !named && controller.choosePortfolioAtStartup();
+    controller.openOrvale();
+    window.repaint();
+    if (created) {
+        newFileOpened(&window);
+    }
+}
+
+void kestrum(const MainWindowServices& services, const KestrumOptions& options) {
+    MainWindow window(services);
+    // The program ends with the first close of the window, also one during start-up.
+    bool ended = false;
+    QEventLoop loop;
+    QObject::connect(&window, &MainWindow::closed, &loop, [&ended, &loop] {
+        ended = true;
+        loop.quit();
+    });
+    startUp(window, services, options);
+    if (!ended) {
+        loop.exec();
+    }
+    window.controller().closePortfolio();
+}
+
+} // namespace quillon

@@ -1,0 +1,759 @@
+// The main window: building it, binding its fields, and the dispatch of its events.
+#include "windows/main_window.hpp"
+
+#include "windows/resolution.hpp"
+#include "portfolio/savings_line.hpp"
+#include "portfolio/shown_results.hpp"
+#include "portfolio/term_limit.hpp"
+#include "windows/about_window.hpp"
+#include "windows/accessible_names.hpp"
+#include "windows/file_dialogs.hpp"
+#include "windows/main_window_definition.hpp"
+#include "windows/notices.hpp"
+#include "charts/charts_window.hpp"
+#include "charts/compare_window.hpp"
+#include "core/fixed_text.hpp"
+#include "core/pictures.hpp"
+#include "editors/edit_payments_command.hpp"
+#include "report/pmi_end.hpp"
+#include "support/web_links.hpp"
+#include "ui/bound_control.hpp"
+#include "ui/bound_list.hpp"
+#include "ui/help_viewer.hpp"
+#include "ui/url_launcher.hpp"
+#include "ui/window_builder.hpp"
+#include "ui/window_form.hpp"
+#include "ui/window_placement.hpp"
+#include "viewer/amortization_command.hpp"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace quillon {
+namespace {
+
+// While the window is active its results are shown again at this period, so that they
+// always show the latest calculation whatever changed them.
+constexpr int kRefreshMilliseconds = 200;
+
+// The six entries whose focus resolves the compounding and the pay cycle and marks the loan.
+const QStringList kLoanEntries{"?MOV:TITLE",    "?MOV:CATEGORY", "?MOV:AUTHOR",
+                               "?MOV:LOCATION", "?MOV:EDITION",  "?MOV:VALUE"};
+const QStringList kResults{"?PAYMENT",      "?REMAINING_PRINCIPAL", "?PAYOFFDATE",
+                           "?TOTALPAYMENT", "?MONTHLYOUTLAY",       "?TOTALINTEREST",
+                           "?TOTALPAID",    kSavingsLine,           kPmiEndLine};
+
+// Controls the placement table leaves out; the placement of a shown loan scales their design
+// placement as the table's are.
+const QStringList kScaledBesideTheTable{kCalculationMessage, "?MONTHLYOUTLAYSTRING",
+                                        "?MONTHLYOUTLAY",    "?TOTALINTERESTSTRING",
+                                        "?TOTALINTEREST",    "?TOTALPAIDSTRING",
+                                        "?TOTALPAID",        kSavingsLine,
+                                        kHomeValuePrompt,    kHomeValue,
+                                        kPmiEndLine};
+
+// The controls behind the controller's groups of commands, buttons and menu items alike.
+const QStringList kAddCopyControls{"?NEW", "?DUPLICATE", "?FILMNEW", "?FILMDUPLICATE"};
+const QStringList kSaveControls{"?SAVE", "?FILMSAVE"};
+const QStringList kLoanCommandControls{"?CALCULATE",   "?PAYMENTBUTTON",   "?PAYMENTBUTTONMENU",
+                                       "?AMORTWINDOW", "?AMORTWINDOWMENU", "?DELETE",
+                                       "?FILMDELETE"};
+
+// The main window's procedure names its section of the placement file, as the viewer's does.
+constexpr const char* kPlacementSection = "kestrum";
+constexpr const char* kPlacementFile = "tolva10.INI";
+
+// Menu commands that run whatever is being typed, without taking it: ending the program, and
+// the help, which the user may need to find out why an entry is refused.
+const QStringList kCommandsIgnoringTheEntry{"?FILEEXIT", kHelpContentsItem, kHelpSearchItem,
+                                            "?VANTREE",  "?PELLOWSOFTWARE", "?HELPABOUT"};
+
+// A result of the calculation, shown without figures while it has none that belong to the
+// loan shown: figures of an earlier loan, or counted from a date the loan does not have, must
+// never pass for this one's.
+class ResultBinding final : public Binding {
+public:
+    ResultBinding(std::unique_ptr<Binding> figure, std::function<bool()> hidden)
+        : figure_(std::move(figure)), hidden_(std::move(hidden)) {}
+
+    std::string shown(std::string_view picture) const override {
+        if (hidden_()) {
+            return std::string(static_cast<std::size_t>(pictureWidth(picture)), ' ');
+        }
+        return figure_->shown(picture);
+    }
+    std::string take(std::string_view, std::string_view) override {
+        return "A result of the calculation cannot be typed.";
+    }
+
+private:
+    std::unique_ptr<Binding> figure_;
+    std::function<bool()> hidden_;
+};
+
+// A line the window words itself.
+class NoteBinding final : public Binding {
+public:
+    explicit NoteBinding(std::function<std::string()> note) : note_(std::move(note)) {}
+
+    std::string shown(std::string_view picture) const override {
+        std::string text = note_();
+        text.resize(static_cast<std::size_t>(pictureWidth(picture)), ' ');
+        return text;
+    }
+    std::string take(std::string_view, std::string_view) override {
+        return "The line under the results cannot be typed.";
+    }
+
+private:
+    std::function<std::string()> note_;
+};
+
+// A scaled placement value as whole dialog units, rounded to the nearest unit (halves up):
+// each control lands within half a unit of its scaled place, where truncation would move
+// every control up and to the left.
+int wholeUnits(double units) {
+    return static_cast<int>(std::floor(units + 0.5));
+}
+
+// The seven buttons that show their text under their icon.
+const QStringList kButtons{"?NEW",         "?DUPLICATE",     "?DELETE",   "?SAVE",
+                           "?AMORTWINDOW", "?PAYMENTBUTTON", "?CALCULATE"};
+
+// `text` broken at its blanks into lines that fit `width` pixels, a word too long for a line
+// of its own standing alone.
+QString wrappedToWidth(const QString& text, const QFontMetrics& metrics, int width) {
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines << line;
+    return lines.join(QLatin1Char('\n'));
+}
+
+// When the PMI ends, and under it what the PMI costs over the loan: empty when the loan has no
+// PMI end.
+std::string pmiEndLines(const LoanRecord& mov, const PmiEnd& pmi) {
+    std::string lines = pmiEndLine(mov, pmi);
+    if (!lines.empty() && pmi.totalPmi.units() > 0) {
+        lines += "\nPMI over the loan: " + amountInText(pmi.totalPmi.value());
+    }
+    return lines;
+}
+
+// The controls beside the table in the placement of a shown loan.
+std::vector<Placement> scaledPlacementsBesideTheTable() {
+    std::vector<Placement> placements;
+    for (const ControlDef& control : mainWindowDefinition().controls) {
+        if (kScaledBesideTheTable.contains(control.useName)) {
+            // A size the definition leaves to the control stays the control's own.
+            placements.push_back(scaledPlacement(control.useName.toStdString(), control.x,
+                                                 control.y, control.width > 0 ? control.width : -1,
+                                                 control.height > 0 ? control.height : -1));
+        }
+    }
+    return placements;
+}
+
+// The process's current folder becomes the folder of a file chosen in a dialog, so that the
+// files named without a folder (amort.txt) are written beside it.
+void enterFolderOf(const QString& path) {
+    QDir::setCurrent(QFileInfo(path).absolutePath());
+}
+
+} // namespace
+
+MainWindow::MainWindow(const MainWindowServices& services)
+    : services_(services),
+      controller_(services.mov, services.work, services.clock, services.messages, *this),
+      form_(nullptr) {
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    form_ = buildWindow(mainWindowDefinition(), *client, services_.messages);
+    buildMenus();
+    bindFields();
+    defineCommands();
+    connectEvents();
+    sizeToDefinition();
+
+    // The panel is a frame behind the loan fields and the buttons within it; it must neither
+    // cover them nor take their clicks.
+    if (QWidget* panel = form_->control("?PANELUSE")) {
+        panel->stackUnder(form_->control("?NEW"));
+        panel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    for (const char* line : {kCalculationMessage, kSavingsLine, kPmiEndLine}) {
+        if (auto* label = form_->control<QLabel>(line)) {
+            label->setWordWrap(true);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        }
+    }
+    if (QWidget* savings = form_->control(kSavingsLine)) {
+        savings->setAccessibleName(QStringLiteral("Savings"));
+    }
+    if (QWidget* pmiEnd = form_->control(kPmiEndLine)) {
+        pmiEnd->setAccessibleName(QStringLiteral("PMI end"));
+    }
+    for (const QString& name : kButtons) {
+        // The text as the definition gives it, whatever lines it is shown on.
+        if (auto* button = form_->control<QAbstractButton>(name)) {
+            button->setAccessibleName(button->text());
+        }
+    }
+    nameFieldsByPrompts(*form_);
+    fitButtonTexts();
+    form_->alertKey("?FILMLIST", Qt::Key_Insert);
+    form_->alertKey("?FILMLIST", Qt::Key_Delete);
+
+    refreshTimer_.setInterval(kRefreshMilliseconds);
+    connect(&refreshTimer_, &QTimer::timeout, this, &MainWindow::showResults);
+    qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+}
+
+QAction* MainWindow::action(const QString& useName) const {
+    return actions_.value(useName, nullptr);
+}
+
+void MainWindow::buildMenus() {
+    for (const MenuDef& menuDef : mainMenuDefinition()) {
+        QMenu* menu = menuBar()->addMenu(menuDef.text);
+        menu->setObjectName(menuDef.useName);
+        for (const MenuItemDef& item : menuDef.items) {
+            if (item.text.isEmpty()) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(item.text);
+            action->setObjectName(item.useName);
+            if (!item.shortcut.isEmpty()) {
+                action->setShortcut(item.shortcut);
+                menuShortcuts_.append(item.shortcut);
+            }
+            actions_.insert(item.useName, action);
+            const QString name = item.useName;
+            connect(action, &QAction::triggered, this, [this, name] {
+                // A command started from the menu or its shortcut sees what was typed; one that
+                // has no use for it is never stopped by it.
+                if (kCommandsIgnoringTheEntry.contains(name) || acceptPendingEdit(this)) {
+                    choose(name);
+                }
+            });
+        }
+    }
+}
+
+void MainWindow::bindFields() {
+    LoanRecord& mov = services_.mov;
+    WorkingStorage& work = services_.work;
+    const Clock& clock = services_.clock;
+
+    form_->bind("?MOV:TITLE", std::make_unique<TextBinding>(
+                                  [&mov] { return mov.title(); },
+                                  [&mov](std::string_view text) { mov.setTitle(text); }));
+    auto term = bindInteger<std::int16_t>([&mov] { return mov.category(); },
+                                          [&mov](std::int16_t years) { mov.setCategory(years); });
+    term->setValidator([&mov](const Decimal& years) {
+        return termRefusal(
+            years.truncated().toUnits(0).value_or(std::numeric_limits<std::int32_t>::max()), mov);
+    });
+    form_->bind("?MOV:CATEGORY", std::move(term));
+    form_->bind("?MOV:AUTHOR", bindDecimal(mov, &LoanRecord::author, &LoanRecord::setAuthor));
+    form_->bind("?MOV:COMPOUND", std::make_unique<TextBinding>(
+                                     [&mov] { return mov.compound(); },
+                                     [&mov](std::string_view text) { mov.setCompound(text); }));
+    form_->bind("?MOV:LOCATION", bindDecimal(mov, &LoanRecord::location, &LoanRecord::setLocation));
+    form_->bind("?MOV:PAYCYCLE", std::make_unique<TextBinding>(
+                                     [&mov] { return mov.payCycle(); },
+                                     [&mov](std::string_view text) { mov.setPayCycle(text); }));
+    form_->bind("?MOV:EDITION", bindDecimal(mov, &LoanRecord::edition, &LoanRecord::setEdition));
+    form_->bind("?MOV:VALUE", std::make_unique<DateBinding>(
+                                  [&mov] { return mov.value(); },
+                                  [&mov](DateNumber date) { mov.setValue(date); }, clock));
+    form_->bind("?MOV:PMI", bindDecimal(mov, &LoanRecord::pmi, &LoanRecord::setPmi));
+    form_->bind("?MOV:TAXES", bindDecimal(mov, &LoanRecord::taxes, &LoanRecord::setTaxes));
+    form_->bind("?MOV:INSURANCE",
+                bindDecimal(mov, &LoanRecord::insurance, &LoanRecord::setInsurance));
+    form_->bind(kHomeValue,
+                std::make_unique<NumberBinding>(
+                    [this] { return controller_.state().homeValue.value(); },
+                    [this](const Decimal& value) { return controller_.setHomeValue(value); }));
+
+    const auto shown = [this] { return shownResults(controller_.state(), services_.mov); };
+    const auto refused = [shown] { return shown().refused; };
+    // The remaining loan and the paid-off date are counted from the first-payment date.
+    const auto undated = [shown] {
+        const ShownResults results = shown();
+        return results.refused || results.withoutDate;
+    };
+    form_->bind("?PAYMENT", std::make_unique<ResultBinding>(bindDecimal(work.payment), refused));
+    form_->bind("?REMAINING_PRINCIPAL",
+                std::make_unique<ResultBinding>(bindDecimal(work.remainingPrincipal), undated));
+    form_->bind("?PAYOFFDATE",
+                std::make_unique<ResultBinding>(bindDate(work.payoffDate, clock), undated));
+    // Once the PMI has ended the total payment leaves it out, as the PMI end line says; the
+    // figure is then the one worked out with the totals of the calculation shown.
+    const auto pmiLeftOut = [this] {
+        return totalsCurrent_ && totals_.pmi.endedBeforeCurrentPeriod;
+    };
+    form_->bind("?TOTALPAYMENT",
+                std::make_unique<ResultBinding>(
+                    std::make_unique<NumberBinding>(
+                        [this, &work, pmiLeftOut] {
+                            return pmiLeftOut() ? totalPaymentWithoutPmi_.value()
+                                                : work.totalPayment.value();
+                        },
+                        [](const Decimal&) { return false; }), // a result is never typed
+                    refused));
+    form_->bind(kCalculationMessage,
+                std::make_unique<NoteBinding>([shown] { return shown().note; }));
+
+    // The totals need the whole schedule, which only a dated loan has.
+    const auto totalsHidden = [this, undated] { return undated() || !totalsCurrent_; };
+    form_->bind("?MONTHLYOUTLAY",
+                std::make_unique<ResultBinding>(bindDecimal(totals_.monthlyOutlay), totalsHidden));
+    form_->bind("?TOTALINTEREST", std::make_unique<ResultBinding>(
+                                      bindDecimal(totals_.schedule.totalInterest), totalsHidden));
+    form_->bind("?TOTALPAID", std::make_unique<ResultBinding>(
+                                  bindDecimal(totals_.schedule.totalPaid), totalsHidden));
+    form_->bind(kSavingsLine, std::make_unique<NoteBinding>([this, totalsHidden] {
+                    if (totalsHidden()) {
+                        return std::string();
+                    }
+                    const std::string extra = savingsLine(totals_);
+                    const std::string cancelling = pmiSavedLine(totals_.pmi);
+                    return extra.empty() || cancelling.empty() ? extra + cancelling
+                                                               : extra + "\n" + cancelling;
+                }));
+    // The PMI's end is counted by payment number for a loan without a date.
+    form_->bind(kPmiEndLine, std::make_unique<NoteBinding>([this, refused] {
+                    return refused() || !totalsCurrent_ ? std::string()
+                                                        : pmiEndLines(services_.mov, totals_.pmi);
+                }));
+
+    BoundList* list = form_->list("?FILMLIST");
+    const LoanList& loans = controller_.state().allQueue;
+    list->setSource(ListSource{[&loans] { return loans.size(); },
+                               [&loans](int row) {
+                                   const LoanListEntry* entry = loans.at(row);
+                                   return entry == nullptr ? QString()
+                                                           : QString::fromStdString(std::string(
+                                                                 trimmedRight(entry->titleKey)));
+                               }});
+}
+
+void MainWindow::defineCommands() {
+    const auto alias = [this](std::initializer_list<const char*> names, std::function<void()> f) {
+        for (const char* name : names) {
+            commands_.insert(QString::fromLatin1(name), f);
+        }
+    };
+    alias({"?FILENEW"}, [this] { newFile(); });
+    alias({"?FILEOPEN"}, [this] { openFile(); });
+    alias({"?FILESAVEAS"}, [this] { saveFileAs(); });
+    alias({"?FILEEXIT"}, [this] { close(); });
+    alias({"?FILMNEW", "?NEW"}, [this] { controller_.addCommand(); });
+    alias({"?FILMDUPLICATE", "?DUPLICATE"}, [this] { controller_.duplicateCommand(); });
+    alias({"?FILMDELETE", "?DELETE"}, [this] { controller_.deleteCommand(); });
+    alias({"?FILMSAVE", "?SAVE"}, [this] { controller_.saveCommand(); });
+    alias({"?CALCULATE"}, [this] { controller_.calculateCommand(); });
+    alias({"?AMORTWINDOWMENU", "?AMORTWINDOW"}, [this] { amortizationCommand(); });
+    alias({"?CHARTSMENU"}, [this] { chartsCommand(this); });
+    alias({"?COMPAREMENU"}, [this] { compareCommand(); });
+    alias({"?PAYMENTBUTTONMENU", "?PAYMENTBUTTON"}, [this] { editPaymentsCommand(); });
+    alias({"?YEARLY"}, [this] { toggleYearly(); });
+    alias({kHelpContentsItem}, [this] { services_.help.showContents(); });
+    alias({kHelpSearchItem}, [this] { services_.help.showSearch(); });
+    alias({"?VANTREE"}, [this] { services_.browser.open(QUrl(QString(kProductPage))); });
+    alias({"?PELLOWSOFTWARE"}, [this] { services_.browser.open(QUrl(QString(kMakerHomePage))); });
+    alias({"?HELPABOUT"}, [this] { aboutOrvale(services_.browser, this); });
+}
+
+void MainWindow::connectEvents() {
+    // Every accepted entry and every resolution may leave the figures shown out of date.
+    connect(form_, &WindowForm::accepted, this, [this](const QString& useName) {
+        if (useName == QLatin1String("?MOV:COMPOUND") ||
+            useName == QLatin1String("?MOV:PAYCYCLE")) {
+            touched(useName);
+        } else if (useName == QLatin1String(kHomeValue)) {
+            controller_.homeValueEntered();
+        } else {
+            choose(useName);
+        }
+        showResults();
+    });
+    connect(form_, &WindowForm::newSelection, this, [this](const QString& useName) {
+        if (useName == QLatin1String("?FILMLIST")) {
+            controller_.selectionChanged(form_->list("?FILMLIST")->choice());
+        } else {
+            touched(useName);
+        }
+        showResults();
+    });
+    connect(form_, &WindowForm::focusReceived, this, [this](const QString& useName) {
+        if (kLoanEntries.contains(useName)) {
+            const std::string payCycle = services_.mov.payCycle();
+            controller_.fieldEntered();
+            showPayCycleIfRewritten(payCycle);
+        } else {
+            touched(useName);
+        }
+        showResults();
+    });
+    connect(form_, &WindowForm::alertKeyPressed, this, [this](const QString&, int key) {
+        // The keys stand for the menu items: the command runs as if the item were chosen.
+        QAction* item = action(key == Qt::Key_Insert ? "?FILMNEW" : "?FILMDELETE");
+        QMetaObject::invokeMethod(item, &QAction::trigger, Qt::QueuedConnection);
+    });
+}
+
+void MainWindow::choose(const QString& useName) {
+    const auto command = commands_.constFind(useName);
+    if (command != commands_.constEnd()) {
+        (*command)();
+    }
+}
+
+void MainWindow::touched(const QString& useName) {
+    const std::string payCycle = services_.mov.payCycle();
+    if (useName == QLatin1String("?MOV:COMPOUND")) {
+        controller_.compoundingTouched();
+    } else if (useName == QLatin1String("?MOV:PAYCYCLE")) {
+        controller_.payCycleTouched();
+    }
+    showPayCycleIfRewritten(payCycle);
+}
+
+void MainWindow::showPayCycleIfRewritten(const std::string& before) {
+    // The resolution rewrites a pay cycle it does not know ("weekly" becomes "Monthly"). Only
+    // then is the box shown again: showing it anew would undo where the user clicked into it.
+    if (services_.mov.payCycle() != before) {
+        if (auto* box = dynamic_cast<BoundControl*>(form_->control("?MOV:PAYCYCLE"))) {
+            box->refresh();
+        }
+    }
+}
+
+void MainWindow::sizeToDefinition() {
+    const WindowDef definition = mainWindowDefinition();
+    const DialogUnits& units = form_->units();
+    QSize size(units.toPixelsX(definition.width),
+               units.toPixelsY(definition.height) + menuBar()->sizeHint().height());
+    if (const QScreen* screen = this->screen()) {
+        size = size.boundedTo(screen->availableGeometry().size());
+    }
+    resize(size);
+}
+
+int MainWindow::widthInUnits() const {
+    return form_->units().fromPixelsX(centralWidget()->width());
+}
+
+void MainWindow::adaptToWidth() {
+    if (widthInUnits() > kDesignWidth) {
+        placeControls();
+    }
+}
+
+void MainWindow::selectListTab() {
+    form_->selectTab("?ALL");
+}
+
+// --- PortfolioView --------------------------------------------------------------------------
+
+void MainWindow::listChanged() {
+    BoundList* list = form_->list("?FILMLIST");
+    list->reload();
+    list->setChoice(controller_.state().choice);
+}
+
+void MainWindow::choiceChanged(int choice) {
+    form_->list("?FILMLIST")->setChoice(choice);
+}
+
+void MainWindow::setAddCopyEnabled(bool enabled) {
+    setControlsEnabled(kAddCopyControls, enabled);
+}
+
+void MainWindow::setSaveEnabled(bool enabled) {
+    setControlsEnabled(kSaveControls, enabled);
+}
+
+void MainWindow::setLoanCommandsEnabled(bool enabled) {
+    setControlsEnabled(kLoanCommandControls, enabled);
+}
+
+void MainWindow::setControlsEnabled(const QStringList& useNames, bool enabled) {
+    for (const QString& name : useNames) {
+        if (QAction* item = action(name)) {
+            item->setEnabled(enabled);
+        } else if (QWidget* control = form_->control(name)) {
+            control->setEnabled(enabled);
+        }
+    }
+}
+
+void MainWindow::focusList() {
+    focusControl("?FILMLIST");
+}
+
+void MainWindow::focusTitle() {
+    focusControl("?MOV:TITLE");
+}
+
+void MainWindow::focusControl(const QString& useName) {
+    // Not through the form's select(): this focus is the program's, and the controller runs
+    // what entering the field means itself.
+    if (QWidget* control = form_->control(useName)) {
+        control->setFocus(Qt::OtherFocusReason);
+        // A name put there for the user to change (after COPY) is typed over at once.
+        if (auto* entry = qobject_cast<QLineEdit*>(control)) {
+            entry->selectAll();
+        }
+    }
+}
+
+void MainWindow::redrawLoanFields() {
+    updateTotals();
+    form_->refresh();
+    showResults();
+}
+
+void MainWindow::setCaption(const std::string& caption) {
+    setWindowTitle(QString::fromStdString(caption));
+}
+
+void MainWindow::placeControls() {
+    std::vector<Placement> placements = resolution();
+    for (Placement& beside : scaledPlacementsBesideTheTable()) {
+        placements.push_back(std::move(beside));
+    }
+    for (const Placement& placement : placements) {
+        const QString name = QString::fromStdString(placement.useName);
+        UnitRect where = form_->placement(name);
+        if (placement.x) {
+            where.x = wholeUnits(*placement.x);
+        }
+        if (placement.y) {
+            where.y = wholeUnits(*placement.y);
+        }
+        if (placement.width) {
+            where.width = wholeUnits(*placement.width);
+        }
+        if (placement.height) {
+            where.height = wholeUnits(*placement.height);
+        }
+        form_->place(name, where);
+    }
+    fitButtonTexts();
+}
+
+void MainWindow::fitButtonTexts() {
+    // A text too wide for its button would be cut short ("Amorti... Table"); it takes two
+    // lines under the icon instead.
+    constexpr int kMarginPixels = 8;
+    for (const QString& name : kButtons) {
+        if (auto* button = form_->control<QAbstractButton>(name)) {
+            button->setText(wrappedToWidth(button->accessibleName(), button->fontMetrics(),
+                                           button->width() - kMarginPixels));
+        }
+    }
+}
+
+void MainWindow::showAddHint() {
+    // Shown once the event that asked for it is over: never from inside the toolkit's focus
+    // change, and once however many events of one user action asked for it.
+    if (addHintPending_) {
+        return;
+    }
+    addHintPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        pressAdd(this);
+        addHintPending_ = false;
+    });
+}
+
+// --- Commands ---------------------------------------------------------------------------------
+
+void MainWindow::newFile() {
+    const std::optional<QString> chosen = services_.fileDialogs.choose(
+        FileDialogKind::save, QStringLiteral("Create a New Quillon File"),
+        QString::fromStdString(controller_.state().orvaleFile), this);
+    if (!chosen) {
+        return;
+    }
+    enterFolderOf(*chosen);
+    controller_.newPortfolio(chosen->toStdString());
+}
+
+void MainWindow::openFile() {
+    const std::optional<QString> chosen = services_.fileDialogs.choose(
+        FileDialogKind::open, QStringLiteral("Open a Different Quillon File"),
+        QString::fromStdString(controller_.state().orvaleFile), this);
+    if (!chosen) {
+        return;
+    }
+    enterFolderOf(*chosen);
+    controller_.openPortfolio(chosen->toStdString());
+}
+
+bool MainWindow::openNamedPortfolio(const QString& path) {
+    if (!controller_.chooseNamedPortfolio(path.toStdString())) {
+        return false;
+    }
+    enterFolderOf(path);
+    return true;
+}
+
+void MainWindow::saveFileAs() {
+    const std::optional<QString> chosen = services_.fileDialogs.choose(
+        FileDialogKind::save, QStringLiteral("Save Quillon File As ..."),
+        QString::fromStdString(controller_.state().changeFile), this);
+    if (!chosen) {
+        return;
+    }
+    enterFolderOf(*chosen);
+    controller_.savePortfolioAs(chosen->toStdString());
+}
+
+void MainWindow::amortizationCommand() {
+    // The command shows a refusal itself and then opens nothing; the window says it too.
+    AmortWindowSettings viewer{services_.messages, services_.printTarget};
+    viewer.chooseExportFile = [this](const QString& proposed, QWidget* parent) {
+        return services_.fileDialogs.choose(FileDialogKind::saveCsv,
+                                            QStringLiteral("Export the Schedule as CSV"), proposed,
+                                            parent);
+    };
+    viewer.openCharts = [this](QWidget* over) { chartsCommand(over); };
+    controller_.commandCalculated(quillon::amortizationCommand(
+        services_.mov, services_.work, services_.clock, yearly_, viewer, this));
+    redrawLoanFields();
+}
+
+void MainWindow::chartsCommand(QWidget* parent) {
+    chartsWindow(services_.mov, services_.work, services_.clock,
+                 ChartsWindowSettings{services_.messages, services_.printTarget}, parent);
+}
+
+void MainWindow::compareCommand() {
+    const PortfolioState& state = controller_.state();
+    std::optional<RecordPosition> stored;
+    if (const LoanListEntry* entry = state.allQueue.at(state.choice);
+        entry != nullptr && entry->pointer != 0) {
+        stored = entry->pointer;
+    }
+    compareWindow(state.orvaleFile, ShownLoan{services_.mov, services_.work, stored},
+                  services_.clock, CompareWindowSettings{services_.messages}, this);
+}
+
+void MainWindow::editPaymentsCommand() {
+    const EditPaymentsContext context{services_.mov, services_.work, services_.clock,
+                                      PaymentTableServices{services_.messages, services_.help},
+                                      this};
+    const EditPaymentsResult edited = quillon::editPaymentsCommand(context);
+    controller_.commandCalculated(edited.outcome);
+    if (edited.saved) {
+        controller_.saveEditedPayments();
+    } else {
+        // Edited payments not saved stay in the working record until the loan is saved or
+        // left; the results are those of the calculation the command ran.
+        redrawLoanFields();
+    }
+}
+
+void MainWindow::toggleYearly() {
+    yearly_ = !yearly_;
+}
+
+void MainWindow::updateTotals() {
+    // The totals follow the figures shown: computed again when they are the current
+    // calculation's, kept (and greyed) while inputs typed since wait for Calculate.
+    const PortfolioState& state = controller_.state();
+    if (!state.calculatedInputs) {
+        totalsCurrent_ = false;
+        return;
+    }
+    if (shownResults(state, services_.mov).stale) {
+        return;
+    }
+    totals_ = loanTotals(services_.mov, services_.work, services_.clock, state.homeValue);
+    totalsCurrent_ = totals_.outcome.ok();
+    totalPaymentWithoutPmi_ = shownTotalPayment(services_.mov, services_.work, totals_.pmi);
+}
+
+void MainWindow::showResults() {
+    // Figures that no longer match the inputs stay until Calculate, drawn greyed.
+    const bool stale = shownResults(controller_.state(), services_.mov).stale;
+    for (const QString& name : kResults) {
+        QWidget* result = form_->control(name);
+        if (auto* bound = dynamic_cast<BoundControl*>(result)) {
+            bound->refresh();
+            result->setEnabled(!stale);
+        }
+    }
+    if (auto* message = dynamic_cast<BoundControl*>(form_->control(kCalculationMessage))) {
+        message->refresh();
+    }
+}
+
+// --- Window events ----------------------------------------------------------------------------
+
+void MainWindow::restorePlacement() {
+    iniRestoreWindow(*this, kPlacementSection, kPlacementFile);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    iniSaveWindow(*this, kPlacementSection, kPlacementFile);
+    event->accept();
+    emit closed();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) {
+            refreshTimer_.start();
+        } else {
+            refreshTimer_.stop();
+        }
+    }
+    QMainWindow::changeEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // An entry would take Ctrl+A (and other menu shortcuts) for its own editing keys; in this
+    // window the menu's meaning wins. Swallowing the override leaves the key to the shortcut.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == this) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (menuShortcuts_.contains(QKeySequence(key->keyCombination()))) {
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace quillon

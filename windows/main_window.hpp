@@ -1,0 +1,151 @@
+// The main window: the loan list, the fields of the loan shown with its results, the command
+// buttons and the menu bar. It turns what the user does into the commands of the portfolio
+// controller, the file dialogs, the payment editors, the amortization table and the help, and
+// shows what the controller tells it (PortfolioView).
+//
+// Which events count:
+// - A loan field is entered when the user moves into it (Tab, Backtab, a click, a shortcut);
+//   the focus coming back when the window is activated again or a modal window closes does
+//   not count, nor the program's own moves of the focus (the controller runs their meaning).
+// - The compounding and pay-cycle boxes are touched by a choice, accepted typed text, or the
+//   user moving into them; not by each keystroke.
+// - A list choice made by the program is not the user's selection change.
+// - Every command first takes the text being typed into an entry; refused text stops it.
+//   Exit, About and the help commands run whatever is typed and leave it as it is.
+// - The menu shortcuts work with the focus in an entry too (Ctrl+A is the amortization table,
+//   not "select all").
+#pragma once
+
+#include "portfolio/portfolio_controller.hpp"
+#include "portfolio/portfolio_view.hpp"
+#include "report/loan_totals.hpp"
+
+#include <QHash>
+#include <QKeySequence>
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+class QAction;
+
+namespace quillon {
+
+class FileDialogs;
+class HelpViewer;
+class PrintTarget;
+class UrlLauncher;
+class WindowForm;
+
+// What the main window works with; everything must outlive the window.
+struct MainWindowServices {
+    LoanRecord& mov;
+    WorkingStorage& work;
+    const Clock& clock;
+    MessageBox& messages;
+    FileDialogs& fileDialogs;
+    UrlLauncher& browser;
+    HelpViewer& help;
+    PrintTarget& printTarget;
+};
+
+class MainWindow final : public QMainWindow, public PortfolioView {
+    Q_OBJECT
+public:
+    // Builds the window from its definition and binds its fields to the working record and
+    // the results. Opens no portfolio.
+    explicit MainWindow(const MainWindowServices& services);
+    ~MainWindow() override;
+
+    PortfolioController& controller() { return controller_; }
+    WindowForm& form() const { return *form_; }
+    // True while "Show only Yearly" is ticked: the amortization table comes by loan year.
+    bool yearlyTable() const { return yearly_; }
+    // The menu item with this use name ("?FILMNEW"); nullptr when there is none.
+    QAction* action(const QString& useName) const;
+
+    // The client area's width in dialog units of the window's font.
+    int widthInUnits() const;
+    // The placement of a shown loan, when the window is wider than the design width.
+    void adaptToWidth();
+    // Brings the list's tab to the front.
+    void selectListTab();
+    // At start-up, the portfolio named on the command line, taken as File -> Open takes a
+    // chosen file: true when it opened, its folder now the working folder; false when it could
+    // not be opened, which the user has been told.
+    bool openNamedPortfolio(const QString& path);
+    // Puts the window where it was when the program last ended (position, size, maximised);
+    // closing the window keeps its placement for the next start.
+    void restorePlacement();
+
+    // PortfolioView
+    void listChanged() override;
+    void choiceChanged(int choice) override;
+    void setAddCopyEnabled(bool enabled) override;
+    void setSaveEnabled(bool enabled) override;
+    void setLoanCommandsEnabled(bool enabled) override;
+    void focusList() override;
+    void focusTitle() override;
+    void redrawLoanFields() override;
+    void showResults() override;
+    void setCaption(const std::string& caption) override;
+    void placeControls() override;
+    void showAddHint() override;
+
+signals:
+    // The user ended the program: "E&xit", or the window's close box.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void bindFields();
+    void defineCommands();
+    void connectEvents();
+    void sizeToDefinition();
+    void fitButtonTexts();
+
+    // A menu item or button was chosen.
+    void choose(const QString& useName);
+    void touched(const QString& useName);
+    void showPayCycleIfRewritten(const std::string& before);
+
+    void newFile();
+    void openFile();
+    void saveFileAs();
+    void amortizationCommand();
+    void chartsCommand(QWidget* parent);
+    void compareCommand();
+    void editPaymentsCommand();
+    void toggleYearly();
+
+    // The totals of the loan shown, from its latest calculation.
+    void updateTotals();
+    // The menu items and buttons by these use names are enabled or disabled.
+    void setControlsEnabled(const QStringList& useNames, bool enabled);
+    // The program's own move of the focus.
+    void focusControl(const QString& useName);
+
+    MainWindowServices services_;
+    PortfolioController controller_;
+    WindowForm* form_;
+    QHash<QString, QAction*> actions_;
+    QHash<QString, std::function<void()>> commands_;
+    QList<QKeySequence> menuShortcuts_;
+    QTimer refreshTimer_;
+    LoanTotals totals_;
+    // Whether totals_ belongs to the loan shown.
+    bool totalsCurrent_ = false;
+    // The total payment of the calculation shown, once its PMI has ended.
+    StoredDecimal<11, 2> totalPaymentWithoutPmi_;
+    bool addHintPending_ = false;
+    // "Show only Yearly": the amortization table is summarised by loan year.
+    bool yearly_ = false;
+};
+
+} // namespace quillon
