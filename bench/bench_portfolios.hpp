@@ -4,13 +4,13 @@
 // against: reading the same file's bytes as `cat` does.
 #pragma once
 
-#include "portfolio/build_keys.hpp"
 #include "core/calculate.hpp"
 #include "core/date_number.hpp"
 #include "core/decimal.hpp"
 #include "core/loan_record.hpp"
 #include "core/pay_cycle.hpp"
 #include "core/working_storage.hpp"
+#include "portfolio/build_keys.hpp"
 #include "store/record_store.hpp"
 #include "store/sqlite_handle.hpp"
 

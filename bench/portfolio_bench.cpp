@@ -2,8 +2,8 @@
 // its live loans as quillon-cli list makes it (10,000 and 100,000 loans), and the read-only
 // scan of every record underneath it. Each size's raw read runs in the same process, on the
 // same file, so the ratio holds on a loaded machine too.
-#include "portfolio/portfolio_listing.hpp"
 #include "bench_portfolios.hpp"
+#include "portfolio/portfolio_listing.hpp"
 #include "store/sqlite_handle.hpp"
 
 namespace {

@@ -1,9 +1,9 @@
 // The compare window (see compare_window.hpp).
 #include "charts/compare_window.hpp"
 
-#include "portfolio/portfolio_listing.hpp"
 #include "charts/loan_charts.hpp"
 #include "core/fixed_text.hpp"
+#include "portfolio/portfolio_listing.hpp"
 #include "report/comparison_table.hpp"
 #include "store/text_file.hpp"
 #include "support/message_box.hpp"

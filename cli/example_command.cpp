@@ -1,9 +1,9 @@
 // The example subcommand.
 #include "cli/example_command.hpp"
 
-#include "portfolio/example_portfolio.hpp"
 #include "cli/echoed_input.hpp"
 #include "cli/today_option.hpp"
+#include "portfolio/example_portfolio.hpp"
 
 namespace quillon::cli {
 

@@ -1,9 +1,9 @@
 // The list subcommand.
 #include "cli/list_command.hpp"
 
-#include "portfolio/portfolio_listing.hpp"
 #include "cli/echoed_input.hpp"
 #include "core/fixed_text.hpp"
+#include "portfolio/portfolio_listing.hpp"
 
 #include <ostream>
 

@@ -1,10 +1,10 @@
 // LOAN options: strict plain numbers and ISO dates, rounded half up to each field's places.
 #include "cli/loan_options.hpp"
 
-#include "portfolio/portfolio_listing.hpp"
 #include "cli/echoed_input.hpp"
 #include "core/iso_date.hpp"
 #include "core/pay_cycle.hpp"
+#include "portfolio/portfolio_listing.hpp"
 #include "report/pmi_end.hpp"
 
 #include <limits>

@@ -1,16 +1,16 @@
 // The program's entry point: the command line, the platform's start-up, the working folder,
 // the services the windows use, and the main procedure.
-#include "main/program_arguments.hpp"
-#include "main/working_folder.hpp"
-#include "windows/file_dialogs.hpp"
-#include "windows/kestrum.hpp"
 #include "core/clock.hpp"
 #include "core/loan_record.hpp"
 #include "core/working_storage.hpp"
+#include "main/program_arguments.hpp"
+#include "main/working_folder.hpp"
 #include "ui/help_viewer.hpp"
 #include "ui/qt_message_box.hpp"
 #include "ui/report_printer.hpp"
 #include "ui/url_launcher.hpp"
+#include "windows/file_dialogs.hpp"
+#include "windows/kestrum.hpp"
 
 #include <QApplication>
 #include <cstdio>

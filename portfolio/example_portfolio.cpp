@@ -1,11 +1,11 @@
 // The sample loans of the example portfolio.
 #include "portfolio/example_portfolio.hpp"
 
-#include "portfolio/build_keys.hpp"
 #include "core/calculate.hpp"
 #include "core/date_number.hpp"
 #include "core/pay_cycle.hpp"
 #include "core/working_storage.hpp"
+#include "portfolio/build_keys.hpp"
 #include "store/record_store.hpp"
 
 #include <memory>

@@ -1,11 +1,11 @@
 // The portfolio controller: file lifecycle, the loan list and record maintenance.
 #include "portfolio/portfolio_controller.hpp"
 
-#include "portfolio/build_keys.hpp"
 #include "core/calculate.hpp"
 #include "core/date_number.hpp"
 #include "core/fixed_text.hpp"
 #include "core/pay_cycle.hpp"
+#include "portfolio/build_keys.hpp"
 #include "store/profile_file.hpp"
 #include "support/check_error.hpp"
 #include "support/standard_warning.hpp"

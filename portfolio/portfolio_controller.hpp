@@ -9,14 +9,14 @@
 // file when the portfolio is next opened.
 #pragma once
 
-#include "portfolio/calculation_inputs.hpp"
-#include "portfolio/loan_list.hpp"
-#include "portfolio/portfolio_view.hpp"
 #include "core/calc_outcome.hpp"
 #include "core/clock.hpp"
 #include "core/home_value.hpp"
 #include "core/loan_record.hpp"
 #include "core/working_storage.hpp"
+#include "portfolio/calculation_inputs.hpp"
+#include "portfolio/loan_list.hpp"
+#include "portfolio/portfolio_view.hpp"
 #include "store/error_state.hpp"
 #include "store/record_store.hpp"
 #include "support/message_box.hpp"

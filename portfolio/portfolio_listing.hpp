@@ -3,9 +3,9 @@
 // while never writing to it.
 #pragma once
 
-#include "portfolio/loan_list.hpp"
 #include "core/home_value.hpp"
 #include "core/loan_record.hpp"
+#include "portfolio/loan_list.hpp"
 #include "store/store_status.hpp"
 
 #include <filesystem>

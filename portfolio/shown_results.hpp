@@ -3,8 +3,8 @@
 // from that calculation they are drawn greyed, and figures that would mislead are not shown.
 #pragma once
 
-#include "portfolio/portfolio_controller.hpp"
 #include "core/loan_record.hpp"
+#include "portfolio/portfolio_controller.hpp"
 
 #include <string>
 

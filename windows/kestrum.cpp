@@ -1,8 +1,8 @@
 // The main procedure: start-up, event loop, shut-down.
 #include "windows/kestrum.hpp"
 
-#include "windows/notices.hpp"
 #include "ui/help_viewer.hpp"
+#include "windows/notices.hpp"
 
 #include <QEventLoop>
 

@@ -1,20 +1,14 @@
 // The main window: building it, binding its fields, and the dispatch of its events.
 #include "windows/main_window.hpp"
 
-#include "windows/resolution.hpp"
-#include "portfolio/savings_line.hpp"
-#include "portfolio/shown_results.hpp"
-#include "portfolio/term_limit.hpp"
-#include "windows/about_window.hpp"
-#include "windows/accessible_names.hpp"
-#include "windows/file_dialogs.hpp"
-#include "windows/main_window_definition.hpp"
-#include "windows/notices.hpp"
 #include "charts/charts_window.hpp"
 #include "charts/compare_window.hpp"
 #include "core/fixed_text.hpp"
 #include "core/pictures.hpp"
 #include "editors/edit_payments_command.hpp"
+#include "portfolio/savings_line.hpp"
+#include "portfolio/shown_results.hpp"
+#include "portfolio/term_limit.hpp"
 #include "report/pmi_end.hpp"
 #include "support/web_links.hpp"
 #include "ui/bound_control.hpp"
@@ -25,6 +19,12 @@
 #include "ui/window_form.hpp"
 #include "ui/window_placement.hpp"
 #include "viewer/amortization_command.hpp"
+#include "windows/about_window.hpp"
+#include "windows/accessible_names.hpp"
+#include "windows/file_dialogs.hpp"
+#include "windows/main_window_definition.hpp"
+#include "windows/notices.hpp"
+#include "windows/resolution.hpp"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -2,8 +2,6 @@
 // checked first, two to four loans fill the table and the chart with the figures calc gives,
 // fewer leave a hint, a refused loan shows its reason and no curve, the table is copied and
 // exported, and the portfolio never changes.
-#include "portfolio/example_portfolio.hpp"
-#include "portfolio/portfolio_listing.hpp"
 #include "charts/chart_texts.hpp"
 #include "charts/compare_window.hpp"
 #include "core/calculate.hpp"
@@ -11,6 +9,8 @@
 #include "doubles/recording_message_box.hpp"
 #include "fixtures/report_folder.hpp"
 #include "fixtures/sample_loans.hpp"
+#include "portfolio/example_portfolio.hpp"
+#include "portfolio/portfolio_listing.hpp"
 #include "report/comparison_table.hpp"
 #include "report/loan_totals.hpp"
 

@@ -1,9 +1,9 @@
 // quillon-cli compare and the loans named by their place: the comparison is calc's figures of
 // each loan with the subtraction against the first, and every loan of equal title keys can be
 // reached.
-#include "portfolio/portfolio_listing.hpp"
 #include "cli_runner.hpp"
 #include "core/pay_cycle.hpp"
+#include "portfolio/portfolio_listing.hpp"
 #include "store/record_store.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 // The edit-payments command end to end, on real portfolio files in a temporary folder: the
 // table each pay cycle opens, the refusal of a loan the calculation cannot take, and what
 // reaches the file when the table closes with Save or without it.
-#include "portfolio/portfolio_controller.hpp"
 #include "core/fixed_text.hpp"
 #include "doubles/recording_message_box.hpp"
 #include "editors/edit_payments_command.hpp"
@@ -9,6 +8,7 @@
 #include "fixtures/temporary_config_home.hpp"
 #include "fixtures/temporary_folder.hpp"
 #include "fixtures/window_hooks.hpp"
+#include "portfolio/portfolio_controller.hpp"
 
 #include <QApplication>
 #include <QLabel>

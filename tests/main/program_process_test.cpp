@@ -1,8 +1,8 @@
 // The window program run as a user runs it from a terminal: --help and --version answer
 // without a display, any other option is refused, and a portfolio named by a relative path is
 // the one in the folder the command was typed in.
-#include "main/program_arguments.hpp"
 #include "fixtures/temporary_folder.hpp"
+#include "main/program_arguments.hpp"
 
 #include <cerrno>
 #include <chrono>

@@ -1,6 +1,6 @@
 // The program's working folder: where it is, its making, and the example a new user finds.
-#include "main/working_folder.hpp"
 #include "fixtures/temporary_folder.hpp"
+#include "main/working_folder.hpp"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,7 +1,7 @@
 // The loan list's order: a scan appended and sorted once must list the loans exactly as
 // inserting each at its place would, and later inserts must still land at their place.
-#include "portfolio/loan_list.hpp"
 #include "core/fixed_text.hpp"
+#include "portfolio/loan_list.hpp"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,7 +1,6 @@
 // The portfolio behind the main window, driven as the window drives it, on real portfolio
 // files in a temporary folder: start-up choice, opening and purging, the list, and the loan
 // commands with their pending adds, versioned saves and failures.
-#include "portfolio/portfolio_controller.hpp"
 #include "core/calculate.hpp"
 #include "core/date_number.hpp"
 #include "core/fixed_text.hpp"
@@ -10,6 +9,7 @@
 #include "fixtures/read_only_mount.hpp"
 #include "fixtures/temporary_config_home.hpp"
 #include "fixtures/temporary_folder.hpp"
+#include "portfolio/portfolio_controller.hpp"
 #include "store/profile_file.hpp"
 
 #include <filesystem>

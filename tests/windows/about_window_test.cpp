@@ -1,9 +1,9 @@
 // The About window: what it shows, and its link button opening the maker's home page each
 // time it is pressed while the window stays open until OK.
-#include "windows/about_window.hpp"
 #include "doubles/recording_url_launcher.hpp"
 #include "support/web_links.hpp"
 #include "ui/window_form.hpp"
+#include "windows/about_window.hpp"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The desktop's file dialog behind the File menu: its title, its two filters, the name it
 // starts on, what it returns, and the question before an existing file is replaced.
-#include "windows/file_dialogs.hpp"
 #include "fixtures/temporary_folder.hpp"
+#include "windows/file_dialogs.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>

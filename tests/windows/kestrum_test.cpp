@@ -1,8 +1,8 @@
 // Whole runs of the program, from start-up through the event loop to shut-down: the first
 // start of a new user, the start on the example, leaving without saving, and Save As with the
 // start after it.
-#include "portfolio/example_portfolio.hpp"
 #include "fixtures/program_harness.hpp"
+#include "portfolio/example_portfolio.hpp"
 #include "store/profile_file.hpp"
 #include "ui/dialog_units.hpp"
 

@@ -1,11 +1,11 @@
 // The main window for users who do not see it the way it was drawn: the names a screen reader
 // reads for every control, the standard keys F1 and Ctrl+Q, disabled controls drawn in the
 // palette's disabled colour, and text colours that stay readable on a dark desktop palette.
-#include "windows/about_window.hpp"
-#include "windows/main_window_definition.hpp"
 #include "fixtures/program_harness.hpp"
 #include "ui/help_window.hpp"
 #include "ui/text_colour.hpp"
+#include "windows/about_window.hpp"
+#include "windows/main_window_definition.hpp"
 
 #include <QAccessible>
 #include <QCheckBox>

@@ -2,12 +2,12 @@
 // as a user would on real portfolio files: typing the value, what it does to the results and
 // the total payment, where it sits in both layouts, and that the value stays with its loan
 // through Calculate, Duplicate, Save As, a new start and a read-only portfolio.
-#include "portfolio/example_portfolio.hpp"
-#include "portfolio/shown_results.hpp"
-#include "windows/main_window_definition.hpp"
 #include "core/pictures.hpp"
 #include "fixtures/program_harness.hpp"
 #include "fixtures/read_only_mount.hpp"
+#include "portfolio/example_portfolio.hpp"
+#include "portfolio/shown_results.hpp"
+#include "windows/main_window_definition.hpp"
 
 #include <QAction>
 #include <QLabel>

@@ -1,18 +1,18 @@
 // The main window driven as a user would: entering a loan and calculating it, moving through
 // the fields and the list, the keys of the list, the check box, the placement, and what the
 // window shows for a loan it cannot calculate.
-#include "portfolio/example_portfolio.hpp"
-#include "windows/resolution.hpp"
-#include "portfolio/shown_results.hpp"
-#include "windows/about_window.hpp"
-#include "windows/main_window_definition.hpp"
 #include "core/pictures.hpp"
 #include "editors/payment_table_window.hpp"
 #include "fixtures/payment_table_user.hpp"
 #include "fixtures/program_harness.hpp"
+#include "portfolio/example_portfolio.hpp"
+#include "portfolio/shown_results.hpp"
 #include "report/pmi_end.hpp"
 #include "ui/help_window.hpp"
 #include "viewer/amort_window.hpp"
+#include "windows/about_window.hpp"
+#include "windows/main_window_definition.hpp"
+#include "windows/resolution.hpp"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 // The main window's totals: Monthly outlay, Total Interest and Total Paid under the results, and
 // the line that says what the extra payments save, driven on the example portfolio as a user
 // would.
-#include "portfolio/example_portfolio.hpp"
-#include "portfolio/savings_line.hpp"
-#include "windows/main_window_definition.hpp"
 #include "core/pictures.hpp"
 #include "fixtures/program_harness.hpp"
+#include "portfolio/example_portfolio.hpp"
+#include "portfolio/savings_line.hpp"
 #include "report/loan_totals.hpp"
+#include "windows/main_window_definition.hpp"
 
 #include <QLabel>
 

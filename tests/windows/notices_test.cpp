@@ -1,7 +1,7 @@
 // The first-run notice and the add hint: what the user reads in them, in which fonts, and that
 // their OK button (or Enter) closes them.
-#include "windows/notices.hpp"
 #include "ui/window_form.hpp"
+#include "windows/notices.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>

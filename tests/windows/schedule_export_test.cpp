@@ -2,12 +2,12 @@
 // of the loan shown lands as CSV in the file chosen in the save dialog, by loan year when the
 // table is yearly; a cancelled dialog writes nothing, and a file that cannot be written is
 // told with the system's reason.
-#include "portfolio/example_portfolio.hpp"
-#include "windows/file_dialogs.hpp"
 #include "fixtures/program_harness.hpp"
+#include "portfolio/example_portfolio.hpp"
 #include "report/amortization.hpp"
 #include "report/schedule_rows.hpp"
 #include "viewer/amort_window.hpp"
+#include "windows/file_dialogs.hpp"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // The splash window: modal, the picture where its definition says, gone on its timer or at
 // once on a click.
-#include "windows/splash_window.hpp"
 #include "ui/dialog_units.hpp"
 #include "ui/window_form.hpp"
+#include "windows/splash_window.hpp"
 
 #include <QApplication>
 #include <QElapsedTimer>
