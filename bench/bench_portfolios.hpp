@@ -61,11 +61,11 @@ inline const FixedClock& benchClock() {
 // A 30-year monthly loan, computed, its payment table filled.
 inline LoanRecord computedLoan() {
     LoanRecord mov;
-    mov.setCategory(30);
-    check(mov.setAuthor(*Decimal::parse("6.5")) && mov.setLocation(*Decimal::parse("200000")));
+    mov.setTermYears(30);
+    check(mov.setAnnualRate(*Decimal::parse("6.5")) && mov.setAmount(*Decimal::parse("200000")));
     mov.setPayCycle("Monthly");
     mov.setCompound("Monthly");
-    mov.setValue(date(1, 1, 2020, benchClock()));
+    mov.setFirstPaymentDate(date(1, 1, 2020, benchClock()));
     findPayCycle(mov);
     findCompound(mov);
     auto work = std::make_unique<WorkingStorage>();

@@ -22,11 +22,11 @@ struct Loan {
     std::unique_ptr<WorkingStorage> work = std::make_unique<WorkingStorage>();
 
     explicit Loan(const char* cycle, std::int16_t years = 30) {
-        (void)mov->setLocation(*Decimal::parse("200000"));
-        (void)mov->setAuthor(*Decimal::parse("6.5"));
-        mov->setCategory(years);
+        (void)mov->setAmount(*Decimal::parse("200000"));
+        (void)mov->setAnnualRate(*Decimal::parse("6.5"));
+        mov->setTermYears(years);
         mov->setPayCycle(cycle);
-        mov->setValue(date(1, 1, 2000, 2000));
+        mov->setFirstPaymentDate(date(1, 1, 2000, 2000));
         findPayCycle(*mov);
         findCompound(*mov);
         if (!calculate(*mov, *work, kToday).ok()) {

@@ -25,11 +25,11 @@ struct BiWeeklyLoan {
     std::unique_ptr<WorkingStorage> work = std::make_unique<WorkingStorage>();
 
     BiWeeklyLoan() {
-        (void)mov.setLocation(Decimal::fromInteger(200000));
-        (void)mov.setAuthor(Decimal::fromUnits(65, 1));
-        mov.setCategory(30);
+        (void)mov.setAmount(Decimal::fromInteger(200000));
+        (void)mov.setAnnualRate(Decimal::fromUnits(65, 1));
+        mov.setTermYears(30);
         mov.setPayCycle("Bi-Weekly");
-        mov.setValue(date(3, 1, 2024, 2024));
+        mov.setFirstPaymentDate(date(3, 1, 2024, 2024));
         findPayCycle(mov);
         findCompound(mov);
         (void)calculate(mov, *work, kToday);

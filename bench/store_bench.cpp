@@ -21,9 +21,9 @@ constexpr int kSupersededVersions = 3;
 LoanRecord loan(int number) {
     LoanRecord record;
     record.setTitle("Loan " + std::to_string(number));
-    record.setAuthorUnits(65'000'000'000 + number);
-    record.setCategory(30);
-    record.setLocationUnits(20'000'000);
+    record.setAnnualRateUnits(65'000'000'000 + number);
+    record.setTermYears(30);
+    record.setAmountUnits(20'000'000);
     for (int k = 1; k <= 360; ++k) {
         record.setPmtArrayUnits(k, 126'414);
     }

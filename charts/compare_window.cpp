@@ -180,7 +180,7 @@ const CompareWindow::Figures& CompareWindow::figuresOf(int row) {
             readLoanAt(portfolio_, places_[static_cast<std::size_t>(row)], *mov);
         if (lookup.found) {
             // As showing the loan does: regular payments are restored from its payoff period.
-            work->oldPayoff = mov->payoff();
+            work->oldPayoff = mov->payoffPeriod();
             figures.compared = compareFigures(*mov, *work, clock_);
             figures.series = loanChartSeries(*mov, *work, clock_);
         } else {

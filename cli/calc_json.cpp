@@ -72,11 +72,11 @@ std::string calcJson(const LoanRecord& mov, const WorkingStorage& work, const Lo
     out.member("payoffDateNumber", jsonInteger(work.payoffDate));
     const auto payoffDate = isoDate(work.payoffDate);
     out.member("payoffDate", payoffDate ? jsonString(*payoffDate) : "null");
-    out.member("payoff", jsonInteger(mov.payoff()));
+    out.member("payoff", jsonInteger(mov.payoffPeriod()));
     out.member("noPayments", jsonInteger(work.noPayments));
-    out.member("currentPeriod", jsonInteger(mov.isbn()));
-    out.member("length", jsonInteger(mov.length()));
-    out.member("review", jsonInteger(mov.review()));
+    out.member("currentPeriod", jsonInteger(mov.todayIndex()));
+    out.member("length", jsonInteger(mov.paymentsPerYear()));
+    out.member("review", jsonInteger(mov.compoundsPerYear()));
     out.member("biweek", jsonInteger(mov.biweek()));
     out.member("bimonth", jsonInteger(mov.bimonth()));
     out.member("payCycle", jsonString(trimmedRight(mov.payCycle())));

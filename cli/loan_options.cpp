@@ -62,7 +62,7 @@ std::optional<std::string> storeTerm(const std::string& text, LoanRecord& mov) {
         return "--term " + echoed(text) + ": too large for the term (at most " +
                std::to_string(std::numeric_limits<std::int16_t>::max()) + " years).";
     }
-    mov.setCategory(storeInteger<std::int16_t>(*value).value);
+    mov.setTermYears(storeInteger<std::int16_t>(*value).value);
     return std::nullopt;
 }
 
@@ -121,11 +121,11 @@ std::optional<std::string> fillLoan(const LoanOptions& options, LoanRecord& mov,
     mov.clear();
     work = WorkingStorage();
     if (auto problem = storeNumber("--amount", options.amount, "loan amount", 13,
-                                   [&](const Decimal& v) { return mov.setLocation(v); })) {
+                                   [&](const Decimal& v) { return mov.setAmount(v); })) {
         return problem;
     }
     if (auto problem = storeNumber("--rate", options.rate, "interest rate", 5,
-                                   [&](const Decimal& v) { return mov.setAuthor(v); })) {
+                                   [&](const Decimal& v) { return mov.setAnnualRate(v); })) {
         return problem;
     }
     if (auto problem = storeTerm(options.term, mov)) {
@@ -147,7 +147,7 @@ std::optional<std::string> fillLoan(const LoanOptions& options, LoanRecord& mov,
         bool (LoanRecord::*set)(const Decimal&);
     };
     const Money money[] = {
-        {"--extra", options.extra, "extra payment", 5, &LoanRecord::setEdition},
+        {"--extra", options.extra, "extra payment", 5, &LoanRecord::setExtraPayment},
         {"--pmi", options.pmi, "PMI", 9, &LoanRecord::setPmi},
         {"--taxes", options.taxes, "taxes", 9, &LoanRecord::setTaxes},
         {"--insurance", options.insurance, "insurance", 9, &LoanRecord::setInsurance},
@@ -166,7 +166,7 @@ std::optional<std::string> fillLoan(const LoanOptions& options, LoanRecord& mov,
         if (!first) {
             return "--first: " + inQuotes(*options.first) + " is not a date (YYYY-MM-DD).";
         }
-        mov.setValue(*first);
+        mov.setFirstPaymentDate(*first);
     }
     if (auto problem = storeText("--name", options.name, 150, "loan name",
                                  [&](const std::string& t) { mov.setTitle(t); })) {
@@ -247,7 +247,7 @@ std::optional<std::string> readStoredLoan(const std::string& portfolio, const St
                                      : "no loan at place " + std::to_string(std::get<int>(name));
         return loan + " in " + echoed(portfolio) + ".";
     }
-    work.oldPayoff = mov.payoff();
+    work.oldPayoff = mov.payoffPeriod();
     homeValue = lookup.homeValue;
     return std::nullopt;
 }

@@ -23,16 +23,16 @@ Decimal integer(std::int64_t value) {
 
 // Inputs that no loan can have; empty when the loan can be calculated.
 std::optional<std::string> invalidInput(const LoanRecord& mov) {
-    if (mov.category() < 0) {
+    if (mov.termYears() < 0) {
         return "The term must not be negative.";
     }
-    if (mov.locationUnits() < 0) {
+    if (mov.amountUnits() < 0) {
         return "The loan amount must not be negative.";
     }
-    if (mov.authorUnits() < 0) {
+    if (mov.annualRateUnits() < 0) {
         return "The interest rate must not be negative.";
     }
-    if (mov.editionUnits() < 0) {
+    if (mov.extraPaymentUnits() < 0) {
         return "The extra payment must not be negative.";
     }
     if (mov.pmiUnits() < 0) {
@@ -44,10 +44,10 @@ std::optional<std::string> invalidInput(const LoanRecord& mov) {
     if (mov.insuranceUnits() < 0) {
         return "The monthly insurance must not be negative.";
     }
-    if (mov.review() < 0) {
+    if (mov.compoundsPerYear() < 0) {
         return "The compounding of this loan is not valid; choose it again.";
     }
-    const DateNumber first = mov.value();
+    const DateNumber first = mov.firstPaymentDate();
     if (first != 0 && (first < kFirstDateNumber || first > kLastDateNumber)) {
         return "The date of the first payment is not a valid date.";
     }
@@ -56,14 +56,14 @@ std::optional<std::string> invalidInput(const LoanRecord& mov) {
 
 // A record whose compounding was never resolved holds 0: priced as monthly compounding.
 int compoundingPerYear(const LoanRecord& mov) {
-    return mov.review() == 0 ? 12 : mov.review();
+    return mov.compoundsPerYear() == 0 ? 12 : mov.compoundsPerYear();
 }
 
 // Effective rate per period for `periods` periods a year:
 //   r = MOV:AUTHOR / periods / 100 and t = review / periods (decimal, then REAL),
 //   power(r x periods / review + 1.0, t) - 1.0 (floating).
 double effectiveRate(const LoanRecord& mov, int periods, int review) {
-    const double r = (mov.author() / integer(periods) / integer(100)).toReal();
+    const double r = (mov.annualRate() / integer(periods) / integer(100)).toReal();
     const double t = (integer(review) / integer(periods)).toReal();
     return std::pow(r * static_cast<double>(periods) / static_cast<double>(review) + 1.0, t) - 1.0;
 }
@@ -83,13 +83,13 @@ const char* const kPaymentTooLarge =
 //   A x INTEREST / (1.0 - power(INTEREST + 1.0, -n)) + E, or A / n + E when INTEREST is 0.
 std::optional<std::string> priceRegularPayment(const LoanRecord& mov, double interest,
                                                StoredDecimal<11, 2>& payment) {
-    const std::int32_t n = mov.category() * mov.length();
+    const std::int32_t n = mov.termYears() * mov.paymentsPerYear();
     if (n == 0) {
         payment.setUnits(0);
         return std::nullopt;
     }
-    const double amount = realFromUnits(mov.locationUnits(), 2);
-    const double extra = realFromUnits(mov.editionUnits(), 2);
+    const double amount = realFromUnits(mov.amountUnits(), 2);
+    const double extra = realFromUnits(mov.extraPaymentUnits(), 2);
     double regular = 0.0;
     if (interest == 0.0) {
         regular = amount / static_cast<double>(n) + extra;
@@ -108,7 +108,7 @@ std::optional<std::string> priceRegularPayment(const LoanRecord& mov, double int
 
 std::optional<std::string> price(const LoanRecord& mov, Pricing& pricing) {
     const int review = compoundingPerYear(mov);
-    pricing.interest = effectiveRate(mov, mov.length(), review);
+    pricing.interest = effectiveRate(mov, mov.paymentsPerYear(), review);
     if (!std::isfinite(pricing.interest)) {
         return "The interest rate per period cannot be computed for this loan.";
     }
@@ -121,7 +121,7 @@ std::optional<std::string> price(const LoanRecord& mov, Pricing& pricing) {
         [[maybe_unused]] const bool fits =
             pricing.payment.store(pricing.payment.value() / integer(2));
     }
-    pricing.noPayments = mov.length() * mov.category();
+    pricing.noPayments = mov.paymentsPerYear() * mov.termYears();
     if (mov.biweek() == 1) {
         const Decimal periods = integer(pricing.noPayments) / integer(12) * integer(26);
         pricing.noPayments = storeInteger<std::int32_t>(periods).value;
@@ -171,9 +171,9 @@ void fillNewPmtTable(LoanRecord& mov, const WorkingStorage& work) {
 
 void findPayoffDate(const LoanRecord& mov, WorkingStorage& work) {
     // Decimal: (MOV:PAYOFF x 365) / S + MOV:VALUE, truncated into the LONG.
-    const std::int64_t days = static_cast<std::int64_t>(mov.payoff()) * 365;
+    const std::int64_t days = static_cast<std::int64_t>(mov.payoffPeriod()) * 365;
     const Decimal date =
-        integer(days) / integer(scheduledPeriodsPerYear(mov)) + integer(mov.value());
+        integer(days) / integer(scheduledPeriodsPerYear(mov)) + integer(mov.firstPaymentDate());
     work.payoffDate = storeInteger<DateNumber>(date).value;
 }
 
@@ -192,7 +192,7 @@ CalcOutcome calculate(LoanRecord& mov, WorkingStorage& work, const Clock& clock)
     work.payment = pricing.payment;
     mov.setPaymentUnits(work.payment.units());
     work.noPayments = pricing.noPayments;
-    mov.setPayoff(work.noPayments);
+    mov.setPayoffPeriod(work.noPayments);
     // A changed regular payment discards every edited payment; an unchanged one keeps them.
     // The table is reset and walked unpacked, and packed into the record once.
     const std::int32_t last = std::min(work.noPayments, kMaxPeriods);
@@ -207,16 +207,16 @@ CalcOutcome calculate(LoanRecord& mov, WorkingStorage& work, const Clock& clock)
     if (!pass.ok()) {
         return pass;
     }
-    work.oldPayoff = mov.payoff();
+    work.oldPayoff = mov.payoffPeriod();
     findPayoffDate(mov, work);
 
     // Decimal: (today - MOV:VALUE) x S / 365 + 2, truncated into the LONG; the day difference
     // times S is an integer product.
-    const std::int32_t days = today(clock) - mov.value();
+    const std::int32_t days = today(clock) - mov.firstPaymentDate();
     const std::int32_t dayPeriods = days * scheduledPeriodsPerYear(mov);
     const Decimal index = integer(dayPeriods) / integer(365) + integer(2);
-    mov.setIsbn(storeInteger<std::int32_t>(index).value);
-    if (!work.remainingPrincipal.storeReal(principalAt(work, mov.isbn()))) {
+    mov.setTodayIndex(storeInteger<std::int32_t>(index).value);
+    if (!work.remainingPrincipal.storeReal(principalAt(work, mov.todayIndex()))) {
         return CalcOutcome::refused(
             "The remaining loan is too large: at most 12 digits before the decimal point.");
     }

@@ -51,13 +51,13 @@ void findPayCycle(LoanRecord& mov) {
     const std::string cycle = mov.payCycle();
     for (const PayCycleRow& row : kPayCycles) {
         if (sameText(cycle, row.text)) {
-            mov.setLength(row.length);
+            mov.setPaymentsPerYear(row.length);
             mov.setBiweek(row.biweek);
             mov.setBimonth(row.bimonth);
             return;
         }
     }
-    mov.setLength(12);
+    mov.setPaymentsPerYear(12);
     mov.setPayCycle("Monthly");
 }
 
@@ -67,17 +67,17 @@ bool compoundFollowsPayCycle(const LoanRecord& mov) {
 
 void findCompound(LoanRecord& mov) {
     if (compoundFollowsPayCycle(mov)) {
-        mov.setReview(mov.length());
+        mov.setCompoundsPerYear(mov.paymentsPerYear());
         return;
     }
     const std::string compound = mov.compound();
     for (const CompoundRow& row : kCompounds) {
         if (sameText(compound, row.text)) {
-            mov.setReview(row.review);
+            mov.setCompoundsPerYear(row.review);
             return;
         }
     }
-    mov.setReview(12);
+    mov.setCompoundsPerYear(12);
 }
 
 int scheduledPeriodsPerYear(const LoanRecord& mov) {
@@ -87,7 +87,7 @@ int scheduledPeriodsPerYear(const LoanRecord& mov) {
     if (mov.bimonth() == 1) {
         return 24;
     }
-    return mov.length();
+    return mov.paymentsPerYear();
 }
 
 } // namespace quillon

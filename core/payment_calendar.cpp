@@ -8,10 +8,10 @@
 namespace quillon {
 
 void figureDates(const LoanRecord& mov, WorkingStorage& work, const Clock& clock) {
-    work.dateArray[1] = mov.value();
-    int cmonth = month(mov.value());
-    int cyear = year(mov.value());
-    if (mov.length() == 12) {
+    work.dateArray[1] = mov.firstPaymentDate();
+    int cmonth = month(mov.firstPaymentDate());
+    int cyear = year(mov.firstPaymentDate());
+    if (mov.paymentsPerYear() == 12) {
         const int currentYear = clock.now().year;
         const int last = std::min(work.noPayments, kMaxPeriods);
         for (int k = 2; k <= last; ++k) {

@@ -25,7 +25,8 @@ PaymentEditor choosePaymentTable(const LoanRecord& mov) {
     if (cycle == "Annually") {
         return PaymentEditor::annual;
     }
-    return month(mov.value()) == 1 ? PaymentEditor::monthlyFromJanuary : PaymentEditor::monthly;
+    return month(mov.firstPaymentDate()) == 1 ? PaymentEditor::monthlyFromJanuary
+                                              : PaymentEditor::monthly;
 }
 
 } // namespace quillon

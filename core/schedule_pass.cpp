@@ -18,7 +18,7 @@ CalcOutcome schedulePass(LoanRecord& mov, WorkingStorage& work, int lastPeriod) 
 
 CalcOutcome schedulePass(LoanRecord& mov, UnpackedPayments& payments, WorkingStorage& work,
                          int lastPeriod) {
-    work.principalArray[1] = realFromUnits(mov.locationUnits(), 2);
+    work.principalArray[1] = realFromUnits(mov.amountUnits(), 2);
     const int last = std::min(lastPeriod, kMaxPeriods);
     if (last < 2) {
         return CalcOutcome::done();
@@ -45,7 +45,7 @@ CalcOutcome schedulePass(LoanRecord& mov, UnpackedPayments& payments, WorkingSto
         if (payment > principal) {
             if (!paidOff) {
                 paidOff = true;
-                mov.setPayoff(k);
+                mov.setPayoffPeriod(k);
                 StoredDecimal<11, 2> finalPayment;
                 finalPaymentFits = finalPayment.storeReal(principal);
                 payments.setUnits(k, finalPayment.units());

@@ -19,7 +19,7 @@ CalcOutcome paymentTableCalculation(const PaymentTableLayout& layout, LoanRecord
                                     WorkingStorage& work, PaymentTableLabels& labels) {
     const int last = layout.passEnd == PassEnd::period360 ? kMonthlyLastPeriod : work.noPayments;
     CalcOutcome outcome = schedulePass(mov, work, last);
-    work.oldPayoff = mov.payoff();
+    work.oldPayoff = mov.payoffPeriod();
     if (layout.headings != Headings::fixedTexts) {
         setPaymentTableLabels(mov, labels, layout.yearLabelCount());
     }
@@ -27,11 +27,11 @@ CalcOutcome paymentTableCalculation(const PaymentTableLayout& layout, LoanRecord
 }
 
 void setPaymentTableLabels(const LoanRecord& mov, PaymentTableLabels& labels, int yearCount) {
-    const int firstYear = year(mov.value());
+    const int firstYear = year(mov.firstPaymentDate());
     for (int n = 1; n <= yearCount; ++n) {
         labels.year[n] = firstYear + n - 1;
     }
-    const int firstMonth = month(mov.value());
+    const int firstMonth = month(mov.firstPaymentDate());
     labels.month[1] = padded(std::to_string(firstMonth), kMonthLabelWidth);
     if (firstMonth < 1 || firstMonth > 12) {
         return;

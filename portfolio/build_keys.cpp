@@ -48,12 +48,12 @@ std::string rateText(const Decimal& rate) {
 
 void buildKeys(LoanRecord& mov) {
     const std::string name(trimmedRight(mov.title()));
-    const std::string rate = rateText(mov.author());
+    const std::string rate = rateText(mov.annualRate());
     mov.setTitleKey(name + " (" + rate + ")");
-    if (mov.author().isZero()) {
-        mov.setAuthorKey("");
+    if (mov.annualRate().isZero()) {
+        mov.setRateKey("");
     } else {
-        mov.setAuthorKey(rate + " (" + name + ")");
+        mov.setRateKey(rate + " (" + name + ")");
     }
 }
 

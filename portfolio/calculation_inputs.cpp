@@ -4,13 +4,13 @@
 namespace quillon {
 
 CalculationInputs calculationInputs(const LoanRecord& mov, const HomeValue& homeValue) {
-    return CalculationInputs{.amount = mov.location(),
-                             .rate = mov.author(),
-                             .years = mov.category(),
-                             .compoundingPeriods = mov.review(),
+    return CalculationInputs{.amount = mov.amount(),
+                             .rate = mov.annualRate(),
+                             .years = mov.termYears(),
+                             .compoundingPeriods = mov.compoundsPerYear(),
                              .payCycle = mov.payCycle(),
-                             .extra = mov.edition(),
-                             .firstPayment = mov.value(),
+                             .extra = mov.extraPayment(),
+                             .firstPayment = mov.firstPaymentDate(),
                              .pmi = mov.pmi(),
                              .taxes = mov.taxes(),
                              .insurance = mov.insurance(),

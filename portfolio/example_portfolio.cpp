@@ -55,13 +55,13 @@ void sampleLoan(const SampleLoan& sample, const Clock& clock, LoanRecord& mov,
     mov.clear();
     mov.setTitle(sample.name);
     // Sample figures are chosen to fit their fields.
-    (void)mov.setLocation(dec(sample.amount));
-    (void)mov.setAuthor(dec(sample.rate));
-    mov.setCategory(sample.term);
+    (void)mov.setAmount(dec(sample.amount));
+    (void)mov.setAnnualRate(dec(sample.rate));
+    mov.setTermYears(sample.term);
     mov.setPayCycle(sample.payCycle);
     mov.setCompound(sample.compound);
-    (void)mov.setEdition(dec(sample.extra));
-    mov.setValue(date(sample.firstMonth, 1, sample.firstYear, clock));
+    (void)mov.setExtraPayment(dec(sample.extra));
+    mov.setFirstPaymentDate(date(sample.firstMonth, 1, sample.firstYear, clock));
     (void)mov.setPmi(dec(sample.pmi));
     (void)mov.setTaxes(dec(sample.taxes));
     (void)mov.setInsurance(dec(sample.insurance));

@@ -19,8 +19,8 @@ LoanListEntry loanListEntry(const LoanRecord& record, RecordPosition position) {
     LoanListEntry entry;
     entry.pointer = position;
     entry.titleKey = trimmedRight(record.titleKey());
-    entry.starKey = trimmedRight(record.authorKey());
-    entry.category = record.category();
+    entry.starKey = trimmedRight(record.rateKey());
+    entry.category = record.termYears();
     return entry;
 }
 

@@ -112,7 +112,7 @@ StoreStatus PortfolioController::load(const std::string& path, LoadedPortfolio& 
         (void)store.close(); // rolls the purge back; the failure to read is the news
         return status;
     }
-    loaded.lastPayoff = record->payoff();
+    loaded.lastPayoff = record->payoffPeriod();
     return status;
 }
 
@@ -404,7 +404,7 @@ void PortfolioController::displaySelection() {
     view_.setSaveEnabled(false);
     // The loan's own payoff period decides which edited payments the calculation keeps;
     // one carried over from another loan would silently restore some of them.
-    work_.oldPayoff = mov_.payoff();
+    work_.oldPayoff = mov_.payoffPeriod();
     calculateShownLoan();
     view_.redrawLoanFields();
     view_.placeControls();

@@ -17,7 +17,7 @@ ShownResults shownResults(const PortfolioState& state, const LoanRecord& mov) {
     shown.withoutDate = state.calculatedInputs->firstPayment == 0;
     shown.stale = calculationInputs(mov, state.homeValue) != *state.calculatedInputs;
     if (!shown.refused) {
-        if (mov.value() == 0) {
+        if (mov.firstPaymentDate() == 0) {
             shown.note = kNoDateNote;
         } else if (shown.stale) {
             shown.note = kStaleNote;

@@ -87,13 +87,13 @@ void addPeriodRows(const LoanRecord& mov, const WorkingStorage& work, AmortForm 
 
 void addYearRows(const LoanRecord& mov, const WorkingStorage& work,
                  std::vector<std::string>& lines) {
-    const int years = std::min<int>(mov.category(), kMaxLoanYears);
+    const int years = std::min<int>(mov.termYears(), kMaxLoanYears);
     if (years < 1) {
         return;
     }
     // Periods per year: decimal division, truncated.
     const Decimal perYear =
-        (Decimal::fromInteger(work.noPayments) / Decimal::fromInteger(mov.category())).truncated();
+        (Decimal::fromInteger(work.noPayments) / Decimal::fromInteger(mov.termYears())).truncated();
     const std::int64_t q = perYear.toUnits(0).value_or(0);
     const Columns& column = columns();
     for (int y = 1; y <= years; ++y) {

@@ -30,7 +30,7 @@ DateNumber startDate(DateNumber first) {
 std::vector<SeriesPoint> balanceOf(const LoanRecord& mov, const std::vector<ScheduleRow>& rows) {
     std::vector<SeriesPoint> points;
     points.reserve(rows.size() + 1);
-    points.push_back({0, startDate(paymentDate(mov, 1)), mov.location()});
+    points.push_back({0, startDate(paymentDate(mov, 1)), mov.amount()});
     for (const ScheduleRow& row : rows) {
         points.push_back({row.number, row.date, row.remainingPrincipal});
     }

@@ -22,12 +22,12 @@ ComparedLoan compareFigures(const LoanRecord& mov, const WorkingStorage& work, c
     ComparedLoan compared;
     LoanFigures& f = compared.figures;
     f.name = std::string(trimmedRight(mov.title()));
-    f.amount = mov.location();
-    f.rate = mov.author();
-    f.term = mov.category();
+    f.amount = mov.amount();
+    f.rate = mov.annualRate();
+    f.term = mov.termYears();
     f.payCycle = std::string(trimmedRight(mov.payCycle()));
     f.compounding = std::string(trimmedRight(mov.compound()));
-    f.extraPayment = mov.edition();
+    f.extraPayment = mov.extraPayment();
 
     // The working copies are large (every period's figures): kept off the stack.
     auto loan = std::make_unique<LoanRecord>(mov);

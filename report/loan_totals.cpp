@@ -37,7 +37,7 @@ void walkedTotals(const LoanRecord& mov, const WorkingStorage& work, ScheduleTot
         paid = paid + mov.pmtArray(k);
     }
     [[maybe_unused]] const bool fits = totals.totalPaid.store(paid);
-    totals.noPayments = work.noPayments == 0 ? 0 : mov.payoff();
+    totals.noPayments = work.noPayments == 0 ? 0 : mov.payoffPeriod();
     totals.payoffDate = work.payoffDate;
 }
 
@@ -103,7 +103,7 @@ LoanTotals loanTotals(const LoanRecord& mov, const WorkingStorage& work, const C
 }
 
 CalcOutcome makePlainSchedule(LoanRecord& mov, WorkingStorage& work, const Clock& clock) {
-    [[maybe_unused]] const bool zero = mov.setEdition(Decimal());
+    [[maybe_unused]] const bool zero = mov.setExtraPayment(Decimal());
     if (CalcOutcome done = calculate(mov, work, clock); !done.ok()) {
         return done;
     }

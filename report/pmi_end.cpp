@@ -20,7 +20,7 @@ constexpr std::int64_t kCancelPercent = 80;
 // Periods that carry a payment after a walk: the payoff period (NOPAYMENTS when the balance
 // never clears), none without periods.
 std::int32_t paidPeriods(const LoanRecord& loan, const WorkingStorage& work) {
-    return work.noPayments == 0 ? 0 : std::clamp(loan.payoff(), 0, kMaxPeriods);
+    return work.noPayments == 0 ? 0 : std::clamp(loan.payoffPeriod(), 0, kMaxPeriods);
 }
 
 // The balance after period k's payment in cents, rounded as the table's "Princ. Remaining".
@@ -118,9 +118,9 @@ PmiEnd pmiEndOfSchedules(const LoanRecord& loan, const WorkingStorage& loanWork,
     // MOV:ISBN is the period whose payment comes next; before the first payment it is 1 or
     // less, and the first payment comes next. Without a first payment date it counts from day 0
     // and says nothing of today: such a loan has not started.
-    const std::int32_t current = std::max(loan.isbn(), 1);
-    result.endedBeforeCurrentPeriod =
-        result.automaticEnd.reached && loan.value() != 0 && current > result.automaticEnd.period;
+    const std::int32_t current = std::max(loan.todayIndex(), 1);
+    result.endedBeforeCurrentPeriod = result.automaticEnd.reached && loan.firstPaymentDate() != 0 &&
+                                      current > result.automaticEnd.period;
     return result;
 }
 

@@ -48,13 +48,14 @@ CalcOutcome reportPass(LoanRecord& mov, WorkingStorage& work) {
 void yearSums(const LoanRecord& mov, WorkingStorage& work) {
     // The periods run on across the years: each year takes the next p of them.
     int period = 1;
-    const int years = std::min<int>(mov.category(), kMaxLoanYears);
+    const int years = std::min<int>(mov.termYears(), kMaxLoanYears);
     for (int y = 1; y <= years; ++y) {
         work.yearInterest[y] = StoredDecimal<15, 2>();
         work.yearPrincipal[y] = StoredDecimal<15, 2>();
         // Decimal division, then REAL.
         const double p =
-            (Decimal::fromInteger(work.noPayments) / Decimal::fromInteger(mov.category())).toReal();
+            (Decimal::fromInteger(work.noPayments) / Decimal::fromInteger(mov.termYears()))
+                .toReal();
         for (double counter = 0.0; counter < p && period <= kMaxPeriods;) {
             counter += 1.0;
             const int k = period;

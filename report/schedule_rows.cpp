@@ -41,7 +41,7 @@ std::int64_t monthIndexOf(DateNumber number) {
 } // namespace
 
 DateNumber paymentDate(const LoanRecord& mov, int k) {
-    const DateNumber first = mov.value();
+    const DateNumber first = mov.firstPaymentDate();
     if (first < kFirstDateNumber || first > kLastDateNumber || k < 1) {
         return 0;
     }
@@ -49,7 +49,7 @@ DateNumber paymentDate(const LoanRecord& mov, int k) {
         return first;
     }
     const std::int64_t later = k - 1;
-    const int length = mov.length();
+    const int length = mov.paymentsPerYear();
     if (length == 52) {
         return first + static_cast<DateNumber>(7 * later);
     }
@@ -77,13 +77,13 @@ std::vector<ScheduleRow> scheduleRows(const LoanRecord& mov, const WorkingStorag
                                       bool yearly) {
     std::vector<ScheduleRow> rows;
     if (yearly) {
-        const int years = std::min<int>(mov.category(), kMaxLoanYears);
+        const int years = std::min<int>(mov.termYears(), kMaxLoanYears);
         if (years < 1) {
             return rows;
         }
         // Periods per year: decimal division, truncated, as the table's yearly rows take it.
         const std::int64_t q =
-            (Decimal::fromInteger(work.noPayments) / Decimal::fromInteger(mov.category()))
+            (Decimal::fromInteger(work.noPayments) / Decimal::fromInteger(mov.termYears()))
                 .truncated()
                 .toUnits(0)
                 .value_or(0);
@@ -93,7 +93,7 @@ std::vector<ScheduleRow> scheduleRows(const LoanRecord& mov, const WorkingStorag
             const double remaining = work.principalArray[static_cast<int>(lastPeriod + 1)];
             ScheduleRow row;
             row.number = y;
-            const int paidOff = mov.payoff() > 0 ? mov.payoff() : kMaxPeriods;
+            const int paidOff = mov.payoffPeriod() > 0 ? mov.payoffPeriod() : kMaxPeriods;
             row.date =
                 paymentDate(mov, static_cast<int>(std::min<std::int64_t>(lastPeriod, paidOff)));
             row.payment = work.yearPrincipal[y].value();

@@ -18,8 +18,8 @@ PrintHeading printHeading(const LoanRecord& mov, const Clock& clock) {
     const QString name = shown(mov.title());
     const QString header =
         QStringLiteral("%1   Rate %2%   Term %3 years   Pay Cycle %4   Printed %5")
-            .arg(name, shown(formatDecimal(mov.author(), "N10.3")),
-                 shown(formatInteger(mov.category(), "n5")), shown(mov.payCycle()),
+            .arg(name, shown(formatDecimal(mov.annualRate(), "N10.3")),
+                 shown(formatInteger(mov.termYears(), "n5")), shown(mov.payCycle()),
                  shown(formatInteger(today(clock), "D2")));
     return PrintHeading{.documentName = documentNameFor(name), .header = header};
 }

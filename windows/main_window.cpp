@@ -273,25 +273,28 @@ void MainWindow::bindFields() {
     form_->bind("?MOV:TITLE", std::make_unique<TextBinding>(
                                   [&mov] { return mov.title(); },
                                   [&mov](std::string_view text) { mov.setTitle(text); }));
-    auto term = bindInteger<std::int16_t>([&mov] { return mov.category(); },
-                                          [&mov](std::int16_t years) { mov.setCategory(years); });
+    auto term = bindInteger<std::int16_t>([&mov] { return mov.termYears(); },
+                                          [&mov](std::int16_t years) { mov.setTermYears(years); });
     term->setValidator([&mov](const Decimal& years) {
         return termRefusal(
             years.truncated().toUnits(0).value_or(std::numeric_limits<std::int32_t>::max()), mov);
     });
     form_->bind("?MOV:CATEGORY", std::move(term));
-    form_->bind("?MOV:AUTHOR", bindDecimal(mov, &LoanRecord::author, &LoanRecord::setAuthor));
+    form_->bind("?MOV:AUTHOR",
+                bindDecimal(mov, &LoanRecord::annualRate, &LoanRecord::setAnnualRate));
     form_->bind("?MOV:COMPOUND", std::make_unique<TextBinding>(
                                      [&mov] { return mov.compound(); },
                                      [&mov](std::string_view text) { mov.setCompound(text); }));
-    form_->bind("?MOV:LOCATION", bindDecimal(mov, &LoanRecord::location, &LoanRecord::setLocation));
+    form_->bind("?MOV:LOCATION", bindDecimal(mov, &LoanRecord::amount, &LoanRecord::setAmount));
     form_->bind("?MOV:PAYCYCLE", std::make_unique<TextBinding>(
                                      [&mov] { return mov.payCycle(); },
                                      [&mov](std::string_view text) { mov.setPayCycle(text); }));
-    form_->bind("?MOV:EDITION", bindDecimal(mov, &LoanRecord::edition, &LoanRecord::setEdition));
-    form_->bind("?MOV:VALUE", std::make_unique<DateBinding>(
-                                  [&mov] { return mov.value(); },
-                                  [&mov](DateNumber date) { mov.setValue(date); }, clock));
+    form_->bind("?MOV:EDITION",
+                bindDecimal(mov, &LoanRecord::extraPayment, &LoanRecord::setExtraPayment));
+    form_->bind("?MOV:VALUE",
+                std::make_unique<DateBinding>(
+                    [&mov] { return mov.firstPaymentDate(); },
+                    [&mov](DateNumber date) { mov.setFirstPaymentDate(date); }, clock));
     form_->bind("?MOV:PMI", bindDecimal(mov, &LoanRecord::pmi, &LoanRecord::setPmi));
     form_->bind("?MOV:TAXES", bindDecimal(mov, &LoanRecord::taxes, &LoanRecord::setTaxes));
     form_->bind("?MOV:INSURANCE",

@@ -51,7 +51,7 @@ std::string bytesOf(const std::filesystem::path& path) {
 testing::SampleLoan readAndShow(const std::filesystem::path& portfolio, int place) {
     testing::SampleLoan s;
     (void)readLoanAt(portfolio, place, s.mov);
-    s.work->oldPayoff = s.mov.payoff();
+    s.work->oldPayoff = s.mov.payoffPeriod();
     s.outcome = calculate(s.mov, *s.work, testing::fixedToday());
     return s;
 }

@@ -43,7 +43,7 @@ std::filesystem::path examplePlusTwo(const CliFolder& folder) {
     EXPECT_TRUE(store.add(*mov).status.ok());
     mov->setTitle("Too long");
     mov->setTitleKey("Too long (7)");
-    mov->setCategory(31);
+    mov->setTermYears(31);
     mov->setPayCycle("Weekly");
     findPayCycle(*mov);
     EXPECT_TRUE(store.add(*mov).status.ok());

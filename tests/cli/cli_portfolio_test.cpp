@@ -34,20 +34,20 @@ void writeEditedLoan(const std::filesystem::path& path) {
     ASSERT_TRUE(store.add(*mov).status.ok()); // header
     mov->setTitle("House");
     mov->setTitleKey("House (6.5)");
-    ASSERT_TRUE(mov->setLocation(dec("200000")));
-    ASSERT_TRUE(mov->setAuthor(dec("6.5")));
-    mov->setCategory(30);
+    ASSERT_TRUE(mov->setAmount(dec("200000")));
+    ASSERT_TRUE(mov->setAnnualRate(dec("6.5")));
+    mov->setTermYears(30);
     mov->setPayCycle("Monthly");
     mov->setCompound("Monthly");
     findPayCycle(*mov);
     findCompound(*mov);
-    mov->setValue(date(1, 1, 2020, 2026));
+    mov->setFirstPaymentDate(date(1, 1, 2020, 2026));
     ASSERT_TRUE(mov->setPayment(dec("1264.14")));
     for (int k = 1; k <= 360; ++k) {
         ASSERT_TRUE(mov->setPmtArray(k, dec("1264.14")));
     }
     ASSERT_TRUE(mov->setPmtArray(100, dec("500")));
-    mov->setPayoff(360);
+    mov->setPayoffPeriod(360);
     ASSERT_TRUE(store.add(*mov).status.ok());
     // A superseded version with the same key stands before it and is never taken.
     mov->setDeleted(1);

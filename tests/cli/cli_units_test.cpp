@@ -37,25 +37,25 @@ TEST(FillLoan, EachOptionLandsInItsField) {
     auto mov = std::make_unique<LoanRecord>();
     auto work = std::make_unique<WorkingStorage>();
     // Whatever the record and the storage held before is cleared first.
-    mov->setIsbn(99);
+    mov->setTodayIndex(99);
     ASSERT_TRUE(mov->setPmtArray(3, dec("5")));
     work->oldPayoff = 77;
     ASSERT_FALSE(fillLoan(options, *mov, *work));
-    EXPECT_EQ(mov->location(), dec("187500.25"));
-    EXPECT_EQ(mov->author(), dec("6.375"));
-    EXPECT_EQ(mov->category(), 30);
+    EXPECT_EQ(mov->amount(), dec("187500.25"));
+    EXPECT_EQ(mov->annualRate(), dec("6.375"));
+    EXPECT_EQ(mov->termYears(), 30);
     EXPECT_EQ(mov->payCycle(), "Weekly" + std::string(34, ' '));
     EXPECT_EQ(mov->compound(), "Same as Payment Cycle" + std::string(9, ' '));
-    EXPECT_EQ(mov->edition(), dec("125.5"));
-    EXPECT_EQ(mov->value(), date(3, 15, 2001, 2001));
+    EXPECT_EQ(mov->extraPayment(), dec("125.5"));
+    EXPECT_EQ(mov->firstPaymentDate(), date(3, 15, 2001, 2001));
     EXPECT_EQ(mov->pmi(), dec("40"));
     EXPECT_EQ(mov->taxes(), dec("1800.06"));
     EXPECT_EQ(mov->insurance(), dec("55.5"));
     EXPECT_EQ(mov->title().substr(0, 11), "Lake house ");
     // Resolved in this order: the pay cycle, then the compounding that follows it.
-    EXPECT_EQ(mov->length(), 52);
-    EXPECT_EQ(mov->review(), 52);
-    EXPECT_EQ(mov->isbn(), 0);
+    EXPECT_EQ(mov->paymentsPerYear(), 52);
+    EXPECT_EQ(mov->compoundsPerYear(), 52);
+    EXPECT_EQ(mov->todayIndex(), 0);
     EXPECT_EQ(mov->pmtArray(3), Decimal());
     EXPECT_EQ(work->oldPayoff, 0);
 }
@@ -66,15 +66,15 @@ TEST(FillLoan, AbsentOptionsLeaveBlanksAndZeros) {
     ASSERT_FALSE(fillLoan(plainLoan(), *mov, *work));
     EXPECT_EQ(mov->payCycle(), "Monthly" + std::string(33, ' ')); // blank, resolved
     EXPECT_EQ(mov->compound(), std::string(30, ' '));
-    EXPECT_EQ(mov->review(), 12);
-    EXPECT_EQ(mov->value(), 0);
-    EXPECT_EQ(mov->edition(), Decimal());
+    EXPECT_EQ(mov->compoundsPerYear(), 12);
+    EXPECT_EQ(mov->firstPaymentDate(), 0);
+    EXPECT_EQ(mov->extraPayment(), Decimal());
     EXPECT_EQ(mov->title(), std::string(150, ' '));
     // An amount with more places is rounded half up to the field's places.
     LoanOptions options = plainLoan();
     options.amount = "1000.005";
     ASSERT_FALSE(fillLoan(options, *mov, *work));
-    EXPECT_EQ(mov->location(), dec("1000.01"));
+    EXPECT_EQ(mov->amount(), dec("1000.01"));
 }
 
 TEST(FillLoan, ProblemsNameTheirOption) {

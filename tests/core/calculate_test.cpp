@@ -91,7 +91,7 @@ TEST_F(Calculation, RegularPaymentMatchesTheClosedFormAnnuity) {
         EXPECT_EQ(work.payment.value(), dec(c.payment));
         EXPECT_EQ(mov.payment(), dec(c.payment));
         EXPECT_EQ(work.noPayments, c.noPayments);
-        EXPECT_EQ(mov.payoff() <= c.noPayments, true);
+        EXPECT_EQ(mov.payoffPeriod() <= c.noPayments, true);
         // The effective rate per scheduled period, from a long double evaluation.
         const long double nominal = std::stold(c.loan.rate) / 100.0L;
         const long double expected =
@@ -118,7 +118,7 @@ TEST_F(Calculation, TotalPaymentAddsTheMonthlyEscrow) {
 // the balance after it reads 0.
 TEST_F(Calculation, ScheduleEndsWithTheBalanceAsFinalPayment) {
     ASSERT_TRUE(run({}).ok());
-    EXPECT_EQ(mov.payoff(), 360);
+    EXPECT_EQ(mov.payoffPeriod(), 360);
     EXPECT_EQ(work.oldPayoff, 360);
     EXPECT_EQ(work.principalArray[1], 200000.0);
     const double last = work.principalArray[360];
@@ -137,7 +137,7 @@ TEST_F(Calculation, ScheduleEndsWithTheBalanceAsFinalPayment) {
 // period is found, the preset NOPAYMENTS stays and the last payment is the regular one.
 TEST_F(Calculation, WeeklyPaymentRoundedBelowTheAnnuityNeverPaysOff) {
     ASSERT_TRUE(run({.amount = "200004", .cycle = "Weekly"}).ok());
-    EXPECT_EQ(mov.payoff(), 1560);
+    EXPECT_EQ(mov.payoffPeriod(), 1560);
     EXPECT_EQ(mov.pmtArray(1560), dec("291.12"));
     EXPECT_GT(work.principalArray[1560], 291.12);
 }
@@ -147,7 +147,7 @@ TEST_F(Calculation, UnchangedPaymentKeepsEditsAndAChangedOneResetsThem) {
     ASSERT_TRUE(mov.setPmtArray(10, dec("20000")));
     ASSERT_TRUE(again().ok());
     EXPECT_EQ(mov.pmtArray(10), dec("20000"));
-    const int earlyPayoff = mov.payoff();
+    const int earlyPayoff = mov.payoffPeriod();
     EXPECT_LT(earlyPayoff, 360);
     EXPECT_EQ(work.oldPayoff, earlyPayoff);
     EXPECT_EQ(mov.pmtArray(earlyPayoff + 1), Decimal());
@@ -157,10 +157,10 @@ TEST_F(Calculation, UnchangedPaymentKeepsEditsAndAChangedOneResetsThem) {
     ASSERT_TRUE(again().ok());
     EXPECT_EQ(mov, before);
     // A new rate changes the payment: every edit is gone.
-    ASSERT_TRUE(mov.setAuthor(dec("6.6")));
+    ASSERT_TRUE(mov.setAnnualRate(dec("6.6")));
     ASSERT_TRUE(again().ok());
     EXPECT_EQ(mov.pmtArray(10), work.payment.value());
-    EXPECT_EQ(mov.payoff(), 360);
+    EXPECT_EQ(mov.payoffPeriod(), 360);
 }
 
 // Payments below the regular one stay before the previous payoff period and are raised from it
@@ -181,12 +181,12 @@ TEST_F(Calculation, PreviousPayoffPeriodDecidesWhichLowPaymentsStay) {
     EXPECT_EQ(mov.pmtArray(oldPayoff + 5), dec("1264.14")); // from it on: raised
     EXPECT_EQ(mov.pmtArray(oldPayoff), dec("1264.14"));     // the old final payment too
     // The one lowered payment leaves a balance the regular payments do not clear by period 360.
-    EXPECT_EQ(mov.payoff(), 360);
+    EXPECT_EQ(mov.payoffPeriod(), 360);
     EXPECT_EQ(mov.pmtArray(360), dec("1264.14"));
     // Without that edit the schedule is the original one again.
     ASSERT_TRUE(mov.setPmtArray(oldPayoff - 50, dec("1264.14")));
     ASSERT_TRUE(again().ok());
-    EXPECT_EQ(mov.payoff(), 360);
+    EXPECT_EQ(mov.payoffPeriod(), 360);
     EXPECT_EQ(mov.pmtArray(360), regularFinal);
 }
 
@@ -196,7 +196,7 @@ TEST_F(Calculation, LumpSumBeyondTheBalanceGivesANegativeFinalPayment) {
     ASSERT_TRUE(run({}).ok());
     ASSERT_TRUE(mov.setPmtArray(5, dec("400000")));
     ASSERT_TRUE(again().ok());
-    EXPECT_EQ(mov.payoff(), 6);
+    EXPECT_EQ(mov.payoffPeriod(), 6);
     EXPECT_LT(work.principalArray[6], -190000.0);
     EXPECT_EQ(mov.pmtArray(6), Decimal::fromReal(work.principalArray[6]).roundedTo(2));
     for (int k = 7; k <= 360; ++k) {
@@ -210,7 +210,7 @@ TEST_F(Calculation, OnePeriodRunsNoPass) {
         run({.amount = "1000", .rate = "5", .term = 1, .cycle = "Annually", .compound = "Annually"})
             .ok());
     EXPECT_EQ(work.noPayments, 1);
-    EXPECT_EQ(mov.payoff(), 1);
+    EXPECT_EQ(mov.payoffPeriod(), 1);
     EXPECT_EQ(work.payment.value(), dec("1050"));
     EXPECT_EQ(work.principalArray[2], 0.0);
 }
@@ -233,16 +233,17 @@ TEST_F(Calculation, PayoffDateCountsPeriodsOf365OverSDays) {
         SCOPED_TRACE(c.loan.cycle);
         ASSERT_TRUE(run(c.loan).ok());
         // Bi-weekly half payments pay off early; the date follows the payoff period.
-        EXPECT_EQ(work.payoffDate, mov.payoff() * 365 / scheduledPeriodsPerYear(mov) + mov.value());
-        if (mov.payoff() == c.payoff) {
-            EXPECT_EQ(work.payoffDate, mov.value() + c.days);
+        EXPECT_EQ(work.payoffDate,
+                  mov.payoffPeriod() * 365 / scheduledPeriodsPerYear(mov) + mov.firstPaymentDate());
+        if (mov.payoffPeriod() == c.payoff) {
+            EXPECT_EQ(work.payoffDate, mov.firstPaymentDate() + c.days);
         }
     }
     ASSERT_TRUE(run({}).ok());
     EXPECT_EQ(work.payoffDate, day(2029, 12, 24));
-    mov.setPayoff(1);
+    mov.setPayoffPeriod(1);
     findPayoffDate(mov, work);
-    EXPECT_EQ(work.payoffDate, mov.value() + 30); // 365 / 12 = 30.41, truncated
+    EXPECT_EQ(work.payoffDate, mov.firstPaymentDate() + 30); // 365 / 12 = 30.41, truncated
 }
 
 // MOV:ISBN = (today - first) x S / 365 + 2, truncated toward zero; the remaining loan is the
@@ -276,9 +277,9 @@ TEST_F(Calculation, CurrentPeriodAndRemainingLoan) {
         SCOPED_TRACE(c.label);
         ASSERT_TRUE(run(c.loan).ok());
         if (c.loan.first != 0) {
-            EXPECT_EQ(mov.isbn(), c.index);
+            EXPECT_EQ(mov.todayIndex(), c.index);
         } else {
-            EXPECT_GT(mov.isbn(), 1560);
+            EXPECT_GT(mov.todayIndex(), 1560);
         }
         if (c.fullAmount) {
             EXPECT_EQ(work.remainingPrincipal.value(), dec(c.loan.amount));
@@ -296,7 +297,7 @@ TEST_F(Calculation, CurrentPeriodAndRemainingLoan) {
 // closed form B(k) = A (1+i)^k - P ((1+i)^k - 1) / i in long double.
 TEST_F(Calculation, RemainingLoanMatchesTheClosedFormBalance) {
     ASSERT_TRUE(run({}).ok());
-    ASSERT_EQ(mov.isbn(), 295);
+    ASSERT_EQ(mov.todayIndex(), 295);
     const long double i = 0.065L / 12.0L;
     const long double growth = std::pow(1.0L + i, 294.0L);
     const long double balance = 200000.0L * growth - 1264.14L * (growth - 1.0L) / i;
@@ -308,10 +309,10 @@ TEST_F(Calculation, UnresolvedCompoundingIsPricedMonthly) {
     ASSERT_TRUE(run({.cycle = "Weekly"}).ok());
     const auto payment = work.payment.units();
     const double interest = work.interest;
-    mov.setReview(0);
+    mov.setCompoundsPerYear(0);
     mov.setPaymentUnits(0);
     ASSERT_TRUE(again().ok());
-    EXPECT_EQ(mov.review(), 0);
+    EXPECT_EQ(mov.compoundsPerYear(), 0);
     EXPECT_EQ(work.payment.units(), payment);
     EXPECT_EQ(work.interest, interest);
 }
@@ -321,12 +322,12 @@ TEST_F(Calculation, RateZeroSplitsTheAmountEvenly) {
     EXPECT_EQ(work.interest, 0.0);
     EXPECT_EQ(work.payment.value(), dec("333.33"));
     // 360 x 333.33 falls 1.20 short: the schedule runs to its end with regular payments.
-    EXPECT_EQ(mov.payoff(), 360);
+    EXPECT_EQ(mov.payoffPeriod(), 360);
     EXPECT_NEAR(work.principalArray[360], 334.53, 1e-6); // 120000 - 359 x 333.33
 
     ASSERT_TRUE(run({.amount = "120000", .rate = "0", .extra = "100"}).ok());
     EXPECT_EQ(work.payment.value(), dec("433.33"));
-    EXPECT_EQ(mov.payoff(), 277); // 120000 - 276 x 433.33 = 400.92
+    EXPECT_EQ(mov.payoffPeriod(), 277); // 120000 - 276 x 433.33 = 400.92
     EXPECT_EQ(mov.pmtArray(277), dec("400.92"));
 
     ASSERT_TRUE(
@@ -338,9 +339,9 @@ TEST_F(Calculation, TermZeroHasNoPayments) {
     ASSERT_TRUE(run({.term = 0, .pmi = "25"}).ok());
     EXPECT_EQ(work.payment.value(), Decimal());
     EXPECT_EQ(work.noPayments, 0);
-    EXPECT_EQ(mov.payoff(), 0);
+    EXPECT_EQ(mov.payoffPeriod(), 0);
     EXPECT_EQ(work.oldPayoff, 0);
-    EXPECT_EQ(work.payoffDate, mov.value());
+    EXPECT_EQ(work.payoffDate, mov.firstPaymentDate());
     EXPECT_EQ(work.principalArray[1], 200000.0);
     EXPECT_EQ(work.principalArray[2], 0.0);
     EXPECT_EQ(work.totalPayment.value(), dec("25"));
@@ -386,7 +387,7 @@ TEST_F(Calculation, RefusalChangesNoResult) {
     ASSERT_TRUE(run({}).ok());
     const WorkingStorage before = work;
     const Decimal payment = mov.payment();
-    mov.setCategory(31);
+    mov.setTermYears(31);
     mov.setPayCycle("Weekly");
     ASSERT_FALSE(again().ok());
     EXPECT_EQ(work.payment, before.payment);
@@ -397,7 +398,7 @@ TEST_F(Calculation, RefusalChangesNoResult) {
     EXPECT_EQ(work.principalArray[100], before.principalArray[100]);
     EXPECT_EQ(mov.payment(), payment);
     EXPECT_EQ(mov.pmtArray(1), payment);
-    EXPECT_EQ(mov.payoff(), 360);
+    EXPECT_EQ(mov.payoffPeriod(), 360);
 }
 
 TEST_F(Calculation, AbsurdInputsAreRefused) {
@@ -407,13 +408,13 @@ TEST_F(Calculation, AbsurdInputsAreRefused) {
         const char* refusal;
     };
     const Case cases[] = {
-        {"negative term", [](LoanRecord& m) { m.setCategory(-30); },
+        {"negative term", [](LoanRecord& m) { m.setTermYears(-30); },
          "The term must not be negative."},
-        {"negative amount", [](LoanRecord& m) { (void)m.setLocation(Decimal::fromInteger(-1)); },
+        {"negative amount", [](LoanRecord& m) { (void)m.setAmount(Decimal::fromInteger(-1)); },
          "The loan amount must not be negative."},
-        {"negative rate", [](LoanRecord& m) { (void)m.setAuthor(Decimal::fromInteger(-6)); },
+        {"negative rate", [](LoanRecord& m) { (void)m.setAnnualRate(Decimal::fromInteger(-6)); },
          "The interest rate must not be negative."},
-        {"negative extra", [](LoanRecord& m) { (void)m.setEdition(Decimal::fromInteger(-1)); },
+        {"negative extra", [](LoanRecord& m) { (void)m.setExtraPayment(Decimal::fromInteger(-1)); },
          "The extra payment must not be negative."},
         {"negative PMI", [](LoanRecord& m) { (void)m.setPmi(Decimal::fromInteger(-1)); },
          "The monthly PMI must not be negative."},
@@ -422,36 +423,37 @@ TEST_F(Calculation, AbsurdInputsAreRefused) {
         {"negative insurance",
          [](LoanRecord& m) { (void)m.setInsurance(Decimal::fromInteger(-1)); },
          "The monthly insurance must not be negative."},
-        {"negative compounding", [](LoanRecord& m) { m.setReview(-12); },
+        {"negative compounding", [](LoanRecord& m) { m.setCompoundsPerYear(-12); },
          "The compounding of this loan is not valid; choose it again."},
-        {"first payment not a date", [](LoanRecord& m) { m.setValue(-7); },
+        {"first payment not a date", [](LoanRecord& m) { m.setFirstPaymentDate(-7); },
          "The date of the first payment is not a valid date."},
-        {"first payment after 9999", [](LoanRecord& m) { m.setValue(kLastDateNumber + 1); },
+        {"first payment after 9999",
+         [](LoanRecord& m) { m.setFirstPaymentDate(kLastDateNumber + 1); },
          "The date of the first payment is not a valid date."},
         // (1 + 99999.99 % / 32767)^32767 overflows a double.
         {"rate per period beyond a double",
          [](LoanRecord& m) {
-             (void)m.setAuthor(testing::dec("99999.99"));
+             (void)m.setAnnualRate(testing::dec("99999.99"));
              m.setPayCycle("Annually");
-             m.setReview(32767);
+             m.setCompoundsPerYear(32767);
          },
          "The interest rate per period cannot be computed for this loan."},
         {"payment beyond 9 digits",
-         [](LoanRecord& m) { (void)m.setLocation(testing::dec("9999999999999.99")); },
+         [](LoanRecord& m) { (void)m.setAmount(testing::dec("9999999999999.99")); },
          "The regular payment is too large: at most 9 digits before the decimal point."},
         {"total payment beyond 9 digits",
          [](LoanRecord& m) {
-             (void)m.setLocation(testing::dec("150000000000"));
+             (void)m.setAmount(testing::dec("150000000000"));
              (void)m.setPmi(testing::dec("100000000"));
          },
          "The total payment is too large: at most 9 digits before the decimal point."},
         {"remaining loan beyond 12 digits",
          [](LoanRecord& m) {
-             (void)m.setLocation(testing::dec("1200000000000"));
-             (void)m.setAuthor(Decimal());
-             m.setCategory(1560);
+             (void)m.setAmount(testing::dec("1200000000000"));
+             (void)m.setAnnualRate(Decimal());
+             m.setTermYears(1560);
              m.setPayCycle("Annually");
-             m.setValue(testing::day(2030, 1, 1));
+             m.setFirstPaymentDate(testing::day(2030, 1, 1));
          },
          "The remaining loan is too large: at most 12 digits before the decimal point."},
     };

@@ -125,25 +125,25 @@ TEST(LoanRecord, EachFieldLandsAtItsOffset) {
         {"MOV:PAYOFFARRAY", [](LoanRecord& r) { r.setPayoffArray(1, 258); }, {0x02, 0x01}},
         {"MOV:TITLE", [](LoanRecord& r) { r.setTitle("House"); }, {'H', 'o', 'u', 's', 'e', ' '}},
         {"MOV:PAYMENTCHANGED", [](LoanRecord& r) { r.setPaymentChanged(1); }, {1}},
-        {"MOV:PAYOFF", [](LoanRecord& r) { r.setPayoff(360); }, {0x68, 0x01, 0, 0}},
+        {"MOV:PAYOFF", [](LoanRecord& r) { r.setPayoffPeriod(360); }, {0x68, 0x01, 0, 0}},
         {"MOV:BUYDATE", [](LoanRecord& r) { r.setBuyDate("x"); }, {'x', ' '}},
         {"MOV:BUYPRICE",
          [](LoanRecord& r) { (void)r.setBuyPrice(dec("12.34")); },
          {0, 0, 0x12, 0x34}},
         {"MOV:GIVENTO", [](LoanRecord& r) { r.setGivenTo("g"); }, {'g'}},
         {"MOV:DATEGIVEN", [](LoanRecord& r) { r.setDateGiven("d"); }, {'d'}},
-        {"MOV:CATEGORY", [](LoanRecord& r) { r.setCategory(30); }, {30, 0}},
+        {"MOV:CATEGORY", [](LoanRecord& r) { r.setTermYears(30); }, {30, 0}},
         {"MOV:AUTHOR",
-         [](LoanRecord& r) { (void)r.setAuthor(dec("6.5")); },
+         [](LoanRecord& r) { (void)r.setAnnualRate(dec("6.5")); },
          {0, 0, 0x06, 0x50, 0, 0, 0, 0}},
-        {"MOV:REVIEW", [](LoanRecord& r) { r.setReview(12); }, {12, 0}},
+        {"MOV:REVIEW", [](LoanRecord& r) { r.setCompoundsPerYear(12); }, {12, 0}},
         {"MOV:LOCATION",
-         [](LoanRecord& r) { (void)r.setLocation(dec("200000")); },
+         [](LoanRecord& r) { (void)r.setAmount(dec("200000")); },
          {0, 0, 0, 0, 0x20, 0, 0, 0}},
-        {"MOV:LENGTH", [](LoanRecord& r) { r.setLength(26); }, {26, 0}},
-        {"MOV:EDITION", [](LoanRecord& r) { (void)r.setEdition(dec("50")); }, {0, 0, 0x50, 0}},
-        {"MOV:VALUE", [](LoanRecord& r) { r.setValue(72716); }, {0x0C, 0x1C, 0x01, 0}},
-        {"MOV:ISBN", [](LoanRecord& r) { r.setIsbn(-1); }, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"MOV:LENGTH", [](LoanRecord& r) { r.setPaymentsPerYear(26); }, {26, 0}},
+        {"MOV:EDITION", [](LoanRecord& r) { (void)r.setExtraPayment(dec("50")); }, {0, 0, 0x50, 0}},
+        {"MOV:VALUE", [](LoanRecord& r) { r.setFirstPaymentDate(72716); }, {0x0C, 0x1C, 0x01, 0}},
+        {"MOV:ISBN", [](LoanRecord& r) { r.setTodayIndex(-1); }, {0xFF, 0xFF, 0xFF, 0xFF}},
         {"MOV:COPYDATE", [](LoanRecord& r) { r.setCopyDate("c"); }, {'c'}},
         {"MOV:PRINTDATE", [](LoanRecord& r) { r.setPrintDate("p"); }, {'p'}},
         {"MOV:CUSTOM1", [](LoanRecord& r) { r.setCustom1("1"); }, {'1'}},
@@ -159,7 +159,7 @@ TEST(LoanRecord, EachFieldLandsAtItsOffset) {
         {"MOV:CREATEDTIME", [](LoanRecord& r) { r.setCreatedTime(5); }, {5, 0, 0, 0}},
         {"MOV:CHANGEDDATE", [](LoanRecord& r) { r.setChangedDate(6); }, {6, 0, 0, 0}},
         {"MOV:CHANGEDTIME", [](LoanRecord& r) { r.setChangedTime(7); }, {7, 0, 0, 0}},
-        {"MOV:AUTHORKEY", [](LoanRecord& r) { r.setAuthorKey("6.5 (House)"); }, {'6', '.', '5'}},
+        {"MOV:AUTHORKEY", [](LoanRecord& r) { r.setRateKey("6.5 (House)"); }, {'6', '.', '5'}},
         {"MOV:STAR2KEY", [](LoanRecord& r) { r.setStar2Key("s"); }, {'s'}},
         {"MOV:STAR3KEY", [](LoanRecord& r) { r.setStar3Key("s"); }, {'s'}},
         {"MOV:TITLEKEY", [](LoanRecord& r) { r.setTitleKey("House (6.5)"); }, {'H', 'o'}},
@@ -196,7 +196,7 @@ TEST(LoanRecord, ClearedRecordHasBlankTextsAndZeroNumbers) {
     EXPECT_EQ(record.title(), std::string(150, ' '));
     EXPECT_EQ(record.payCycle(), std::string(40, ' '));
     EXPECT_TRUE(record.payment().isZero());
-    EXPECT_EQ(record.value(), 0);
+    EXPECT_EQ(record.firstPaymentDate(), 0);
     EXPECT_EQ(record.created(), LoanRecord::StampGroup{});
 }
 
@@ -210,10 +210,10 @@ TEST(LoanRecord, TextIsPaddedOrCut) {
 
 TEST(LoanRecord, StoreOverflowIsReported) {
     LoanRecord record;
-    EXPECT_FALSE(record.setEdition(dec("123456")));
-    EXPECT_EQ(record.edition(), dec("99999.99"));
-    EXPECT_TRUE(record.setEdition(dec("99999.994")));
-    EXPECT_EQ(record.edition(), dec("99999.99"));
+    EXPECT_FALSE(record.setExtraPayment(dec("123456")));
+    EXPECT_EQ(record.extraPayment(), dec("99999.99"));
+    EXPECT_TRUE(record.setExtraPayment(dec("99999.994")));
+    EXPECT_EQ(record.extraPayment(), dec("99999.99"));
 }
 
 // A record of arbitrary bytes, odd sign nibbles included, keeps every byte that the program
@@ -231,12 +231,12 @@ TEST(LoanRecord, UnusedBytesSurviveRewritingUsedFields) {
     // Read-and-write-back of fields with a role leaves them as they were when the value is
     // representable; overwrite them with fresh values instead, then compare everything else.
     (void)record.setPayment(dec("1264.14"));
-    (void)record.setAuthor(dec("6.5"));
-    (void)record.setLocation(dec("200000"));
+    (void)record.setAnnualRate(dec("6.5"));
+    (void)record.setAmount(dec("200000"));
     record.setTitle("House");
     record.setPayCycle("Monthly");
-    record.setCategory(30);
-    record.setPayoff(360);
+    record.setTermYears(30);
+    record.setPayoffPeriod(360);
     for (int k = 1; k <= 1560; ++k) {
         (void)record.setPmtArray(k, dec("1264.14"));
     }

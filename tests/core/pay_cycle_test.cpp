@@ -40,9 +40,9 @@ TEST(PayCycle, EveryTextOfTheTable) {
         // Flags left over from another cycle must not survive.
         mov.setBiweek(1);
         mov.setBimonth(1);
-        mov.setLength(99);
+        mov.setPaymentsPerYear(99);
         findPayCycle(mov);
-        EXPECT_EQ(mov.length(), c.length);
+        EXPECT_EQ(mov.paymentsPerYear(), c.length);
         EXPECT_EQ(mov.biweek(), c.biweek);
         EXPECT_EQ(mov.bimonth(), c.bimonth);
         EXPECT_EQ(scheduledPeriodsPerYear(mov), c.periodsPerYear);
@@ -81,7 +81,7 @@ TEST(Compound, EveryTextOfTheTable) {
         mov.setCompound(c.compound);
         findPayCycle(mov);
         findCompound(mov);
-        EXPECT_EQ(mov.review(), c.review);
+        EXPECT_EQ(mov.compoundsPerYear(), c.review);
         // The compounding text itself is left as it was.
         EXPECT_EQ(mov.compound().substr(0, std::strlen(c.compound)), c.compound);
     }
@@ -93,10 +93,10 @@ TEST(Compound, SameAsPaymentCycleUsesTheCurrentLength) {
     mov.setPayCycle("Weekly");
     mov.setCompound("Same as Payment Cycle");
     findCompound(mov); // the pay cycle is not resolved yet: LENGTH is still 0
-    EXPECT_EQ(mov.review(), 0);
+    EXPECT_EQ(mov.compoundsPerYear(), 0);
     findPayCycle(mov);
     findCompound(mov);
-    EXPECT_EQ(mov.review(), 52);
+    EXPECT_EQ(mov.compoundsPerYear(), 52);
 }
 
 } // namespace

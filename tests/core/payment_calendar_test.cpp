@@ -13,8 +13,8 @@ using testing::day;
 class PaymentCalendar : public ::testing::Test {
 protected:
     void calendar(DateNumber first, int length, int noPayments) {
-        mov.setValue(first);
-        mov.setLength(static_cast<std::int16_t>(length));
+        mov.setFirstPaymentDate(first);
+        mov.setPaymentsPerYear(static_cast<std::int16_t>(length));
         work.noPayments = noPayments;
         figureDates(mov, work, testing::fixedToday());
     }

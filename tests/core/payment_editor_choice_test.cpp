@@ -30,7 +30,7 @@ TEST(PaymentEditorChoice, ByPayCycleAndFirstMonth) {
         SCOPED_TRACE(c.cycle);
         LoanRecord mov;
         mov.setPayCycle(c.cycle);
-        mov.setValue(c.first);
+        mov.setFirstPaymentDate(c.first);
         EXPECT_EQ(choosePaymentTable(mov), c.editor);
     }
 }

@@ -31,7 +31,7 @@ TEST_F(SchedulePass, RunsToItsOwnLastPeriodWithoutClearing) {
     ASSERT_TRUE(schedulePass(mov, work, 360).ok());
     EXPECT_EQ(work.principalArray[400], 123.0);
     EXPECT_EQ(work.principalArray[361], 0.0);
-    EXPECT_EQ(mov.payoff(), 180);
+    EXPECT_EQ(mov.payoffPeriod(), 180);
     // Past the payoff period the payments are cleared, as far as the pass goes.
     EXPECT_EQ(mov.pmtArrayUnits(250), 0);
     for (int k = 1; k <= 180; ++k) {
@@ -42,10 +42,10 @@ TEST_F(SchedulePass, RunsToItsOwnLastPeriodWithoutClearing) {
 TEST_F(SchedulePass, LeavesOldPayoffAndAnUnfoundPayoff) {
     mov.setPmtArrayUnits(20, 0); // before OLDPAYOFF: stays, so period 180 no longer pays off
     work.oldPayoff = 180;
-    mov.setPayoff(4321);
+    mov.setPayoffPeriod(4321);
     ASSERT_TRUE(schedulePass(mov, work, 180).ok());
     EXPECT_EQ(mov.pmtArrayUnits(20), 0);
-    EXPECT_EQ(mov.payoff(), 4321);
+    EXPECT_EQ(mov.payoffPeriod(), 4321);
     EXPECT_EQ(work.oldPayoff, 180);
 }
 
@@ -62,10 +62,10 @@ TEST_F(SchedulePass, ShortAndOverlongLastPeriods) {
 
 // The pass itself trusts its inputs; a final payment that cannot be stored is refused.
 TEST_F(SchedulePass, RefusesAFinalPaymentBeyondItsField) {
-    ASSERT_TRUE(mov.setLocation(dec("-5000000000")));
+    ASSERT_TRUE(mov.setAmount(dec("-5000000000")));
     EXPECT_EQ(schedulePass(mov, work, 180).reason(),
               "The final payment is too large: at most 9 digits before the decimal point.");
-    EXPECT_EQ(mov.payoff(), 2);
+    EXPECT_EQ(mov.payoffPeriod(), 2);
 }
 
 TEST_F(SchedulePass, RefusesABalanceBeyondEveryDouble) {

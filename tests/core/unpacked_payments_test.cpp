@@ -102,7 +102,7 @@ TEST(UnpackedPayments, AFilledTableIsTheResetTable) {
 // The pass as it was written on the record itself: each period's payment read from and
 // written to the packed field as it is reached.
 CalcOutcome passOnTheRecord(LoanRecord& mov, WorkingStorage& work, int lastPeriod) {
-    work.principalArray[1] = mov.location().toReal();
+    work.principalArray[1] = mov.amount().toReal();
     const int last = std::min(lastPeriod, kMaxPeriods);
     if (last < 2) {
         return CalcOutcome::done();
@@ -116,7 +116,7 @@ CalcOutcome passOnTheRecord(LoanRecord& mov, WorkingStorage& work, int lastPerio
         if (payment > work.principalArray[k]) {
             if (!done) {
                 done = true;
-                mov.setPayoff(k);
+                mov.setPayoffPeriod(k);
                 fits = mov.setPmtArray(k, Decimal::fromReal(work.principalArray[k]));
             } else {
                 mov.setPmtArrayUnits(k, 0);
@@ -208,10 +208,10 @@ TEST(UnpackedPayments, ThePassLeavesTheRecordAsWalkingTheRecordDid) {
                 }
             }
             expected.setPaymentUnits(work.payment.units());
-            expected.setPayoff(n);
+            expected.setPayoffPeriod(n);
             ASSERT_EQ(passOnTheRecord(expected, expectedWork, n).ok(), calculated);
             ASSERT_EQ(pmtArrayBytes(again), pmtArrayBytes(expected));
-            EXPECT_EQ(again.payoff(), expected.payoff());
+            EXPECT_EQ(again.payoffPeriod(), expected.payoffPeriod());
         }
     }
 }

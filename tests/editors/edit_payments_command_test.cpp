@@ -99,12 +99,12 @@ public:
     void addLoan(const std::string& name, const LoanEntry& inputs) {
         controller().addCommand();
         mov.setTitle(name);
-        QVERIFY(mov.setLocation(dec(inputs.amount)));
-        QVERIFY(mov.setAuthor(dec(inputs.rate)));
-        QVERIFY(mov.setEdition(dec(inputs.extra)));
-        mov.setCategory(static_cast<std::int16_t>(inputs.term));
+        QVERIFY(mov.setAmount(dec(inputs.amount)));
+        QVERIFY(mov.setAnnualRate(dec(inputs.rate)));
+        QVERIFY(mov.setExtraPayment(dec(inputs.extra)));
+        mov.setTermYears(static_cast<std::int16_t>(inputs.term));
         mov.setPayCycle(inputs.cycle);
-        mov.setValue(inputs.first);
+        mov.setFirstPaymentDate(inputs.first);
         controller().fieldEntered();
         controller().saveCommand();
     }
@@ -233,9 +233,9 @@ void EditPaymentsCommandTest::refusedLoanOpensNoTable() {
     Program program;
     // 52 payments a year for 31 years: 1612, more than the schedule holds.
     program.mov.setTitle("Long");
-    QVERIFY(program.mov.setLocation(dec("100000")));
-    QVERIFY(program.mov.setAuthor(dec("5")));
-    program.mov.setCategory(31);
+    QVERIFY(program.mov.setAmount(dec("100000")));
+    QVERIFY(program.mov.setAnnualRate(dec("5")));
+    program.mov.setTermYears(31);
     program.mov.setPayCycle("Weekly");
     QVERIFY(!program.editPayments([](PaymentTableWindow&) {}));
     // Nothing of the command ran past the calculation.
@@ -283,7 +283,7 @@ void EditPaymentsCommandTest::editedScheduleSurvivesSavingAndReopening() {
         press(table, "?ROUNDSAVE");
     }));
     QCOMPARE(program.seen->caption, QStringLiteral("Enter Bi-Weekly Payment"));
-    const std::int32_t payoff = program.mov.payoff();
+    const std::int32_t payoff = program.mov.payoffPeriod();
     QVERIFY2(payoff < 390, qPrintable(QString::number(payoff)));
     const Decimal finalPayment = program.mov.pmtArray(payoff);
 
@@ -294,7 +294,7 @@ void EditPaymentsCommandTest::editedScheduleSurvivesSavingAndReopening() {
     QCOMPARE(program.mov.pmtArray(30), dec("40000"));
     QCOMPARE(program.mov.pmtArray(31), Decimal());
     QCOMPARE(program.mov.pmtArray(32), program.work->payment.value());
-    QCOMPARE(program.mov.payoff(), payoff);
+    QCOMPARE(program.mov.payoffPeriod(), payoff);
     QCOMPARE(program.mov.pmtArray(payoff), finalPayment);
     QCOMPARE(program.mov.paymentChanged(), std::uint8_t{1});
 
@@ -363,7 +363,7 @@ void EditPaymentsCommandTest::closingWithoutSaveDiscardsWhatWasDoneInTheTable() 
 
     // The working loan and its results are as they were before the table opened.
     QVERIFY(program.mov == before);
-    QCOMPARE(program.mov.payoff(), before.payoff());
+    QCOMPARE(program.mov.payoffPeriod(), before.payoffPeriod());
     QCOMPARE(program.work->oldPayoff, results.oldPayoff);
     QCOMPARE(program.work->payment.value(), results.payment.value());
     QCOMPARE(program.work->totalPayment.value(), results.totalPayment.value());
@@ -382,7 +382,7 @@ void EditPaymentsCommandTest::closingWithoutSaveDiscardsWhatWasDoneInTheTable() 
     });
     QVERIFY(house != live.end());
     QCOMPARE(house->paymentChanged(), before.paymentChanged());
-    QCOMPARE(house->payoff(), before.payoff());
+    QCOMPARE(house->payoffPeriod(), before.payoffPeriod());
     for (int k = 1; k <= 360; ++k) {
         QCOMPARE(house->pmtArray(k), before.pmtArray(k));
     }

@@ -311,7 +311,7 @@ void PaymentTableWindowTest::thirtyYearLoanShowsPaymentAndSmallerFinal() {
     }
     QCOMPARE(table.loan.pmt(360), dec("1252.98"));
     QCOMPARE(table.text(360), QStringLiteral("1,252.98"));
-    QCOMPARE(table.loan.mov.payoff(), 360);
+    QCOMPARE(table.loan.mov.payoffPeriod(), 360);
     QCOMPARE(table.loan.work->oldPayoff, 360);
 }
 
@@ -325,7 +325,7 @@ void PaymentTableWindowTest::fifteenYearLoanShowsZerosAfterItsFinalPeriod() {
     HelpViewer help;
     PaymentTableWindow window(monthlyFromJanuaryLayout(), loan.mov, *loan.work, {messages, help});
     window.show();
-    QCOMPARE(loan.mov.payoff(), 180);
+    QCOMPARE(loan.mov.payoffPeriod(), 180);
     QVERIFY(loan.pmt(180) < loan.payment());
     QVERIFY(loan.pmt(180) > Decimal());
     for (int k = 181; k <= 360; ++k) {
@@ -344,7 +344,7 @@ void PaymentTableWindowTest::biWeeklyFifteenYearLoanLeavesLaterCellsUntouched() 
     HelpViewer help;
     PaymentTableWindow window(biWeeklyLayout(), loan.mov, *loan.work, {messages, help});
     window.show();
-    QCOMPARE(loan.mov.payoff(), 390);
+    QCOMPARE(loan.mov.payoffPeriod(), 390);
     QVERIFY(loan.pmt(390) < loan.payment());
     QCOMPARE(loan.pmt(389), loan.payment());
     press(window, "?CALCULATE");
@@ -391,7 +391,7 @@ void PaymentTableWindowTest::cellsPastTheLoansLastPeriodKeepTheirAmountsButAreDi
     for (int k = 1; k <= cells; ++k) {
         longer[static_cast<std::size_t>(k)] = loan.pmt(k);
     }
-    loan.mov.setCategory(static_cast<std::int16_t>(term));
+    loan.mov.setTermYears(static_cast<std::int16_t>(term));
     QVERIFY(calculate(loan.mov, *loan.work, fixedToday()).ok());
     OpenTableOn table(loan, layoutByCaption(caption, cells));
     const int lastEnabled = firstDisabled == 0 ? cells : firstDisabled - 1;
@@ -413,7 +413,7 @@ void PaymentTableWindowTest::halfPaymentBiWeeklyLoanEndsWellBeforeItsLastPeriod(
     OpenTable table({.term = 15, .cycle = "Bi-Weekly: 1/2 monthly payment", .first = kJanuary2024},
                     biWeeklyLayout());
     QCOMPARE(table.loan.work->noPayments, 390);
-    const int payoff = table.loan.mov.payoff();
+    const int payoff = table.loan.mov.payoffPeriod();
     // 26 half payments a year pay a thirteenth month every year: over a year sooner.
     QVERIFY2(payoff < 390 - 26, qPrintable(QString::number(payoff)));
     QVERIFY(table.loan.pmt(payoff) < table.loan.payment());
@@ -424,7 +424,7 @@ void PaymentTableWindowTest::halfPaymentBiWeeklyLoanEndsWellBeforeItsLastPeriod(
 
 void PaymentTableWindowTest::annualFinalPaymentStandsInThePayoffYear() {
     OpenTable table({.cycle = "Annually", .extra = "3000", .first = kJanuary2024}, annualLayout());
-    const int payoff = table.loan.mov.payoff();
+    const int payoff = table.loan.mov.payoffPeriod();
     QVERIFY2(payoff > 10 && payoff < 30, qPrintable(QString::number(payoff)));
     const Decimal final = table.loan.pmt(payoff);
     QVERIFY(final > Decimal() && final < table.loan.payment());
@@ -450,7 +450,7 @@ void PaymentTableWindowTest::biAnnualYearTwelveIsElementsTwentyThreeAndTwentyFou
     QCOMPARE(table.loan.pmt(22), table.loan.payment());
     QCOMPARE(table.loan.pmt(25), table.loan.payment());
     press(*table.window, "?CALCULATE");
-    QVERIFY(table.loan.mov.payoff() < 60);
+    QVERIFY(table.loan.mov.payoffPeriod() < 60);
     QCOMPARE(table.text(23), QStringLiteral("20,000.00"));
     QCOMPARE(table.text(24), QStringLiteral("30,000.00"));
 }
@@ -486,7 +486,7 @@ void PaymentTableWindowTest::marchStartLabelsLoanYearsAcrossTwoCalendarYears() {
     QCOMPARE(table.window->labels().year[31], 2054);
 
     // A December start: December, January, ..., November.
-    table.loan.mov.setValue(day(2024, 12, 1));
+    table.loan.mov.setFirstPaymentDate(day(2024, 12, 1));
     press(*table.window, "?CALCULATE");
     QCOMPARE(table.shown("?MONTH1"), QStringLiteral("December"));
     QCOMPARE(table.shown("?MONTH2"), QStringLiteral("January"));
@@ -504,10 +504,10 @@ void PaymentTableWindowTest::firstPaymentDateZeroCountsYearsFromZero() {
     QCOMPARE(table.shown("?MONTH12"), QString());
 
     // After a labelling with a date, taking the date away changes only the first row.
-    table.loan.mov.setValue(day(2024, 5, 1));
+    table.loan.mov.setFirstPaymentDate(day(2024, 5, 1));
     press(*table.window, "?CALCULATE");
     QCOMPARE(table.shown("?MONTH2"), QStringLiteral("June"));
-    table.loan.mov.setValue(0);
+    table.loan.mov.setFirstPaymentDate(0);
     press(*table.window, "?CALCULATE");
     QCOMPARE(table.shown("?MONTH1"), QStringLiteral("0"));
     QCOMPARE(table.shown("?MONTH2"), QStringLiteral("June"));
@@ -521,7 +521,7 @@ void PaymentTableWindowTest::lumpSumLargerThanBalanceEndsTheScheduleNegative() {
     typeIntoCell(*table.window, 12, "250000");
     press(*table.window, "?CALCULATE");
     QCOMPARE(table.loan.pmt(12), dec("250000"));
-    QCOMPARE(table.loan.mov.payoff(), 13);
+    QCOMPARE(table.loan.mov.payoffPeriod(), 13);
     QCOMPARE(table.loan.pmt(13), dec("-50971.36"));
     // The overpaid sum must not pass for a payment due: its sign shows, although n15.2 has none.
     QCOMPARE(table.text(13), QStringLiteral("-50,971.36"));
@@ -538,7 +538,7 @@ void PaymentTableWindowTest::loweredPaymentBeforeOldPayoffStaysAndLaterPeriodsAr
     OpenTable table({.first = kJanuary2024}, monthlyFromJanuaryLayout());
     typeIntoCell(*table.window, 60, "100000");
     press(*table.window, "?CALCULATE");
-    QCOMPARE(table.loan.mov.payoff(), 149);
+    QCOMPARE(table.loan.mov.payoffPeriod(), 149);
     QCOMPARE(table.loan.pmt(149), dec("299.65"));
     QCOMPARE(table.loan.pmt(150), Decimal());
 
@@ -551,7 +551,7 @@ void PaymentTableWindowTest::loweredPaymentBeforeOldPayoffStaysAndLaterPeriodsAr
     QCOMPARE(table.text(30), QStringLiteral("0.00"));
     QCOMPARE(table.loan.pmt(140), dec("1000"));
     QCOMPARE(table.text(140), QStringLiteral("1,000.00"));
-    QCOMPARE(table.loan.mov.payoff(), 151);
+    QCOMPARE(table.loan.mov.payoffPeriod(), 151);
     QCOMPARE(table.loan.pmt(149), dec("1264.14"));
     QCOMPARE(table.loan.pmt(150), dec("1264.14"));
     QCOMPARE(table.text(150), QStringLiteral("1,264.14"));
@@ -570,7 +570,7 @@ void PaymentTableWindowTest::balanceEqualToPaymentDoesNotEndTheSchedule() {
     QCOMPARE(table.loan.work->principalArray[12], 1000.0);
     QCOMPARE(table.loan.pmt(12), dec("1000"));
     QCOMPARE(table.text(12), QStringLiteral("1,000.00"));
-    QCOMPARE(table.loan.mov.payoff(), 13);
+    QCOMPARE(table.loan.mov.payoffPeriod(), 13);
     QCOMPARE(table.loan.pmt(13), Decimal());
     QCOMPARE(table.loan.work->oldPayoff, 13);
 }
@@ -579,8 +579,8 @@ void PaymentTableWindowTest::resetRefillsEveryPeriodWithoutRecalculating() {
     OpenTable table({.first = kJanuary2024}, monthlyFromJanuaryLayout());
     typeIntoCell(*table.window, 100, "90000");
     press(*table.window, "?CALCULATE");
-    QVERIFY(table.loan.mov.payoff() < 360);
-    const int payoffBeforeReset = table.loan.mov.payoff();
+    QVERIFY(table.loan.mov.payoffPeriod() < 360);
+    const int payoffBeforeReset = table.loan.mov.payoffPeriod();
 
     press(*table.window, "?RESET");
     for (int k = 1; k <= 360; ++k) {
@@ -588,7 +588,7 @@ void PaymentTableWindowTest::resetRefillsEveryPeriodWithoutRecalculating() {
         QCOMPARE(table.text(k), QStringLiteral("1,264.14"));
     }
     // No recalculation: the final period found last stays as it was.
-    QCOMPARE(table.loan.mov.payoff(), payoffBeforeReset);
+    QCOMPARE(table.loan.mov.payoffPeriod(), payoffBeforeReset);
     // What closing without Save then does is the editor's run: edit_payments_command_test.
 }
 
@@ -599,7 +599,7 @@ void PaymentTableWindowTest::saveRecalculatesAndClosesAccepted() {
     QVERIFY(!table.window->isVisible());
     QCOMPARE(table.window->result(), int{QDialog::Accepted});
     QCOMPARE(table.loan.pmt(12), dec("250000"));
-    QCOMPARE(table.loan.mov.payoff(), 13);
+    QCOMPARE(table.loan.mov.payoffPeriod(), 13);
     QCOMPARE(table.loan.pmt(13), dec("-50971.36"));
 }
 
@@ -608,7 +608,7 @@ void PaymentTableWindowTest::saveWithoutEditsStillClosesAccepted() {
     press(*table.window, "?ROUNDSAVE");
     QVERIFY(!table.window->isVisible());
     QCOMPARE(table.window->result(), int{QDialog::Accepted});
-    QCOMPARE(table.loan.mov.payoff(), 720);
+    QCOMPARE(table.loan.mov.payoffPeriod(), 720);
 }
 
 void PaymentTableWindowTest::helpOpensTheEditingTopic() {
@@ -663,7 +663,7 @@ void PaymentTableWindowTest::scheduleBeyondEveryFigureIsTold() {
     // balance outgrows every figure a double holds.
     OpenTable table({.amount = "100000.10", .rate = "7500", .first = kJanuary2024},
                     monthlyFromJanuaryLayout());
-    QCOMPARE(table.loan.mov.payoff(), 2);
+    QCOMPARE(table.loan.mov.payoffPeriod(), 2);
     QVERIFY(table.messages.shown().empty());
     typeIntoCell(*table.window, 1, "0");
     press(*table.window, "?CALCULATE");

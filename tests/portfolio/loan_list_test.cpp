@@ -82,8 +82,8 @@ TEST(LoanList, AnEntryHoldsTheKeysWithoutTheirTrailingBlanks) {
         SCOPED_TRACE(c.title);
         LoanRecord record;
         record.setTitleKey(c.title);
-        record.setAuthorKey(c.rate);
-        record.setCategory(25);
+        record.setRateKey(c.rate);
+        record.setTermYears(25);
         const LoanListEntry made = loanListEntry(record, 40'000);
         EXPECT_EQ(made.titleKey, c.title);
         EXPECT_EQ(made.starKey, c.rate);

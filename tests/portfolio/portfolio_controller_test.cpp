@@ -137,10 +137,10 @@ protected:
     void addLoan(const std::string& name, const char* amount, const char* rate, int term) {
         controller().addCommand();
         mov.setTitle(name);
-        ASSERT_TRUE(mov.setLocation(dec(amount)));
-        ASSERT_TRUE(mov.setAuthor(dec(rate)));
-        mov.setCategory(static_cast<std::int16_t>(term));
-        mov.setValue(date(1, 1, 2020, 2026));
+        ASSERT_TRUE(mov.setAmount(dec(amount)));
+        ASSERT_TRUE(mov.setAnnualRate(dec(rate)));
+        mov.setTermYears(static_cast<std::int16_t>(term));
+        mov.setFirstPaymentDate(date(1, 1, 2020, 2026));
         controller().saveCommand();
     }
     std::vector<std::string> listedKeys() const {
@@ -213,7 +213,7 @@ TEST_F(PortfolioControllerTest, SavesAreVersionsUntilTheNextOpening) {
     EXPECT_EQ(records[2].deleted(), 1);
     EXPECT_EQ(records[3].deleted(), 0);
     EXPECT_EQ(trimmedRight(records[3].titleKey()), "House (6.5)");
-    EXPECT_EQ(trimmedRight(records[3].authorKey()), "6.5 (House)");
+    EXPECT_EQ(trimmedRight(records[3].rateKey()), "6.5 (House)");
     // Every version keeps the loan's creation stamp.
     EXPECT_EQ(records[3].created(), records[1].created());
 
@@ -279,8 +279,8 @@ TEST_F(PortfolioControllerTest, NamedPendingLoanIsSavedWhenAnotherIsChosen) {
     addLoan("Zebra", "100000", "5", 10);
     controller().addCommand();
     mov.setTitle("Apple");
-    ASSERT_TRUE(mov.setLocation(dec("50000")));
-    mov.setCategory(5);
+    ASSERT_TRUE(mov.setAmount(dec("50000")));
+    mov.setTermYears(5);
     controller().selectionChanged(1); // Zebra
     EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Apple (0)", "Zebra (5)"}));
     EXPECT_EQ(trimmedRight(mov.title()), "Zebra");
@@ -303,26 +303,26 @@ TEST_F(PortfolioControllerTest, DuplicateKeepsEveryFieldWithANewCreationStamp) {
     EXPECT_FALSE(view.addCopyEnabled);
 
     // Saved under its original's name with a new term, the copy is the loan shown.
-    mov.setCategory(20);
+    mov.setTermYears(20);
     controller().saveCommand();
     EXPECT_EQ(listedKeys(), (std::vector<std::string>{"House (6.5)", "House (6.5)"}));
     EXPECT_EQ(state().choice, 2);
-    EXPECT_EQ(mov.category(), 20);
+    EXPECT_EQ(mov.termYears(), 20);
     EXPECT_EQ(mov.createdDate(), date(12, 21, 2026, 2026));
     EXPECT_TRUE(view.addCopyEnabled);
     // Choosing the original shows it unchanged, and choosing the copy again shows the copy.
     controller().selectionChanged(1);
-    EXPECT_EQ(mov.category(), 30);
+    EXPECT_EQ(mov.termYears(), 30);
     controller().fieldEntered();
     controller().selectionChanged(2);
-    EXPECT_EQ(mov.category(), 20);
+    EXPECT_EQ(mov.termYears(), 20);
 }
 
 TEST_F(PortfolioControllerTest, KeysForRateZeroAndLongNames) {
     startUp();
     addLoan("Gift from Grandma", "10000", "0", 5);
     EXPECT_EQ(trimmedRight(mov.titleKey()), "Gift from Grandma (0)");
-    EXPECT_TRUE(isBlank(mov.authorKey()));
+    EXPECT_TRUE(isBlank(mov.rateKey()));
     const std::string longName(60, 'L');
     addLoan(longName + "1", "10000", "5", 5);
     addLoan(longName + "2", "20000", "5", 5);
@@ -766,7 +766,7 @@ TEST_F(PortfolioControllerTest, ACommandsOutcomeIsWhatTheResultsShow) {
     EXPECT_EQ(state().calculationRefusal, "The term needs 1612 payments.");
     EXPECT_EQ(view.resultShows, 2);
 
-    mov.setCategory(20);
+    mov.setTermYears(20);
     controller().commandCalculated(CalcOutcome::done());
     EXPECT_TRUE(state().calculationRefusal.empty());
     EXPECT_EQ(*state().calculatedInputs, calculationInputs(mov, state().homeValue));
@@ -802,7 +802,7 @@ TEST_F(PortfolioControllerTest, AReadOnlyPortfolioIsShownButNothingIsStored) {
 
     // Calculate computes the loan as typed and stores nothing.
     controller().fieldEntered();
-    mov.setCategory(10);
+    mov.setTermYears(10);
     controller().calculateCommand();
     auto expected = std::make_unique<WorkingStorage>();
     LoanRecord copy = mov;
@@ -830,7 +830,7 @@ TEST_F(PortfolioControllerTest, AReadOnlyPortfolioIsShownButNothingIsStored) {
     // The chosen loan is shown; what was typed into the other could not be kept.
     EXPECT_EQ(trimmedRight(mov.title()), "House");
     controller().selectionChanged(1);
-    EXPECT_EQ(mov.category(), 15);
+    EXPECT_EQ(mov.termYears(), 15);
     EXPECT_EQ(bytesOf(readOnly), bytes);
 
     // Save As gives a copy of one's own, open for writing.

@@ -32,16 +32,16 @@ TEST(ShownResults, TheLineSaysTheFirstOfRefusalMissingDateAndStaleMark) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LoanRecord mov;
-        ASSERT_TRUE(mov.setAuthor(Decimal::fromInteger(6)));
-        mov.setValue(c.calculatedDate);
+        ASSERT_TRUE(mov.setAnnualRate(Decimal::fromInteger(6)));
+        mov.setFirstPaymentDate(c.calculatedDate);
         PortfolioState state;
         state.calculatedInputs = calculationInputs(mov, state.homeValue);
         if (c.refused) {
             state.calculationRefusal = "The term needs 1612 payments.";
         }
-        mov.setValue(c.dateNow);
+        mov.setFirstPaymentDate(c.dateNow);
         if (c.rateChanged) {
-            ASSERT_TRUE(mov.setAuthor(Decimal::fromInteger(7)));
+            ASSERT_TRUE(mov.setAnnualRate(Decimal::fromInteger(7)));
         }
         const ShownResults shown = shownResults(state, mov);
         EXPECT_EQ(shown.refused, c.refused);
@@ -69,7 +69,7 @@ TEST(ShownResults, TheHomeValueIsAnInputLikeTheOthers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LoanRecord mov;
-        mov.setValue(80000);
+        mov.setFirstPaymentDate(80000);
         PortfolioState state;
         ASSERT_TRUE(state.homeValue.store(*Decimal::parse(c.calculatedWith)));
         state.calculatedInputs = calculationInputs(mov, state.homeValue);

@@ -70,7 +70,7 @@ TEST_F(Amortization, MonthlyLoanByDate) {
     for (int k = 1; k <= 360; ++k) {
         payments = payments + mov.pmtArray(k);
     }
-    const Decimal unpaid = work.totalInterest.value() - (payments - mov.location());
+    const Decimal unpaid = work.totalInterest.value() - (payments - mov.amount());
     EXPECT_NEAR(unpaid.toReal(), work.pmtInterestArray[360].toReal(), 0.05);
     EXPECT_GT(work.pmtInterestArray[360].toReal(), 6.0);
 }
@@ -111,7 +111,7 @@ TEST_F(Amortization, YearlyFormMatchesTheMonthlyRows) {
 
 TEST_F(Amortization, ExtraPaymentEndsBothFormsEarly) {
     const auto monthly = rows(table({.extra = "500"}));
-    const int payoff = mov.payoff();
+    const int payoff = mov.payoffPeriod();
     ASSERT_LT(payoff, 360);
     ASSERT_EQ(monthly.size(), static_cast<std::size_t>(payoff));
     EXPECT_EQ(column(monthly.back(), 66, 15), "           0.00");
@@ -126,8 +126,8 @@ TEST_F(Amortization, HalfMonthlyBiWeeklyByNumber) {
     EXPECT_EQ(lines[2], kByNumberHeader);
     const auto body = rows(lines);
     // 26 half payments a year pay off well before the 780 scheduled periods.
-    EXPECT_EQ(body.size(), static_cast<std::size_t>(mov.payoff()));
-    EXPECT_LT(mov.payoff(), 780);
+    EXPECT_EQ(body.size(), static_cast<std::size_t>(mov.payoffPeriod()));
+    EXPECT_LT(mov.payoffPeriod(), 780);
     for (std::size_t k = 1; k <= body.size(); ++k) {
         ASSERT_EQ(column(body[k - 1], 4, 4), formatInteger(static_cast<std::int64_t>(k), "n4"));
     }
@@ -141,7 +141,7 @@ TEST_F(Amortization, HalfMonthlyBiWeeklyByNumber) {
 // the row after period 1560 reads 0.00, as does year 30.
 TEST_F(Amortization, WeeklyScheduleThatNeverPaysOff) {
     const auto body = rows(table({.amount = "200004", .cycle = "Weekly"}));
-    EXPECT_EQ(mov.payoff(), 1560);
+    EXPECT_EQ(mov.payoffPeriod(), 1560);
     ASSERT_EQ(body.size(), 1560u);
     EXPECT_EQ(column(body[1558], 66, 15), formatReal(work.principalArray[1560], "n15.2"));
     EXPECT_EQ(column(body.back(), 66, 15), "           0.00");

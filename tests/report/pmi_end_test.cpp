@@ -48,7 +48,7 @@ std::vector<std::int64_t> tableBalances(const SampleLoan& s) {
     LoanRecord mov = s.mov;
     auto work = std::make_unique<WorkingStorage>(*s.work);
     EXPECT_TRUE(amortizationTable(mov, *work, testing::fixedToday(), false).outcome.ok());
-    std::vector<std::int64_t> balances{*s.mov.location().toUnits(2)};
+    std::vector<std::int64_t> balances{*s.mov.amount().toUnits(2)};
     for (const ScheduleRow& row : scheduleRows(mov, *work, false)) {
         balances.push_back(*row.remainingPrincipal.toUnits(2));
     }
@@ -240,10 +240,10 @@ TEST(PmiEnd, ABalanceThatGetsThereOnlyByThePayoffDoesNotEndWithinTheTerm) {
         const PmiEnd never = pmiOf(s, homeValueCents(c.value));
         EXPECT_FALSE(never.automaticEnd.reached);
         EXPECT_EQ(never.cancellation.reached, c.cancellable);
-        EXPECT_EQ(never.pmiPeriods, s.mov.payoff());
-        EXPECT_EQ(never.totalPmi.units(), 6000 * s.mov.payoff());
+        EXPECT_EQ(never.pmiPeriods, s.mov.payoffPeriod());
+        EXPECT_EQ(never.totalPmi.units(), 6000 * s.mov.payoffPeriod());
         EXPECT_EQ(never.pmiSaved.units(),
-                  c.cancellable ? 6000 * (s.mov.payoff() - beforeFinal) : 0);
+                  c.cancellable ? 6000 * (s.mov.payoffPeriod() - beforeFinal) : 0);
         EXPECT_FALSE(never.endedBeforeCurrentPeriod);
         EXPECT_EQ(pmiEndLine(s.mov, never), c.line);
         EXPECT_EQ(shownTotalPayment(s.mov, *s.work, never), s.work->totalPayment);
@@ -393,13 +393,13 @@ TEST(PmiEnd, ALoanPaidOffBeforeTheAutomaticEndPaysPmiToItsLastPayment) {
     const HomeValue value = homeValue("101000");
     const PmiEnd pmi = pmiOf(s, value);
     ASSERT_TRUE(pmi.automaticEnd.reached);
-    ASSERT_LT(s.mov.payoff(), pmi.automaticEnd.period);
-    EXPECT_EQ(pmi.pmiPeriods, s.mov.payoff());
-    EXPECT_EQ(pmi.totalPmi.units(), 5000 * s.mov.payoff());
+    ASSERT_LT(s.mov.payoffPeriod(), pmi.automaticEnd.period);
+    EXPECT_EQ(pmi.pmiPeriods, s.mov.payoffPeriod());
+    EXPECT_EQ(pmi.totalPmi.units(), 5000 * s.mov.payoffPeriod());
     EXPECT_EQ(pmi.plainPmiPeriods, pmi.automaticEnd.period);
-    EXPECT_EQ(pmi.pmiSaved.units(), 5000 * (s.mov.payoff() - pmi.cancellation.period));
+    EXPECT_EQ(pmi.pmiSaved.units(), 5000 * (s.mov.payoffPeriod() - pmi.cancellation.period));
     EXPECT_EQ(pmiEndLine(s.mov, pmi), "PMI ends with the loan's last payment, " +
-                                          monthText(paymentDate(s.mov, s.mov.payoff())) +
+                                          monthText(paymentDate(s.mov, s.mov.payoffPeriod())) +
                                           "; can be cancelled from " +
                                           monthText(pmi.cancellation.date));
     EXPECT_EQ(pmiSavedLine(pmi), "Cancelling PMI from " + monthText(pmi.cancellation.date) +
@@ -436,8 +436,8 @@ TEST(PmiEnd, PastTheAutomaticEndTheTotalPaymentAndTheOutlayLeaveThePmiOut) {
         const LoanTotals totals = loanTotals(s.mov, *s.work, clock, value);
         const LoanTotals without = loanTotals(s.mov, *s.work, clock);
         ASSERT_TRUE(totals.outcome.ok());
-        EXPECT_EQ(totals.pmi.endedBeforeCurrentPeriod, c.ended) << "current " << s.mov.isbn();
-        EXPECT_EQ(s.mov.isbn() > end, c.ended);
+        EXPECT_EQ(totals.pmi.endedBeforeCurrentPeriod, c.ended) << "current " << s.mov.todayIndex();
+        EXPECT_EQ(s.mov.todayIndex() > end, c.ended);
         const Decimal pmiLeftOut = c.ended ? dec("95") : Decimal();
         EXPECT_EQ(totals.monthlyOutlay.value(), without.monthlyOutlay.value() - pmiLeftOut);
         EXPECT_EQ(shownTotalPayment(s.mov, *s.work, totals.pmi).value(),

@@ -357,7 +357,7 @@ TEST_F(RecordStoreTest, KeyColumnsFollowTheRecordOnEveryWrite) {
         ASSERT_TRUE(store.add(loanVersion(4, 0)).status.ok());
         ASSERT_TRUE(store.read(1, loan).ok());
         loan.setLentTo("Bob");
-        loan.setCategory(-2);
+        loan.setTermYears(-2);
         ASSERT_TRUE(store.rewrite(loan).ok());
     }
     sqlite::Connection db;

@@ -208,7 +208,7 @@ int loanNumber(const LoanRecord& record) {
         if (stored.position > 1 && stored.record.deleted() == 0) {
             const int loan = loanNumber(stored.record);
             live[static_cast<std::size_t>(loan)] = stored.position;
-            version[static_cast<std::size_t>(loan)] = stored.record.isbn();
+            version[static_cast<std::size_t>(loan)] = stored.record.todayIndex();
         }
     }
     for (std::size_t i = 0;; ++i) {
@@ -374,8 +374,9 @@ void openWholeRecords(RecordStore& store, const std::filesystem::path& path, int
         const int loan = loanNumber(record);
         ASSERT_TRUE(loan >= 1 && loan <= loans) << record.title();
         // Every byte as written: no record is half old, half new.
-        ASSERT_EQ(record.bytes(), loanVersion(loan, record.isbn(), record.deleted() != 0).bytes())
-            << "loan " << loan << " version " << record.isbn();
+        ASSERT_EQ(record.bytes(),
+                  loanVersion(loan, record.todayIndex(), record.deleted() != 0).bytes())
+            << "loan " << loan << " version " << record.todayIndex();
     }
 }
 
@@ -444,11 +445,11 @@ TEST_F(StoreCrashTest, AKilledSaveLosesNoCommittedVersion) {
             const auto slot = static_cast<std::size_t>(loan);
             ++liveCount[slot];
             // The last reported commit, or the one the kill came right after.
-            if (record.isbn() == committed[slot] + 1) {
+            if (record.todayIndex() == committed[slot] + 1) {
                 ++unreported;
-                committed[slot] = record.isbn();
+                committed[slot] = record.todayIndex();
             }
-            EXPECT_EQ(record.isbn(), committed[slot]) << "loan " << loan;
+            EXPECT_EQ(record.todayIndex(), committed[slot]) << "loan " << loan;
         }
         for (int loan = 1; loan <= kLoans; ++loan) {
             EXPECT_EQ(liveCount[static_cast<std::size_t>(loan)], 1) << "loan " << loan;
@@ -589,7 +590,7 @@ void expectLiveVersionsAndSupersededAllOrNone(const std::vector<testing::StoredR
             ++superseded;
         } else {
             EXPECT_EQ(liveVersion[static_cast<std::size_t>(loan)], -1) << "loan " << loan;
-            liveVersion[static_cast<std::size_t>(loan)] = record.isbn();
+            liveVersion[static_cast<std::size_t>(loan)] = record.todayIndex();
         }
     }
     for (int loan = 1; loan <= loans; ++loan) {
@@ -846,9 +847,11 @@ TEST_F(StoreCrashTest, AKilledPurgeOfHomeValuesLosesNothing) {
             ASSERT_TRUE(store.readHomeValue(records[i].position, homeValue).ok());
             // Version 0 came before the first home value.
             EXPECT_EQ(homeValue.units(),
-                      record.isbn() == 0 ? 0 : homeValueOfVersion(loan, record.isbn()).units())
-                << "loan " << loan << " version " << record.isbn();
-            withHomeValue += record.isbn() == 0 ? 0 : 1;
+                      record.todayIndex() == 0
+                          ? 0
+                          : homeValueOfVersion(loan, record.todayIndex()).units())
+                << "loan " << loan << " version " << record.todayIndex();
+            withHomeValue += record.todayIndex() == 0 ? 0 : 1;
         }
 
         // The next opening's purge, whatever this one got to.

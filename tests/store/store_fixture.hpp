@@ -67,9 +67,9 @@ inline LoanRecord loanVersion(int loan, int version, bool superseded = false) {
     LoanRecord record;
     record.setTitle("Loan " + std::to_string(loan));
     record.setPaymentUnits(100'000 + loan * 1'000 + version);
-    record.setCategory(static_cast<std::int16_t>(10 + loan % 21));
-    record.setAuthorUnits(65'000'000'000 + loan);
-    record.setIsbn(version);
+    record.setTermYears(static_cast<std::int16_t>(10 + loan % 21));
+    record.setAnnualRateUnits(65'000'000'000 + loan);
+    record.setTodayIndex(version);
     record.setCreatedDate(80'000 + loan);
     record.setCreatedTime(1 + loan);
     record.setChangedDate(80'000 + loan + version);

@@ -98,20 +98,22 @@ struct LoanWindow {
     WindowForm* form = buildWindow(loanFields(), dialog, messages);
 
     LoanWindow() {
-        (void)mov.setAuthor(Decimal::fromUnits(65, 1));     // 6.5
-        (void)mov.setEdition(Decimal::fromUnits(10000, 2)); // 100.00
-        mov.setValue(date(2, 1, 2000, 2024));
-        mov.setCategory(30);
+        (void)mov.setAnnualRate(Decimal::fromUnits(65, 1));      // 6.5
+        (void)mov.setExtraPayment(Decimal::fromUnits(10000, 2)); // 100.00
+        mov.setFirstPaymentDate(date(2, 1, 2000, 2024));
+        mov.setTermYears(30);
         mov.setTitle("Our house");
         (void)work.payment.store(Decimal::fromUnits(59955, 2));
-        form->bind("?MOV:AUTHOR", bindDecimal(mov, &LoanRecord::author, &LoanRecord::setAuthor));
-        form->bind("?MOV:EDITION", bindDecimal(mov, &LoanRecord::edition, &LoanRecord::setEdition));
-        form->bind("?MOV:VALUE",
-                   std::make_unique<DateBinding>([this] { return mov.value(); },
-                                                 [this](DateNumber d) { mov.setValue(d); }, clock));
+        form->bind("?MOV:AUTHOR",
+                   bindDecimal(mov, &LoanRecord::annualRate, &LoanRecord::setAnnualRate));
+        form->bind("?MOV:EDITION",
+                   bindDecimal(mov, &LoanRecord::extraPayment, &LoanRecord::setExtraPayment));
+        form->bind("?MOV:VALUE", std::make_unique<DateBinding>(
+                                     [this] { return mov.firstPaymentDate(); },
+                                     [this](DateNumber d) { mov.setFirstPaymentDate(d); }, clock));
         form->bind("?MOV:CATEGORY",
-                   bindInteger<std::int16_t>([this] { return mov.category(); },
-                                             [this](std::int16_t v) { mov.setCategory(v); }));
+                   bindInteger<std::int16_t>([this] { return mov.termYears(); },
+                                             [this](std::int16_t v) { mov.setTermYears(v); }));
         form->bind("?MOV:TITLE",
                    std::make_unique<TextBinding>([this] { return mov.title(); },
                                                  [this](std::string_view t) { mov.setTitle(t); }));
@@ -153,10 +155,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w.dialog));
         QSignalSpy accepted(w.form, &WindowForm::accepted);
         w.typeInto("?MOV:AUTHOR", "6.1255");
-        QCOMPARE(w.mov.author(), Decimal::fromUnits(65, 1)); // nothing lands while typing
+        QCOMPARE(w.mov.annualRate(), Decimal::fromUnits(65, 1)); // nothing lands while typing
         QCOMPARE(accepted.count(), 0);
         QTest::keyClick(w.entry("?MOV:AUTHOR"), Qt::Key_Tab);
-        QCOMPARE(w.mov.author(), Decimal::fromUnits(6126, 3));
+        QCOMPARE(w.mov.annualRate(), Decimal::fromUnits(6126, 3));
         QCOMPARE(w.entry("?MOV:AUTHOR")->text(), QString("6.126"));
         QCOMPARE(accepted.count(), 1);
         QCOMPARE(accepted.at(0).at(0).toString(), QString("?MOV:AUTHOR"));
@@ -168,15 +170,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w.dialog));
         w.typeInto("?MOV:EDITION", "1,234.565");
         QTest::keyClick(w.entry("?MOV:EDITION"), Qt::Key_Return);
-        QCOMPARE(w.mov.edition(), Decimal::fromUnits(123457, 2));
+        QCOMPARE(w.mov.extraPayment(), Decimal::fromUnits(123457, 2));
         QCOMPARE(w.entry("?MOV:EDITION")->text(), QString("1,234.57"));
         w.typeInto("?MOV:VALUE", "12/31/99");
         QTest::keyClick(w.entry("?MOV:VALUE"), Qt::Key_Return);
-        QCOMPARE(w.mov.value(), date(12, 31, 1999, 2024));
+        QCOMPARE(w.mov.firstPaymentDate(), date(12, 31, 1999, 2024));
         QCOMPARE(w.entry("?MOV:VALUE")->text(), QString("12/31/1999"));
         w.typeInto("?MOV:CATEGORY", "15");
         QTest::keyClick(w.entry("?MOV:CATEGORY"), Qt::Key_Return);
-        QCOMPARE(w.mov.category(), std::int16_t{15});
+        QCOMPARE(w.mov.termYears(), std::int16_t{15});
         w.typeInto("?MOV:TITLE", "Lake cabin");
         QTest::keyClick(w.entry("?MOV:TITLE"), Qt::Key_Return);
         QCOMPARE(QString::fromStdString(w.mov.title()).trimmed(), QString("Lake cabin"));
@@ -240,8 +242,8 @@ private slots:
 
     void aValidatorOfTheOwnerRefusesToo() {
         LoanWindow w;
-        auto term = bindInteger<std::int16_t>([&w] { return w.mov.category(); },
-                                              [&w](std::int16_t v) { w.mov.setCategory(v); });
+        auto term = bindInteger<std::int16_t>([&w] { return w.mov.termYears(); },
+                                              [&w](std::int16_t v) { w.mov.setTermYears(v); });
         term->setValidator([](const Decimal& years) {
             return years > Decimal::fromInteger(60)
                        ? std::string("A term of more than 60 years needs too many payments.")
@@ -252,29 +254,29 @@ private slots:
         w.typeInto("?MOV:CATEGORY", "61");
         QTest::keyClick(w.entry("?MOV:CATEGORY"), Qt::Key_Tab);
         QTRY_COMPARE(w.messages.shown().size(), std::size_t{1});
-        QCOMPARE(w.mov.category(), std::int16_t{30});
+        QCOMPARE(w.mov.termYears(), std::int16_t{30});
         QCOMPARE(w.messages.last().text,
                  std::string("A term of more than 60 years needs too many payments."));
         w.typeInto("?MOV:CATEGORY", "60");
         QTest::keyClick(w.entry("?MOV:CATEGORY"), Qt::Key_Tab);
-        QCOMPARE(w.mov.category(), std::int16_t{60});
+        QCOMPARE(w.mov.termYears(), std::int16_t{60});
     }
 
     void refreshLeavesTheEntryBeingEditedAlone() {
         LoanWindow w;
         QVERIFY(QTest::qWaitForWindowActive(&w.dialog));
         w.typeInto("?MOV:AUTHOR", "7.2");
-        (void)w.mov.setAuthor(Decimal::fromInteger(8));
-        (void)w.mov.setEdition(Decimal::fromInteger(250));
+        (void)w.mov.setAnnualRate(Decimal::fromInteger(8));
+        (void)w.mov.setExtraPayment(Decimal::fromInteger(250));
         (void)w.work.payment.store(Decimal::fromInteger(1000));
         w.form->refresh();
         QCOMPARE(w.entry("?MOV:AUTHOR")->text(), QString("7.2"));
         QCOMPARE(w.entry("?MOV:EDITION")->text(), QString("250.00"));
         QCOMPARE(w.form->control<BoundDisplay>("?PAYMENT")->text(), QString("1,000.00"));
         QTest::keyClick(w.entry("?MOV:AUTHOR"), Qt::Key_Tab);
-        QCOMPARE(w.mov.author(), Decimal::fromUnits(72, 1));
+        QCOMPARE(w.mov.annualRate(), Decimal::fromUnits(72, 1));
         // Focused but untouched: refresh shows the variable.
-        (void)w.mov.setEdition(Decimal::fromInteger(300));
+        (void)w.mov.setExtraPayment(Decimal::fromInteger(300));
         w.form->refresh();
         QCOMPARE(w.entry("?MOV:EDITION")->text(), QString("300.00"));
     }
@@ -287,7 +289,7 @@ private slots:
         connect(w.form, &WindowForm::accepted, [&](const QString& useName) {
             events << useName;
             if (useName == "?CALCULATE") {
-                rateWhenCalculating = w.mov.author();
+                rateWhenCalculating = w.mov.annualRate();
             }
         });
         w.typeInto("?MOV:AUTHOR", "5.25");
@@ -310,7 +312,7 @@ private slots:
             w.typeInto("?MOV:VALUE", "3/1/2001");
             QTest::mouseClick(w.form->control(button), Qt::LeftButton);
             QVERIFY2(accepted.count() == 2, button);
-            QVERIFY2(w.mov.value() == date(3, 1, 2001, 2024), button);
+            QVERIFY2(w.mov.firstPaymentDate() == date(3, 1, 2001, 2024), button);
         }
     }
 
@@ -322,7 +324,7 @@ private slots:
         w.dialog.addAction(&save);
         connect(&save, &QAction::triggered, [&] {
             acceptPendingEdit(&w.dialog);
-            rateWhenSaving = w.mov.author();
+            rateWhenSaving = w.mov.annualRate();
         });
         QVERIFY(QTest::qWaitForWindowActive(&w.dialog));
         w.typeInto("?MOV:AUTHOR", "4.875");
@@ -339,11 +341,11 @@ private slots:
         other.show();
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
-        QCOMPARE(w.mov.author(), Decimal::fromUnits(65, 1));
+        QCOMPARE(w.mov.annualRate(), Decimal::fromUnits(65, 1));
         w.form->refresh();
         QCOMPARE(w.entry("?MOV:AUTHOR")->text(), QString("9.9"));
         QVERIFY(acceptPendingEdit(&w.dialog));
-        QCOMPARE(w.mov.author(), Decimal::fromUnits(99, 1));
+        QCOMPARE(w.mov.annualRate(), Decimal::fromUnits(99, 1));
     }
 };
 

@@ -269,9 +269,9 @@ private slots:
         QCOMPARE(live.size(), std::size_t{4});
         const LoanRecord& condo = live.back();
         QCOMPARE(QString::fromStdString(condo.titleKey()).trimmed(), QString("Condo (6.5)"));
-        QCOMPARE(condo.category(), std::int16_t{30});
-        QCOMPARE(condo.location(), decimalOf("200000"));
-        QCOMPARE(condo.value(), date(1, 1, 2020, program.clock()));
+        QCOMPARE(condo.termYears(), std::int16_t{30});
+        QCOMPARE(condo.amount(), decimalOf("200000"));
+        QCOMPARE(condo.firstPaymentDate(), date(1, 1, 2020, program.clock()));
         QCOMPARE(condo.pmi(), decimalOf("100"));
 
         QCOMPARE(program.rows(),
@@ -516,7 +516,7 @@ private slots:
         // What was typed is stored all the same.
         bool stored = false;
         for (const LoanRecord& loan : liveLoansOf(file)) {
-            stored = stored || (sameText(loan.title(), "House") && loan.category() == 40 &&
+            stored = stored || (sameText(loan.title(), "House") && loan.termYears() == 40 &&
                                 sameText(loan.payCycle(), "Weekly"));
         }
         QVERIFY(stored);
@@ -873,19 +873,19 @@ private slots:
 
             // The same inputs as the command line fills them into a fresh record.
             LoanRecord inputs;
-            inputs.setCategory(static_cast<std::int16_t>(final.value("?MOV:CATEGORY").toInt()));
+            inputs.setTermYears(static_cast<std::int16_t>(final.value("?MOV:CATEGORY").toInt()));
             const auto money = [&final](const char* field) {
                 return decimalOf(qPrintable(final.value(field).remove(',')));
             };
-            QVERIFY(inputs.setAuthor(money("?MOV:AUTHOR")));
-            QVERIFY(inputs.setLocation(money("?MOV:LOCATION")));
-            QVERIFY(inputs.setEdition(money("?MOV:EDITION")));
+            QVERIFY(inputs.setAnnualRate(money("?MOV:AUTHOR")));
+            QVERIFY(inputs.setAmount(money("?MOV:LOCATION")));
+            QVERIFY(inputs.setExtraPayment(money("?MOV:EDITION")));
             QVERIFY(inputs.setPmi(money("?MOV:PMI")));
             QVERIFY(inputs.setTaxes(money("?MOV:TAXES")));
             QVERIFY(inputs.setInsurance(money("?MOV:INSURANCE")));
             const QStringList first = final.value("?MOV:VALUE").split('/');
-            inputs.setValue(date(first.at(0).toInt(), first.at(1).toInt(), first.at(2).toInt(),
-                                 program.clock()));
+            inputs.setFirstPaymentDate(date(first.at(0).toInt(), first.at(1).toInt(),
+                                            first.at(2).toInt(), program.clock()));
             inputs.setPayCycle(final.value("?MOV:PAYCYCLE").toStdString());
             inputs.setCompound(final.value("?MOV:COMPOUND").toStdString());
             // The home value is not among the inputs edited: the loan's stored one.
@@ -992,7 +992,7 @@ private slots:
         // The date taken out: the figures stay until Calculate, and the line asks for the date
         // rather than for Calculate.
         program.enter("?MOV:VALUE", "");
-        QCOMPARE(program.mov().value(), DateNumber{0});
+        QCOMPARE(program.mov().firstPaymentDate(), DateNumber{0});
         QVERIFY(resultsGreyed(program));
         QCOMPARE(program.shown("?REMAINING_PRINCIPAL"), dated.remaining);
         QCOMPARE(program.shown(kCalculationMessage), QString(kNoDateNote));
