@@ -35,9 +35,10 @@ void amortizationCommandToFilledViewer(benchmark::State& state) {
     });
 
     for (auto _ : state) {
-        const CalcOutcome outcome = amortizationCommand(loan.mov, *loan.work, clock, false,
-                                                        AmortWindowSettings{messages, printer});
-        if (!outcome.ok() || rows < 1560 || !messages.shown().empty()) {
+        const AmortizationTable table = amortizationTable(loan.mov, *loan.work, clock, false);
+        showAmortizationTable(table, AmortizedLoan{loan.mov, *loan.work, clock}, false,
+                              AmortWindowSettings{messages, printer});
+        if (!table.outcome.ok() || rows < 1560 || !messages.shown().empty()) {
             state.SkipWithError("the viewer did not show the whole table");
             break;
         }

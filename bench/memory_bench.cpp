@@ -69,7 +69,7 @@ int openWindow(int argc, char** argv, const std::filesystem::path& source) {
     ProgramHarness harness;
     std::filesystem::copy_file(source, harness.folder() / "Example.tvq");
     MainWindow& window = harness.start();
-    bench::check(window.isVisible() && harness.controller().state().allQueue.size() == kLoans &&
+    bench::check(window.isVisible() && harness.controller().state().loans.size() == kLoans &&
                  harness.list().model()->rowCount() == kLoans);
     std::printf("%f %f %f %f\n", statusMiB("VmHWM"), statusMiB("VmRSS"), heapMiB(), applicationMiB);
     return 0;

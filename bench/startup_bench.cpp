@@ -33,7 +33,7 @@ void startUpWithLoans(benchmark::State& state) {
     const double before = statusMiB("VmRSS");
     for (auto _ : state) {
         MainWindow& window = harness.start();
-        const int listed = harness.controller().state().allQueue.size();
+        const int listed = harness.controller().state().loans.size();
         bench::check(listed == loans && window.isVisible() &&
                      harness.list().model()->rowCount() == loans);
         state.PauseTiming();

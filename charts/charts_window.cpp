@@ -47,9 +47,8 @@ void tell(MessageBox& messages, const char* title, const QString& text) {
 
 } // namespace
 
-void chartsWindow(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock,
-                  const ChartsWindowSettings& settings, QWidget* parent) {
-    const LoanChartSeries series = loanChartSeries(mov, work, clock);
+void chartsWindow(const LoanChartSeries& series, const ChartsWindowSettings& settings,
+                  QWidget* parent) {
     if (!series.outcome.ok()) {
         tell(settings.messages, "Charts", QString::fromStdString(series.outcome.reason()));
         return;

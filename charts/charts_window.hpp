@@ -22,11 +22,10 @@ struct ChartsWindowSettings {
     SaveFileChooser chooseFile = askForSaveFile;
 };
 
-// Opens the charts of the loan in `mov` and `work` (as last calculated) over `parent` and
-// returns when the user has closed them. A loan the calculation refuses is told and nothing
-// opens.
-void chartsWindow(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock,
-                  const ChartsWindowSettings& settings, QWidget* parent = nullptr);
+// Opens the charts of a loan's series over `parent` and returns when the user has closed them.
+// A series the calculation refused is told and nothing opens.
+void chartsWindow(const LoanChartSeries& series, const ChartsWindowSettings& settings,
+                  QWidget* parent = nullptr);
 
 class ChartsWindow final : public QDialog {
     Q_OBJECT

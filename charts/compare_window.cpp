@@ -2,8 +2,8 @@
 #include "charts/compare_window.hpp"
 
 #include "charts/loan_charts.hpp"
+#include "core/calculate.hpp"
 #include "core/fixed_text.hpp"
-#include "portfolio/portfolio_listing.hpp"
 #include "report/comparison_table.hpp"
 #include "store/text_file.hpp"
 #include "support/message_box.hpp"
@@ -40,19 +40,18 @@ void tell(MessageBox& messages, const char* title, const std::string& text) {
 
 } // namespace
 
-void compareWindow(const std::filesystem::path& portfolio, const ShownLoan& shown,
-                   const Clock& clock, const CompareWindowSettings& settings, QWidget* parent) {
+void compareWindow(const ComparedSource& portfolio, const ShownLoan& shown, const Clock& clock,
+                   const CompareWindowSettings& settings, QWidget* parent) {
     CompareWindow window(portfolio, shown, clock, settings, parent);
     iniRestoreWindow(window, kPlacementSection, kPlacementFile);
     window.exec();
 }
 
-CompareWindow::CompareWindow(const std::filesystem::path& portfolio, const ShownLoan& shown,
+CompareWindow::CompareWindow(const ComparedSource& portfolio, const ShownLoan& shown,
                              const Clock& clock, const CompareWindowSettings& settings,
                              QWidget* parent)
-    : QDialog(parent), settings_(settings), clock_(clock), portfolio_(portfolio),
-      shownMov_(std::make_unique<LoanRecord>(shown.mov)),
-      shownWork_(std::make_unique<WorkingStorage>(shown.work)) {
+    : QDialog(parent), settings_(settings), clock_(clock),
+      portfolio_(portfolio), shownFigures_{shown.compared, shown.series} {
     setObjectName(QStringLiteral("COMPAREWINDOW"));
     setWindowTitle(QStringLiteral("Compare Loans"));
     setSizeGripEnabled(true);
@@ -95,46 +94,36 @@ CompareWindow::CompareWindow(const std::filesystem::path& portfolio, const Shown
     layout->addWidget(buttons);
     resize(900, 640);
 
-    listLoans(portfolio, shown);
+    listLoans(shown);
     connect(list_, &QListWidget::itemChanged, this, &CompareWindow::loanChecked);
     refresh();
 }
 
 CompareWindow::~CompareWindow() = default;
 
-void CompareWindow::listLoans(const std::filesystem::path& portfolio, const ShownLoan& shown) {
-    // Without an open portfolio only the loan shown is there to choose.
-    const PortfolioListing listing =
-        portfolio.empty() ? PortfolioListing{} : listPortfolio(portfolio);
-    if (!listing.status.ok()) {
-        tell(settings_.messages, "Compare Loans",
-             "The loans of " + portfolio.string() +
-                 " cannot be read: " + listing.status.describe() + ".");
-    }
-    const auto addItem = [this](std::string_view text, int place) {
+void CompareWindow::listLoans(const ShownLoan& shown) {
+    const auto addItem = [this](std::string_view text, RecordPosition position) {
         auto* item =
             new QListWidgetItem(QString::fromStdString(std::string(trimmedRight(text))), list_);
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         item->setCheckState(Qt::Unchecked);
-        places_.push_back(place);
+        positions_.push_back(position);
     };
-    const auto& entries = listing.loans.entries();
+    const auto& entries = portfolio_.loans.entries();
     const bool stored = shown.stored && std::any_of(entries.begin(), entries.end(),
                                                     [&](const LoanListEntry& entry) {
                                                         return entry.pointer == *shown.stored;
                                                     });
-    if (!stored && !isBlank(shown.mov.title())) {
+    if (!stored && !isBlank(shown.title)) {
         // A loan not stored yet is still the loan shown: it comes first.
         shownRow_ = 0;
-        addItem(shown.mov.title(), 0);
+        addItem(shown.title, 0);
     }
-    int place = 0;
     for (const LoanListEntry& entry : entries) {
-        ++place;
         if (stored && entry.pointer == *shown.stored) {
             shownRow_ = list_->count();
         }
-        addItem(entry.titleKey, place);
+        addItem(entry.titleKey, entry.pointer);
     }
     if (shownRow_ >= 0) {
         QListWidgetItem* item = list_->item(shownRow_);
@@ -171,24 +160,36 @@ const CompareWindow::Figures& CompareWindow::figuresOf(int row) {
     }
     Figures figures;
     if (row == shownRow_) {
-        figures.compared = compareFigures(*shownMov_, *shownWork_, clock_);
-        figures.series = loanChartSeries(*shownMov_, *shownWork_, clock_);
+        figures = shownFigures_;
     } else {
         auto mov = std::make_unique<LoanRecord>();
         auto work = std::make_unique<WorkingStorage>();
-        const LoanLookup lookup =
-            readLoanAt(portfolio_, places_[static_cast<std::size_t>(row)], *mov);
-        if (lookup.found) {
+        HomeValue homeValue;
+        const StoreStatus read =
+            portfolio_.readLoan
+                ? portfolio_.readLoan(positions_[static_cast<std::size_t>(row)], *mov, homeValue)
+                : StoreStatus{StoreError::RecordNotFound};
+        if (read.ok()) {
             // As showing the loan does: regular payments are restored from its payoff period.
             work->oldPayoff = mov->payoffPeriod();
-            figures.compared = compareFigures(*mov, *work, clock_);
-            figures.series = loanChartSeries(*mov, *work, clock_);
+            // One calculation, whose figures both the column and the balance line take.
+            const CalcOutcome calculated = calculate(*mov, *work, clock_);
+            LoanTotals totals;
+            totals.outcome = calculated;
+            if (calculated.ok()) {
+                totals = calculatedLoanTotals(*mov, *work, clock_, homeValue);
+                figures.series = calculatedLoanChartSeries(*mov, *work, clock_);
+            } else {
+                figures.series.name = std::string(trimmedRight(mov->title()));
+                figures.series.outcome = calculated;
+            }
+            figures.compared = comparedCalculatedLoan(*mov, *work, totals);
         } else {
-            const std::string reason =
-                "The loan cannot be read: " +
-                (lookup.status.ok() ? std::string("it is no longer in the portfolio")
-                                    : lookup.status.describe()) +
-                ".";
+            const std::string reason = "The loan cannot be read: " +
+                                       (read.error == StoreError::RecordNotFound
+                                            ? std::string("it is no longer in the portfolio")
+                                            : read.describe()) +
+                                       ".";
             figures.compared.figures.name = list_->item(row)->text().toStdString();
             figures.compared.outcome = CalcOutcome::refused(reason);
             figures.series.outcome = CalcOutcome::refused(reason);

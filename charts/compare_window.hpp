@@ -1,22 +1,26 @@
 // Loans side by side: a checkable list of the open portfolio's loans, two to four of them
 // chosen; a table with one column per loan and one row per figure and difference; their
 // balances on one chart. The table can be copied as text or exported as CSV. The window only
-// reads: it opens the portfolio read-only and changes nothing of the loan shown.
+// reads: the portfolio's loans through the main window's own list and reader, the loan shown as
+// the main window has it.
 #pragma once
 
 #include "charts/save_file_chooser.hpp"
 #include "core/clock.hpp"
+#include "core/home_value.hpp"
 #include "core/loan_record.hpp"
 #include "core/working_storage.hpp"
+#include "portfolio/loan_list.hpp"
 #include "report/loan_chart_series.hpp"
 #include "report/loan_comparison.hpp"
 #include "store/record_store.hpp"
 
 #include <QDialog>
-#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QChartView;
@@ -35,18 +39,28 @@ struct CompareWindowSettings {
     SaveFileChooser chooseFile = askForSaveFile;
 };
 
-// The loan the main window shows, as it is there (perhaps changed since it was saved), and
-// where it is stored; no position for a loan not stored yet.
+// The open portfolio's loans as the main window lists them, and the reader of one of them by
+// its position; an empty list and no reader while no portfolio is open.
+struct ComparedSource {
+    const LoanList& loans;
+    // The portfolio's file, for the messages.
+    std::string file;
+    std::function<StoreStatus(RecordPosition, LoanRecord&, HomeValue&)> readLoan;
+};
+
+// The loan the main window shows, as it is there (perhaps changed since it was saved), with its
+// figures and series as the main window has them, and where it is stored; no position for a
+// loan not stored yet. A loan without a name is not offered.
 struct ShownLoan {
-    const LoanRecord& mov;
-    const WorkingStorage& work;
+    std::string title;
     std::optional<RecordPosition> stored;
+    ComparedLoan compared;
+    LoanChartSeries series;
 };
 
 // Opens the window over `parent` and returns when the user has closed it.
-void compareWindow(const std::filesystem::path& portfolio, const ShownLoan& shown,
-                   const Clock& clock, const CompareWindowSettings& settings,
-                   QWidget* parent = nullptr);
+void compareWindow(const ComparedSource& portfolio, const ShownLoan& shown, const Clock& clock,
+                   const CompareWindowSettings& settings, QWidget* parent = nullptr);
 
 class CompareWindow final : public QDialog {
     Q_OBJECT
@@ -54,8 +68,8 @@ class CompareWindow final : public QDialog {
 public:
     static constexpr int kMostLoans = 4;
 
-    CompareWindow(const std::filesystem::path& portfolio, const ShownLoan& shown,
-                  const Clock& clock, const CompareWindowSettings& settings, QWidget* parent);
+    CompareWindow(const ComparedSource& portfolio, const ShownLoan& shown, const Clock& clock,
+                  const CompareWindowSettings& settings, QWidget* parent);
     ~CompareWindow() override;
 
     QListWidget* loanList() const { return list_; }
@@ -80,7 +94,7 @@ private:
         LoanChartSeries series;
     };
 
-    void listLoans(const std::filesystem::path& portfolio, const ShownLoan& shown);
+    void listLoans(const ShownLoan& shown);
     void loanChecked(QListWidgetItem* item);
     const Figures& figuresOf(int row);
     void refresh();
@@ -88,14 +102,13 @@ private:
 
     CompareWindowSettings settings_;
     const Clock& clock_;
-    std::filesystem::path portfolio_;
-    // A copy of the loan shown, taken when the window opens.
-    std::unique_ptr<LoanRecord> shownMov_;
-    std::unique_ptr<WorkingStorage> shownWork_;
+    ComparedSource portfolio_;
+    // The figures of the loan shown, taken when the window opens.
+    Figures shownFigures_;
     int shownRow_ = -1;
-    // Each row's place in the portfolio's list (from 1); 0 for the loan shown when it is not
+    // Each row's loan by its position in the portfolio; 0 for the loan shown when it is not
     // stored.
-    std::vector<int> places_;
+    std::vector<RecordPosition> positions_;
     std::map<int, Figures> figures_;
     // The rows chosen, in the order they were chosen.
     std::vector<int> chosen_;

@@ -32,7 +32,7 @@ CommandOutcome CalcCommand::run(std::ostream& out) {
     if (!calculated.ok()) {
         return CommandOutcome::badInput(calculated.reason());
     }
-    const LoanTotals totals = loanTotals(*mov, *work, now, homeValue);
+    const LoanTotals totals = calculatedLoanTotals(*mov, *work, now, homeValue);
     if (!totals.outcome.ok()) {
         return CommandOutcome::badInput(totals.outcome.reason());
     }

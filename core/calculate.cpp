@@ -3,6 +3,7 @@
 // written out where they happen.
 #include "core/calculate.hpp"
 
+#include "core/calculation_count.hpp"
 #include "core/date_number.hpp"
 #include "core/pay_cycle.hpp"
 #include "core/schedule_pass.hpp"
@@ -178,6 +179,7 @@ void findPayoffDate(const LoanRecord& mov, WorkingStorage& work) {
 }
 
 CalcOutcome calculate(LoanRecord& mov, WorkingStorage& work, const Clock& clock) {
+    detail::countCalculation();
     findPayCycle(mov);
     if (auto problem = invalidInput(mov)) {
         return CalcOutcome::refused(*problem);

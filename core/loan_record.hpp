@@ -112,6 +112,17 @@ public:
                     packed.data(), packed.size());
     }
 
+    // The packed bytes of element k (1 .. 1560) as they stand, odd sign nibbles included.
+    PackedPayment pmtArrayPacked(int k) const {
+        assert(k >= 1 && k <= kPeriods);
+        PackedPayment packed;
+        std::memcpy(packed.data(),
+                    bytes_.data() + kPmtArrayOffset +
+                        packed.size() * static_cast<std::size_t>(k - 1),
+                    packed.size());
+        return packed;
+    }
+
     // The groups MOV:CREATED (creation date and time) and MOV:CHANGED, copied as units.
     StampGroup created() const {
         return group(kCreatedOffset);

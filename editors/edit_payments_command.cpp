@@ -7,18 +7,18 @@
 
 namespace quillon {
 
-EditPaymentsResult editPaymentsCommand(const EditPaymentsContext& context) {
-    const CalcOutcome outcome = calculate(context.mov, context.work, context.clock);
+std::optional<EditedPayments> editPaymentsCommand(const EditPaymentsContext& context) {
+    const CalcOutcome& outcome = context.calculated;
     if (!outcome.ok()) {
         context.services.messages.show(Message{.title = "Edit Payments",
                                                .text = outcome.reason(),
                                                .icon = MessageIcon::exclamation,
                                                .buttons = button::ok,
                                                .defaultButton = button::ok});
-        return {outcome, false};
+        return std::nullopt;
     }
-    return {outcome, runPaymentTable(paymentTableLayout(choosePaymentTable(context.mov)),
-                                     context.mov, context.work, context.services, context.parent)};
+    return runPaymentTable(paymentTableLayout(choosePaymentTable(context.mov)), context.mov,
+                           context.work, context.services, context.parent);
 }
 
 } // namespace quillon

@@ -1,7 +1,7 @@
-// The edit-payments command of the main window, up to the point where the loan is stored:
-// compute the loan, open the payment table its pay cycle selects, and tell the caller whether
-// the user closed it with Save. Storing the loan then is the caller's part
-// (PortfolioController::saveEditedPayments).
+// The edit-payments command of the main window after its calculation, up to the point where
+// the loan is stored: open the payment table the loan's pay cycle selects, and hand back the
+// payments the user kept with Save. Putting them into the loan and storing it is the caller's
+// part (LoanSession::keepEditedPayments, PortfolioController::saveEditedPayments).
 #pragma once
 
 #include "core/calc_outcome.hpp"
@@ -14,24 +14,18 @@ class QWidget;
 
 namespace quillon {
 
+// The loan as the command's calculation left it, read only: the table edits a copy.
 struct EditPaymentsContext {
-    LoanRecord& mov;
-    WorkingStorage& work;
-    const Clock& clock;
+    const CalcOutcome& calculated;
+    const LoanRecord& mov;
+    const WorkingStorage& work;
     PaymentTableServices services;
     QWidget* parent = nullptr;
 };
 
-struct EditPaymentsResult {
-    // The calculation's outcome, its refusal included.
-    CalcOutcome outcome;
-    // The table was closed with Save.
-    bool saved = false;
-};
-
-// Computes the loan; a loan the calculation refuses opens no table, its reason is shown under
-// "Edit Payments" and nothing is saved. Otherwise opens the table of the pay cycle the
-// calculation resolved and tells whether it was closed with Save.
-EditPaymentsResult editPaymentsCommand(const EditPaymentsContext& context);
+// A loan the calculation refused opens no table: its reason is shown under "Edit Payments" and
+// nothing is kept. Otherwise opens the table of the pay cycle the calculation resolved and
+// returns, when it was closed with Save, the payments it keeps.
+std::optional<EditedPayments> editPaymentsCommand(const EditPaymentsContext& context);
 
 } // namespace quillon

@@ -184,20 +184,18 @@ void PaymentTableWindow::helpCommand() {
     services_.help.showTopic(QString::fromLatin1(kHelpTopic));
 }
 
-bool runPaymentTable(const PaymentTableLayout& layout, LoanRecord& mov, WorkingStorage& work,
-                     PaymentTableServices services, QWidget* parent) {
-    // Closing without Save abandons what was done in the table. The table edits the working
-    // loan in place, so the loan is put back as it was when the table opened: amounts nobody
-    // saved must never reach the file with a later save of the loan.
-    const auto movBefore = std::make_unique<LoanRecord>(mov);
-    const auto workBefore = std::make_unique<WorkingStorage>(work);
-    PaymentTableWindow window(layout, mov, work, services, parent);
-    if (window.exec() == QDialog::Accepted) {
-        return true;
+std::optional<EditedPayments> runPaymentTable(const PaymentTableLayout& layout,
+                                              const LoanRecord& mov, const WorkingStorage& work,
+                                              PaymentTableServices services, QWidget* parent) {
+    // The table works on copies of its own: amounts the user abandons never reach the loan
+    // shown, nor a later save of it.
+    const auto edited = std::make_unique<LoanRecord>(mov);
+    const auto editedWork = std::make_unique<WorkingStorage>(work);
+    PaymentTableWindow window(layout, *edited, *editedWork, services, parent);
+    if (window.exec() != QDialog::Accepted) {
+        return std::nullopt;
     }
-    mov = *movBefore;
-    work = *workBefore;
-    return false;
+    return editedPaymentsOf(*edited);
 }
 
 } // namespace quillon

@@ -12,6 +12,7 @@
 // its amount.
 #pragma once
 
+#include "core/edited_payments.hpp"
 #include "core/loan_record.hpp"
 #include "core/working_storage.hpp"
 #include "editors/payment_table_calculation.hpp"
@@ -21,6 +22,7 @@
 #include "ui/window_form.hpp"
 
 #include <QDialog>
+#include <optional>
 
 namespace quillon {
 
@@ -64,11 +66,13 @@ private:
     WindowForm* form_;
 };
 
-// Runs a payment-table window modally on the working loan and returns when it has closed: true
-// by Save (the recalculated schedule in the working loan), false without it (title bar,
-// Escape): then the working loan and storage are exactly as they were before the window
-// opened.
-bool runPaymentTable(const PaymentTableLayout& layout, LoanRecord& mov, WorkingStorage& work,
-                     PaymentTableServices services, QWidget* parent = nullptr);
+// Runs a payment-table window modally on a copy of the loan and its working storage, as
+// calculated, and returns when it has closed: by Save, the payments and payoff period of the
+// copy's last recalculation; without it (title bar, Escape), nothing, and the edits are gone
+// with the copy.
+std::optional<EditedPayments> runPaymentTable(const PaymentTableLayout& layout,
+                                              const LoanRecord& mov, const WorkingStorage& work,
+                                              PaymentTableServices services,
+                                              QWidget* parent = nullptr);
 
 } // namespace quillon

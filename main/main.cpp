@@ -2,7 +2,6 @@
 // the services the windows use, and the main procedure.
 #include "core/clock.hpp"
 #include "core/loan_record.hpp"
-#include "core/working_storage.hpp"
 #include "main/program_arguments.hpp"
 #include "main/working_folder.hpp"
 #include "ui/help_viewer.hpp"
@@ -60,8 +59,6 @@ int main(int argc, char* argv[]) {
                      problem.c_str());
     }
 
-    quillon::LoanRecord mov;
-    auto work = std::make_unique<quillon::WorkingStorage>();
     quillon::SystemClock clock;
     quillon::QtMessageBox messages;
     quillon::QtFileDialogs fileDialogs;
@@ -70,6 +67,6 @@ int main(int argc, char* argv[]) {
     quillon::PrintDialogTarget printer;
     quillon::KestrumOptions options;
     options.portfolio = arguments.portfolio.string();
-    quillon::kestrum({mov, *work, clock, messages, fileDialogs, browser, help, printer}, options);
+    quillon::kestrum({clock, messages, fileDialogs, browser, help, printer}, options);
     return 0;
 }

@@ -32,9 +32,11 @@ ErrorState listEntryMissing() {
 
 } // namespace
 
-PortfolioController::PortfolioController(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
-                                         MessageBox& messages, PortfolioView& view)
-    : mov_(mov), work_(work), clock_(clock), messages_(messages), view_(view) {
+PortfolioController::PortfolioController(const Clock& clock, MessageBox& messages,
+                                         PortfolioView& view)
+    : clock_(clock), session_(clock), mov_(session_.changeableRecord()),
+      work_(session_.changeableWork()), messages_(messages), view_(view) {
+    session_.setResultsListener([this] { view_.showResults(); });
     std::error_code error;
     state_.workingFolder = fs::current_path(error).lexically_normal().string();
 }
@@ -120,7 +122,7 @@ bool PortfolioController::switchTo(const std::string& path, Remember remember) {
     // Our own write lock would refuse a second opening of the open file: it is closed
     // first, and opened again when the new opening fails.
     std::error_code error;
-    const bool reopening = store_->isOpen() && fs::equivalent(path, state_.orvaleFile, error);
+    const bool reopening = store_->isOpen() && fs::equivalent(path, state_.portfolioFile, error);
     if (reopening) {
         (void)store_->close(); // closing always succeeds
     }
@@ -128,12 +130,13 @@ bool PortfolioController::switchTo(const std::string& path, Remember remember) {
     if (const StoreStatus status = load(path, loaded); !status.ok()) {
         reportOpenFailure(path, status);
         if (reopening) {
-            if (const StoreStatus again = openStoreFile(*store_, state_.orvaleFile); !again.ok()) {
+            if (const StoreStatus again = openStoreFile(*store_, state_.portfolioFile);
+                !again.ok()) {
                 // Gone meanwhile (removed, its disk unmounted): none is open now.
-                reportOpenFailure(state_.orvaleFile, again);
-                state_.orvaleFile.clear();
+                reportOpenFailure(state_.portfolioFile, again);
+                state_.portfolioFile.clear();
                 state_.pendingAdd = 0;
-                state_.allQueue.clear();
+                state_.loans.clear();
                 showPortfolio(Remember::no);
             }
         }
@@ -148,14 +151,14 @@ bool PortfolioController::switchTo(const std::string& path, Remember remember) {
 void PortfolioController::adopt(LoadedPortfolio& loaded, const std::string& path) {
     (void)store_->close(); // closing always succeeds
     store_ = std::move(loaded.store);
-    state_.orvaleFile = path;
-    state_.allQueue = std::move(loaded.loans);
+    state_.portfolioFile = path;
+    state_.loans = std::move(loaded.loans);
     work_.oldPayoff = loaded.lastPayoff;
 }
 
 bool PortfolioController::choosePortfolioAtStartup() {
     rememberStartupChoice_ = Remember::yes;
-    state_.orvaleFile.clear();
+    state_.portfolioFile.clear();
     const std::string remembered = profileValue(kLastFileProfile, kLastFileSection, kLastFileKey);
     std::string failed;
     if (!isBlank(remembered)) {
@@ -233,7 +236,7 @@ bool PortfolioController::createEmptyPortfolio(const std::string& path) {
     return check(created, "Can't Create File");
 }
 
-void PortfolioController::openOrvale() {
+void PortfolioController::showStartupPortfolio() {
     showPortfolio(rememberStartupChoice_);
 }
 
@@ -241,7 +244,7 @@ void PortfolioController::showPortfolio(Remember remember) {
     view_.setCaption(caption());
     view_.setAddCopyEnabled(true);
     view_.listChanged();
-    state_.choice = state_.allQueue.empty() ? 0 : 1;
+    state_.choice = state_.loans.empty() ? 0 : 1;
     view_.choiceChanged(state_.choice);
     displaySelection();
     if (!store_->isOpen()) {
@@ -251,7 +254,7 @@ void PortfolioController::showPortfolio(Remember remember) {
     // every later start.
     if (remember == Remember::yes) {
         (void)setProfileValue(kLastFileProfile, kLastFileSection, kLastFileKey,
-                              rememberedName(state_.orvaleFile)); // losing it costs one start
+                              rememberedName(state_.portfolioFile)); // losing it costs one start
     }
     if (store_->isReadOnly()) {
         messages_.show({"Read-Only Quillon File", kReadOnlySentence, MessageIcon::exclamation,
@@ -263,7 +266,7 @@ std::string PortfolioController::caption() const {
     if (!store_->isOpen()) {
         return state_.titleString;
     }
-    return padded(state_.titleString, 50) + " (" + state_.orvaleFile + ")" +
+    return padded(state_.titleString, 50) + " (" + state_.portfolioFile + ")" +
            (store_->isReadOnly() ? " (read-only)" : "");
 }
 
@@ -280,7 +283,7 @@ void PortfolioController::closePortfolio() {
 
 void PortfolioController::newPortfolio(const std::string& path) {
     const std::string target = absolutePath(path);
-    if (target == state_.orvaleFile && store_->isOpen()) {
+    if (target == state_.portfolioFile && store_->isOpen()) {
         messages_.show({"Create a New Quillon File",
                         target + " is the portfolio that is open. Choose another name for the "
                                  "new portfolio.",
@@ -307,7 +310,7 @@ void PortfolioController::savePortfolioAs(const std::string& path) {
         return;
     }
     const std::string target = absolutePath(path);
-    if (target == state_.orvaleFile) {
+    if (target == state_.portfolioFile) {
         messages_.show({"Save Quillon File As ...",
                         target + " is the portfolio that is open. Choose another name for the "
                                  "copy.",
@@ -344,42 +347,60 @@ bool PortfolioController::refusedWithoutPortfolio() {
     return true;
 }
 
+StoreStatus PortfolioController::readStoredLoan(RecordPosition position, LoanRecord& mov,
+                                                HomeValue& homeValue) {
+    const RecordPosition current = store_->currentPosition();
+    StoreStatus status = store_->read(position, mov);
+    if (status.ok()) {
+        status = store_->readHomeValue(position, homeValue);
+    }
+    // The loan commands rewrite or delete the current record: it must be the one it was, or none
+    // when it cannot be read again, never the loan read here.
+    if (current != position) {
+        auto again = std::make_unique<LoanRecord>();
+        if (current == 0 || !store_->read(current, *again).ok()) {
+            store_->rewind();
+        }
+    }
+    return status;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The list
 
-void PortfolioController::insertQueue() {
-    state_.allQueue.insertSorted(loanListEntry(mov_, store_->currentPosition()));
+void PortfolioController::insertIntoList() {
+    state_.loans.insertSorted(loanListEntry(mov_, store_->currentPosition()));
 }
 
-void PortfolioController::deleteQueue() {
+void PortfolioController::removeFromList() {
     const RecordPosition current = store_->currentPosition();
     int n = 1;
     do {
-        const LoanListEntry* entry = state_.allQueue.at(n);
+        const LoanListEntry* entry = state_.loans.at(n);
         if (entry == nullptr) {
             lastError_ = listEntryMissing();
             checkError("Can't Get Element");
             return;
         }
         if (entry->pointer == current) {
-            state_.allQueue.remove(n);
+            state_.loans.remove(n);
         } else {
             ++n;
         }
-    } while (n <= state_.allQueue.size());
+    } while (n <= state_.loans.size());
 }
 
 void PortfolioController::displaySelection() {
-    const bool shown = !state_.allQueue.empty();
+    const bool shown = !state_.loans.empty();
     view_.setLoanCommandsEnabled(shown);
     if (!shown) {
         // Nothing of an earlier loan or portfolio may stay on screen.
-        state_.recordChanged = 0;
+        state_.recordChanged = false;
         view_.setSaveEnabled(false);
         clearShownLoan();
         return;
     }
-    const LoanListEntry* entry = state_.allQueue.at(state_.choice);
+    const LoanListEntry* entry = state_.loans.at(state_.choice);
     if (entry == nullptr) {
         lastError_ = listEntryMissing();
         checkError("Can't Get Element");
@@ -391,16 +412,16 @@ void PortfolioController::displaySelection() {
     if (check(store_->read(state_.currentPointer, mov_), "Can't Select Quillon File")) {
         // The value beside the record; one that cannot be read is reported, and the loan is
         // shown as one without.
-        state_.homeValue = {};
-        check(store_->readHomeValue(state_.currentPointer, state_.homeValue),
-              "Can't Select Quillon File");
+        HomeValue homeValue;
+        check(store_->readHomeValue(state_.currentPointer, homeValue), "Can't Select Quillon File");
+        session_.setShownHomeValue(homeValue);
     } else {
         mov_ = before;
     }
     view_.redrawLoanFields();
     work_.currentRecord = mov_;
     state_.currentSortKey = chosen.titleKey;
-    state_.recordChanged = 0;
+    state_.recordChanged = false;
     view_.setSaveEnabled(false);
     // The loan's own payoff period decides which edited payments the calculation keeps;
     // one carried over from another loan would silently restore some of them.
@@ -411,41 +432,19 @@ void PortfolioController::displaySelection() {
 }
 
 void PortfolioController::calculateShownLoan() {
-    const CalcOutcome outcome = calculate(mov_, work_, clock_);
-    state_.calculationRefusal = outcome.reason();
-    state_.calculatedInputs = calculationInputs(mov_, state_.homeValue);
-}
-
-void PortfolioController::commandCalculated(const CalcOutcome& outcome) {
-    state_.calculationRefusal = outcome.reason();
-    // With no loan shown there are no figures to speak of.
-    if (state_.calculatedInputs) {
-        state_.calculatedInputs = calculationInputs(mov_, state_.homeValue);
-    }
-    view_.showResults();
+    (void)session_.calculate(); // a refusal is one of the figures the window shows
 }
 
 void PortfolioController::clearShownLoan() {
-    mov_.clear();
-    (void)work_.payment.store(Decimal());
-    (void)work_.totalPayment.store(Decimal());
-    (void)work_.remainingPrincipal.store(Decimal());
-    work_.payoffDate = 0;
-    state_.homeValue = {};
-    state_.calculationRefusal.clear();
-    state_.calculatedInputs.reset();
+    session_.clear();
     view_.redrawLoanFields();
 }
 
-void PortfolioController::selectCurrentEntry() {
+void PortfolioController::selectCurrentEntry(RecordPosition chosen) {
     // By position, not by key: of two loans with equal keys (a duplicate saved under its
     // original's name) the one just saved, or the one the user chose, is the one shown.
-    RecordPosition wanted = state_.currentPointer;
-    if (!isBlank(state_.newSortKey)) {
-        state_.currentSortKey = state_.newSortKey;
-        wanted = state_.newPointer;
-    }
-    const int n = state_.allQueue.findPointer(wanted);
+    const RecordPosition wanted = chosen != 0 ? chosen : state_.currentPointer;
+    const int n = state_.loans.findPointer(wanted);
     if (n != 0) {
         state_.choice = n;
         view_.choiceChanged(n);
@@ -454,15 +453,14 @@ void PortfolioController::selectCurrentEntry() {
 }
 
 void PortfolioController::selectionChanged(int n) {
-    const LoanListEntry* entry = state_.allQueue.at(n);
+    const LoanListEntry* entry = state_.loans.at(n);
     if (entry == nullptr) {
         return;
     }
     const int shownChoice = state_.choice;
+    const RecordPosition chosen = entry->pointer;
     state_.choice = n;
-    state_.newSortKey = entry->titleKey;
-    state_.newPointer = entry->pointer;
-    bool save = state_.recordChanged == 1;
+    bool save = state_.recordChanged;
     if (save && refusedAsReadOnly()) {
         // The edits of the loan shown cannot be kept anywhere; the chosen loan is shown.
         save = false;
@@ -476,17 +474,13 @@ void PortfolioController::selectionChanged(int n) {
             // The chosen entry keeps its place: the pending entry stood last.
         }
     }
-    if (save && saveRecord() == SaveOutcome::failed) {
+    if (save && saveRecord(chosen) == SaveOutcome::failed) {
         // The loan shown keeps its edits and stays the choice.
         state_.choice = shownChoice;
         view_.choiceChanged(shownChoice);
-        state_.newSortKey.clear();
-        state_.newPointer = 0;
         return;
     }
     displaySelection();
-    state_.newSortKey.clear();
-    state_.newPointer = 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -499,7 +493,7 @@ bool PortfolioController::addRecord() {
     mov_.setCreatedTime(timeOfDay(clock_));
     mov_.setChanged(mov_.created());
     // A duplicate takes the home value of the loan shown along; a new loan has none.
-    const AddResult added = store_->add(mov_, state_.homeValue);
+    const AddResult added = store_->add(mov_, session_.homeValue());
     if (!check(added.status, "Can't Add Quillon Record")) {
         mov_ = given;
         return false;
@@ -508,9 +502,9 @@ bool PortfolioController::addRecord() {
     view_.setAddCopyEnabled(false);
     LoanListEntry entry;
     entry.pointer = state_.pendingAdd;
-    state_.allQueue.append(entry);
+    state_.loans.append(entry);
     view_.listChanged();
-    state_.choice = state_.allQueue.size();
+    state_.choice = state_.loans.size();
     view_.choiceChanged(state_.choice);
     displaySelection();
     view_.focusTitle();
@@ -523,13 +517,13 @@ void PortfolioController::addCommand() {
         return;
     }
     const LoanRecord shown = mov_;
-    const HomeValue shownHomeValue = state_.homeValue;
+    const HomeValue shownHomeValue = session_.homeValue();
     mov_.clear();
-    state_.homeValue = {};
+    session_.setShownHomeValue({});
     if (!addRecord()) {
         // The fields still show it: the working record must hold it too.
         mov_ = shown;
-        state_.homeValue = shownHomeValue;
+        session_.setShownHomeValue(shownHomeValue);
     }
 }
 
@@ -551,7 +545,7 @@ void PortfolioController::deletePendingAdd() {
         status = store_->read(state_.pendingAdd, mov_);
     }
     if (status.ok()) {
-        deleteQueue();
+        removeFromList();
         status = store_->deleteCurrent();
     }
     if (status.ok()) {
@@ -561,15 +555,15 @@ void PortfolioController::deletePendingAdd() {
         // The pending record is marked: it leaves the file at the next opening all the same,
         // so the discard goes on without a word.
         (void)store_->rollback(); // without a transaction there is nothing to roll back
-        if (const int n = state_.allQueue.findPointer(state_.pendingAdd); n != 0) {
-            state_.allQueue.remove(n);
+        if (const int n = state_.loans.findPointer(state_.pendingAdd); n != 0) {
+            state_.loans.remove(n);
         }
     }
     view_.listChanged();
     state_.pendingAdd = 0;
     view_.setAddCopyEnabled(true);
-    if (state_.allQueue.empty()) {
-        state_.recordChanged = 0;
+    if (state_.loans.empty()) {
+        state_.recordChanged = false;
         view_.setSaveEnabled(false);
         view_.setLoanCommandsEnabled(false);
     }
@@ -588,39 +582,39 @@ void PortfolioController::deleteCommand() {
         deletePendingAdd();
         return;
     }
-    const LoanList listBefore = state_.allQueue;
+    const LoanList listBefore = state_.loans;
     const std::uint8_t deletedBefore = mov_.deleted();
-    deleteQueue();
+    removeFromList();
     mov_.setDeleted(1);
     if (!check(store_->rewrite(mov_), "Can't Delete Saved Record")) {
         // The loan is still stored: it stays listed and shown.
         mov_.setDeleted(deletedBefore);
-        state_.allQueue = listBefore;
+        state_.loans = listBefore;
         view_.listChanged();
         return;
     }
     view_.listChanged();
-    if (state_.choice < 1 || state_.choice > state_.allQueue.size()) {
-        state_.choice = state_.allQueue.size();
+    if (state_.choice < 1 || state_.choice > state_.loans.size()) {
+        state_.choice = state_.loans.size();
     }
     view_.choiceChanged(state_.choice);
     displaySelection();
     view_.focusList();
 }
 
-PortfolioController::SaveOutcome PortfolioController::saveRecord() {
+PortfolioController::SaveOutcome PortfolioController::saveRecord(RecordPosition chosen) {
     // Everything the save may change, so that a failure at any step gives it all back.
-    const LoanList listBefore = state_.allQueue;
+    const LoanList listBefore = state_.loans;
     const LoanRecord edited = mov_;
     auto restore = [&]() {
         (void)store_->rollback(); // without a transaction there is nothing to roll back
-        state_.allQueue = listBefore;
+        state_.loans = listBefore;
         mov_ = edited;
         view_.listChanged();
     };
 
     const StoreStatus began = store_->begin();
-    deleteQueue();
+    removeFromList();
     if (!began.ok()) {
         restore();
         check(began, "Can't Save Quillon File");
@@ -644,7 +638,7 @@ PortfolioController::SaveOutcome PortfolioController::saveRecord() {
     mov_.setDeleted(0);
     mov_.setChangedDate(today(clock_));
     mov_.setChangedTime(timeOfDay(clock_));
-    if (const StoreStatus added = store_->add(mov_, state_.homeValue).status; !added.ok()) {
+    if (const StoreStatus added = store_->add(mov_, session_.homeValue()).status; !added.ok()) {
         restore();
         check(added, "Can't Add Saved Record");
         return SaveOutcome::failed;
@@ -654,13 +648,13 @@ PortfolioController::SaveOutcome PortfolioController::saveRecord() {
         check(committed, "Can't Save Quillon File");
         return SaveOutcome::failed;
     }
-    insertQueue();
+    insertIntoList();
     view_.listChanged();
     state_.currentPointer = store_->currentPosition();
     state_.currentSortKey = mov_.titleKey();
     state_.pendingAdd = 0;
     view_.setAddCopyEnabled(true);
-    selectCurrentEntry();
+    selectCurrentEntry(chosen);
     return SaveOutcome::saved;
 }
 
@@ -678,8 +672,8 @@ void PortfolioController::saveCommand() {
         state_.pendingAdd = pending;
         return;
     }
-    state_.recordChanged = 0;
-    state_.allQueue.sort();
+    state_.recordChanged = false;
+    state_.loans.sort();
     view_.listChanged();
     view_.choiceChanged(state_.choice);
     displaySelection();
@@ -697,7 +691,9 @@ void PortfolioController::calculateCommand() {
 
 void PortfolioController::saveEditedPayments() {
     if (refusedAsReadOnly()) {
-        // The edited payments stay in the working record, for the tables to show.
+        // The edited payments stay in the working record, for the tables to show; the figures
+        // are those of the schedule they make.
+        calculateShownLoan();
         view_.redrawLoanFields();
         return;
     }
@@ -706,7 +702,7 @@ void PortfolioController::saveEditedPayments() {
     if (saveRecord() == SaveOutcome::failed) {
         return;
     }
-    state_.recordChanged = 0;
+    state_.recordChanged = false;
     displaySelection();
 }
 
@@ -714,16 +710,12 @@ void PortfolioController::saveEditedPayments() {
 // Field events
 
 void PortfolioController::markChanged() {
-    if (state_.allQueue.empty()) {
+    if (state_.loans.empty()) {
         view_.showAddHint();
         return;
     }
     view_.setSaveEnabled(true);
-    state_.recordChanged = 1;
-}
-
-bool PortfolioController::setHomeValue(const Decimal& value) {
-    return state_.homeValue.store(value);
+    state_.recordChanged = true;
 }
 
 void PortfolioController::homeValueEntered() {
@@ -734,19 +726,21 @@ void PortfolioController::fieldEntered() {
     findCompound(mov_);
     findPayCycle(mov_);
     markChanged();
+    resolutionChanged();
 }
 
 void PortfolioController::compoundingTouched() {
-    if (state_.allQueue.empty()) {
+    if (state_.loans.empty()) {
         view_.showAddHint();
         return;
     }
     findCompound(mov_);
     markChanged();
+    resolutionChanged();
 }
 
 void PortfolioController::payCycleTouched() {
-    if (state_.allQueue.empty()) {
+    if (state_.loans.empty()) {
         view_.showAddHint();
         return;
     }
@@ -758,6 +752,12 @@ void PortfolioController::payCycleTouched() {
         findCompound(mov_);
     }
     markChanged();
+    resolutionChanged();
+}
+
+void PortfolioController::resolutionChanged() {
+    // The resolved periods are inputs of the calculation: the figures may be out of date now.
+    view_.showResults();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,8 +1,7 @@
 // The portfolio behind the main window, without widgets: opening and creating portfolio
 // files, the loan list and the choice of a loan, and the loan commands (add, duplicate,
-// delete, save). It works on the working record and the calculation's working storage, reads
-// and writes the portfolio through the record store, and tells its window what to show
-// through PortfolioView.
+// delete, save). It owns the loan shown (LoanSession), reads loans into it and stores them
+// from it through the record store, and tells its window what to show through PortfolioView.
 //
 // Stored loans are never changed in place except to mark them: a save marks the stored version
 // and adds the edited loan as a new record, a delete marks the record; marked records leave the
@@ -14,8 +13,8 @@
 #include "core/home_value.hpp"
 #include "core/loan_record.hpp"
 #include "core/working_storage.hpp"
-#include "portfolio/calculation_inputs.hpp"
 #include "portfolio/loan_list.hpp"
+#include "portfolio/loan_session.hpp"
 #include "portfolio/portfolio_view.hpp"
 #include "store/error_state.hpp"
 #include "store/record_store.hpp"
@@ -26,11 +25,11 @@
 
 namespace quillon {
 
-// The program's state around the portfolio (the globals of the main window).
+// What the controller knows of the open portfolio and of the list, beside the loan shown.
 struct PortfolioState {
-    // The open portfolio, by absolute path (a later change of the current folder must not
-    // make it name another file); empty while none is open.
-    std::string orvaleFile;
+    // The open portfolio (ORVALEFILE), by absolute path: a later change of the current folder
+    // must not make it name another file. Empty while none is open.
+    std::string portfolioFile;
     // The folder the program works in: the current folder when the controller was made.
     // mortgage.ini names a portfolio of this folder by its bare name.
     std::string workingFolder;
@@ -39,32 +38,30 @@ struct PortfolioState {
     std::string titleString = "Quillon";
     // Position of a loan added but not yet saved; 0 when none.
     RecordPosition pendingAdd = 0;
-    // 1 when the loan shown has been touched since it was displayed.
-    std::uint8_t recordChanged = 0;
+    // The loan shown has been touched since it was displayed.
+    bool recordChanged = false;
+    // Where the loan shown is stored, and its list key.
     RecordPosition currentPointer = 0;
     std::string currentSortKey;
-    // The entry the user has just chosen, while the loan shown is saved before it is shown.
-    std::string newSortKey;
-    RecordPosition newPointer = 0;
-    LoanList allQueue;
+    // The list's entries (ALL:QUEUE), in list order.
+    LoanList loans;
     // The list control's choice, from 1; 0 when nothing is chosen.
     int choice = 0;
-    // Why the loan shown could not be calculated; empty when its figures are current.
-    std::string calculationRefusal;
-    // The home's value of the loan shown, kept beside the working record: the record has no
-    // room for it, so the portfolio stores it beside the record's own bytes.
-    HomeValue homeValue;
-    // The inputs of the calculation whose figures are shown; none while no loan is shown.
-    std::optional<CalculationInputs> calculatedInputs;
 };
 
 class PortfolioController {
 public:
-    PortfolioController(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
-                        MessageBox& messages, PortfolioView& view);
+    PortfolioController(const Clock& clock, MessageBox& messages, PortfolioView& view);
 
     const PortfolioState& state() const { return state_; }
+    // The loan shown: the windows read it there and send it what the user types.
+    LoanSession& session() { return session_; }
+    const LoanSession& session() const { return session_; }
     const RecordStore& store() const { return *store_; }
+    // The loan stored at `position`, with its home value, read without disturbing the record
+    // the loan commands work on: for windows that show other loans of the portfolio beside the
+    // one shown. RecordNotFound when there is none.
+    StoreStatus readStoredLoan(RecordPosition position, LoanRecord& mov, HomeValue& homeValue);
     bool portfolioOpen() const { return store_->isOpen(); }
     // A portfolio the user may not write is opened read-only: it is shown and its loans
     // calculated, but nothing of it is stored.
@@ -79,15 +76,15 @@ public:
     // nameless records and reads the list. Returns true when it created a new file.
     bool choosePortfolioAtStartup();
     // Chooses the portfolio named on the command line, before the choice above: true when it
-    // opened, and openOrvale() then shows it; false when it cannot be opened, which is reported
-    // as File -> Open reports it.
+    // opened, and showStartupPortfolio() then shows it; false when it cannot be opened, which is
+    // reported as File -> Open reports it.
     bool chooseNamedPortfolio(const std::string& path);
     // Creates an empty portfolio (its header record) under `path`, replacing a file there.
     // A failure is reported; the open portfolio is not touched either way.
     bool createEmptyPortfolio(const std::string& path);
     // Shows the portfolio opened at start-up: the caption, mortgage.ini, the list and its
     // first loan, and the notice when it is read-only. With none open, an empty list.
-    void openOrvale();
+    void showStartupPortfolio();
     // The File menu's commands, given the name the user chose in the dialog. A portfolio
     // that cannot be opened (or created, or copied) is reported, and the one that was open
     // stays open and remembered.
@@ -101,7 +98,9 @@ public:
     // The user chose list entry `n`.
     void selectionChanged(int n);
     void displaySelection();
-    void selectCurrentEntry();
+    // The list's choice goes to the loan stored at `chosen` (the user's choice made while the
+    // loan shown was saved), else to the loan shown.
+    void selectCurrentEntry(RecordPosition chosen = 0);
 
     // --- Loan commands ----------------------------------------------------------------------
 
@@ -114,9 +113,6 @@ public:
     void calculateCommand();
     // After a payment editor closed with its save command.
     void saveEditedPayments();
-    // A command of the window (the amortization table, a payment editor) calculated the loan
-    // shown as it now reads: its outcome is what the results show from now on.
-    void commandCalculated(const CalcOutcome& outcome);
 
     // --- Field events ---------------------------------------------------------------------
 
@@ -126,9 +122,6 @@ public:
     void compoundingTouched();
     void payCycleTouched();
     void markChanged();
-    // The home's value as the user typed it, rounded to the cent; false when it does not fit
-    // (the largest value was stored, for the refusal to quote).
-    bool setHomeValue(const Decimal& value);
     // The user changed the home's value: the loan is marked as changed, so that the value is
     // stored when the loan is left as well as by SAVE.
     void homeValueEntered();
@@ -165,10 +158,16 @@ private:
     // A failed save has given back the list entry and the edits, and said why; when there was
     // nothing to supersede the save stores nothing and says nothing.
     enum class SaveOutcome { saved, nothingStored, failed };
-    SaveOutcome saveRecord();
-    void insertQueue();
-    void deleteQueue();
+    // `chosen` is the list entry the user chose while the loan shown is saved: the list's choice
+    // goes there afterwards.
+    SaveOutcome saveRecord(RecordPosition chosen = 0);
+    // The loan just stored goes into the list in its order (INSERTQUEUE); the current record's
+    // entry leaves it (DELETEQUEUE).
+    void insertIntoList();
+    void removeFromList();
     void calculateShownLoan();
+    // The compounding or pay cycle was resolved again.
+    void resolutionChanged();
     void clearShownLoan();
     // Shows the last error under `caption` when the last operation failed.
     void checkError(const std::string& caption);
@@ -178,9 +177,12 @@ private:
     void reportOpenFailure(const std::string& path, const StoreStatus& status);
     std::string absolutePath(const std::string& path) const;
 
+    const Clock& clock_;
+    LoanSession session_;
+    // The session's record and working storage, which the controller reads loans into and
+    // stores them from.
     LoanRecord& mov_;
     WorkingStorage& work_;
-    const Clock& clock_;
     MessageBox& messages_;
     PortfolioView& view_;
     std::unique_ptr<RecordStore> store_ = std::make_unique<RecordStore>();

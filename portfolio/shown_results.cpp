@@ -5,17 +5,18 @@
 
 namespace quillon {
 
-ShownResults shownResults(const PortfolioState& state, const LoanRecord& mov) {
+ShownResults shownResults(const std::optional<LoanResults>& results, const LoanRecord& mov,
+                          const HomeValue& homeValue) {
     ShownResults shown;
-    shown.refused = !state.calculationRefusal.empty();
-    if (shown.refused) {
-        shown.note = "Not calculated: " + state.calculationRefusal;
-    }
-    if (!state.calculatedInputs) {
+    if (!results) {
         return shown; // no loan shown
     }
-    shown.withoutDate = state.calculatedInputs->firstPayment == 0;
-    shown.stale = calculationInputs(mov, state.homeValue) != *state.calculatedInputs;
+    shown.refused = !results->outcome.ok();
+    if (shown.refused) {
+        shown.note = "Not calculated: " + results->outcome.reason();
+    }
+    shown.withoutDate = results->inputs.firstPayment == 0;
+    shown.stale = calculationInputs(mov, homeValue) != results->inputs;
     if (!shown.refused) {
         if (mov.firstPaymentDate() == 0) {
             shown.note = kNoDateNote;

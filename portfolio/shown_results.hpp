@@ -3,9 +3,11 @@
 // from that calculation they are drawn greyed, and figures that would mislead are not shown.
 #pragma once
 
+#include "core/home_value.hpp"
 #include "core/loan_record.hpp"
-#include "portfolio/portfolio_controller.hpp"
+#include "portfolio/loan_results.hpp"
 
+#include <optional>
 #include <string>
 
 namespace quillon {
@@ -28,6 +30,9 @@ struct ShownResults {
     std::string note;
 };
 
-ShownResults shownResults(const PortfolioState& state, const LoanRecord& mov);
+// For the figures of the last calculation (none while no loan is shown) and the loan as it now
+// reads, with its home value.
+ShownResults shownResults(const std::optional<LoanResults>& results, const LoanRecord& mov,
+                          const HomeValue& homeValue);
 
 } // namespace quillon

@@ -21,4 +21,13 @@ AmortizationTable amortizationTable(LoanRecord& mov, WorkingStorage& work, const
     return {CalcOutcome::done(), amortLines(mov, work, yearly)};
 }
 
+CalcOutcome walkCalculatedTable(LoanRecord& mov, WorkingStorage& work, const Clock& clock) {
+    figureDates(mov, work, clock);
+    if (CalcOutcome walked = reportPass(mov, work); !walked.ok()) {
+        return walked;
+    }
+    yearSums(mov, work);
+    return CalcOutcome::done();
+}
+
 } // namespace quillon

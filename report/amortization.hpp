@@ -26,4 +26,9 @@ struct AmortizationTable {
 AmortizationTable amortizationTable(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
                                     bool yearly);
 
+// The table's passes over a loan that `calculate` has just computed into `mov` and `work`, without
+// calculating it again: the payment calendar, the report pass and the year sums, as
+// amortizationTable runs them before it words the lines.
+CalcOutcome walkCalculatedTable(LoanRecord& mov, WorkingStorage& work, const Clock& clock);
+
 } // namespace quillon

@@ -48,18 +48,26 @@ bool sameBalances(const std::vector<SeriesPoint>& a, const std::vector<SeriesPoi
 
 LoanChartSeries loanChartSeries(const LoanRecord& mov, const WorkingStorage& work,
                                 const Clock& clock) {
-    LoanChartSeries series;
-    series.name = std::string(trimmedRight(mov.title()));
     // The working copies are large (every period's figures): kept off the stack.
     auto loan = std::make_unique<LoanRecord>(mov);
     auto loanWork = std::make_unique<WorkingStorage>(work);
     if (CalcOutcome shown = calculate(*loan, *loanWork, clock); !shown.ok()) {
-        series.outcome = std::move(shown);
-        return series;
+        LoanChartSeries refused;
+        refused.name = std::string(trimmedRight(mov.title()));
+        refused.outcome = std::move(shown);
+        return refused;
     }
-    if (AmortizationTable table = amortizationTable(*loan, *loanWork, clock, false);
-        !table.outcome.ok()) {
-        series.outcome = std::move(table.outcome);
+    return calculatedLoanChartSeries(*loan, *loanWork, clock);
+}
+
+LoanChartSeries calculatedLoanChartSeries(const LoanRecord& calculated, const WorkingStorage& work,
+                                          const Clock& clock) {
+    LoanChartSeries series;
+    series.name = std::string(trimmedRight(calculated.title()));
+    auto loan = std::make_unique<LoanRecord>(calculated);
+    auto loanWork = std::make_unique<WorkingStorage>(work);
+    if (CalcOutcome walked = walkCalculatedTable(*loan, *loanWork, clock); !walked.ok()) {
+        series.outcome = std::move(walked);
         return series;
     }
     series.periodsPerYear = scheduledPeriodsPerYear(*loan);
@@ -75,7 +83,7 @@ LoanChartSeries loanChartSeries(const LoanRecord& mov, const WorkingStorage& wor
         series.years.push_back({row.number, row.interest, row.principalPaid});
     }
 
-    auto plain = std::make_unique<LoanRecord>(mov);
+    auto plain = std::make_unique<LoanRecord>(calculated);
     auto plainWork = std::make_unique<WorkingStorage>(work);
     if (CalcOutcome done = makePlainSchedule(*plain, *plainWork, clock); !done.ok()) {
         series.outcome = std::move(done);

@@ -49,10 +49,16 @@ struct LoanChartSeries {
     std::vector<SeriesPoint> cumulativeInterest;
 };
 
-// The series of the loan in `mov` as last calculated (as showing it does), from the same
-// passes as its amortization table and its plain schedule, on copies: neither argument
-// changes. Refused with the calculation's own sentence.
+// The series of the loan in `mov`, from the same passes as its amortization table and its plain
+// schedule, calculated on copies: neither argument changes. Refused with the calculation's own
+// sentence.
 LoanChartSeries loanChartSeries(const LoanRecord& mov, const WorkingStorage& work,
                                 const Clock& clock);
+
+// The same series of a loan that `calculate` has just computed into `calculated` and `work`: the
+// loan is walked as its table walks it without being calculated again; its plain schedule is
+// calculated as it must be.
+LoanChartSeries calculatedLoanChartSeries(const LoanRecord& calculated, const WorkingStorage& work,
+                                          const Clock& clock);
 
 } // namespace quillon

@@ -16,11 +16,9 @@ std::string plural(int count, const char* unit) {
     return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
 }
 
-} // namespace
-
-ComparedLoan compareFigures(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock) {
-    ComparedLoan compared;
-    LoanFigures& f = compared.figures;
+// What a loan is, whether or not it can be calculated.
+LoanFigures givenFigures(const LoanRecord& mov) {
+    LoanFigures f;
     f.name = std::string(trimmedRight(mov.title()));
     f.amount = mov.amount();
     f.rate = mov.annualRate();
@@ -28,23 +26,39 @@ ComparedLoan compareFigures(const LoanRecord& mov, const WorkingStorage& work, c
     f.payCycle = std::string(trimmedRight(mov.payCycle()));
     f.compounding = std::string(trimmedRight(mov.compound()));
     f.extraPayment = mov.extraPayment();
+    return f;
+}
 
+} // namespace
+
+ComparedLoan compareFigures(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock,
+                            const HomeValue& homeValue) {
     // The working copies are large (every period's figures): kept off the stack.
     auto loan = std::make_unique<LoanRecord>(mov);
     auto loanWork = std::make_unique<WorkingStorage>(work);
     if (CalcOutcome calculated = calculate(*loan, *loanWork, clock); !calculated.ok()) {
-        compared.outcome = std::move(calculated);
-        return compared;
+        ComparedLoan refused;
+        refused.figures = givenFigures(mov);
+        refused.outcome = std::move(calculated);
+        return refused;
     }
-    const LoanTotals totals = loanTotals(*loan, *loanWork, clock);
+    return comparedCalculatedLoan(*loan, *loanWork,
+                                  calculatedLoanTotals(*loan, *loanWork, clock, homeValue));
+}
+
+ComparedLoan comparedCalculatedLoan(const LoanRecord& calculated, const WorkingStorage& work,
+                                    const LoanTotals& totals) {
+    ComparedLoan compared;
+    LoanFigures& f = compared.figures;
+    f = givenFigures(calculated);
     if (!totals.outcome.ok()) {
         compared.outcome = totals.outcome;
         return compared;
     }
-    f.payment = loanWork->payment.value();
+    f.payment = work.payment.value();
     f.monthlyOutlay = totals.monthlyOutlay.value();
     f.noPayments = totals.schedule.noPayments;
-    f.payoffDate = loanWork->payoffDate;
+    f.payoffDate = work.payoffDate;
     f.totalInterest = totals.schedule.totalInterest.value();
     f.totalPaid = totals.schedule.totalPaid.value();
     return compared;

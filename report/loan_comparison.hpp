@@ -8,6 +8,7 @@
 #include "core/decimal.hpp"
 #include "core/loan_record.hpp"
 #include "core/working_storage.hpp"
+#include "report/loan_totals.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -57,9 +58,16 @@ struct ComparedLoan {
 };
 
 // The loan in `mov` (as stored, OLDPAYOFF from its payoff period, as showing it does),
-// calculated and totalled on copies; neither argument changes. Refused with the calculation's
-// own sentence.
-ComparedLoan compareFigures(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock);
+// calculated and totalled on copies, its PMI ending by `homeValue`; neither argument changes.
+// Refused with the calculation's own sentence.
+ComparedLoan compareFigures(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock,
+                            const HomeValue& homeValue = HomeValue());
+
+// The same from a loan that `calculate` has just computed into `calculated` and `work`, with the
+// totals of that calculation (calculatedLoanTotals): nothing is calculated again. Refused with
+// the totals' sentence when they are.
+ComparedLoan comparedCalculatedLoan(const LoanRecord& calculated, const WorkingStorage& work,
+                                    const LoanTotals& totals);
 
 // Fills in every loan's difference against the first.
 void setDifferences(std::vector<ComparedLoan>& loans);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace quillon {
 
@@ -41,16 +42,6 @@ void walkedTotals(const LoanRecord& mov, const WorkingStorage& work, ScheduleTot
     totals.payoffDate = work.payoffDate;
 }
 
-// A walk and the totals it leaves.
-CalcOutcome totalsOf(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
-                     ScheduleTotals& totals) {
-    if (CalcOutcome walked = walk(mov, work, clock); !walked.ok()) {
-        return walked;
-    }
-    walkedTotals(mov, work, totals);
-    return CalcOutcome::done();
-}
-
 // Decimal: PAYMENT x S / 12 + PMI + TAXES / 12 + INSURANCE, stored to the cent. S payments a
 // year make a year's payments, whatever the cycle; the escrow items are monthly amounts but
 // the taxes, which are yearly. The PMI is left out once it has ended.
@@ -69,26 +60,40 @@ CalcOutcome monthlyOutlayOf(const LoanRecord& mov, const StoredDecimal<11, 2>& p
 
 LoanTotals loanTotals(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock,
                       const HomeValue& homeValue) {
-    LoanTotals result;
-    LoanRecord loan = mov;
-    WorkingStorage loanWork = work;
-    if (CalcOutcome done = totalsOf(loan, loanWork, clock, result.schedule); !done.ok()) {
-        result.outcome = std::move(done);
-        return result;
+    // The working copies are large (every period's figures): kept off the stack.
+    auto loan = std::make_unique<LoanRecord>(mov);
+    auto loanWork = std::make_unique<WorkingStorage>(work);
+    if (CalcOutcome calculated = calculate(*loan, *loanWork, clock); !calculated.ok()) {
+        LoanTotals refused;
+        refused.outcome = std::move(calculated);
+        return refused;
     }
-    result.periodsPerYear = scheduledPeriodsPerYear(loan);
+    return calculatedLoanTotals(*loan, *loanWork, clock, homeValue);
+}
 
-    LoanRecord plain = mov;
-    WorkingStorage plainWork = work;
-    if (CalcOutcome done = makePlainSchedule(plain, plainWork, clock); !done.ok()) {
+LoanTotals calculatedLoanTotals(const LoanRecord& calculated, const WorkingStorage& work,
+                                const Clock& clock, const HomeValue& homeValue) {
+    LoanTotals result;
+    auto loan = std::make_unique<LoanRecord>(calculated);
+    auto loanWork = std::make_unique<WorkingStorage>(work);
+    if (CalcOutcome walked = reportPass(*loan, *loanWork); !walked.ok()) {
+        result.outcome = std::move(walked);
+        return result;
+    }
+    walkedTotals(*loan, *loanWork, result.schedule);
+    result.periodsPerYear = scheduledPeriodsPerYear(*loan);
+
+    auto plain = std::make_unique<LoanRecord>(calculated);
+    auto plainWork = std::make_unique<WorkingStorage>(work);
+    if (CalcOutcome done = makePlainSchedule(*plain, *plainWork, clock); !done.ok()) {
         result.outcome = std::move(done);
         return result;
     }
-    walkedTotals(plain, plainWork, result.plain);
-    result.pmi = pmiEndOfSchedules(loan, loanWork, plain, plainWork, homeValue);
+    walkedTotals(*plain, *plainWork, result.plain);
+    result.pmi = pmiEndOfSchedules(*loan, *loanWork, *plain, *plainWork, homeValue);
 
     if (CalcOutcome done =
-            monthlyOutlayOf(loan, result.schedule.payment, result.periodsPerYear,
+            monthlyOutlayOf(*loan, result.schedule.payment, result.periodsPerYear,
                             result.pmi.endedBeforeCurrentPeriod, result.monthlyOutlay);
         !done.ok()) {
         result.outcome = std::move(done);

@@ -52,12 +52,17 @@ struct LoanTotals {
     bool hasSavings() const { return interestSaved.units() != 0 || paymentsSaved != 0; }
 };
 
-// The totals of the loan in `mov` as last calculated (as the main window shows it). Works on
-// copies: nothing of `mov` or `work` changes. Refused, with the calculation's own sentence,
-// when the calculation of the loan or of its plain schedule is. Without a home value (or with
-// PMI 0) the PMI counts as it always does.
+// The totals of the loan in `mov`, calculated on copies: nothing of `mov` or `work` changes.
+// Refused, with the calculation's own sentence, when the calculation of the loan or of its plain
+// schedule is. Without a home value (or with PMI 0) the PMI counts as it always does.
 LoanTotals loanTotals(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock,
                       const HomeValue& homeValue = HomeValue());
+
+// The same totals of a loan that `calculate` has just computed into `calculated` and `work`: the
+// loan is not calculated again, only walked by the report pass on copies; its plain schedule is
+// calculated as it must be. Nothing of the arguments changes.
+LoanTotals calculatedLoanTotals(const LoanRecord& calculated, const WorkingStorage& work,
+                                const Clock& clock, const HomeValue& homeValue = HomeValue());
 
 // The plain schedule of the loan in `mov` and `work` (copies the caller owns, changed in place):
 // the extra payment taken off and every period reset to the regular payment that leaves, then

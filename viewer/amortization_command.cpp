@@ -1,7 +1,6 @@
 // The amortization command (see amortization_command.hpp).
 #include "viewer/amortization_command.hpp"
 
-#include "report/amortization.hpp"
 #include "store/text_file.hpp"
 #include "support/message_box.hpp"
 #include "support/standard_warning.hpp"
@@ -9,13 +8,12 @@
 
 namespace quillon {
 
-CalcOutcome amortizationCommand(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
-                                bool yearly, const AmortWindowSettings& viewer, QWidget* parent) {
-    const AmortizationTable table = amortizationTable(mov, work, clock, yearly);
+void showAmortizationTable(const AmortizationTable& table, const AmortizedLoan& loan, bool yearly,
+                           const AmortWindowSettings& viewer, QWidget* parent) {
     if (!table.outcome.ok()) {
         viewer.messages.show(Message{"Amortization Table", table.outcome.reason(),
                                      MessageIcon::exclamation, button::ok, button::ok});
-        return table.outcome;
+        return;
     }
     const ErrorState written = writeTextFile(kAmortFileName, table.lines);
     if (written.failed()) {
@@ -24,16 +22,15 @@ CalcOutcome amortizationCommand(LoanRecord& mov, WorkingStorage& work, const Clo
                     std::string("The amortization table could not be written to ") +
                         kAmortFileName + ".  Error: " + errorDescription(written) + ".",
                     MessageIcon::exclamation, button::ok, button::ok});
-        return table.outcome;
+        return;
     }
     AmortWindowSettings identified = viewer;
-    identified.heading = [&mov, &clock] { return printHeading(mov, clock); };
-    identified.exportCsv = [&mov, &work, &clock, yearly] {
-        return scheduleCsv(mov, work, clock, yearly);
+    identified.heading = [&loan] { return printHeading(loan.mov, loan.clock); };
+    identified.exportCsv = [&loan, yearly] {
+        return scheduleCsv(loan.mov, loan.work, loan.clock, yearly);
     };
-    identified.exportName = exportFileName(mov);
+    identified.exportName = exportFileName(loan.mov);
     amortWindow(identified, parent);
-    return table.outcome;
 }
 
 } // namespace quillon

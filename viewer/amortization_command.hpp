@@ -1,26 +1,32 @@
-// The amortization command end to end: the working loan's table is computed, written to
-// amort.txt in the current folder and shown in the report viewer.
+// The amortization command after its calculation: the table written to amort.txt in the current
+// folder and shown in the report viewer.
 #pragma once
 
-#include "core/calc_outcome.hpp"
+#include "core/clock.hpp"
+#include "core/loan_record.hpp"
+#include "core/working_storage.hpp"
+#include "report/amortization.hpp"
 #include "viewer/amort_window.hpp"
 
 class QWidget;
 
 namespace quillon {
 
-class Clock;
-class LoanRecord;
-struct WorkingStorage;
+// The loan the table was made of, as its calculation and passes left it: the printout's heading
+// and the CSV export read it while the viewer is open, and must outlive it.
+struct AmortizedLoan {
+    const LoanRecord& mov;
+    const WorkingStorage& work;
+    const Clock& clock;
+};
 
-// Runs the payment calendar, the calculation, the report pass and the year sums on `mov` and
-// `work`, writes the table (by loan year when `yearly`) to amort.txt, and opens the viewer over
-// `parent`; returns when the user closes it. When the calculation refuses the loan, its reason is
-// shown and nothing is written or opened. When amort.txt cannot be written, the user reads which
-// file failed and why, and the viewer does not open: it would show an earlier run's table as if it
-// were this one's. Returns the calculation's outcome, its refusal included.
-CalcOutcome amortizationCommand(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
-                                bool yearly, const AmortWindowSettings& viewer,
-                                QWidget* parent = nullptr);
+// Shows what the command made of the loan: the refusal, when the calculation or a pass refused
+// it, and then nothing is written or opened; otherwise the table (by loan year when `yearly`)
+// written to amort.txt in the current folder and shown in the report viewer over `parent`, which
+// returns when the user closes it. When amort.txt cannot be written, the user reads which file
+// failed and why, and the viewer does not open: it would show an earlier run's table as if it
+// were this one's.
+void showAmortizationTable(const AmortizationTable& table, const AmortizedLoan& loan, bool yearly,
+                           const AmortWindowSettings& viewer, QWidget* parent = nullptr);
 
 } // namespace quillon

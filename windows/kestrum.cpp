@@ -23,7 +23,7 @@ void startUp(MainWindow& window, const MainWindowServices& services,
     const bool named = !options.portfolio.empty() &&
                        window.openNamedPortfolio(QString::fromStdString(options.portfolio));
     const bool created = !named && controller.choosePortfolioAtStartup();
-    controller.openOrvale();
+    controller.showStartupPortfolio();
     window.repaint();
     if (created) {
         newFileOpened(&window);

@@ -7,7 +7,6 @@
 #include "core/pictures.hpp"
 #include "editors/edit_payments_command.hpp"
 #include "portfolio/savings_line.hpp"
-#include "portfolio/shown_results.hpp"
 #include "portfolio/term_limit.hpp"
 #include "report/pmi_end.hpp"
 #include "support/web_links.hpp"
@@ -37,16 +36,13 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <cmath>
 #include <limits>
 #include <memory>
 
 namespace quillon {
 namespace {
-
-// While the window is active its results are shown again at this period, so that they
-// always show the latest calculation whatever changed them.
-constexpr int kRefreshMilliseconds = 200;
 
 // The six entries whose focus resolves the compounding and the pay cycle and marks the loan.
 const QStringList kLoanEntries{"?MOV:TITLE",    "?MOV:CATEGORY", "?MOV:AUTHOR",
@@ -183,9 +179,7 @@ void enterFolderOf(const QString& path) {
 } // namespace
 
 MainWindow::MainWindow(const MainWindowServices& services)
-    : services_(services),
-      controller_(services.mov, services.work, services.clock, services.messages, *this),
-      form_(nullptr) {
+    : services_(services), controller_(services.clock, services.messages, *this), form_(nullptr) {
     auto* client = new QWidget(this);
     setCentralWidget(client);
     form_ = buildWindow(mainWindowDefinition(), *client, services_.messages);
@@ -224,8 +218,6 @@ MainWindow::MainWindow(const MainWindowServices& services)
     form_->alertKey("?FILMLIST", Qt::Key_Insert);
     form_->alertKey("?FILMLIST", Qt::Key_Delete);
 
-    refreshTimer_.setInterval(kRefreshMilliseconds);
-    connect(&refreshTimer_, &QTimer::timeout, this, &MainWindow::showResults);
     qApp->installEventFilter(this);
 }
 
@@ -266,98 +258,136 @@ void MainWindow::buildMenus() {
 }
 
 void MainWindow::bindFields() {
-    LoanRecord& mov = services_.mov;
-    WorkingStorage& work = services_.work;
+    LoanSession& loan = controller_.session();
     const Clock& clock = services_.clock;
+    // A decimal input of the loan: shown from the session, typed values sent to it.
+    const auto decimalInput = [&loan](Decimal (LoanSession::*get)() const,
+                                      bool (LoanSession::*set)(const Decimal&)) {
+        return std::make_unique<NumberBinding>(
+            [&loan, get] { return (loan.*get)(); },
+            [&loan, set](const Decimal& value) { return (loan.*set)(value); });
+    };
+    const auto textInput = [&loan](std::string (LoanSession::*get)() const,
+                                   void (LoanSession::*set)(std::string_view)) {
+        return std::make_unique<TextBinding>(
+            [&loan, get] { return (loan.*get)(); },
+            [&loan, set](std::string_view text) { (loan.*set)(text); });
+    };
 
-    form_->bind("?MOV:TITLE", std::make_unique<TextBinding>(
-                                  [&mov] { return mov.title(); },
-                                  [&mov](std::string_view text) { mov.setTitle(text); }));
-    auto term = bindInteger<std::int16_t>([&mov] { return mov.termYears(); },
-                                          [&mov](std::int16_t years) { mov.setTermYears(years); });
-    term->setValidator([&mov](const Decimal& years) {
+    form_->bind("?MOV:TITLE", textInput(&LoanSession::title, &LoanSession::setTitle));
+    auto term =
+        bindInteger<std::int16_t>([&loan] { return loan.termYears(); },
+                                  [&loan](std::int16_t years) { loan.setTermYears(years); });
+    term->setValidator([&loan](const Decimal& years) {
         return termRefusal(
-            years.truncated().toUnits(0).value_or(std::numeric_limits<std::int32_t>::max()), mov);
+            years.truncated().toUnits(0).value_or(std::numeric_limits<std::int32_t>::max()),
+            loan.record());
     });
     form_->bind("?MOV:CATEGORY", std::move(term));
-    form_->bind("?MOV:AUTHOR",
-                bindDecimal(mov, &LoanRecord::annualRate, &LoanRecord::setAnnualRate));
-    form_->bind("?MOV:COMPOUND", std::make_unique<TextBinding>(
-                                     [&mov] { return mov.compound(); },
-                                     [&mov](std::string_view text) { mov.setCompound(text); }));
-    form_->bind("?MOV:LOCATION", bindDecimal(mov, &LoanRecord::amount, &LoanRecord::setAmount));
-    form_->bind("?MOV:PAYCYCLE", std::make_unique<TextBinding>(
-                                     [&mov] { return mov.payCycle(); },
-                                     [&mov](std::string_view text) { mov.setPayCycle(text); }));
+    form_->bind("?MOV:AUTHOR", decimalInput(&LoanSession::annualRate, &LoanSession::setAnnualRate));
+    form_->bind("?MOV:COMPOUND",
+                textInput(&LoanSession::compounding, &LoanSession::setCompounding));
+    form_->bind("?MOV:LOCATION", decimalInput(&LoanSession::amount, &LoanSession::setAmount));
+    form_->bind("?MOV:PAYCYCLE", textInput(&LoanSession::payCycle, &LoanSession::setPayCycle));
     form_->bind("?MOV:EDITION",
-                bindDecimal(mov, &LoanRecord::extraPayment, &LoanRecord::setExtraPayment));
+                decimalInput(&LoanSession::extraPayment, &LoanSession::setExtraPayment));
     form_->bind("?MOV:VALUE",
                 std::make_unique<DateBinding>(
-                    [&mov] { return mov.firstPaymentDate(); },
-                    [&mov](DateNumber date) { mov.setFirstPaymentDate(date); }, clock));
-    form_->bind("?MOV:PMI", bindDecimal(mov, &LoanRecord::pmi, &LoanRecord::setPmi));
-    form_->bind("?MOV:TAXES", bindDecimal(mov, &LoanRecord::taxes, &LoanRecord::setTaxes));
+                    [&loan] { return loan.firstPaymentDate(); },
+                    [&loan](DateNumber date) { loan.setFirstPaymentDate(date); }, clock));
+    form_->bind("?MOV:PMI", decimalInput(&LoanSession::pmi, &LoanSession::setPmi));
+    form_->bind("?MOV:TAXES", decimalInput(&LoanSession::taxes, &LoanSession::setTaxes));
     form_->bind("?MOV:INSURANCE",
-                bindDecimal(mov, &LoanRecord::insurance, &LoanRecord::setInsurance));
+                decimalInput(&LoanSession::insurance, &LoanSession::setInsurance));
     form_->bind(kHomeValue,
                 std::make_unique<NumberBinding>(
-                    [this] { return controller_.state().homeValue.value(); },
-                    [this](const Decimal& value) { return controller_.setHomeValue(value); }));
+                    [&loan] { return loan.homeValue().value(); },
+                    [&loan](const Decimal& value) { return loan.setHomeValue(value); }));
 
-    const auto shown = [this] { return shownResults(controller_.state(), services_.mov); };
+    // The results show the figures of the last calculation, as the session reports them.
+    const auto shown = [&loan] { return loan.shown(); };
     const auto refused = [shown] { return shown().refused; };
     // The remaining loan and the paid-off date are counted from the first-payment date.
     const auto undated = [shown] {
         const ShownResults results = shown();
         return results.refused || results.withoutDate;
     };
-    form_->bind("?PAYMENT", std::make_unique<ResultBinding>(bindDecimal(work.payment), refused));
-    form_->bind("?REMAINING_PRINCIPAL",
-                std::make_unique<ResultBinding>(bindDecimal(work.remainingPrincipal), undated));
-    form_->bind("?PAYOFFDATE",
-                std::make_unique<ResultBinding>(bindDate(work.payoffDate, clock), undated));
-    // Once the PMI has ended the total payment leaves it out, as the PMI end line says; the
-    // figure is then the one worked out with the totals of the calculation shown.
-    const auto pmiLeftOut = [this] {
-        return totalsCurrent_ && totals_.pmi.endedBeforeCurrentPeriod;
+    const auto figure = [&loan](auto LoanResults::*member) {
+        return std::make_unique<NumberBinding>(
+            [&loan, member] {
+                return loan.results() ? ((*loan.results()).*member).value() : Decimal();
+            },
+            [](const Decimal&) { return false; }); // a result is never typed
     };
-    form_->bind("?TOTALPAYMENT",
+    form_->bind("?PAYMENT",
+                std::make_unique<ResultBinding>(figure(&LoanResults::payment), refused));
+    form_->bind("?REMAINING_PRINCIPAL",
+                std::make_unique<ResultBinding>(figure(&LoanResults::remainingPrincipal), undated));
+    form_->bind("?PAYOFFDATE",
                 std::make_unique<ResultBinding>(
-                    std::make_unique<NumberBinding>(
-                        [this, &work, pmiLeftOut] {
-                            return pmiLeftOut() ? totalPaymentWithoutPmi_.value()
-                                                : work.totalPayment.value();
-                        },
-                        [](const Decimal&) { return false; }), // a result is never typed
-                    refused));
+                    std::make_unique<DateBinding>(
+                        [&loan] { return loan.results() ? loan.results()->payoffDate : 0; },
+                        [](DateNumber) {}, clock),
+                    undated));
+    // Once the PMI has ended the total payment leaves it out, as the PMI end line says.
+    form_->bind("?TOTALPAYMENT",
+                std::make_unique<ResultBinding>(figure(&LoanResults::totalPayment), refused));
     form_->bind(kCalculationMessage,
                 std::make_unique<NoteBinding>([shown] { return shown().note; }));
 
     // The totals need the whole schedule, which only a dated loan has.
-    const auto totalsHidden = [this, undated] { return undated() || !totalsCurrent_; };
+    const auto totalsHidden = [&loan, undated] {
+        return undated() || !loan.results() || !loan.results()->totalsCurrent();
+    };
+    const auto total = [&loan](auto LoanTotals::*member) {
+        return std::make_unique<NumberBinding>(
+            [&loan, member] {
+                return loan.results() ? (loan.results()->totals.*member).value() : Decimal();
+            },
+            [](const Decimal&) { return false; });
+    };
     form_->bind("?MONTHLYOUTLAY",
-                std::make_unique<ResultBinding>(bindDecimal(totals_.monthlyOutlay), totalsHidden));
-    form_->bind("?TOTALINTEREST", std::make_unique<ResultBinding>(
-                                      bindDecimal(totals_.schedule.totalInterest), totalsHidden));
-    form_->bind("?TOTALPAID", std::make_unique<ResultBinding>(
-                                  bindDecimal(totals_.schedule.totalPaid), totalsHidden));
-    form_->bind(kSavingsLine, std::make_unique<NoteBinding>([this, totalsHidden] {
+                std::make_unique<ResultBinding>(total(&LoanTotals::monthlyOutlay), totalsHidden));
+    form_->bind("?TOTALINTEREST",
+                std::make_unique<ResultBinding>(
+                    std::make_unique<NumberBinding>(
+                        [&loan] {
+                            return loan.results()
+                                       ? loan.results()->totals.schedule.totalInterest.value()
+                                       : Decimal();
+                        },
+                        [](const Decimal&) { return false; }),
+                    totalsHidden));
+    form_->bind("?TOTALPAID",
+                std::make_unique<ResultBinding>(
+                    std::make_unique<NumberBinding>(
+                        [&loan] {
+                            return loan.results()
+                                       ? loan.results()->totals.schedule.totalPaid.value()
+                                       : Decimal();
+                        },
+                        [](const Decimal&) { return false; }),
+                    totalsHidden));
+    form_->bind(kSavingsLine, std::make_unique<NoteBinding>([&loan, totalsHidden] {
                     if (totalsHidden()) {
                         return std::string();
                     }
-                    const std::string extra = savingsLine(totals_);
-                    const std::string cancelling = pmiSavedLine(totals_.pmi);
+                    const LoanTotals& totals = loan.results()->totals;
+                    const std::string extra = savingsLine(totals);
+                    const std::string cancelling = pmiSavedLine(totals.pmi);
                     return extra.empty() || cancelling.empty() ? extra + cancelling
                                                                : extra + "\n" + cancelling;
                 }));
     // The PMI's end is counted by payment number for a loan without a date.
-    form_->bind(kPmiEndLine, std::make_unique<NoteBinding>([this, refused] {
-                    return refused() || !totalsCurrent_ ? std::string()
-                                                        : pmiEndLines(services_.mov, totals_.pmi);
+    form_->bind(kPmiEndLine, std::make_unique<NoteBinding>([&loan, refused] {
+                    if (refused() || !loan.results() || !loan.results()->totalsCurrent()) {
+                        return std::string();
+                    }
+                    return pmiEndLines(loan.record(), loan.results()->totals.pmi);
                 }));
 
     BoundList* list = form_->list("?FILMLIST");
-    const LoanList& loans = controller_.state().allQueue;
+    const LoanList& loans = controller_.state().loans;
     list->setSource(ListSource{[&loans] { return loans.size(); },
                                [&loans](int row) {
                                    const LoanListEntry* entry = loans.at(row);
@@ -405,7 +435,6 @@ void MainWindow::connectEvents() {
         } else {
             choose(useName);
         }
-        showResults();
     });
     connect(form_, &WindowForm::newSelection, this, [this](const QString& useName) {
         if (useName == QLatin1String("?FILMLIST")) {
@@ -413,17 +442,15 @@ void MainWindow::connectEvents() {
         } else {
             touched(useName);
         }
-        showResults();
     });
     connect(form_, &WindowForm::focusReceived, this, [this](const QString& useName) {
         if (kLoanEntries.contains(useName)) {
-            const std::string payCycle = services_.mov.payCycle();
+            const std::string payCycle = session().payCycle();
             controller_.fieldEntered();
             showPayCycleIfRewritten(payCycle);
         } else {
             touched(useName);
         }
-        showResults();
     });
     connect(form_, &WindowForm::alertKeyPressed, this, [this](const QString&, int key) {
         // The keys stand for the menu items: the command runs as if the item were chosen.
@@ -440,7 +467,7 @@ void MainWindow::choose(const QString& useName) {
 }
 
 void MainWindow::touched(const QString& useName) {
-    const std::string payCycle = services_.mov.payCycle();
+    const std::string payCycle = session().payCycle();
     if (useName == QLatin1String("?MOV:COMPOUND")) {
         controller_.compoundingTouched();
     } else if (useName == QLatin1String("?MOV:PAYCYCLE")) {
@@ -452,7 +479,7 @@ void MainWindow::touched(const QString& useName) {
 void MainWindow::showPayCycleIfRewritten(const std::string& before) {
     // The resolution rewrites a pay cycle it does not know ("weekly" becomes "Monthly"). Only
     // then is the box shown again: showing it anew would undo where the user clicked into it.
-    if (services_.mov.payCycle() != before) {
+    if (session().payCycle() != before) {
         if (auto* box = dynamic_cast<BoundControl*>(form_->control("?MOV:PAYCYCLE"))) {
             box->refresh();
         }
@@ -539,7 +566,6 @@ void MainWindow::focusControl(const QString& useName) {
 }
 
 void MainWindow::redrawLoanFields() {
-    updateTotals();
     form_->refresh();
     showResults();
 }
@@ -603,7 +629,7 @@ void MainWindow::showAddHint() {
 void MainWindow::newFile() {
     const std::optional<QString> chosen = services_.fileDialogs.choose(
         FileDialogKind::save, QStringLiteral("Create a New Quillon File"),
-        QString::fromStdString(controller_.state().orvaleFile), this);
+        QString::fromStdString(controller_.state().portfolioFile), this);
     if (!chosen) {
         return;
     }
@@ -614,7 +640,7 @@ void MainWindow::newFile() {
 void MainWindow::openFile() {
     const std::optional<QString> chosen = services_.fileDialogs.choose(
         FileDialogKind::open, QStringLiteral("Open a Different Quillon File"),
-        QString::fromStdString(controller_.state().orvaleFile), this);
+        QString::fromStdString(controller_.state().portfolioFile), this);
     if (!chosen) {
         return;
     }
@@ -642,7 +668,6 @@ void MainWindow::saveFileAs() {
 }
 
 void MainWindow::amortizationCommand() {
-    // The command shows a refusal itself and then opens nothing; the window says it too.
     AmortWindowSettings viewer{services_.messages, services_.printTarget};
     viewer.chooseExportFile = [this](const QString& proposed, QWidget* parent) {
         return services_.fileDialogs.choose(FileDialogKind::saveCsv,
@@ -650,38 +675,53 @@ void MainWindow::amortizationCommand() {
                                             parent);
     };
     viewer.openCharts = [this](QWidget* over) { chartsCommand(over); };
-    controller_.commandCalculated(quillon::amortizationCommand(
-        services_.mov, services_.work, services_.clock, yearly_, viewer, this));
+    // The command calculates the loan as it now reads; its figures are the results from now on,
+    // a refusal included, which the viewer's command tells before it opens nothing.
+    LoanSession& loan = controller_.session();
+    const AmortizationTable table = loan.amortizationTable(yearly_);
+    showAmortizationTable(table, AmortizedLoan{loan.record(), loan.work(), services_.clock},
+                          yearly_, viewer, this);
     redrawLoanFields();
 }
 
 void MainWindow::chartsCommand(QWidget* parent) {
-    chartsWindow(services_.mov, services_.work, services_.clock,
+    chartsWindow(session().chartSeries(),
                  ChartsWindowSettings{services_.messages, services_.printTarget}, parent);
 }
 
 void MainWindow::compareCommand() {
     const PortfolioState& state = controller_.state();
     std::optional<RecordPosition> stored;
-    if (const LoanListEntry* entry = state.allQueue.at(state.choice);
+    if (const LoanListEntry* entry = state.loans.at(state.choice);
         entry != nullptr && entry->pointer != 0) {
         stored = entry->pointer;
     }
-    compareWindow(state.orvaleFile, ShownLoan{services_.mov, services_.work, stored},
+    const ComparedSource portfolio{
+        state.loans, state.portfolioFile,
+        [this](RecordPosition position, LoanRecord& mov, HomeValue& homeValue) {
+            return controller_.readStoredLoan(position, mov, homeValue);
+        }};
+    const bool shownHasName = !isBlank(session().title());
+    compareWindow(portfolio,
+                  ShownLoan{session().title(), stored,
+                            shownHasName ? session().comparedLoan() : ComparedLoan{},
+                            shownHasName ? session().chartSeries() : LoanChartSeries{}},
                   services_.clock, CompareWindowSettings{services_.messages}, this);
 }
 
 void MainWindow::editPaymentsCommand() {
-    const EditPaymentsContext context{services_.mov, services_.work, services_.clock,
-                                      PaymentTableServices{services_.messages, services_.help},
-                                      this};
-    const EditPaymentsResult edited = quillon::editPaymentsCommand(context);
-    controller_.commandCalculated(edited.outcome);
-    if (edited.saved) {
+    // The command calculates the loan as it now reads; a refusal opens no table.
+    LoanSession& loan = controller_.session();
+    const CalcOutcome calculated = loan.calculate();
+    const std::optional<EditedPayments> kept = quillon::editPaymentsCommand(
+        EditPaymentsContext{calculated, loan.record(), loan.work(),
+                            PaymentTableServices{services_.messages, services_.help}, this});
+    if (kept) {
+        loan.keepEditedPayments(*kept);
         controller_.saveEditedPayments();
     } else {
-        // Edited payments not saved stay in the working record until the loan is saved or
-        // left; the results are those of the calculation the command ran.
+        // Closed without Save: the table's edits are gone with its copy of the loan; the
+        // results are those of the calculation the command ran.
         redrawLoanFields();
     }
 }
@@ -690,25 +730,9 @@ void MainWindow::toggleYearly() {
     yearly_ = !yearly_;
 }
 
-void MainWindow::updateTotals() {
-    // The totals follow the figures shown: computed again when they are the current
-    // calculation's, kept (and greyed) while inputs typed since wait for Calculate.
-    const PortfolioState& state = controller_.state();
-    if (!state.calculatedInputs) {
-        totalsCurrent_ = false;
-        return;
-    }
-    if (shownResults(state, services_.mov).stale) {
-        return;
-    }
-    totals_ = loanTotals(services_.mov, services_.work, services_.clock, state.homeValue);
-    totalsCurrent_ = totals_.outcome.ok();
-    totalPaymentWithoutPmi_ = shownTotalPayment(services_.mov, services_.work, totals_.pmi);
-}
-
 void MainWindow::showResults() {
     // Figures that no longer match the inputs stay until Calculate, drawn greyed.
-    const bool stale = shownResults(controller_.state(), services_.mov).stale;
+    const bool stale = session().shown().stale;
     for (const QString& name : kResults) {
         QWidget* result = form_->control(name);
         if (auto* bound = dynamic_cast<BoundControl*>(result)) {
@@ -731,17 +755,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     iniSaveWindow(*this, kPlacementSection, kPlacementFile);
     event->accept();
     emit closed();
-}
-
-void MainWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange) {
-        if (isActiveWindow()) {
-            refreshTimer_.start();
-        } else {
-            refreshTimer_.stop();
-        }
-    }
-    QMainWindow::changeEvent(event);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

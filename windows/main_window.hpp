@@ -18,14 +18,12 @@
 
 #include "portfolio/portfolio_controller.hpp"
 #include "portfolio/portfolio_view.hpp"
-#include "report/loan_totals.hpp"
 
 #include <QHash>
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
-#include <QTimer>
 #include <functional>
 
 class QAction;
@@ -40,8 +38,6 @@ class WindowForm;
 
 // What the main window works with; everything must outlive the window.
 struct MainWindowServices {
-    LoanRecord& mov;
-    WorkingStorage& work;
     const Clock& clock;
     MessageBox& messages;
     FileDialogs& fileDialogs;
@@ -53,12 +49,13 @@ struct MainWindowServices {
 class MainWindow final : public QMainWindow, public PortfolioView {
     Q_OBJECT
 public:
-    // Builds the window from its definition and binds its fields to the working record and
-    // the results. Opens no portfolio.
+    // Builds the window from its definition and binds its fields to the inputs and the results
+    // of the loan shown (the controller's LoanSession). Opens no portfolio.
     explicit MainWindow(const MainWindowServices& services);
     ~MainWindow() override;
 
     PortfolioController& controller() { return controller_; }
+    const LoanSession& session() const { return controller_.session(); }
     WindowForm& form() const { return *form_; }
     // True while "Show only Yearly" is ticked: the amortization table comes by loan year.
     bool yearlyTable() const { return yearly_; }
@@ -99,7 +96,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -124,8 +120,6 @@ private:
     void editPaymentsCommand();
     void toggleYearly();
 
-    // The totals of the loan shown, from its latest calculation.
-    void updateTotals();
     // The menu items and buttons by these use names are enabled or disabled.
     void setControlsEnabled(const QStringList& useNames, bool enabled);
     // The program's own move of the focus.
@@ -137,12 +131,6 @@ private:
     QHash<QString, QAction*> actions_;
     QHash<QString, std::function<void()>> commands_;
     QList<QKeySequence> menuShortcuts_;
-    QTimer refreshTimer_;
-    LoanTotals totals_;
-    // Whether totals_ belongs to the loan shown.
-    bool totalsCurrent_ = false;
-    // The total payment of the calculation shown, once its PMI has ended.
-    StoredDecimal<11, 2> totalPaymentWithoutPmi_;
     bool addHintPending_ = false;
     // "Show only Yearly": the amortization table is summarised by loan year.
     bool yearly_ = false;

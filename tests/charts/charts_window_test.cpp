@@ -326,7 +326,7 @@ private slots:
                 window.resize(900, 640);
                 QMetaObject::invokeMethod(&window, "reject", Qt::QueuedConnection);
             });
-            chartsWindow(s.mov, *s.work, testing::fixedToday(), settings);
+            chartsWindow(loanChartSeries(s.mov, *s.work, testing::fixedToday()), settings);
         }
         {
             WindowHooks hooks;
@@ -334,7 +334,7 @@ private slots:
                 reopened = window.size();
                 QMetaObject::invokeMethod(&window, "reject", Qt::QueuedConnection);
             });
-            chartsWindow(s.mov, *s.work, testing::fixedToday(), settings);
+            chartsWindow(loanChartSeries(s.mov, *s.work, testing::fixedToday()), settings);
         }
         // Stored in dialog units: back to within one unit of the size it had.
         QVERIFY2(
@@ -354,7 +354,7 @@ private slots:
             opened = true;
             QMetaObject::invokeMethod(&window, "reject", Qt::QueuedConnection);
         });
-        chartsWindow(s.mov, *s.work, testing::fixedToday(),
+        chartsWindow(loanChartSeries(s.mov, *s.work, testing::fixedToday()),
                      ChartsWindowSettings{messages, printer});
         QVERIFY(!opened);
         QCOMPARE(messages.shown().size(), std::size_t{1});

@@ -56,12 +56,53 @@ testing::SampleLoan readAndShow(const std::filesystem::path& portfolio, int plac
     return s;
 }
 
-// The shown loan with the place it is stored at, as the main window hands it to the window.
+// The loan shown as the main window hands it over: its figures and series as its calculation left
+// them, where it is stored.
+ShownLoan shownLoan(const testing::SampleLoan& loan, std::optional<RecordPosition> stored) {
+    const Clock& clock = testing::fixedToday();
+    if (!loan.outcome.ok()) {
+        return {loan.mov.title(), stored, compareFigures(loan.mov, *loan.work, clock),
+                loanChartSeries(loan.mov, *loan.work, clock)};
+    }
+    return {loan.mov.title(), stored,
+            comparedCalculatedLoan(loan.mov, *loan.work,
+                                   calculatedLoanTotals(loan.mov, *loan.work, clock)),
+            calculatedLoanChartSeries(loan.mov, *loan.work, clock)};
+}
+
+// The shown loan with the place it is stored at.
 struct StoredLoan {
     testing::SampleLoan loan;
     std::optional<RecordPosition> stored;
 
-    ShownLoan shown() const { return ShownLoan{loan.mov, *loan.work, stored}; }
+    ShownLoan shown() const { return shownLoan(loan, stored); }
+};
+
+// The portfolio as the main window holds it open: its list, and its loans read by position
+// from the one store, which is opened read-only here so that nothing can change the file.
+class OpenPortfolio {
+public:
+    explicit OpenPortfolio(const std::filesystem::path& path)
+        : file_(path.string()), loans_(listPortfolio(path).loans) {
+        if (!store_.openReadOnly(path).ok()) {
+            throw std::runtime_error("cannot open the portfolio");
+        }
+    }
+
+    ComparedSource source() {
+        return {loans_, file_, [this](RecordPosition position, LoanRecord& mov, HomeValue& value) {
+                    ++reads_;
+                    StoreStatus status = store_.read(position, mov);
+                    return status.ok() ? store_.readHomeValue(position, value) : status;
+                }};
+    }
+    int reads() const { return reads_; }
+
+private:
+    std::string file_;
+    LoanList loans_;
+    RecordStore store_;
+    int reads_ = 0;
 };
 
 StoredLoan showStored(const std::filesystem::path& portfolio, int place) {
@@ -120,7 +161,8 @@ private slots:
         const std::string before = bytesOf(portfolio.path());
         RecordingMessageBox messages;
         const StoredLoan s = showStored(portfolio.path(), k30);
-        CompareWindow window(portfolio.path(), s.shown(), testing::fixedToday(),
+        OpenPortfolio open(portfolio.path());
+        CompareWindow window(open.source(), s.shown(), testing::fixedToday(),
                              CompareWindowSettings{messages}, nullptr);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -176,7 +218,8 @@ private slots:
         Portfolio portfolio;
         RecordingMessageBox messages;
         const StoredLoan s = showStored(portfolio.path(), k30);
-        CompareWindow window(portfolio.path(), s.shown(), testing::fixedToday(),
+        OpenPortfolio open(portfolio.path());
+        CompareWindow window(open.source(), s.shown(), testing::fixedToday(),
                              CompareWindowSettings{messages}, nullptr);
         for (int row : {0, 2, 3, 4}) {
             check(window, row, true);
@@ -203,8 +246,9 @@ private slots:
         testing::SampleLoan s;
         testing::fill(s.mov,
                       testing::LoanEntry{.term = 31, .cycle = "Weekly", .title = "Too long"});
-        CompareWindow window(portfolio.path(), ShownLoan{s.mov, *s.work, std::nullopt},
-                             testing::fixedToday(), CompareWindowSettings{messages}, nullptr);
+        OpenPortfolio open(portfolio.path());
+        CompareWindow window(open.source(), shownLoan(s, std::nullopt), testing::fixedToday(),
+                             CompareWindowSettings{messages}, nullptr);
         QCOMPARE(window.loanList()->count(), 6);
         QCOMPARE(window.loanList()->item(0)->text(), QStringLiteral("Too long"));
         QCOMPARE(window.loanList()->item(0)->checkState(), Qt::Checked);
@@ -228,7 +272,8 @@ private slots:
             proposed = offered;
             return QString::fromStdString(csv.string());
         };
-        CompareWindow window(portfolio.path(), s.shown(), testing::fixedToday(),
+        OpenPortfolio open(portfolio.path());
+        CompareWindow window(open.source(), s.shown(), testing::fixedToday(),
                              CompareWindowSettings{messages, chooser}, nullptr);
         check(window, k15 - 1, true);
 
@@ -259,7 +304,8 @@ private slots:
                                             const QString&) -> std::optional<QString> {
             return QString::fromStdString(missing.string());
         };
-        CompareWindow window(portfolio.path(), s.shown(), testing::fixedToday(),
+        OpenPortfolio open(portfolio.path());
+        CompareWindow window(open.source(), s.shown(), testing::fixedToday(),
                              CompareWindowSettings{messages, chooser}, nullptr);
         check(window, k15 - 1, true);
         pushButton(window, "EXPORT").click();

@@ -85,33 +85,35 @@ public:
     // A fresh run on the same folder and profile: the portfolio is opened again.
     void startUp() {
         controller_.reset();
-        mov.clear();
-        work = std::make_unique<WorkingStorage>();
-        controller_ = std::make_unique<PortfolioController>(mov, *work, clock, messages, view);
+        controller_ = std::make_unique<PortfolioController>(clock, messages, view);
         controller_->choosePortfolioAtStartup();
-        controller_->openOrvale();
+        controller_->showStartupPortfolio();
     }
 
     PortfolioController& controller() { return *controller_; }
+    // The loan shown: typed into as the window's fields do, read as they show it.
+    LoanSession& loan() { return controller_->session(); }
+    const LoanRecord& mov() const { return controller_->session().record(); }
+    const WorkingStorage& work() const { return controller_->session().work(); }
     fs::path portfolio() const { return folder_.path() / "Newfile.tvq"; }
 
     // The user adds a loan, types its fields and chooses Calculate (which saves it).
     void addLoan(const std::string& name, const LoanEntry& inputs) {
         controller().addCommand();
-        mov.setTitle(name);
-        QVERIFY(mov.setAmount(dec(inputs.amount)));
-        QVERIFY(mov.setAnnualRate(dec(inputs.rate)));
-        QVERIFY(mov.setExtraPayment(dec(inputs.extra)));
-        mov.setTermYears(static_cast<std::int16_t>(inputs.term));
-        mov.setPayCycle(inputs.cycle);
-        mov.setFirstPaymentDate(inputs.first);
+        loan().setTitle(name);
+        QVERIFY(loan().setAmount(dec(inputs.amount)));
+        QVERIFY(loan().setAnnualRate(dec(inputs.rate)));
+        QVERIFY(loan().setExtraPayment(dec(inputs.extra)));
+        loan().setTermYears(static_cast<std::int16_t>(inputs.term));
+        loan().setPayCycle(inputs.cycle);
+        loan().setFirstPaymentDate(inputs.first);
         controller().fieldEntered();
         controller().saveCommand();
     }
 
     // The user picks the loan of this name in the list.
     void selectLoan(std::string_view name) {
-        const LoanList& list = controller().state().allQueue;
+        const LoanList& list = controller().state().loans;
         for (int n = 1; n <= list.size(); ++n) {
             if (trimmedRight(list.at(n)->titleKey).starts_with(name)) {
                 controller().selectionChanged(n);
@@ -138,19 +140,19 @@ public:
                 }
             });
         });
-        const bool saved =
-            editPaymentsCommand({mov, *work, clock, PaymentTableServices{messages, help}, nullptr})
-                .saved;
-        if (saved) {
+        // As the main window runs the command: the calculation, then the table on its snapshot.
+        const CalcOutcome calculated = loan().calculate();
+        const std::optional<EditedPayments> kept = editPaymentsCommand(
+            {calculated, mov(), work(), PaymentTableServices{messages, help}, nullptr});
+        if (kept) {
+            loan().keepEditedPayments(*kept);
             controller().saveEditedPayments();
         }
-        return saved;
+        return kept.has_value();
     }
 
     TemporaryConfigHome configHome;
     const FixedClock& clock = fixedToday();
-    LoanRecord mov;
-    std::unique_ptr<WorkingStorage> work = std::make_unique<WorkingStorage>();
     RecordingMessageBox messages;
     SilentView view;
     HelpViewer help;
@@ -225,18 +227,18 @@ void EditPaymentsCommandTest::payCycleAndFirstMonthChooseTheTable() {
     // cycles the halved one.
     QCOMPARE(
         program.seen->payment,
-        QString::fromStdString(formatDecimal(program.work->payment.value(), "n11.2")).trimmed());
+        QString::fromStdString(formatDecimal(program.work().payment.value(), "n11.2")).trimmed());
     QVERIFY(program.messages.shown().empty());
 }
 
 void EditPaymentsCommandTest::refusedLoanOpensNoTable() {
     Program program;
     // 52 payments a year for 31 years: 1612, more than the schedule holds.
-    program.mov.setTitle("Long");
-    QVERIFY(program.mov.setAmount(dec("100000")));
-    QVERIFY(program.mov.setAnnualRate(dec("5")));
-    program.mov.setTermYears(31);
-    program.mov.setPayCycle("Weekly");
+    program.loan().setTitle("Long");
+    QVERIFY(program.loan().setAmount(dec("100000")));
+    QVERIFY(program.loan().setAnnualRate(dec("5")));
+    program.loan().setTermYears(31);
+    program.loan().setPayCycle("Weekly");
     QVERIFY(!program.editPayments([](PaymentTableWindow&) {}));
     // Nothing of the command ran past the calculation.
     QVERIFY(!program.seen.has_value());
@@ -262,7 +264,7 @@ void EditPaymentsCommandTest::saveWithoutEditsStoresANewVersion() {
     QCOMPARE(liveAfter.size(), std::size_t{1});
     QCOMPARE(liveAfter[0].paymentChanged(), std::uint8_t{1});
     QCOMPARE(liveAfter[0].pmtArray(360), dec("1252.98"));
-    QCOMPARE(program.controller().state().recordChanged, std::uint8_t{0});
+    QCOMPARE(program.controller().state().recordChanged, false);
     QCOMPARE(program.controller().state().pendingAdd, RecordPosition{0});
     QVERIFY(program.messages.shown().empty());
 }
@@ -274,7 +276,7 @@ void EditPaymentsCommandTest::editedScheduleSurvivesSavingAndReopening() {
     program.addLoan("House", {.first = kJanuary2024});
     // Back to the cottage, as the user picks it in the list.
     program.selectLoan("Cottage");
-    QCOMPARE(trimmedRight(program.mov.title()), std::string_view("Cottage"));
+    QCOMPARE(trimmedRight(program.mov().title()), std::string_view("Cottage"));
 
     QVERIFY(program.editPayments([](PaymentTableWindow& table) {
         typeIntoCell(table, 30, "40,000.00");
@@ -283,20 +285,20 @@ void EditPaymentsCommandTest::editedScheduleSurvivesSavingAndReopening() {
         press(table, "?ROUNDSAVE");
     }));
     QCOMPARE(program.seen->caption, QStringLiteral("Enter Bi-Weekly Payment"));
-    const std::int32_t payoff = program.mov.payoffPeriod();
+    const std::int32_t payoff = program.mov().payoffPeriod();
     QVERIFY2(payoff < 390, qPrintable(QString::number(payoff)));
-    const Decimal finalPayment = program.mov.pmtArray(payoff);
+    const Decimal finalPayment = program.mov().pmtArray(payoff);
 
     program.startUp();
     program.selectLoan("Cottage");
-    QCOMPARE(trimmedRight(program.mov.title()), std::string_view("Cottage"));
+    QCOMPARE(trimmedRight(program.mov().title()), std::string_view("Cottage"));
     // Shown again and computed: the edits are still there, and so is where the loan ends.
-    QCOMPARE(program.mov.pmtArray(30), dec("40000"));
-    QCOMPARE(program.mov.pmtArray(31), Decimal());
-    QCOMPARE(program.mov.pmtArray(32), program.work->payment.value());
-    QCOMPARE(program.mov.payoffPeriod(), payoff);
-    QCOMPARE(program.mov.pmtArray(payoff), finalPayment);
-    QCOMPARE(program.mov.paymentChanged(), std::uint8_t{1});
+    QCOMPARE(program.mov().pmtArray(30), dec("40000"));
+    QCOMPARE(program.mov().pmtArray(31), Decimal());
+    QCOMPARE(program.mov().pmtArray(32), program.work().payment.value());
+    QCOMPARE(program.mov().payoffPeriod(), payoff);
+    QCOMPARE(program.mov().pmtArray(payoff), finalPayment);
+    QCOMPARE(program.mov().paymentChanged(), std::uint8_t{1});
 
     // And the next table opens on them.
     QVERIFY(!program.editPayments([](PaymentTableWindow& table) {
@@ -334,8 +336,8 @@ void EditPaymentsCommandTest::closingWithoutSaveDiscardsWhatWasDoneInTheTable() 
             press(table, "?ROUNDSAVE");
         }));
     }
-    const LoanRecord before = program.mov;
-    const WorkingStorage results = *program.work;
+    const LoanRecord before = program.mov();
+    const WorkingStorage results = program.work();
     QCOMPARE(before.pmtArray(12), lumpSumStored ? dec("50000") : dec("1264.14"));
     const auto fileBefore = recordsIn(program.portfolio());
 
@@ -362,13 +364,13 @@ void EditPaymentsCommandTest::closingWithoutSaveDiscardsWhatWasDoneInTheTable() 
     QVERIFY(program.seen.has_value());
 
     // The working loan and its results are as they were before the table opened.
-    QVERIFY(program.mov == before);
-    QCOMPARE(program.mov.payoffPeriod(), before.payoffPeriod());
-    QCOMPARE(program.work->oldPayoff, results.oldPayoff);
-    QCOMPARE(program.work->payment.value(), results.payment.value());
-    QCOMPARE(program.work->totalPayment.value(), results.totalPayment.value());
-    QCOMPARE(program.work->remainingPrincipal.value(), results.remainingPrincipal.value());
-    QCOMPARE(program.work->payoffDate, results.payoffDate);
+    QVERIFY(program.mov() == before);
+    QCOMPARE(program.mov().payoffPeriod(), before.payoffPeriod());
+    QCOMPARE(program.work().oldPayoff, results.oldPayoff);
+    QCOMPARE(program.work().payment.value(), results.payment.value());
+    QCOMPARE(program.work().totalPayment.value(), results.totalPayment.value());
+    QCOMPARE(program.work().remainingPrincipal.value(), results.remainingPrincipal.value());
+    QCOMPARE(program.work().payoffDate, results.payoffDate);
     const auto fileAfter = recordsIn(program.portfolio());
     QCOMPARE(fileAfter.size(), fileBefore.size());
 

@@ -119,33 +119,35 @@ protected:
     // A fresh program run on the same folder and profile.
     void restart() {
         controller_.reset();
-        mov.clear();
-        work = WorkingStorage();
         view = RecordingView();
-        controller_ = std::make_unique<PortfolioController>(mov, work, clock, messages, view);
+        controller_ = std::make_unique<PortfolioController>(clock, messages, view);
     }
     bool startUp() {
         restart();
         const bool created = controller().choosePortfolioAtStartup();
-        controller().openOrvale();
+        controller().showStartupPortfolio();
         return created;
     }
     PortfolioController& controller() { return *controller_; }
+    // The loan shown: typed into as the window's fields do, read as they show it.
+    LoanSession& loan() { return controller_->session(); }
+    const LoanRecord& mov() const { return controller_->session().record(); }
+    const WorkingStorage& work() const { return controller_->session().work(); }
     const PortfolioState& state() const { return controller_->state(); }
 
     // The user adds a loan, types its fields and chooses Calculate.
     void addLoan(const std::string& name, const char* amount, const char* rate, int term) {
         controller().addCommand();
-        mov.setTitle(name);
-        ASSERT_TRUE(mov.setAmount(dec(amount)));
-        ASSERT_TRUE(mov.setAnnualRate(dec(rate)));
-        mov.setTermYears(static_cast<std::int16_t>(term));
-        mov.setFirstPaymentDate(date(1, 1, 2020, 2026));
+        loan().setTitle(name);
+        ASSERT_TRUE(loan().setAmount(dec(amount)));
+        ASSERT_TRUE(loan().setAnnualRate(dec(rate)));
+        loan().setTermYears(static_cast<std::int16_t>(term));
+        loan().setFirstPaymentDate(date(1, 1, 2020, 2026));
         controller().saveCommand();
     }
     std::vector<std::string> listedKeys() const {
         std::vector<std::string> keys;
-        for (const auto& entry : controller_->state().allQueue.entries()) {
+        for (const auto& entry : controller_->state().loans.entries()) {
             keys.emplace_back(trimmedRight(entry.titleKey));
         }
         return keys;
@@ -154,8 +156,6 @@ protected:
 
     testing::TemporaryConfigHome configHome;
     FixedClock clock{{2026, 12, 20, 10, 30, 0, 0}};
-    LoanRecord mov;
-    WorkingStorage work;
     testing::RecordingMessageBox messages;
     RecordingView view;
 
@@ -163,14 +163,14 @@ private:
     testing::TemporaryFolder folder_{"quillon-portfolio"};
     testing::CurrentFolder inFolder_{folder_.path()};
     std::unique_ptr<PortfolioController> controller_ =
-        std::make_unique<PortfolioController>(mov, work, clock, messages, view);
+        std::make_unique<PortfolioController>(clock, messages, view);
 };
 
 TEST_F(PortfolioControllerTest, FirstStartCreatesNewfileAndTheNextReopensIt) {
     EXPECT_TRUE(startUp());
     EXPECT_TRUE(fs::exists(file("Newfile.tvq")));
     EXPECT_EQ(view.caption, padded("Quillon", 50) + " (" + file("Newfile.tvq").string() + ")");
-    EXPECT_TRUE(state().allQueue.empty());
+    EXPECT_TRUE(state().loans.empty());
     // Only the header, stamped with the creation time.
     const auto records = recordsIn(file("Newfile.tvq"));
     ASSERT_EQ(records.size(), 1u);
@@ -197,7 +197,7 @@ TEST_F(PortfolioControllerTest, ExampleIsChosenWhenNothingIsRemembered) {
     ASSERT_TRUE(
         RecordStore::create(file("Example.tvq"), RecordStore::CreateMode::KeepExisting).ok());
     EXPECT_FALSE(startUp());
-    EXPECT_EQ(state().orvaleFile, file("Example.tvq").string());
+    EXPECT_EQ(state().portfolioFile, file("Example.tvq").string());
     EXPECT_FALSE(fs::exists(file("Newfile.tvq")));
     EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"), "Example.tvq");
 }
@@ -223,20 +223,20 @@ TEST_F(PortfolioControllerTest, SavesAreVersionsUntilTheNextOpening) {
     EXPECT_TRUE(isBlank(records[0].title()));
     EXPECT_EQ(trimmedRight(records[1].title()), "House");
     // The loan shown is computed.
-    EXPECT_EQ(work.payment.value(), dec("1264.14"));
+    EXPECT_EQ(work().payment.value(), dec("1264.14"));
 }
 
 TEST_F(PortfolioControllerTest, PendingAddWithoutANameIsDiscarded) {
     startUp();
     addLoan("House", "200000", "6.5", 30);
     controller().addCommand();
-    EXPECT_EQ(state().allQueue.size(), 2);
+    EXPECT_EQ(state().loans.size(), 2);
     EXPECT_NE(state().pendingAdd, 0);
     EXPECT_FALSE(view.addCopyEnabled);
     EXPECT_FALSE(view.addCopyEnabled);
     // The name entry got the focus, which marks the loan as changed.
     EXPECT_EQ(view.focused.back(), "title");
-    EXPECT_EQ(state().recordChanged, 1);
+    EXPECT_TRUE(state().recordChanged);
 
     controller().saveCommand();
     EXPECT_EQ(state().pendingAdd, 0);
@@ -248,7 +248,7 @@ TEST_F(PortfolioControllerTest, PendingAddWithoutANameIsDiscarded) {
     controller().addCommand();
     controller().selectionChanged(1);
     EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
-    EXPECT_EQ(trimmedRight(mov.title()), "House");
+    EXPECT_EQ(trimmedRight(mov().title()), "House");
     EXPECT_TRUE(messages.shown().empty());
 }
 
@@ -258,7 +258,7 @@ TEST_F(PortfolioControllerTest, ChoosingALoanAfterDeletingAPendingOne) {
     addLoan("House", "200000", "6.5", 30);
     addLoan("Cabin", "90000", "7", 15);
     controller().addCommand();
-    mov.setTitle("Pending");
+    loan().setTitle("Pending");
     controller().deleteCommand(); // Enter takes the default, Cancel: nothing is deleted
     ASSERT_NE(state().pendingAdd, 0);
     messages.answer({button::ok});
@@ -268,7 +268,7 @@ TEST_F(PortfolioControllerTest, ChoosingALoanAfterDeletingAPendingOne) {
     const std::size_t shown = messages.shown().size();
     const auto records = recordsIn(file("Newfile.tvq")).size();
     controller().selectionChanged(2);
-    EXPECT_EQ(trimmedRight(mov.title()), "House");
+    EXPECT_EQ(trimmedRight(mov().title()), "House");
     EXPECT_EQ(state().choice, 2);
     EXPECT_EQ(messages.shown().size(), shown);
     EXPECT_EQ(recordsIn(file("Newfile.tvq")).size(), records);
@@ -278,58 +278,58 @@ TEST_F(PortfolioControllerTest, NamedPendingLoanIsSavedWhenAnotherIsChosen) {
     startUp();
     addLoan("Zebra", "100000", "5", 10);
     controller().addCommand();
-    mov.setTitle("Apple");
-    ASSERT_TRUE(mov.setAmount(dec("50000")));
-    mov.setTermYears(5);
+    loan().setTitle("Apple");
+    ASSERT_TRUE(loan().setAmount(dec("50000")));
+    loan().setTermYears(5);
     controller().selectionChanged(1); // Zebra
     EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Apple (0)", "Zebra (5)"}));
-    EXPECT_EQ(trimmedRight(mov.title()), "Zebra");
+    EXPECT_EQ(trimmedRight(mov().title()), "Zebra");
     EXPECT_EQ(state().choice, 2);
 }
 
 TEST_F(PortfolioControllerTest, DuplicateKeepsEveryFieldWithANewCreationStamp) {
     startUp();
     addLoan("House", "200000", "6.5", 30);
-    ASSERT_TRUE(mov.setPmi(dec("85.5"))); // an unsaved edit travels with the copy
-    const LoanRecord original = mov;
+    ASSERT_TRUE(loan().setPmi(dec("85.5"))); // an unsaved edit travels with the copy
+    const LoanRecord original = mov();
     clock.set({2026, 12, 21, 9, 0, 0, 0});
     controller().duplicateCommand();
-    EXPECT_EQ(mov.pmi(), dec("85.5"));
-    EXPECT_EQ(mov.title(), original.title());
-    EXPECT_EQ(mov.pmtArrayUnits(360), original.pmtArrayUnits(360));
-    EXPECT_EQ(mov.createdDate(), date(12, 21, 2026, 2026));
-    EXPECT_NE(mov.created(), original.created());
+    EXPECT_EQ(mov().pmi(), dec("85.5"));
+    EXPECT_EQ(mov().title(), original.title());
+    EXPECT_EQ(mov().pmtArrayUnits(360), original.pmtArrayUnits(360));
+    EXPECT_EQ(mov().createdDate(), date(12, 21, 2026, 2026));
+    EXPECT_NE(mov().created(), original.created());
     // While the copy is pending no second add can start.
     EXPECT_FALSE(view.addCopyEnabled);
 
     // Saved under its original's name with a new term, the copy is the loan shown.
-    mov.setTermYears(20);
+    loan().setTermYears(20);
     controller().saveCommand();
     EXPECT_EQ(listedKeys(), (std::vector<std::string>{"House (6.5)", "House (6.5)"}));
     EXPECT_EQ(state().choice, 2);
-    EXPECT_EQ(mov.termYears(), 20);
-    EXPECT_EQ(mov.createdDate(), date(12, 21, 2026, 2026));
+    EXPECT_EQ(mov().termYears(), 20);
+    EXPECT_EQ(mov().createdDate(), date(12, 21, 2026, 2026));
     EXPECT_TRUE(view.addCopyEnabled);
     // Choosing the original shows it unchanged, and choosing the copy again shows the copy.
     controller().selectionChanged(1);
-    EXPECT_EQ(mov.termYears(), 30);
+    EXPECT_EQ(mov().termYears(), 30);
     controller().fieldEntered();
     controller().selectionChanged(2);
-    EXPECT_EQ(mov.termYears(), 20);
+    EXPECT_EQ(mov().termYears(), 20);
 }
 
 TEST_F(PortfolioControllerTest, KeysForRateZeroAndLongNames) {
     startUp();
     addLoan("Gift from Grandma", "10000", "0", 5);
-    EXPECT_EQ(trimmedRight(mov.titleKey()), "Gift from Grandma (0)");
-    EXPECT_TRUE(isBlank(mov.rateKey()));
+    EXPECT_EQ(trimmedRight(mov().titleKey()), "Gift from Grandma (0)");
+    EXPECT_TRUE(isBlank(mov().rateKey()));
     const std::string longName(60, 'L');
     addLoan(longName + "1", "10000", "5", 5);
     addLoan(longName + "2", "20000", "5", 5);
     // Cut to 50 characters the two keys are equal; the loan just saved is the one shown.
-    EXPECT_EQ(mov.titleKey(), std::string(50, 'L'));
+    EXPECT_EQ(mov().titleKey(), std::string(50, 'L'));
     EXPECT_EQ(state().choice, 3);
-    EXPECT_EQ(trimmedRight(mov.title()), longName + "2");
+    EXPECT_EQ(trimmedRight(mov().title()), longName + "2");
 }
 
 TEST_F(PortfolioControllerTest, NamelessAndMarkedRecordsLeaveAtReopening) {
@@ -337,7 +337,7 @@ TEST_F(PortfolioControllerTest, NamelessAndMarkedRecordsLeaveAtReopening) {
     addLoan("House", "200000", "6.5", 30);
     addLoan("Cabin", "90000", "7", 15);
     // The name emptied and saved: still listed until the portfolio is reopened.
-    mov.setTitle("");
+    loan().setTitle("");
     controller().saveCommand();
     EXPECT_EQ(listedKeys(), (std::vector<std::string>{" (7)", "House (6.5)"}));
     controller().addCommand(); // left pending at exit
@@ -428,7 +428,7 @@ TEST_F(PortfolioControllerTest, FieldsOfAnEmptyPortfolioShowTheAddHint) {
     controller().fieldEntered();
     controller().payCycleTouched();
     EXPECT_EQ(view.addHints, 2);
-    EXPECT_EQ(state().recordChanged, 0);
+    EXPECT_FALSE(state().recordChanged);
 }
 
 TEST_F(PortfolioControllerTest, DeleteAsksFirst) {
@@ -439,23 +439,23 @@ TEST_F(PortfolioControllerTest, DeleteAsksFirst) {
     controller().deleteCommand();
     EXPECT_EQ(messages.last().title, "Confirm Delete");
     EXPECT_EQ(messages.last().defaultButton, button::cancel);
-    EXPECT_EQ(state().allQueue.size(), 2);
+    EXPECT_EQ(state().loans.size(), 2);
 
     // Cabin is shown (first in order); deleting it shows the loan now at the choice.
     messages.answer({button::ok});
     controller().deleteCommand();
     EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
-    EXPECT_EQ(trimmedRight(mov.title()), "House");
+    EXPECT_EQ(trimmedRight(mov().title()), "House");
     EXPECT_EQ(view.focused.back(), "list");
 
     messages.answer({button::ok});
     controller().deleteCommand();
-    EXPECT_TRUE(state().allQueue.empty());
+    EXPECT_TRUE(state().loans.empty());
     // Nothing of the deleted loan stays on screen.
-    EXPECT_TRUE(isBlank(mov.title()));
-    EXPECT_TRUE(work.payment.value().isZero());
+    EXPECT_TRUE(isBlank(mov().title()));
+    EXPECT_TRUE(work().payment.value().isZero());
     startUp();
-    EXPECT_TRUE(state().allQueue.empty());
+    EXPECT_TRUE(state().loans.empty());
     EXPECT_EQ(recordsIn(file("Newfile.tvq")).size(), 1u);
 }
 
@@ -464,15 +464,18 @@ TEST_F(PortfolioControllerTest, OldPayoffBelongsToTheLoanShown) {
     startUp();
     addLoan("Short", "50000", "6", 10);   // payoff period 120
     addLoan("Long", "200000", "6.5", 30); // shown: payoff 360
-    ASSERT_TRUE(mov.setPmtArray(200, dec("100")));
+    // A payment editor keeps 100.00 in period 200.
+    LoanRecord edited = mov();
+    ASSERT_TRUE(edited.setPmtArray(200, dec("100")));
+    loan().keepEditedPayments(editedPaymentsOf(edited));
     controller().saveEditedPayments();
-    ASSERT_EQ(mov.pmtArray(200), dec("100"));
+    ASSERT_EQ(mov().pmtArray(200), dec("100"));
     controller().selectionChanged(2); // Short
-    ASSERT_EQ(trimmedRight(mov.title()), "Short");
+    ASSERT_EQ(trimmedRight(mov().title()), "Short");
     controller().selectionChanged(1); // Long again
-    ASSERT_EQ(trimmedRight(mov.title()), "Long");
-    EXPECT_EQ(mov.pmtArray(200), dec("100"));
-    EXPECT_EQ(mov.paymentChanged(), 1);
+    ASSERT_EQ(trimmedRight(mov().title()), "Long");
+    EXPECT_EQ(mov().pmtArray(200), dec("100"));
+    EXPECT_EQ(mov().paymentChanged(), 1);
 }
 
 TEST_F(PortfolioControllerTest, TouchedLoanIsSavedBeforeAnotherIsShown) {
@@ -483,18 +486,18 @@ TEST_F(PortfolioControllerTest, TouchedLoanIsSavedBeforeAnotherIsShown) {
     controller().fieldEntered(); // tabbing into the name, typing nothing
     controller().selectionChanged(2);
     EXPECT_EQ(recordsIn(file("Newfile.tvq")).size(), before + 1);
-    EXPECT_EQ(trimmedRight(mov.title()), "House");
+    EXPECT_EQ(trimmedRight(mov().title()), "House");
     // A PMI typed without touching a loan field is lost when another loan is chosen.
-    ASSERT_TRUE(mov.setPmi(dec("80")));
+    ASSERT_TRUE(loan().setPmi(dec("80")));
     controller().selectionChanged(1);
     controller().selectionChanged(2);
-    EXPECT_TRUE(mov.pmi().isZero());
+    EXPECT_TRUE(mov().pmi().isZero());
     // With Calculate it is kept.
-    ASSERT_TRUE(mov.setPmi(dec("80")));
+    ASSERT_TRUE(loan().setPmi(dec("80")));
     controller().saveCommand();
     controller().selectionChanged(1);
     controller().selectionChanged(2);
-    EXPECT_EQ(mov.pmi(), dec("80"));
+    EXPECT_EQ(mov().pmi(), dec("80"));
 }
 
 // Opening a file that is not a portfolio, a damaged one, one locked by another program or
@@ -513,7 +516,7 @@ TEST_F(PortfolioControllerTest, AFailedOpenKeepsThePortfolioThatWasOpen) {
     startUp();
     addLoan("House", "200000", "6.5", 30);
     controller().addCommand();
-    mov.setTitle("Pending");
+    loan().setTitle("Pending");
     const std::string caption = view.caption;
     const RecordPosition pending = state().pendingAdd;
 
@@ -524,12 +527,12 @@ TEST_F(PortfolioControllerTest, AFailedOpenKeepsThePortfolioThatWasOpen) {
         ASSERT_EQ(messages.shown().size(), shown + 1);
         EXPECT_EQ(messages.last().title, "Can't Open Quillon File");
         EXPECT_NE(messages.last().text.find(file(name).string()), std::string::npos);
-        EXPECT_EQ(state().orvaleFile, file("Newfile.tvq").string());
+        EXPECT_EQ(state().portfolioFile, file("Newfile.tvq").string());
         EXPECT_EQ(view.caption, caption);
         EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"), "Newfile.tvq");
         EXPECT_EQ(listedKeys(), (std::vector<std::string>{"House (6.5)", ""}));
         EXPECT_EQ(state().pendingAdd, pending);
-        EXPECT_EQ(trimmedRight(mov.title()), "Pending");
+        EXPECT_EQ(trimmedRight(mov().title()), "Pending");
     }
     EXPECT_EQ(fs::file_size(file("junk.tvq")), junkBefore);
     EXPECT_EQ(bytesOf(file("damaged.tvq")), damaged);
@@ -545,13 +548,13 @@ TEST_F(PortfolioControllerTest, SaveAsSwitchesToTheCopy) {
     addLoan("House", "200000", "6.5", 30);
     fs::create_directory(file("sub"));
     controller().savePortfolioAs("sub/copy.tvq");
-    EXPECT_EQ(state().orvaleFile, file("sub/copy.tvq").string());
+    EXPECT_EQ(state().portfolioFile, file("sub/copy.tvq").string());
     EXPECT_NE(view.caption.find(file("sub/copy.tvq").string()), std::string::npos);
     EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
     // The open portfolio is held by its absolute path: a change of folder does not matter.
     fs::current_path(file("sub"));
     startUp();
-    EXPECT_EQ(state().orvaleFile, file("sub/copy.tvq").string());
+    EXPECT_EQ(state().portfolioFile, file("sub/copy.tvq").string());
     EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
 }
 
@@ -560,7 +563,7 @@ TEST_F(PortfolioControllerTest, FailedSaveAsKeepsThePortfolioOpen) {
     addLoan("House", "200000", "6.5", 30);
     controller().savePortfolioAs("no/such/folder/copy.tvq");
     EXPECT_EQ(messages.last().title, "Can't Copy Quillon");
-    EXPECT_EQ(state().orvaleFile, file("Newfile.tvq").string());
+    EXPECT_EQ(state().portfolioFile, file("Newfile.tvq").string());
     EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
     EXPECT_TRUE(controller().store().isOpen());
 }
@@ -581,7 +584,7 @@ TEST_F(PortfolioControllerTest, NewAndSaveAsNeverReplaceAnOpenPortfolio) {
     EXPECT_NE(messages.last().text.find("open in another program"), std::string::npos);
     controller().savePortfolioAs("other.tvq");
     EXPECT_NE(messages.last().text.find("open in another program"), std::string::npos);
-    EXPECT_EQ(state().orvaleFile, file("Newfile.tvq").string());
+    EXPECT_EQ(state().portfolioFile, file("Newfile.tvq").string());
     EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
 }
 
@@ -589,10 +592,10 @@ TEST_F(PortfolioControllerTest, NewPortfolioStartsEmpty) {
     startUp();
     addLoan("House", "200000", "6.5", 30);
     controller().newPortfolio("second.tvq");
-    EXPECT_EQ(state().orvaleFile, file("second.tvq").string());
-    EXPECT_TRUE(state().allQueue.empty());
-    EXPECT_TRUE(isBlank(mov.title()));
-    EXPECT_TRUE(work.payment.value().isZero());
+    EXPECT_EQ(state().portfolioFile, file("second.tvq").string());
+    EXPECT_TRUE(state().loans.empty());
+    EXPECT_TRUE(isBlank(mov().title()));
+    EXPECT_TRUE(work().payment.value().isZero());
     EXPECT_EQ(recordsIn(file("second.tvq")).size(), 1u);
 }
 
@@ -611,7 +614,7 @@ TEST_F(PortfolioControllerTest, NewPortfolioAppearsWithItsHeaderOrNotAtAll) {
     }
     EXPECT_EQ(messages.last().title, "Can't Add First Record");
     EXPECT_FALSE(fs::exists(file("second.tvq")));
-    EXPECT_EQ(state().orvaleFile, file("Newfile.tvq").string());
+    EXPECT_EQ(state().portfolioFile, file("Newfile.tvq").string());
     EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
 
     controller().newPortfolio("second.tvq");
@@ -621,14 +624,14 @@ TEST_F(PortfolioControllerTest, NewPortfolioAppearsWithItsHeaderOrNotAtAll) {
 TEST_F(PortfolioControllerTest, FailedSaveKeepsTheEditsAndTheListEntry) {
     startUp();
     addLoan("House", "200000", "6.5", 30);
-    mov.setTitle("Renamed");
+    loan().setTitle("Renamed");
     {
         // Another program's write lock on the database makes the save's transaction fail.
         WriteLockedByAnotherProgram otherProgram(file("Newfile.tvq"));
         controller().saveCommand();
     }
     EXPECT_EQ(messages.last().title, "Can't Save Quillon File");
-    EXPECT_EQ(trimmedRight(mov.title()), "Renamed");
+    EXPECT_EQ(trimmedRight(mov().title()), "Renamed");
     EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
     // Once the file is free again the same save goes through.
     controller().saveCommand();
@@ -647,8 +650,8 @@ TEST_F(PortfolioControllerTest, AFailedDeleteIsReportedAndTheLoanStaysListed) {
     }
     EXPECT_EQ(messages.last().title, "Can't Delete Saved Record");
     EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Cabin (7)", "House (6.5)"}));
-    EXPECT_EQ(trimmedRight(mov.title()), "Cabin");
-    EXPECT_EQ(mov.deleted(), 0);
+    EXPECT_EQ(trimmedRight(mov().title()), "Cabin");
+    EXPECT_EQ(mov().deleted(), 0);
     EXPECT_EQ(recordsIn(file("Newfile.tvq")).size(), records);
     EXPECT_EQ(liveLoans(file("Newfile.tvq")), 2u);
     // Once the file is free again the same delete goes through.
@@ -670,13 +673,13 @@ TEST_F(PortfolioControllerTest, ARememberedFileThatFailsIsReportedAndStaysRememb
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.last().title, "Can't Open Quillon File");
     EXPECT_NE(messages.last().text.find(away), std::string::npos);
-    EXPECT_EQ(state().orvaleFile, file("Example.tvq").string());
+    EXPECT_EQ(state().portfolioFile, file("Example.tvq").string());
     EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"), away);
 
     fs::remove(file("Example.tvq"));
     EXPECT_TRUE(startUp()); // Newfile.tvq, created
     EXPECT_EQ(messages.shown().size(), 2u);
-    EXPECT_EQ(state().orvaleFile, file("Newfile.tvq").string());
+    EXPECT_EQ(state().portfolioFile, file("Newfile.tvq").string());
     EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"), away);
 
     // The user opens the portfolio that is open: now it is the one remembered.
@@ -721,7 +724,7 @@ TEST_F(PortfolioControllerTest, LoanCommandsAreOffWhileNoLoanIsShown) {
     controller().addCommand();
     EXPECT_TRUE(view.loanCommandsEnabled);
     controller().saveCommand(); // still without a name: discarded
-    EXPECT_TRUE(state().allQueue.empty());
+    EXPECT_TRUE(state().loans.empty());
     allOff();
     addLoan("House", "200000", "6.5", 30);
     EXPECT_TRUE(view.loanCommandsEnabled);
@@ -748,30 +751,37 @@ TEST_F(PortfolioControllerTest, MortgageIniNamesTheWorkingFoldersPortfoliosByBar
         RecordStore::create(file("moved/Newfile.tvq"), RecordStore::CreateMode::KeepExisting).ok());
     fs::current_path(file("moved"));
     EXPECT_FALSE(startUp());
-    EXPECT_EQ(state().orvaleFile, file("moved/Newfile.tvq").string());
+    EXPECT_EQ(state().portfolioFile, file("moved/Newfile.tvq").string());
     EXPECT_TRUE(messages.shown().empty());
 }
 
-// A window's command that calculated the loan hands its outcome over: the refusal, or the
-// inputs its figures belong to, are what the results show; with no loan shown there are none.
-TEST_F(PortfolioControllerTest, ACommandsOutcomeIsWhatTheResultsShow) {
+// A window's command that calculates the loan (the amortization table, a payment editor) does it
+// through the loan's session: its refusal, or the inputs its figures belong to, are what the
+// results show, and the window hears of each calculation once.
+TEST_F(PortfolioControllerTest, ACommandsCalculationIsWhatTheResultsShow) {
     startUp();
-    controller().commandCalculated(CalcOutcome::done());
-    EXPECT_FALSE(state().calculatedInputs.has_value());
-    EXPECT_EQ(view.resultShows, 1);
-
+    EXPECT_FALSE(loan().results().has_value()); // no loan shown, no figures
     addLoan("House", "200000", "6.5", 30);
-    const CalculationInputs saved = *state().calculatedInputs;
-    controller().commandCalculated(CalcOutcome::refused("The term needs 1612 payments."));
-    EXPECT_EQ(state().calculationRefusal, "The term needs 1612 payments.");
-    EXPECT_EQ(view.resultShows, 2);
+    ASSERT_TRUE(loan().results().has_value());
+    const CalculationInputs saved = loan().results()->inputs;
 
-    mov.setTermYears(20);
-    controller().commandCalculated(CalcOutcome::done());
-    EXPECT_TRUE(state().calculationRefusal.empty());
-    EXPECT_EQ(*state().calculatedInputs, calculationInputs(mov, state().homeValue));
-    EXPECT_NE(*state().calculatedInputs, saved);
-    EXPECT_EQ(view.resultShows, 3);
+    loan().setTermYears(131); // 1572 monthly payments
+    EXPECT_TRUE(loan().shown().stale);
+    int shows = view.resultShows;
+    (void)loan().calculate();
+    EXPECT_EQ(loan().results()->outcome.reason(),
+              "The term needs 1572 payments; at most 1560 payments are possible.");
+    EXPECT_TRUE(loan().shown().refused);
+    EXPECT_EQ(view.resultShows, shows + 1);
+
+    loan().setTermYears(20);
+    shows = view.resultShows;
+    (void)loan().calculate();
+    EXPECT_TRUE(loan().results()->outcome.ok());
+    EXPECT_EQ(loan().results()->inputs, calculationInputs(mov(), loan().homeValue()));
+    EXPECT_NE(loan().results()->inputs, saved);
+    EXPECT_FALSE(loan().shown().stale);
+    EXPECT_EQ(view.resultShows, shows + 1);
 }
 
 // A portfolio on read-only media is shown and its loans calculated; every command that
@@ -802,12 +812,12 @@ TEST_F(PortfolioControllerTest, AReadOnlyPortfolioIsShownButNothingIsStored) {
 
     // Calculate computes the loan as typed and stores nothing.
     controller().fieldEntered();
-    mov.setTermYears(10);
+    loan().setTermYears(10);
     controller().calculateCommand();
     auto expected = std::make_unique<WorkingStorage>();
-    LoanRecord copy = mov;
+    LoanRecord copy = mov();
     ASSERT_TRUE(calculate(copy, *expected, clock).ok());
-    EXPECT_EQ(work.payment.value(), expected->payment.value());
+    EXPECT_EQ(work().payment.value(), expected->payment.value());
     EXPECT_EQ(messages.shown().size(), 1u);
 
     const std::vector<std::pair<const char*, std::function<void()>>> commands = {
@@ -824,13 +834,13 @@ TEST_F(PortfolioControllerTest, AReadOnlyPortfolioIsShownButNothingIsStored) {
         command();
         ASSERT_EQ(messages.shown().size(), shown + 1);
         EXPECT_EQ(messages.last().text, kReadOnlySentence);
-        EXPECT_EQ(state().allQueue.size(), 2);
+        EXPECT_EQ(state().loans.size(), 2);
         EXPECT_EQ(state().pendingAdd, 0);
     }
     // The chosen loan is shown; what was typed into the other could not be kept.
-    EXPECT_EQ(trimmedRight(mov.title()), "House");
+    EXPECT_EQ(trimmedRight(mov().title()), "House");
     controller().selectionChanged(1);
-    EXPECT_EQ(mov.termYears(), 15);
+    EXPECT_EQ(mov().termYears(), 15);
     EXPECT_EQ(bytesOf(readOnly), bytes);
 
     // Save As gives a copy of one's own, open for writing.

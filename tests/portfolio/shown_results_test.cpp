@@ -34,16 +34,16 @@ TEST(ShownResults, TheLineSaysTheFirstOfRefusalMissingDateAndStaleMark) {
         LoanRecord mov;
         ASSERT_TRUE(mov.setAnnualRate(Decimal::fromInteger(6)));
         mov.setFirstPaymentDate(c.calculatedDate);
-        PortfolioState state;
-        state.calculatedInputs = calculationInputs(mov, state.homeValue);
+        LoanResults results;
+        results.inputs = calculationInputs(mov, HomeValue());
         if (c.refused) {
-            state.calculationRefusal = "The term needs 1612 payments.";
+            results.outcome = CalcOutcome::refused("The term needs 1612 payments.");
         }
         mov.setFirstPaymentDate(c.dateNow);
         if (c.rateChanged) {
             ASSERT_TRUE(mov.setAnnualRate(Decimal::fromInteger(7)));
         }
-        const ShownResults shown = shownResults(state, mov);
+        const ShownResults shown = shownResults(results, mov, HomeValue());
         EXPECT_EQ(shown.refused, c.refused);
         EXPECT_EQ(shown.withoutDate, c.withoutDate);
         EXPECT_EQ(shown.stale, c.stale);
@@ -70,18 +70,19 @@ TEST(ShownResults, TheHomeValueIsAnInputLikeTheOthers) {
         SCOPED_TRACE(c.name);
         LoanRecord mov;
         mov.setFirstPaymentDate(80000);
-        PortfolioState state;
-        ASSERT_TRUE(state.homeValue.store(*Decimal::parse(c.calculatedWith)));
-        state.calculatedInputs = calculationInputs(mov, state.homeValue);
-        ASSERT_TRUE(state.homeValue.store(*Decimal::parse(c.now)));
-        const ShownResults shown = shownResults(state, mov);
+        HomeValue homeValue;
+        ASSERT_TRUE(homeValue.store(*Decimal::parse(c.calculatedWith)));
+        LoanResults results;
+        results.inputs = calculationInputs(mov, homeValue);
+        ASSERT_TRUE(homeValue.store(*Decimal::parse(c.now)));
+        const ShownResults shown = shownResults(results, mov, homeValue);
         EXPECT_EQ(shown.stale, c.stale);
         EXPECT_EQ(shown.note, c.stale ? kStaleNote : "");
     }
 }
 
 TEST(ShownResults, NoLoanShownHasNothingToSay) {
-    const ShownResults shown = shownResults(PortfolioState{}, LoanRecord{});
+    const ShownResults shown = shownResults(std::nullopt, LoanRecord{}, HomeValue());
     EXPECT_FALSE(shown.refused || shown.withoutDate || shown.stale);
     EXPECT_EQ(shown.note, "");
 }

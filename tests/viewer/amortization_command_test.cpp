@@ -62,8 +62,10 @@ struct CommandRun {
                 });
             });
         });
-        (void)amortizationCommand(loan.mov, *loan.work, clock, false,
-                                  AmortWindowSettings{messages, printer});
+        // As the main window runs the command: the loan's table, then what the viewer shows.
+        const AmortizationTable table = amortizationTable(loan.mov, *loan.work, clock, false);
+        showAmortizationTable(table, AmortizedLoan{loan.mov, *loan.work, clock}, false,
+                              AmortWindowSettings{messages, printer});
     }
 };
 

@@ -274,12 +274,12 @@ private slots:
 
         program.enter(kHomeValue, "250000");
         QCOMPARE(program.shown(kHomeValue), QString("250,000.00"));
-        QCOMPARE(program.controller().state().homeValue.value(), decimalOf("250000"));
+        QCOMPARE(program.controller().session().homeValue().value(), decimalOf("250000"));
         QVERIFY(resultsGreyed(program));
         QCOMPARE(program.shown(kCalculationMessage), QString(kStaleNote));
         // Unlike the PMI beside it, a typed value is kept when the loan is left: it is marked.
         QVERIFY(program.control("?SAVE")->isEnabled());
-        QCOMPARE(program.controller().state().recordChanged, std::uint8_t{1});
+        QCOMPARE(program.controller().state().recordChanged, true);
 
         // Blank is "not given", as 0 is: the inputs are those of the calculation again.
         program.enter(kHomeValue, "");
@@ -308,7 +308,7 @@ private slots:
             QVERIFY2(QString::fromStdString(program.messages().last().text).contains(c.inMessage),
                      program.messages().last().text.c_str());
             QCOMPARE(program.shown(kHomeValue), QString("300,000.00"));
-            QCOMPARE(program.controller().state().homeValue.value(), decimalOf("300000"));
+            QCOMPARE(program.controller().session().homeValue().value(), decimalOf("300000"));
         }
     }
 
@@ -516,7 +516,7 @@ private slots:
         program.dialogs().answer(QString::fromStdString(copy.string()));
         window.action("?FILESAVEAS")->trigger();
         program.settle();
-        QCOMPARE(program.controller().state().orvaleFile, copy.string());
+        QCOMPARE(program.controller().state().portfolioFile, copy.string());
         QCOMPARE(storedHomeValues(copy, "Condo"),
                  (std::vector<Decimal>{decimalOf("300000"), decimalOf("310000")}));
         QCOMPARE(program.rows().first(), QString("Condo (6)"));
@@ -528,7 +528,7 @@ private slots:
         // Calculate.
         program.stop();
         program.start();
-        QCOMPARE(program.controller().state().orvaleFile, copy.string());
+        QCOMPARE(program.controller().state().portfolioFile, copy.string());
         program.chooseRow(kCondoRow);
         QCOMPARE(program.shown(kHomeValue), QString("300,000.00"));
         QCOMPARE(program.shown(kPmiEndLine), line);

@@ -300,7 +300,7 @@ private slots:
         program.press(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), program.control("?MOV:TITLE"));
         QVERIFY(program.control("?SAVE")->isEnabled());
-        QCOMPARE(program.controller().state().recordChanged, std::uint8_t{1});
+        QCOMPARE(program.controller().state().recordChanged, true);
 
         program.chooseRow(3);
         QCOMPARE(program.shown("?MOV:TITLE"), QString("House"));
@@ -340,7 +340,7 @@ private slots:
         window.focusTitle();
         program.settle();
         QCOMPARE(QApplication::focusWidget(), program.control("?MOV:TITLE"));
-        QCOMPARE(program.controller().state().recordChanged, std::uint8_t{0});
+        QCOMPARE(program.controller().state().recordChanged, false);
 
         // Another application's window, then back.
         QWidget other;
@@ -351,7 +351,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         program.settle();
         QCOMPARE(QApplication::focusWidget(), program.control("?MOV:TITLE"));
-        QCOMPARE(program.controller().state().recordChanged, std::uint8_t{0});
+        QCOMPARE(program.controller().state().recordChanged, false);
         QVERIFY(!program.control("?SAVE")->isEnabled());
     }
 
@@ -367,7 +367,7 @@ private slots:
         // Closing it gives the focus back to the name; that does not show it again.
         program.settle();
         QCOMPARE(program.modals().notices(), QStringList{"How to Add Book Entries"});
-        QCOMPARE(program.controller().state().recordChanged, std::uint8_t{0});
+        QCOMPARE(program.controller().state().recordChanged, false);
 
         // A pick of the pay cycle also hints, once for the whole pick.
         program.modals().clear();
@@ -728,18 +728,22 @@ private slots:
         QVERIFY(program.modals().unexpected().isEmpty());
     }
 
-    void theResultsFollowTheLatestCalculationWhileTheWindowIsActive() {
+    void theResultsFollowEveryCalculationAtOnce() {
         ProgramHarness program;
         startWithThreeLoans(program);
         program.chooseRow(3); // House
         QCOMPARE(program.shown("?PAYMENT"), QString("1,264.14"));
-        // A calculation run elsewhere (a payment table, the amortization table) changes them.
-        QVERIFY(program.work().payment.store(decimalOf("1300.5")));
-        QTRY_COMPARE(program.shown("?PAYMENT"), QString("1,300.50"));
-        // The entry being typed into is left alone meanwhile.
+        // A command's calculation (a payment table, the amortization table) goes through the
+        // loan's session, which tells the window at once: nothing waits for a timer. The entry
+        // being typed into is left alone meanwhile.
         program.typeInto("?MOV:TITLE", "Half typed");
-        QVERIFY(program.work().payment.store(decimalOf("1400.25")));
-        QTRY_COMPARE(program.shown("?PAYMENT"), QString("1,400.25"));
+        LoanSession& loan = program.controller().session();
+        QVERIFY(loan.setAmount(decimalOf("100000")));
+        QVERIFY(!program.control("?PAYMENT")->isEnabled()); // an input differs: greyed
+        QVERIFY(loan.calculate().ok());
+        // A spreadsheet's PMT(6.5%/12, 360, 100000) is 632.068...
+        QCOMPARE(program.shown("?PAYMENT"), QString("632.07"));
+        QVERIFY(program.control("?PAYMENT")->isEnabled());
         QCOMPARE(program.shown("?MOV:TITLE"), QString("Half typed"));
     }
 
@@ -890,7 +894,7 @@ private slots:
             inputs.setCompound(final.value("?MOV:COMPOUND").toStdString());
             // The home value is not among the inputs edited: the loan's stored one.
             const Figures expected =
-                figuresOf(inputs, program.clock(), program.controller().state().homeValue);
+                figuresOf(inputs, program.clock(), program.controller().session().homeValue());
             const Figures shown = shownFigures(program);
             trail +=
                 QString(" -> shown %1 / %2 / %3 / %4, expected %5 / %6 / %7 / %8")
