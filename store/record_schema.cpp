@@ -1,4 +1,5 @@
-// Schema statements and the derivation of key columns from a record.
+// Schema statements, the making of an empty schema, and the derivation of key columns from a
+// record.
 #include "store/record_schema.hpp"
 
 #include "core/fixed_text.hpp"
@@ -146,6 +147,16 @@ std::span<const KeyColumn> keyColumns() {
 const std::vector<std::string>& schemaStatements() {
     static const std::vector<std::string> statements = makeSchema();
     return statements;
+}
+
+int createSchema(const sqlite::Connection& db) {
+    int rc = db.exec("BEGIN");
+    for (const std::string& statement : schemaStatements()) {
+        if (rc == SQLITE_OK) {
+            rc = db.exec(statement.c_str());
+        }
+    }
+    return rc == SQLITE_OK ? db.exec("COMMIT") : rc;
 }
 
 const std::string& homeValueTableStatement() {

@@ -47,6 +47,8 @@ std::span<const KeyColumn> keyColumns();
 
 // The statements that make an empty portfolio's schema, in order.
 const std::vector<std::string>& schemaStatements();
+// Runs those statements on an empty database in one transaction: SQLite's result code.
+int createSchema(const sqlite::Connection& db);
 // The statement that a file's upgrade to version 2 adds to it: home values in cents, keyed by
 // the position of their record.
 const std::string& homeValueTableStatement();

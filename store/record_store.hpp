@@ -34,6 +34,8 @@ struct [[nodiscard]] AddResult {
     RecordPosition position = 0;
 };
 
+struct RecordStoreState;
+
 class RecordStore {
 public:
     enum class CreateMode { KeepExisting, ReplaceExisting };
@@ -138,15 +140,11 @@ public:
     const StoreStatus& lastStatus() const { return last_; }
 
 private:
-    struct Impl;
-
-    // The schema in a new file, no records.
-    static StoreStatus createEmpty(const std::filesystem::path& path);
     StoreStatus openFile(const std::filesystem::path& path, bool writable);
     StoreStatus finish(StoreStatus status);
     StoreStatus requireOpen(bool forWriting) const;
 
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<RecordStoreState> state_; // see record_store_state.hpp
     StoreStatus last_;
 };
 

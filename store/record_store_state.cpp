@@ -1,0 +1,115 @@
+// The store's state: its opening and closing.
+#include "store/record_store_state.hpp"
+
+#include "store/opening_checks.hpp"
+#include "store/record_schema.hpp"
+#include "store/sqlite_status.hpp"
+
+namespace quillon {
+
+namespace {
+
+int prepareStatements(RecordStoreState& s) {
+    int rc = s.scan.prepare(
+        s.db, "SELECT position, record FROM records WHERE position > ?1 ORDER BY position");
+    if (rc == SQLITE_OK) {
+        rc = s.selectAt.prepare(s.db, "SELECT record FROM records WHERE position = ?1");
+    }
+    if (rc == SQLITE_OK) {
+        rc = s.versionQuery.prepare(s.db, "PRAGMA user_version");
+    }
+    if (rc == SQLITE_OK) {
+        rc = s.homeValueV1.prepare(s.db, "SELECT 0 FROM records WHERE position = ?1");
+    }
+    if (rc == SQLITE_OK && s.writable) {
+        rc = s.insert.prepare(s.db, insertRecordSql());
+    }
+    if (rc == SQLITE_OK && s.writable) {
+        rc = s.update.prepare(s.db, updateRecordSql());
+    }
+    if (rc == SQLITE_OK && s.writable) {
+        rc = s.remove.prepare(s.db, "DELETE FROM records WHERE position = ?1");
+    }
+    return rc;
+}
+
+} // namespace
+
+bool RecordStoreState::inTransaction() const {
+    return db && sqlite3_get_autocommit(db.get()) == 0;
+}
+
+StoreStatus RecordStoreState::status(int rc) const {
+    return fromSqlite(db.get(), rc);
+}
+
+StoreStatus RecordStoreState::open(const std::filesystem::path& path, bool forWriting) {
+    StoreStatus opened =
+        file.open(path, forWriting ? StoreFile::Access::ReadWrite : StoreFile::Access::Read);
+    if (!opened.ok()) {
+        return opened;
+    }
+    // Random bytes and other programs' databases are refused before SQLite reads a page.
+    opened = checkFileHeader(file);
+    if (!opened.ok()) {
+        return opened;
+    }
+    const int flags = forWriting ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    int rc = db.open(path.string(), flags | SQLITE_OPEN_NOMUTEX);
+    if (rc != SQLITE_OK) {
+        return fromSqlite(nullptr, rc);
+    }
+    harden(db);
+    mapForOpening();
+    opened = checkPortfolio(db, file);
+    if (!opened.ok()) {
+        return opened;
+    }
+    writable = forWriting;
+    rc = db.exec(writable ? "PRAGMA synchronous = FULL; PRAGMA journal_mode = DELETE"
+                          : "PRAGMA query_only = ON");
+    if (rc == SQLITE_OK && writable) {
+        rc = prepareCompaction();
+    }
+    if (rc == SQLITE_OK) {
+        rc = prepareStatements(*this);
+    }
+    return status(rc);
+}
+
+void RecordStoreState::close() {
+    scanning = false;
+    mapped = false;
+    scan.finalize();
+    selectAt.finalize();
+    insert.finalize();
+    update.finalize();
+    remove.finalize();
+    versionQuery.finalize();
+    homeValueV1.finalize();
+    homeValueV2.finalize();
+    insertHomeValue.finalize();
+    removeHomeValue.finalize();
+    db.close(); // rolls back an open transaction
+    file.close();
+    writable = false;
+    cursor = 0;
+    current = 0;
+    // The next session counts on from its file's own high mark.
+    highestIssued = 0;
+}
+
+void RecordStoreState::endScan() {
+    if (scanning) {
+        scan.reset();
+        scanning = false;
+    }
+}
+
+int RecordStoreState::stepWrite(sqlite::Statement& statement) {
+    sqlite::ResetOnExit reset(statement);
+    const int rc = statement.step();
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+} // namespace quillon

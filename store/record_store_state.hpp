@@ -1,0 +1,87 @@
+// What a RecordStore holds between calls: the file, the connection and its statements, and
+// where the reading stands. The store's source files share it; nothing outside store/ includes
+// it, and the store's interface stays record_store.hpp.
+#pragma once
+
+#include "core/home_value.hpp"
+#include "core/loan_record.hpp"
+#include "store/record_store.hpp"
+#include "store/sqlite_handle.hpp"
+#include "store/store_file.hpp"
+#include "store/store_status.hpp"
+
+#include <cstdint>
+#include <filesystem>
+
+namespace quillon {
+
+struct RecordStoreState {
+    // Declared first so that it is closed last: closing a descriptor of the file drops the
+    // fcntl locks SQLite holds on it.
+    StoreFile file;
+    sqlite::Connection db;
+    // Steps through the records in physical order. It stays stepped between calls of readNext
+    // and is reset by every other operation except the deletion of the current record, which
+    // SQLite allows during a scan of the same table.
+    sqlite::Statement scan;
+    bool scanning = false;
+    int scannedInBatch = 0;
+    sqlite::Statement selectAt;
+    sqlite::Statement insert;
+    sqlite::Statement update;
+    sqlite::Statement remove;
+    sqlite::Statement versionQuery;
+    // A record's home value, and whether there is a record: one statement per format version.
+    // The version-2 ones are prepared once the file has the table.
+    sqlite::Statement homeValueV1;
+    sqlite::Statement homeValueV2;
+    sqlite::Statement insertHomeValue;
+    sqlite::Statement removeHomeValue;
+    bool writable = false;
+    RecordPosition cursor = 0;  // readNext goes on after this position
+    RecordPosition current = 0; // the record last read or added
+    // Highest position this store has handed out. Later adds go above it even when a
+    // rollback has taken back the counter SQLite keeps.
+    RecordPosition highestIssued = 0;
+    // True only while compactFreePages commits.
+    bool compacting = false;
+    // True while the opening's reads go through a memory mapping.
+    bool mapped = false;
+
+    // record_store_state.cpp: the state's opening and closing.
+    bool inTransaction() const;
+    StoreStatus status(int rc) const;
+    // Opens the file and the connection and prepares the statements, after the checks a file
+    // from elsewhere must pass. On failure the state is left for close().
+    StoreStatus open(const std::filesystem::path& path, bool forWriting);
+    // Closes the connection (rolling back a transaction still open) and the file.
+    void close();
+    // The next readNext seeks again from `cursor`.
+    void endScan();
+    // A statement that writes one row, stepped once: SQLITE_OK when it ran to its end.
+    static int stepWrite(sqlite::Statement& statement);
+
+    // mapped_opening.cpp: the opening's reads through a memory mapping.
+    void mapForOpening();
+    void endMapping();
+
+    // compaction.cpp: free pages given back in a transaction of their own.
+    // Sets a writable connection up so that its commits give back no pages themselves.
+    int prepareCompaction();
+    void compactFreePages();
+    void compactAfterOwnCommit();
+
+    // format_upgrade.cpp: the file's format version and its upgrade.
+    // The version as it stands in the transaction under way, which may have upgraded the file
+    // or been rolled back.
+    int formatVersion(std::int64_t& version);
+    // Gives a file of `version` 1 the home-value table, in the transaction under way, and
+    // prepares the statements that use it.
+    int upgradeForHomeValues(std::int64_t version);
+
+    // home_values.cpp: the statements of the home-value table.
+    int prepareHomeValueStatements();
+    int storeHomeValue(RecordPosition position, const HomeValue& homeValue);
+};
+
+} // namespace quillon
