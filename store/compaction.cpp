@@ -7,6 +7,7 @@
 #include "store/record_schema.hpp"
 #include "store/record_store_state.hpp"
 
+#include <cassert>
 #include <string>
 
 namespace quillon {
@@ -22,6 +23,8 @@ unsigned int pagesToGiveBack(void* compacting, const char*, unsigned int, unsign
 } // namespace
 
 int RecordStoreState::prepareCompaction() {
+    assert(holds());
+    assert(writable && "only a writable store compacts");
     // Deleted records' pages are not zeroed as they are freed (SQLite's Debian build zeroes
     // them by default, writing and journaling each one): the compaction after the commit
     // overwrites or cuts off every free page, and FAST still clears what a deletion leaves
@@ -39,6 +42,12 @@ int RecordStoreState::prepareCompaction() {
 // failure here (the file busy, the disk full) leaves the file larger, not wrong, and is not the
 // commit's failure.
 void RecordStoreState::compactFreePages() {
+    assert(holds());
+    // Its own BEGIN would fail inside a caller's transaction, and its ROLLBACK would then take
+    // back the caller's writes.
+    assert(writable && !inTransaction() && "compaction runs in a transaction of its own");
+    // SQLite commits a write made outside a transaction only once no statement is active.
+    assert(reading() == ReadingState::Idle && "compaction runs with no scan under way");
     int rc = SQLITE_OK;
     if (db.queryInteger("PRAGMA freelist_count", rc) == 0 || rc != SQLITE_OK) {
         return;

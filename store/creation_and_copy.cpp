@@ -5,6 +5,7 @@
 #include "store/record_store_state.hpp"
 #include "store/sqlite_status.hpp"
 
+#include <cassert>
 #include <string>
 
 namespace quillon {
@@ -63,6 +64,7 @@ StoreStatus RecordStore::copyFile(const std::filesystem::path& source,
 }
 
 StoreStatus RecordStore::copyTo(const std::filesystem::path& target) {
+    assert(state_->holds());
     if (const StoreStatus status = requireOpen(false); !status.ok()) {
         return finish(status);
     }

@@ -4,6 +4,7 @@
 #include "store/record_schema.hpp"
 #include "store/record_store_state.hpp"
 
+#include <cassert>
 #include <string>
 
 namespace quillon {
@@ -17,6 +18,8 @@ int addHomeValueTable(const sqlite::Connection& db) {
 }
 
 int RecordStoreState::formatVersion(std::int64_t& version) {
+    assert(holds());
+    assert(reading() != ReadingState::Closed && "only an open file has a version");
     sqlite::ResetOnExit reset(versionQuery);
     const int rc = versionQuery.step();
     if (rc != SQLITE_ROW) {
@@ -27,6 +30,8 @@ int RecordStoreState::formatVersion(std::int64_t& version) {
 }
 
 int RecordStoreState::upgradeForHomeValues(std::int64_t version) {
+    assert(holds());
+    assert(writable && inTransaction() && "the upgrade belongs to the transaction of the value");
     const int rc = version < kHomeValueFormatVersion ? addHomeValueTable(db) : SQLITE_OK;
     return rc == SQLITE_OK ? prepareHomeValueStatements() : rc;
 }

@@ -3,9 +3,12 @@
 #include "store/record_store.hpp"
 #include "store/record_store_state.hpp"
 
+#include <cassert>
+
 namespace quillon {
 
 StoreStatus RecordStore::readHomeValue(RecordPosition position, HomeValue& homeValue) {
+    assert(state_->holds());
     if (const StoreStatus status = requireOpen(false); !status.ok()) {
         return finish(status);
     }
@@ -34,6 +37,7 @@ StoreStatus RecordStore::readHomeValue(RecordPosition position, HomeValue& homeV
 }
 
 StoreStatus RecordStore::deleteStrayHomeValues() {
+    assert(state_->holds());
     if (const StoreStatus status = requireOpen(true); !status.ok()) {
         return finish(status);
     }
@@ -58,6 +62,8 @@ StoreStatus RecordStore::deleteStrayHomeValues() {
 // Once per opening, after the file has its home-value table (a rollback can take the table
 // back; the statements are then used again only when the file has it again).
 int RecordStoreState::prepareHomeValueStatements() {
+    assert(holds());
+    assert(reading() != ReadingState::Closed && "statements are prepared on an open file");
     if (homeValueV2) {
         return SQLITE_OK;
     }
@@ -80,6 +86,9 @@ int RecordStoreState::prepareHomeValueStatements() {
 
 // The home value of the record at `position`, or none when it is not given (see isGiven).
 int RecordStoreState::storeHomeValue(RecordPosition position, const HomeValue& homeValue) {
+    assert(holds());
+    assert(writable && insertHomeValue && removeHomeValue &&
+           "home values are stored in a writable file that has their table");
     sqlite::Statement& statement = isGiven(homeValue) ? insertHomeValue : removeHomeValue;
     statement.bindInteger(1, position);
     if (isGiven(homeValue)) {

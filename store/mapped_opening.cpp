@@ -9,6 +9,7 @@
 // file is lost to the user anyway.
 #include "store/record_store_state.hpp"
 
+#include <cassert>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,9 @@ namespace quillon {
 // kOpeningMapBytes would stay resident until the pass ends (a 100,000-loan portfolio held
 // 250 MiB more at its peak) for a sixth off its listing.
 void RecordStoreState::mapForOpening() {
+    assert(holds());
+    assert(reading() == ReadingState::Idle && !mapped && cursor == 0 &&
+           "the mapping starts with the opening, before its first read");
     std::int64_t bytes = 0;
     if (file.isOnLocalDisk() && file.size(bytes).ok() && bytes <= RecordStore::kOpeningMapBytes &&
         db.exec(("PRAGMA mmap_size = " + std::to_string(RecordStore::kOpeningMapBytes)).c_str()) ==

@@ -6,6 +6,7 @@
 #include "store/record_store_state.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <optional>
 
 namespace quillon {
@@ -108,6 +109,7 @@ bool RecordStore::inTransaction() const {
 }
 
 RecordPosition RecordStore::currentPosition() const {
+    assert(state_->holds());
     return state_->current;
 }
 
@@ -120,6 +122,7 @@ StoreStatus RecordStore::openReadOnly(const std::filesystem::path& path) {
 }
 
 StoreStatus RecordStore::openFile(const std::filesystem::path& path, bool writable) {
+    assert(state_->holds());
     if (isOpen()) {
         return finish({StoreError::AlreadyOpen});
     }
@@ -136,12 +139,14 @@ StoreStatus RecordStore::close() {
 }
 
 void RecordStore::rewind() {
+    assert(state_->holds());
     state_->endScan();
     state_->cursor = 0;
     state_->current = 0;
 }
 
 StoreStatus RecordStore::readNext(LoanRecord& record) {
+    assert(state_->holds());
     if (const StoreStatus status = requireOpen(false); !status.ok()) {
         return finish(status);
     }
@@ -188,6 +193,7 @@ StoreStatus RecordStore::readNext(LoanRecord& record) {
 }
 
 StoreStatus RecordStore::read(RecordPosition position, LoanRecord& record) {
+    assert(state_->holds());
     if (const StoreStatus status = requireOpen(false); !status.ok()) {
         return finish(status);
     }
@@ -217,6 +223,7 @@ AddResult RecordStore::add(const LoanRecord& record) {
 }
 
 AddResult RecordStore::add(const LoanRecord& record, const HomeValue& homeValue) {
+    assert(state_->holds());
     if (const StoreStatus status = requireOpen(true); !status.ok()) {
         return {finish(status), 0};
     }
@@ -249,6 +256,7 @@ AddResult RecordStore::add(const LoanRecord& record, const HomeValue& homeValue)
 }
 
 StoreStatus RecordStore::rewrite(const LoanRecord& record) {
+    assert(state_->holds());
     if (const StoreStatus status = requireOpen(true); !status.ok()) {
         return finish(status);
     }
@@ -274,6 +282,7 @@ StoreStatus RecordStore::rewrite(const LoanRecord& record) {
 }
 
 StoreStatus RecordStore::deleteCurrent() {
+    assert(state_->holds());
     if (const StoreStatus status = requireOpen(true); !status.ok()) {
         return finish(status);
     }
@@ -319,6 +328,7 @@ StoreStatus RecordStore::deleteCurrent() {
 }
 
 StoreStatus RecordStore::begin() {
+    assert(state_->holds());
     if (const StoreStatus status = requireOpen(true); !status.ok()) {
         return finish(status);
     }
@@ -331,6 +341,7 @@ StoreStatus RecordStore::begin() {
 }
 
 StoreStatus RecordStore::commit() {
+    assert(state_->holds());
     if (const StoreStatus status = requireOpen(true); !status.ok()) {
         return finish(status);
     }
@@ -347,6 +358,7 @@ StoreStatus RecordStore::commit() {
 }
 
 StoreStatus RecordStore::rollback() {
+    assert(state_->holds());
     if (const StoreStatus status = requireOpen(true); !status.ok()) {
         return finish(status);
     }

@@ -1,13 +1,27 @@
-// The store's state: its opening and closing.
+// The store's state: its reading state and the check of its fields, its opening and closing.
 #include "store/record_store_state.hpp"
 
 #include "store/opening_checks.hpp"
 #include "store/record_schema.hpp"
 #include "store/sqlite_status.hpp"
 
+#include <cassert>
+
 namespace quillon {
 
 namespace {
+
+// What holds in either open state.
+bool holdsWhileOpen(const RecordStoreState& s) {
+    // The descriptor outlives the connection: closing it first would drop SQLite's locks.
+    return s.file.isOpen() &&
+           // The current record is the one readNext goes on after, when there is one.
+           (s.current == 0 || s.current == s.cursor) &&
+           // A read-only store refuses to begin.
+           (s.writable || !s.inTransaction()) &&
+           // Every add ends the mapping first: it lasts no longer than the opening's pass.
+           (!s.mapped || s.highestIssued == 0);
+}
 
 int prepareStatements(RecordStoreState& s) {
     int rc = s.scan.prepare(
@@ -35,6 +49,32 @@ int prepareStatements(RecordStoreState& s) {
 
 } // namespace
 
+ReadingState RecordStoreState::reading() const {
+    if (!db) {
+        return ReadingState::Closed;
+    }
+    return scanning ? ReadingState::Scanning : ReadingState::Idle;
+}
+
+bool RecordStoreState::holds() const {
+    if (compacting) {
+        return false; // only inside compactFreePages
+    }
+    switch (reading()) {
+    case ReadingState::Closed:
+        return !scanning && !mapped && !writable && !file.isOpen() && cursor == 0 && current == 0 &&
+               highestIssued == 0;
+    case ReadingState::Idle:
+        return holdsWhileOpen(*this) && !scan.isStepped();
+    case ReadingState::Scanning:
+        // A read-only scan ends its read at the end of a batch, a writable one runs on.
+        return holdsWhileOpen(*this) && scan.isStepped() &&
+               (writable ? scannedInBatch == 0
+                         : scannedInBatch > 0 && scannedInBatch < RecordStore::kScanBatch);
+    }
+    return false;
+}
+
 bool RecordStoreState::inTransaction() const {
     return db && sqlite3_get_autocommit(db.get()) == 0;
 }
@@ -44,6 +84,8 @@ StoreStatus RecordStoreState::status(int rc) const {
 }
 
 StoreStatus RecordStoreState::open(const std::filesystem::path& path, bool forWriting) {
+    assert(holds());
+    assert(reading() == ReadingState::Closed && "a store opens one file at a time");
     StoreStatus opened =
         file.open(path, forWriting ? StoreFile::Access::ReadWrite : StoreFile::Access::Read);
     if (!opened.ok()) {
@@ -97,6 +139,7 @@ void RecordStoreState::close() {
     current = 0;
     // The next session counts on from its file's own high mark.
     highestIssued = 0;
+    assert(holds());
 }
 
 void RecordStoreState::endScan() {

@@ -1,6 +1,14 @@
 // What a RecordStore holds between calls: the file, the connection and its statements, and
-// where the reading stands. The store's source files share it; nothing outside store/ includes
-// it, and the store's interface stays record_store.hpp.
+// where the reading stands. The store's source files share it (and its tests look into it);
+// the store's interface stays record_store.hpp, and no other layer includes this.
+//
+// The reading is in one of three states (ReadingState), and the other fields agree with it in
+// ways that holds() checks. Every operation that depends on them starts with assert(holds()),
+// and a step of the store's own that needs more (no transaction open, a writable file, no scan
+// under way) asserts that as well. A failed assertion is the store's own mistake: a debug build
+// stops there instead of reading or writing in the wrong place later. Its caller's wrong calls
+// (no current record, nothing open, a read-only file) are refused with their codes in every
+// build, since the program acts on those codes.
 #pragma once
 
 #include "core/home_value.hpp"
@@ -14,6 +22,16 @@
 #include <filesystem>
 
 namespace quillon {
+
+enum class ReadingState {
+    // No file: no position to read on from, no current record, no scan, no mapping.
+    Closed,
+    // Open, no read of the file under way: the next readNext seeks again after `cursor`.
+    Idle,
+    // Open, one read of the file under way: `scan` stays stepped between calls of readNext
+    // (on a read-only store for at most kScanBatch records) and holds SQLite's shared lock.
+    Scanning,
+};
 
 struct RecordStoreState {
     // Declared first so that it is closed last: closing a descriptor of the file drops the
@@ -48,7 +66,11 @@ struct RecordStoreState {
     // True while the opening's reads go through a memory mapping.
     bool mapped = false;
 
-    // record_store_state.cpp: the state's opening and closing.
+    // record_store_state.cpp: the state, its check, opening and closing.
+    ReadingState reading() const;
+    // Whether the fields agree with the reading state: for assert(holds()) on entry of every
+    // operation that depends on them.
+    bool holds() const;
     bool inTransaction() const;
     StoreStatus status(int rc) const;
     // Opens the file and the connection and prepares the statements, after the checks a file

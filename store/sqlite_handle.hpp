@@ -52,6 +52,8 @@ public:
 
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int step() { return sqlite3_step(stmt_.get()); }
+    // Whether it was stepped and has neither run to its end nor been reset since.
+    bool isStepped() const { return sqlite3_stmt_busy(stmt_.get()) != 0; }
 
     // Makes the statement ready to run again and drops its bindings. A statement left
     // stepped would keep its read transaction open, so every use ends with a reset.
