@@ -101,6 +101,9 @@ endif()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME layers.includes_point_down
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check_layers.py ${PROJECT_SOURCE_DIR})
+add_test(NAME layers.check_refuses_an_upward_include
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/scripts/check_layers_test.py
+          ${PROJECT_SOURCE_DIR}/scripts/check_layers.py)
 
 # The golden amortization tables are recomputed by a separate implementation.
 add_test(NAME report.golden_independent_check

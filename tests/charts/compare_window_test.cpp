@@ -227,6 +227,9 @@ private slots:
         // The fifth check is taken back.
         QCOMPARE(window.loanList()->item(4)->checkState(), Qt::Unchecked);
         QCOMPARE(window.compared().size(), std::size_t{4});
+        // The three stored loans beside the one shown came through the main window's reader,
+        // once each however often the table was drawn again.
+        QCOMPARE(open.reads(), 3);
         QVERIFY(window.hint()->text().contains(QStringLiteral("four")));
         check(window, 1, false); // the loan shown; the first column is then the 15-year
         QCOMPARE(window.compared().size(), std::size_t{3});
