@@ -420,7 +420,6 @@ void PortfolioController::displaySelection() {
     }
     view_.redrawLoanFields();
     work_.currentRecord = mov_;
-    state_.currentSortKey = chosen.titleKey;
     state_.recordChanged = false;
     view_.setSaveEnabled(false);
     // The loan's own payoff period decides which edited payments the calculation keeps;
@@ -651,7 +650,6 @@ PortfolioController::SaveOutcome PortfolioController::saveRecord(RecordPosition 
     insertIntoList();
     view_.listChanged();
     state_.currentPointer = store_->currentPosition();
-    state_.currentSortKey = mov_.titleKey();
     state_.pendingAdd = 0;
     view_.setAddCopyEnabled(true);
     selectCurrentEntry(chosen);

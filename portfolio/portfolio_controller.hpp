@@ -40,9 +40,8 @@ struct PortfolioState {
     RecordPosition pendingAdd = 0;
     // The loan shown has been touched since it was displayed.
     bool recordChanged = false;
-    // Where the loan shown is stored, and its list key.
+    // Where the loan shown is stored.
     RecordPosition currentPointer = 0;
-    std::string currentSortKey;
     // The list's entries (ALL:QUEUE), in list order.
     LoanList loans;
     // The list control's choice, from 1; 0 when nothing is chosen.
