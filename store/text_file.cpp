@@ -17,7 +17,7 @@ namespace quillon {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 
 // Devices and FIFOs are written where they are, as is a link among the system's device names
 // (/dev/stdout, /proc/self/fd/1); anything else is replaced, a symbolic link included.

@@ -398,7 +398,8 @@ void MainWindow::bindFields() {
 }
 
 void MainWindow::defineCommands() {
-    const auto alias = [this](std::initializer_list<const char*> names, std::function<void()> f) {
+    const auto alias = [this](std::initializer_list<const char*> names,
+                              const std::function<void()>& f) {
         for (const char* name : names) {
             commands_.insert(QString::fromLatin1(name), f);
         }

@@ -64,7 +64,7 @@ TEST_F(ForeignFileTest, IsRefusedAndLeftAsItWas) {
         {"random bytes", StoreError::NotAPortfolio,
          [](const auto& path) {
              std::mt19937 random(11);
-             std::vector<std::uint8_t> bytes(64 * 1024);
+             std::vector<std::uint8_t> bytes(std::size_t{64} * 1024);
              for (auto& b : bytes) {
                  b = static_cast<std::uint8_t>(random());
              }
@@ -90,7 +90,7 @@ TEST_F(ForeignFileTest, IsRefusedAndLeftAsItWas) {
         {"the records' pages overwritten", StoreError::Damaged,
          [this](const auto& path) {
              auto bytes = soundBytes();
-             std::fill(bytes.begin() + 4096 * 2, bytes.end(), std::uint8_t{0xA5});
+             std::fill(bytes.begin() + std::ptrdiff_t{4096} * 2, bytes.end(), std::uint8_t{0xA5});
              writeFileBytes(path, bytes);
          }},
         {"another program's database", StoreError::NotAPortfolio,

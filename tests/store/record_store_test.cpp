@@ -536,7 +536,7 @@ TEST_F(RecordStoreTest, PurgedFileShrinksToItsLiveLoans) {
             ASSERT_TRUE(store.commit().ok());
         }
         ASSERT_TRUE(store.close().ok());
-        EXPECT_GT(std::filesystem::file_size(path), 4u * kLoans * LoanRecord::kSize);
+        EXPECT_GT(std::filesystem::file_size(path), std::uintmax_t{4} * kLoans * LoanRecord::kSize);
 
         ASSERT_TRUE(store.open(path).ok());
         ASSERT_TRUE(testing::purgeSuperseded(store, false).ok());

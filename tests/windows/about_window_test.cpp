@@ -17,7 +17,7 @@ using quillon::testing::RecordingUrlLauncher;
 
 namespace {
 
-void whenShown(std::function<void(AboutWindow&)> user) {
+void whenShown(const std::function<void(AboutWindow&)>& user) {
     auto* poll = new QTimer;
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, [poll, user] {

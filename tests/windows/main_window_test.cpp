@@ -142,7 +142,7 @@ bool resultsClear(ProgramHarness& program) {
 // Handles the payment table when it is up: keeps its caption, runs what the user does in it,
 // and closes it from its title bar unless that closed it already.
 ModalWatcher::Handler closeTable(QStringList& captions,
-                                 std::function<void(PaymentTableWindow&)> user) {
+                                 const std::function<void(PaymentTableWindow&)>& user) {
     return [&captions, user](QWidget& modal) {
         auto* table = qobject_cast<PaymentTableWindow*>(&modal);
         if (table == nullptr) {

@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // Runs `user` on the splash once it is on the screen, inside its own event loop.
-void whenShown(std::function<void(QWidget&)> user) {
+void whenShown(const std::function<void(QWidget&)>& user) {
     auto* poll = new QTimer;
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, [poll, user] {
