@@ -62,12 +62,13 @@ CommandOutcome CompareCommand::run(std::ostream& out) {
     auto mov = std::make_unique<LoanRecord>();
     auto work = std::make_unique<WorkingStorage>();
     std::vector<ComparedLoan> loans;
-    HomeValue homeValue; // the comparison shows no PMI end
     for (const StoredLoanName& name : names) {
+        // Each loan's PMI ends by its own home value, as calc counts it.
+        HomeValue homeValue;
         if (auto problem = readStoredLoan(portfolio_, name, *mov, *work, homeValue)) {
             return CommandOutcome::badInput(*problem);
         }
-        loans.push_back(compareFigures(*mov, *work, now));
+        loans.push_back(compareFigures(*mov, *work, now, homeValue));
     }
     setDifferences(loans);
     out << compareJson(loans) << '\n';

@@ -214,6 +214,33 @@ private slots:
         QCOMPARE(bytesOf(portfolio.path()), before);
     }
 
+    // A stored loan's PMI ends by its home value, as calc counts it: on 2045-01-01 the starter
+    // home (place 4) is past its PMI's automatic end, and its monthly outlay leaves the PMI out.
+    void aStoredLoansHomeValueEndsItsPmi() {
+        Portfolio portfolio;
+        RecordingMessageBox messages;
+        const FixedClock later({2045, 1, 1, 12, 0, 0, 0});
+        const StoredLoan s = showStored(portfolio.path(), k30);
+        OpenPortfolio open(portfolio.path());
+        CompareWindow window(open.source(), s.shown(), later, CompareWindowSettings{messages},
+                             nullptr);
+        constexpr int kStarterHome = 4;
+        check(window, kStarterHome - 1, true);
+
+        auto starter = std::make_unique<LoanRecord>();
+        const LoanLookup stored = readLoanAt(portfolio.path(), kStarterHome, *starter);
+        QVERIFY(stored.found && isGiven(stored.homeValue));
+        auto work = std::make_unique<WorkingStorage>();
+        work->oldPayoff = starter->payoffPeriod();
+        const LoanTotals calc = loanTotals(*starter, *work, later, stored.homeValue);
+        QVERIFY(calc.pmi.endedBeforeCurrentPeriod);
+        const LoanTotals withPmi = loanTotals(*starter, *work, later);
+        QVERIFY(calc.monthlyOutlay.units() < withPmi.monthlyOutlay.units());
+        QCOMPARE(window.compared().size(), std::size_t{2});
+        QCOMPARE(window.compared()[1].figures.monthlyOutlay, calc.monthlyOutlay.value());
+        QCOMPARE(window.compared()[1].figures.totalPaid, calc.schedule.totalPaid.value());
+    }
+
     void twoToFourLoans() {
         Portfolio portfolio;
         RecordingMessageBox messages;

@@ -104,6 +104,29 @@ TEST(CliCompare, FiguresAreCalcsAndDifferencesTheSubtraction) {
     EXPECT_EQ(readBytes(portfolio), before);
 }
 
+// A loan's home value ends its PMI in the comparison as in calc: the example's starter home (place
+// 4) is past its PMI's automatic end on 2045-01-01, where calc's monthly outlay, 3,286.76, leaves
+// the PMI out; every loan's outlay is calc's.
+TEST(CliCompare, TheHomeValueEndsThePmiAsCalcCountsIt) {
+    CliFolder folder;
+    const auto portfolio = folder.work() / "Example.tvq";
+    ASSERT_EQ(folder.run({"example", portfolio.string(), "--today", kToday}).exitCode, 0);
+    const char* const later = "2045-01-01";
+    const auto compared =
+        runJson(folder, {"compare", "--portfolio", portfolio.string(), "--loan-at", "4",
+                         "--loan-at", "1", "--loan-at", "2", "--loan-at", "3", "--today", later});
+    ASSERT_EQ(compared.size(), 4u);
+    const char* const places[] = {"4", "1", "2", "3"};
+    for (std::size_t n = 0; n < 4; ++n) {
+        SCOPED_TRACE(places[n]);
+        const auto calc = runJson(folder, {"calc", "--portfolio", portfolio.string(), "--loan-at",
+                                           places[n], "--today", later});
+        EXPECT_EQ(compared[n]["monthlyOutlay"], calc["monthlyOutlay"]);
+        EXPECT_EQ(compared[n]["totalPaid"], calc["totalPaid"]);
+    }
+    EXPECT_EQ(compared[0]["monthlyOutlay"], "3286.76");
+}
+
 TEST(CliCompare, LoansOfEqualKeysAreReachedByTheirPlace) {
     CliFolder folder;
     const auto portfolio = examplePlusTwo(folder);
