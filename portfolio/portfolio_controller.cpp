@@ -716,7 +716,7 @@ void PortfolioController::markChanged() {
     state_.recordChanged = true;
 }
 
-void PortfolioController::homeValueEntered() {
+void PortfolioController::valueEntered() {
     markChanged();
 }
 

@@ -121,9 +121,10 @@ public:
     void compoundingTouched();
     void payCycleTouched();
     void markChanged();
-    // The user changed the home's value: the loan is marked as changed, so that the value is
-    // stored when the loan is left as well as by SAVE.
-    void homeValueEntered();
+    // The user changed the PMI, the taxes, the insurance or the home's value: the loan is marked
+    // as changed, so that the value is stored when the loan is left as well as by SAVE, as every
+    // other input is.
+    void valueEntered();
 
 private:
     // A portfolio opened and read, not yet the open one.

@@ -47,6 +47,9 @@ namespace {
 // The six entries whose focus resolves the compounding and the pay cycle and marks the loan.
 const QStringList kLoanEntries{"?MOV:TITLE",    "?MOV:CATEGORY", "?MOV:AUTHOR",
                                "?MOV:LOCATION", "?MOV:EDITION",  "?MOV:VALUE"};
+// The entries that are inputs of the calculation without resolving anything when entered: an
+// accepted change marks the loan, so that leaving it stores the change as it stores the others.
+const QStringList kEscrowAndHomeValue{"?MOV:PMI", "?MOV:TAXES", "?MOV:INSURANCE", kHomeValue};
 const QStringList kResults{"?PAYMENT",      "?REMAINING_PRINCIPAL", "?PAYOFFDATE",
                            "?TOTALPAYMENT", "?MONTHLYOUTLAY",       "?TOTALINTEREST",
                            "?TOTALPAID",    kSavingsLine,           kPmiEndLine};
@@ -431,8 +434,8 @@ void MainWindow::connectEvents() {
         if (useName == QLatin1String("?MOV:COMPOUND") ||
             useName == QLatin1String("?MOV:PAYCYCLE")) {
             touched(useName);
-        } else if (useName == QLatin1String(kHomeValue)) {
-            controller_.homeValueEntered();
+        } else if (kEscrowAndHomeValue.contains(useName)) {
+            controller_.valueEntered();
         } else {
             choose(useName);
         }

@@ -310,22 +310,27 @@ private slots:
                  QString("Boat"));
     }
 
-    void aPmiTypedAloneIsLostWhenTheLoanIsLeftButKeptByCalculate() {
+    // The escrow items are inputs like the others: typed alone they mark the loan, grey the
+    // figures, and are stored when the loan is left.
+    void aPmiTypedAloneMarksTheLoanAndIsKeptWhenTheLoanIsLeft() {
         ProgramHarness program;
         startWithThreeLoans(program);
         const auto file = program.folder() / "Example.tvq";
-        program.enter("?MOV:PMI", "75");
-        QVERIFY(!program.control("?SAVE")->isEnabled());
+        for (const char* input : {"?MOV:PMI", "?MOV:TAXES", "?MOV:INSURANCE"}) {
+            program.chooseRow(2);
+            program.chooseRow(1);
+            QVERIFY2(!program.control("?SAVE")->isEnabled(), input);
+            program.enter(input, "75");
+            QVERIFY2(program.control("?SAVE")->isEnabled(), input);
+            QVERIFY2(!program.control("?PAYMENT")->isEnabled(), input);
+        }
         program.chooseRow(2);
         program.chooseRow(1);
-        QCOMPARE(program.shown("?MOV:PMI"), QString("0.00"));
-        QCOMPARE(markedRecords(file), 0);
-
-        program.enter("?MOV:PMI", "75");
-        QVERIFY(!program.control("?SAVE")->isEnabled());
-        program.click("?CALCULATE");
         QCOMPARE(program.shown("?MOV:PMI"), QString("75.00"));
-        QCOMPARE(markedRecords(file), 1);
+        QCOMPARE(program.shown("?MOV:INSURANCE"), QString("75.00"));
+        QVERIFY(!program.control("?SAVE")->isEnabled());
+        QVERIFY(program.control("?PAYMENT")->isEnabled());
+        QCOMPARE(markedRecords(file), 3);
         bool stored = false;
         for (const LoanRecord& loan : liveLoansOf(file)) {
             stored = stored || (sameText(loan.title(), "Boat") && loan.pmi() == decimalOf("75"));
