@@ -6,6 +6,7 @@
 #include "core/fixed_text.hpp"
 #include "core/pictures.hpp"
 #include "editors/edit_payments_command.hpp"
+#include "portfolio/free_portfolio_name.hpp"
 #include "portfolio/savings_line.hpp"
 #include "portfolio/term_limit.hpp"
 #include "report/pmi_end.hpp"
@@ -631,9 +632,12 @@ void MainWindow::showAddHint() {
 // --- Commands ---------------------------------------------------------------------------------
 
 void MainWindow::newFile() {
+    // A name that is free in the working folder: confirming the dialog at once must not mean
+    // replacing the open portfolio, which the controller would refuse.
     const std::optional<QString> chosen = services_.fileDialogs.choose(
         FileDialogKind::save, QStringLiteral("Create a New Quillon File"),
-        QString::fromStdString(controller_.state().portfolioFile), this);
+        QString::fromStdString(freePortfolioName(QDir::currentPath().toStdString()).string()),
+        this);
     if (!chosen) {
         return;
     }

@@ -231,7 +231,9 @@ private slots:
         const auto& asked = program.dialogs().requests();
         QCOMPARE(asked.size(), std::size_t{3});
         QCOMPARE(asked[0].title, QString("Create a New Quillon File"));
-        QCOMPARE(asked[0].name, QString::fromStdString(original.string())); // on ORVALEFILE
+        // A name free in the working folder, never the open portfolio's.
+        QCOMPARE(asked[0].name,
+                 QString::fromStdString((program.folder() / "Newfile.tvq").string()));
         QCOMPARE(asked[2].title, QString("Open a Different Quillon File"));
         QCOMPARE(asked[2].kind, FileDialogKind::open);
         QCOMPARE(asked[2].name, QString::fromStdString(fresh.string()));
