@@ -10,6 +10,7 @@
 #include "support/check_error.hpp"
 #include "support/standard_warning.hpp"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace quillon {
@@ -415,6 +416,7 @@ void PortfolioController::displaySelection() {
         HomeValue homeValue;
         check(store_->readHomeValue(state_.currentPointer, homeValue), "Can't Select Quillon File");
         session_.setShownHomeValue(homeValue);
+        state_.shownHomeValue = homeValue;
     } else {
         mov_ = before;
     }
@@ -674,6 +676,38 @@ void PortfolioController::saveCommand() {
     state_.loans.sort();
     view_.listChanged();
     view_.choiceChanged(state_.choice);
+    displaySelection();
+}
+
+bool PortfolioController::hasUnsavedChanges() const {
+    if (!store_->isOpen() || store_->isReadOnly() || state_.loans.empty()) {
+        return false;
+    }
+    if (state_.pendingAdd != 0) {
+        return !isBlank(mov_.title()); // a nameless new loan is discarded in any case
+    }
+    if (!state_.recordChanged) {
+        return false;
+    }
+    // Entering a field marks the loan without changing it: only a real difference counts.
+    const LoanRecord& shown = work_.currentRecord;
+    return mov_.title() != shown.title() || calculationInputs(mov_, session_.homeValue()) !=
+                                                calculationInputs(shown, state_.shownHomeValue);
+}
+
+void PortfolioController::revertCommand() {
+    if (state_.loans.empty()) {
+        return;
+    }
+    if (state_.pendingAdd != 0) {
+        deletePendingAdd();
+        if (state_.loans.empty()) {
+            clearShownLoan();
+            return;
+        }
+        state_.choice = std::min(state_.choice, state_.loans.size());
+        view_.choiceChanged(state_.choice);
+    }
     displaySelection();
 }
 

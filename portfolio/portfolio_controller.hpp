@@ -40,8 +40,9 @@ struct PortfolioState {
     RecordPosition pendingAdd = 0;
     // The loan shown has been touched since it was displayed.
     bool recordChanged = false;
-    // Where the loan shown is stored.
+    // Where the loan shown is stored, and its home value as it was read.
     RecordPosition currentPointer = 0;
+    HomeValue shownHomeValue;
     // The list's entries (ALL:QUEUE), in list order.
     LoanList loans;
     // The list control's choice, from 1; 0 when nothing is chosen.
@@ -107,6 +108,14 @@ public:
     void duplicateCommand();
     void deleteCommand();
     void saveCommand();
+    // Whether leaving the loan shown now (closing the program, opening another portfolio) would
+    // lose something the user typed: a new loan with a name not yet saved, or a name, an input
+    // or the home value that differs from the loan as it was shown. Never on a read-only
+    // portfolio, which stores nothing.
+    bool hasUnsavedChanges() const;
+    // Revert Loan: the loan shown is shown again as last stored; a new loan not yet saved is
+    // discarded.
+    void revertCommand();
     // Calculate saves the loan shown, as SAVE does; on a read-only portfolio it computes the
     // loan as it stands and stores nothing.
     void calculateCommand();

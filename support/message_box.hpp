@@ -34,6 +34,18 @@ public:
 
     // Shows the message and waits for the answer: the value of one of `message.buttons`.
     virtual int show(const Message& message) = 0;
+
+    // As show, with the yes and no buttons in the words of what the answer does ("&Save",
+    // "&Discard"; empty: the standard word). A box without words of its own shows the standard
+    // ones.
+    struct ButtonWords {
+        std::string yes;
+        std::string no;
+    };
+    virtual int ask(const Message& message, const ButtonWords& words) {
+        (void)words;
+        return show(message);
+    }
 };
 
 // The button that answers for a user who dismisses the box without choosing (Escape, or the

@@ -27,6 +27,10 @@ QString qt(const std::string& text) {
 } // namespace
 
 int QtMessageBox::show(const Message& shown) {
+    return ask(shown, ButtonWords{});
+}
+
+int QtMessageBox::ask(const Message& shown, const ButtonWords& words) {
     Message message = shown;
     int offered = 0;
     for (const auto& [value, standard] : standardButtons) {
@@ -46,6 +50,11 @@ int QtMessageBox::show(const Message& shown) {
             continue;
         }
         QPushButton* pushButton = box.addButton(standard);
+        if (value == button::yes && !words.yes.empty()) {
+            pushButton->setText(qt(words.yes));
+        } else if (value == button::no && !words.no.empty()) {
+            pushButton->setText(qt(words.no));
+        }
         if (value == message.defaultButton) {
             box.setDefaultButton(pushButton);
         }

@@ -15,6 +15,7 @@ public:
     explicit QtMessageBox(QWidget* parent = nullptr) : parent_(parent) {}
 
     int show(const Message& message) override;
+    int ask(const Message& message, const ButtonWords& words) override;
 
 private:
     QWidget* parent_;

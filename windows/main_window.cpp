@@ -10,6 +10,7 @@
 #include "portfolio/savings_line.hpp"
 #include "portfolio/term_limit.hpp"
 #include "report/pmi_end.hpp"
+#include "support/message_box.hpp"
 #include "support/web_links.hpp"
 #include "ui/bound_control.hpp"
 #include "ui/bound_list.hpp"
@@ -69,7 +70,7 @@ const QStringList kAddCopyControls{"?NEW", "?DUPLICATE", "?FILMNEW", "?FILMDUPLI
 const QStringList kSaveControls{"?SAVE", "?FILMSAVE"};
 const QStringList kLoanCommandControls{"?CALCULATE",   "?PAYMENTBUTTON",   "?PAYMENTBUTTONMENU",
                                        "?AMORTWINDOW", "?AMORTWINDOWMENU", "?DELETE",
-                                       "?FILMDELETE"};
+                                       "?FILMDELETE",  "?FILMREVERT"};
 
 // The main window's procedure names its section of the placement file, as the viewer's does.
 constexpr const char* kPlacementSection = "kestrum";
@@ -416,6 +417,7 @@ void MainWindow::defineCommands() {
     alias({"?FILMDUPLICATE", "?DUPLICATE"}, [this] { controller_.duplicateCommand(); });
     alias({"?FILMDELETE", "?DELETE"}, [this] { controller_.deleteCommand(); });
     alias({"?FILMSAVE", "?SAVE"}, [this] { controller_.saveCommand(); });
+    alias({"?FILMREVERT"}, [this] { controller_.revertCommand(); });
     alias({"?CALCULATE"}, [this] { controller_.calculateCommand(); });
     alias({"?AMORTWINDOWMENU", "?AMORTWINDOW"}, [this] { amortizationCommand(); });
     alias({"?CHARTSMENU"}, [this] { chartsCommand(this); });
@@ -632,6 +634,9 @@ void MainWindow::showAddHint() {
 // --- Commands ---------------------------------------------------------------------------------
 
 void MainWindow::newFile() {
+    if (!changesSettled()) {
+        return;
+    }
     // A name that is free in the working folder: confirming the dialog at once must not mean
     // replacing the open portfolio, which the controller would refuse.
     const std::optional<QString> chosen = services_.fileDialogs.choose(
@@ -646,6 +651,9 @@ void MainWindow::newFile() {
 }
 
 void MainWindow::openFile() {
+    if (!changesSettled()) {
+        return;
+    }
     const std::optional<QString> chosen = services_.fileDialogs.choose(
         FileDialogKind::open, QStringLiteral("Open a Different Quillon File"),
         QString::fromStdString(controller_.state().portfolioFile), this);
@@ -665,6 +673,9 @@ bool MainWindow::openNamedPortfolio(const QString& path) {
 }
 
 void MainWindow::saveFileAs() {
+    if (!changesSettled()) {
+        return;
+    }
     const std::optional<QString> chosen = services_.fileDialogs.choose(
         FileDialogKind::save, QStringLiteral("Save Quillon File As ..."),
         QString::fromStdString(controller_.state().changeFile), this);
@@ -759,7 +770,33 @@ void MainWindow::restorePlacement() {
     iniRestoreWindow(*this, kPlacementSection, kPlacementFile);
 }
 
+bool MainWindow::changesSettled() {
+    // What the loan holds counts; text still being typed is left as it is, so that no typing
+    // keeps the user from leaving (the commands that take it have taken it before this).
+    if (!controller_.hasUnsavedChanges()) {
+        return true;
+    }
+    const std::string name(trimmedRight(session().title()));
+    const int answer = services_.messages.ask(
+        Message{"Quillon", "Save changes to \u201c" + name + "\u201d?", MessageIcon::question,
+                button::yes | button::no | button::cancel, button::yes},
+        MessageBox::ButtonWords{"&Save", "&Discard"});
+    if (answer == button::no) {
+        return true;
+    }
+    if (answer != button::yes) {
+        return false;
+    }
+    controller_.saveCommand();
+    // A save that failed has said why and kept the edits: the user stays with them.
+    return !controller_.hasUnsavedChanges();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!changesSettled()) {
+        event->ignore();
+        return;
+    }
     iniSaveWindow(*this, kPlacementSection, kPlacementFile);
     event->accept();
     emit closed();

@@ -111,6 +111,9 @@ private:
     void touched(const QString& useName);
     void showPayCycleIfRewritten(const std::string& before);
 
+    // Before the loan shown is left with typed changes: the user saves them, discards them or
+    // stays (false). True at once when nothing would be lost.
+    bool changesSettled();
     void newFile();
     void openFile();
     void saveFileAs();

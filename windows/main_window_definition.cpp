@@ -81,6 +81,7 @@ std::vector<MenuDef> mainMenuDefinition() {
              {"Duplicate", "?FILMDUPLICATE", QKeySequence(Qt::CTRL | Qt::Key_M)},
              {"&Delete", "?FILMDELETE", QKeySequence(Qt::CTRL | Qt::Key_D)},
              {"&Save", "?FILMSAVE", QKeySequence(Qt::CTRL | Qt::Key_S)},
+             {"&Revert Loan", "?FILMREVERT"},
          }},
         {"&Tables",
          {},

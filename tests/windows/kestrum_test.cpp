@@ -77,22 +77,52 @@ private slots:
                  QString("Example.tvq"));
     }
 
-    void leavingRightAfterEditingANameSavesNothing() {
+    // Leaving with a change the loan holds asks whether to save it: Cancel stays, Discard leaves
+    // the file as it was, Save stores the change as leaving the loan would.
+    void leavingAfterEditingANameAsksToSaveIt() {
         ProgramHarness program;
         const fs::path example = program.folder() / "Example.tvq";
         writePortfolio(example, {{"House", 30, "6.5", "200000"}}, program.clock());
         const std::vector<LoanRecord> before = recordsOf(example);
+        const auto editAndExit = [&](std::initializer_list<int> answers, bool& stayedOpen) {
+            program.messages().answer(answers);
+            program.run([&](MainWindow& window) {
+                program.typeInto("?MOV:TITLE", "Mansion");
+                program.press(Qt::Key_Tab);
+                window.action("?FILEEXIT")->trigger();
+                stayedOpen = window.isVisible();
+                if (stayedOpen) {
+                    program.messages().answer({button::no});
+                    window.close();
+                }
+            });
+        };
+        bool stayedOpen = false;
+        editAndExit({button::cancel}, stayedOpen);
+        QVERIFY(stayedOpen);
+        QCOMPARE(program.messages().shown().size(), std::size_t{2});
+        QCOMPARE(program.messages().shown().front().text,
+                 std::string("Save changes to \u201cMansion\u201d?"));
+        QVERIFY(recordsOf(example) == before);
+
+        editAndExit({button::no}, stayedOpen);
+        QVERIFY(!stayedOpen);
+        QVERIFY(recordsOf(example) == before);
+
+        editAndExit({button::yes}, stayedOpen);
+        QVERIFY(!stayedOpen);
+        QCOMPARE(liveLoansOf(example).size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(liveLoansOf(example).front().title()).trimmed(),
+                 QString("Mansion"));
+
+        // Nothing changed: nothing is asked.
+        const std::size_t asked = program.messages().shown().size();
         program.run([&](MainWindow& window) {
             program.typeInto("?MOV:TITLE", "Mansion");
             program.press(Qt::Key_Tab);
             window.action("?FILEEXIT")->trigger();
         });
-        const std::vector<LoanRecord> after = recordsOf(example);
-        QCOMPARE(after.size(), before.size());
-        for (std::size_t i = 0; i < after.size(); ++i) {
-            QVERIFY(after[i] == before[i]);
-        }
-        QVERIFY(program.messages().shown().empty());
+        QCOMPARE(program.messages().shown().size(), asked);
     }
 
     void exitEndsTheProgramWhateverIsTypedAndSavesNothing() {

@@ -338,6 +338,44 @@ private slots:
         QVERIFY(stored);
     }
 
+    // Revert Loan puts the loan shown back as last stored, figures and all.
+    void revertLoanShowsTheLoanAsLastStored() {
+        ProgramHarness program;
+        MainWindow& window = startWithThreeLoans(program);
+        program.chooseRow(3); // House
+        const QString rate = program.shown("?MOV:AUTHOR");
+        program.enter("?MOV:AUTHOR", "7.5");
+        program.click("?CALCULATE"); // stored: the revert goes back to 7.5 from here
+        program.enter("?MOV:LOCATION", "250000");
+        QVERIFY(program.controller().hasUnsavedChanges());
+        window.action("?FILMREVERT")->trigger();
+        program.settle();
+        QCOMPARE(program.shown("?MOV:AUTHOR").trimmed(), QString("7.500"));
+        QCOMPARE(program.shown("?MOV:LOCATION"), QString("200,000.00"));
+        QVERIFY(rate != program.shown("?MOV:AUTHOR"));
+        QVERIFY(!program.controller().hasUnsavedChanges());
+        QVERIFY(!program.control("?SAVE")->isEnabled());
+        QVERIFY(program.control("?PAYMENT")->isEnabled());
+    }
+
+    // Opening another portfolio with changes the loan holds asks first; Cancel keeps everything.
+    void openingAnotherPortfolioAsksFirst() {
+        ProgramHarness program;
+        MainWindow& window = startWithThreeLoans(program);
+        program.chooseRow(3);
+        program.enter("?MOV:AUTHOR", "7.5");
+        const QString caption = window.windowTitle();
+        program.messages().answer({button::cancel});
+        window.action("?FILEOPEN")->trigger();
+        program.settle();
+        QCOMPARE(program.messages().shown().back().text,
+                 std::string("Save changes to \u201cHouse\u201d?"));
+        QVERIFY(program.dialogs().requests().empty()); // no dialog: the user stayed
+        QCOMPARE(window.windowTitle(), caption);
+        QCOMPARE(program.shown("?MOV:AUTHOR").trimmed(), QString("7.500"));
+        QVERIFY(program.controller().hasUnsavedChanges());
+    }
+
     void theFocusComingBackMarksNothing() {
         ProgramHarness program;
         MainWindow& window = startWithThreeLoans(program);
