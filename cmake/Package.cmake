@@ -1,7 +1,7 @@
 # The Debian package: `cmake --build --preset release --target package` writes
 # quillon_<version>_amd64.deb into the build folder. It holds exactly what `cmake --install`
-# installs, under /usr, with the programs stripped; its dependencies are read from the
-# programs themselves.
+# installs, under /usr, with the programs stripped (symbols and the compilers' .comment notes);
+# its dependencies are read from the programs themselves.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillon)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -28,5 +28,8 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackageStaged.cmake)
+set(CPACK_QUILLON_BUILD_TYPE ${CMAKE_BUILD_TYPE})
+set(CPACK_QUILLON_OBJCOPY ${CMAKE_OBJCOPY})
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
 include(CPack)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: its control fields, exactly the files `cmake --install`
-# installs, programs that need nothing of the build folder, and that work unpacked.
+# installs, hardened programs that need nothing of the build folder, and that work unpacked.
 # Usage: package_test.sh PACKAGE.deb BUILD_DIR VERSION SHOWN_VERSION
 set -euo pipefail
 source "$(dirname "$0")/require_tool.sh"
@@ -44,7 +44,17 @@ if command -v appstreamcli >/dev/null 2>&1; then
 fi
 if command -v readelf >/dev/null 2>&1; then
   for program in quillon quillon-cli; do
-    ! readelf -d "$usr/bin/$program" | grep -Eq 'R(UN)?PATH' || fail "$program has a library path"
+    file=$usr/bin/$program
+    ! readelf -d "$file" | grep -Eq 'R(UN)?PATH' || fail "$program has a library path"
+    # Built hardened as Debian's own packages are (cmake/Hardening.cmake), the compilers' notes
+    # stripped.
+    readelf -dW "$file" | grep -Eq 'FLAGS_1.* PIE' || fail "$program is not position-independent"
+    readelf -lW "$file" | grep -q GNU_RELRO || fail "$program has no read-only relocations"
+    readelf -dW "$file" | grep -Eq 'FLAGS.* BIND_NOW' || fail "$program is not bound at start"
+    symbols=$(readelf --dyn-syms -W "$file")
+    grep -q ' __stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector"
+    grep -Eq ' __[a-z_]+_chk(@| )' <<<"$symbols" || fail "$program calls no fortified functions"
+    ! readelf -SW "$file" | grep -q '\.comment' || fail "$program keeps its .comment section"
   done
 fi
 calc=$(env -u LD_LIBRARY_PATH "$usr/bin/quillon-cli" calc --amount 187500 --rate 6.375 --term 30 \
