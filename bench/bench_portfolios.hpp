@@ -127,7 +127,7 @@ inline void mapAsTheStoreDoes(sqlite::Connection& db, const std::filesystem::pat
 inline std::int64_t readBytes(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     check(fd >= 0);
-    std::vector<char> block(128 * 1024);
+    std::vector<char> block(std::size_t{128} * 1024);
     std::int64_t total = 0;
     ssize_t got = 0;
     while ((got = ::read(fd, block.data(), block.size())) > 0) {

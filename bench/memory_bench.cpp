@@ -8,6 +8,7 @@
 
 #include <QAbstractItemModel>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <malloc.h>
 #include <sstream>
@@ -96,7 +97,10 @@ void windowWith100000Loans(benchmark::State& state) {
 
 BENCHMARK(windowWith100000Loans)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
+namespace {
+
+// The benchmark, or one of the processes it starts.
+int runProcess(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 3 && std::string(argv[1]) == "--write-portfolio") {
         bench::writeLivePortfolio(argv[2], kLoans);
@@ -111,4 +115,17 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+} // namespace
+
+// A process that fails (the harness's folder not made, say) tells why and exits with a failure
+// that the benchmark's check of the process stops on.
+int main(int argc, char** argv) {
+    try {
+        return runProcess(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "memory_bench: %s\n", error.what());
+        return 1;
+    }
 }

@@ -1,6 +1,6 @@
 // quillon-cli: the loan calculation and the amortization table for scripts. Exit status 0 on
-// success, 2 when the input is refused, 1 when the output cannot be written; every problem is
-// one line on the standard error.
+// success, 2 when the input is refused, 1 when the output cannot be written (or anything else
+// fails); every problem is one line on the standard error.
 #include "cli/amortize_command.hpp"
 #include "cli/calc_command.hpp"
 #include "cli/command.hpp"
@@ -12,6 +12,7 @@
 #include "cli/usage.hpp"
 
 #include <CLI/CLI.hpp>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -23,9 +24,7 @@ int report(const std::string& problem, int exitCode) {
     return exitCode;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int runTool(int argc, char** argv) {
     using namespace quillon::cli;
     CLI::App app("Quillon loan calculator", "quillon-cli");
     app.footer(usageGrammar());
@@ -80,4 +79,16 @@ int main(int argc, char** argv) {
         }
     }
     return report("no command given.", kExitBadInput);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The commands report what they refuse or fail at; anything else thrown (memory running
+    // out, say) is still one line on the standard error and a failure, not an abort.
+    try {
+        return runTool(argc, argv);
+    } catch (const std::exception& error) {
+        return report(error.what(), quillon::cli::kExitFailure);
+    }
 }

@@ -10,6 +10,7 @@
 
 #include "core/decimal.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -76,7 +77,7 @@ public:
     // store(a.value() + b.value()).
     template <int N1, int D1, int N2, int D2>
     [[nodiscard]] bool storeSum(const StoredDecimal<N1, D1>& a, const StoredDecimal<N2, D2>& b) {
-        constexpr int places = D1 > D2 ? D1 : D2;
+        constexpr int places = std::max(D1, D2);
         static_assert(N1 - D1 + places <= 18 && N2 - D2 + places <= 18 && N - D + places <= 18,
                       "the sum's units must fit 64 bits");
         const std::int64_t sum =

@@ -22,7 +22,7 @@ namespace {
 #define QUILLON_INFO_DEC_ARRAY(get, set, use, off, n, d, count)                                    \
     FieldInfo{use, FieldKind::DecimalArray, off, packedSize(n) * (count), n, d, count},
 #define QUILLON_INFO_SHORT_ARRAY(get, set, use, off, count)                                        \
-    FieldInfo{use, FieldKind::ShortArray, off, 2 * (count), 0, 0, count},
+    FieldInfo{use, FieldKind::ShortArray, off, std::size_t{2} * (count), 0, 0, count},
 
 constexpr FieldInfo kFields[] = {QUILLON_LOAN_RECORD_FIELDS(
     QUILLON_INFO_DEC, QUILLON_INFO_SHORT, QUILLON_INFO_LONG, QUILLON_INFO_BYTE, QUILLON_INFO_STR,

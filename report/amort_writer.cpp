@@ -46,7 +46,7 @@ template <int N1, int D1, int N2, int D2>
 void appendFigures(std::string& row, const StoredDecimal<N1, D1>& payment,
                    const StoredDecimal<N2, D2>& interest, const NumericPicture& interestColumn,
                    std::size_t interestGap, double remaining) {
-    constexpr int places = D1 > D2 ? D1 : D2;
+    constexpr int places = std::max(D1, D2);
     const std::int64_t paid =
         roundUnits(payment.units(), D1, places) - roundUnits(interest.units(), D2, places);
     const Columns& column = columns();

@@ -264,7 +264,7 @@ TEST(CliPortfolio, ExampleIsWrittenWholeOrNotAtAll) {
     CliFolder folder;
     const auto limited = [] {
         ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{64 * 1024, 64 * 1024};
+        const rlimit limit{rlim_t{64} * 1024, rlim_t{64} * 1024};
         return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
     };
     const auto none = folder.run({"example", "Example.tvq"}, limited);

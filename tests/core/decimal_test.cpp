@@ -251,8 +251,9 @@ TEST(Decimal, StoredRealsAndSumsMatchTheWidePath) {
         StoredDecimal<15, 2> a;
         a.setUnits(n < 10 ? 999'999'999'999'999 - n : total(random) >> (n % 40));
         StoredDecimal<11, 5> b;
-        b.setUnits(n % 3 == 0 ? (interest(random) / 1000) * 1000 + 500 - 1000 * (n % 2)
-                              : interest(random) >> (n % 30));
+        b.setUnits(n % 3 == 0
+                       ? (interest(random) / 1000) * 1000 + 500 - std::int64_t{1000} * (n % 2)
+                       : interest(random) >> (n % 30));
         SCOPED_TRACE(testing::Message() << a.units() << " + " << b.units());
         StoredDecimal<15, 2> sum;
         const bool sumFits = sum.storeSum(a, b);

@@ -198,11 +198,9 @@ std::string numericByTheRules(const Decimal& value, int width, int places, bool 
                 out[static_cast<std::size_t>(i)] = ',';
             }
         }
-        for (int i = 0; i < places; ++i) {
-            out[static_cast<std::size_t>(units + 2 + i)] = fraction[static_cast<std::size_t>(i)];
-        }
+        std::copy_n(fraction.begin(), places, out.begin() + units + 2);
         if (places > 0) {
-            out[static_cast<std::size_t>(units + 1)] = '.';
+            out[static_cast<std::size_t>(units) + 1] = '.';
         }
     }
     if (parentheses && negative) {

@@ -7,8 +7,9 @@
 #include "fixtures/loan_builder.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
@@ -17,7 +18,7 @@ namespace quillon {
 namespace {
 
 constexpr std::size_t kPmtArrayOffset = 98;
-constexpr std::size_t kPmtArrayBytes = 6 * 1560;
+constexpr std::size_t kPmtArrayBytes = std::size_t{6} * 1560;
 
 // Bytes of elements first .. last set to random patterns, stray nibbles and signs included.
 void scramble(LoanRecord& mov, std::mt19937_64& random, int first, int last) {
@@ -186,9 +187,8 @@ TEST(UnpackedPayments, ThePassLeavesTheRecordAsWalkingTheRecordDid) {
             ASSERT_EQ(pmtArrayBytes(mov), pmtArrayBytes(walked));
             ASSERT_EQ(mov, walked);
             for (int k = 1; k <= 1561; ++k) {
-                ASSERT_EQ(std::memcmp(&work.principalArray[k], &walkedWork.principalArray[k],
-                                      sizeof(double)),
-                          0)
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(work.principalArray[k]),
+                          std::bit_cast<std::uint64_t>(walkedWork.principalArray[k]))
                     << k;
             }
 

@@ -15,7 +15,7 @@ using namespace quillon;
 namespace {
 
 // Runs `user` on the message box once it is on the screen, inside its own event loop.
-void whenShown(std::function<void(QMessageBox&)> user) {
+void whenShown(const std::function<void(QMessageBox&)>& user) {
     auto* poll = new QTimer;
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, [poll, user] {
