@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite twice: optimised, then under ASan and UBSan.
+# Checks the format, builds and runs the whole test suite twice: optimised (with clang-tidy over
+# the sources), then under ASan and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -13,5 +14,10 @@ find . \( -path ./build -o -path ./workdir -o -path './.*' \) -prune -o \
 for preset in release asan; do
   echo "=== $preset ==="
   quillon_build "$preset"
+  if [ "$preset" = release ]; then
+    # clang-tidy reads how each file is compiled from the release build.
+    echo "=== tidy ==="
+    scripts/tidy.sh build/release
+  fi
   ctest --preset "$preset"
 done

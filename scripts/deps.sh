@@ -12,6 +12,7 @@ quillon_packages=(
   fonts-dejavu-core xvfb xauth
   poppler-utils  # pdftotext: the print tests read their printouts back
   clang-format   # Debian 12's is version 14: ./test.sh checks the sources' format with it
+  clang-tidy     # version 14 too: ./test.sh runs .clang-tidy's checks over the sources
   # The desktop checks and the Debian package: validators, the MIME database and its readers,
   # the manual reader, the package tools.
   desktop-file-utils appstream libxml2-utils shared-mime-info xdg-utils libglib2.0-bin man-db
