@@ -29,12 +29,3 @@ set(optimised "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
 add_compile_options("$<${optimised}:${hardening_options}>")
 # The relocations are resolved at start and then made read-only.
 add_link_options("$<${optimised}:-Wl,-z,relro;-Wl,-z,now>")
-
-# Being reworked; to be removed with the rework of store/ and main/: these files ignore a
-# result of chown or read with a cast to void, which GCC does not count as a use once the
-# fortified C library asks for the result to be used. Until then the warning is shown, not
-# an error.
-set(QUILLON_UNUSED_RESULT_PENDING store/file_replacement.cpp tests/main/program_process_test.cpp)
-list(TRANSFORM QUILLON_UNUSED_RESULT_PENDING PREPEND ${PROJECT_SOURCE_DIR}/)
-set_source_files_properties(${QUILLON_UNUSED_RESULT_PENDING}
-  PROPERTIES COMPILE_OPTIONS "$<${optimised}:-Wno-error=unused-result>")

@@ -6,25 +6,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Being reworked; to be removed: folders another rework is changing, whose findings it
-# fixes. Each is skipped here with its tests (tests/FOLDER) until its name leaves this list.
-TIDY_PENDING_FOLDERS=(store portfolio windows editors viewer charts main)
-
 build=${1:-build/release}
 database=$build/compile_commands.json
 [ -f "$database" ] || { echo "no $database: build the release preset first" >&2; exit 2; }
 root=$PWD
 
 # The layers, the command-line tool, the benchmarks and every folder of the tests.
-sources=(core report store support portfolio ui editors viewer charts windows main cli bench)
-pending() { [[ " ${TIDY_PENDING_FOLDERS[*]} " == *" $1 "* ]]; }
-checked=()
-for folder in "${sources[@]}"; do
-  pending "$folder" || checked+=("$folder")
-done
+checked=(core report store support portfolio ui editors viewer charts windows main cli bench)
 for folder in tests/*/; do
-  folder=${folder%/}
-  pending "${folder#tests/}" || checked+=("$folder")
+  checked+=("${folder%/}")
 done
 
 # The files the build compiles in those folders: Qt's generated files lie in the build
@@ -43,7 +33,7 @@ PYTHON
 )
 [ ${#files[@]} -gt 0 ] || { echo "no sources of $root in $database" >&2; exit 2; }
 
-# Findings in our own headers count too, except in the folders skipped.
+# Findings in our own headers count too.
 escaped_root=$(sed 's/[][\.*^$+?(){}|]/\\&/g' <<<"$root")
 header_filter="^$escaped_root/($(IFS='|'; echo "${checked[*]}"))/"
 

@@ -134,7 +134,8 @@ int FileReplacement::commit(bool replace) {
         struct stat info {};
         if (::stat(temporary_.c_str(), &info) == 0 &&
             (info.st_uid != owner_ || info.st_gid != group_)) {
-            (void)::chown(temporary_.c_str(), owner_, group_); // best effort, see above
+            // Best effort, see above: a refusal leaves the file the process's own.
+            [[maybe_unused]] const int given = ::chown(temporary_.c_str(), owner_, group_);
         }
         if (::chmod(temporary_.c_str(), mode_) != 0) {
             result = errno;

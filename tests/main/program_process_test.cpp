@@ -162,7 +162,8 @@ TEST(ProgramProcess, ARelativePortfolioIsTakenFromTheFolderTheCommandWasTypedIn)
         exited = (waits[1].revents & POLLIN) != 0;
         if ((waits[0].revents & POLLIN) != 0) {
             char events[4096];
-            (void)::read(changes, events, sizeof events); // only the wake-up matters
+            // Only the wake-up matters, not what the events say.
+            [[maybe_unused]] const ssize_t drained = ::read(changes, events, sizeof events);
         }
     }
     ::close(ended);
