@@ -137,7 +137,9 @@ void PaymentTableWindow::bindControls() {
 }
 
 void PaymentTableWindow::onAccepted(const QString& useName) {
-    if (useName == QLatin1String("?CALCULATE")) {
+    if (useName.startsWith(QLatin1String("?MOV:PMTARRAY_"))) {
+        worked_ = true;
+    } else if (useName == QLatin1String("?CALCULATE")) {
         calculateCommand();
     } else if (useName == QLatin1String("?ROUNDSAVE")) {
         saveCommand();
@@ -161,6 +163,7 @@ bool PaymentTableWindow::calculation() {
 }
 
 void PaymentTableWindow::calculateCommand() {
+    worked_ = true;
     calculation();
     form_->refresh();
 }
@@ -176,8 +179,24 @@ void PaymentTableWindow::saveCommand() {
 }
 
 void PaymentTableWindow::resetCommand() {
+    worked_ = true;
     fillNewPmtTable(mov_, work_);
     form_->refresh();
+}
+
+void PaymentTableWindow::reject() {
+    // An amount still being typed into a cell counts as typed.
+    const auto* typing = qobject_cast<const QLineEdit*>(focusWidget());
+    if (worked_ || (typing != nullptr && typing->isModified())) {
+        const int answer = services_.messages.ask(
+            Message{layout_.caption.toStdString(), "Discard the changes to the payments?",
+                    MessageIcon::question, button::yes | button::no, button::no},
+            MessageBox::ButtonWords{"&Discard", "&Keep Editing"});
+        if (answer != button::yes) {
+            return;
+        }
+    }
+    QDialog::reject();
 }
 
 void PaymentTableWindow::helpCommand() {

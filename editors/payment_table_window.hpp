@@ -46,6 +46,11 @@ public:
     const PaymentTableLabels& labels() const { return labels_; }
     const PaymentTableLayout& layout() const { return layout_; }
 
+public slots:
+    // Escape and the title bar's close box: once an amount was typed, or the table calculated
+    // or reset, the user is asked before the work is discarded, and may keep editing.
+    void reject() override;
+
 private:
     void bindControls();
     void onAccepted(const QString& useName);
@@ -64,6 +69,8 @@ private:
     PaymentTableServices services_;
     PaymentTableLabels labels_;
     WindowForm* form_;
+    // The user typed into a cell, calculated or reset since the table opened.
+    bool worked_ = false;
 };
 
 // Runs a payment-table window modally on a copy of the loan and its working storage, as

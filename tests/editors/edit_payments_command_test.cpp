@@ -219,6 +219,8 @@ void EditPaymentsCommandTest::payCycleAndFirstMonthChooseTheTable() {
     program.addLoan("House", {.cycle = cycle.toStdString(),
                               .first = firstMonth == 0 ? 0 : day(2024, firstMonth, 1)});
     QVERIFY(!program.editPayments(closeFromTitleBar));
+    // Nothing was done in the table: it closes without a question.
+    QVERIFY(program.messages.shown().empty());
     QVERIFY(program.seen.has_value());
     QCOMPARE(program.seen->caption, caption);
     QCOMPARE(program.seen->cells, cells);
@@ -341,6 +343,7 @@ void EditPaymentsCommandTest::closingWithoutSaveDiscardsWhatWasDoneInTheTable() 
     QCOMPARE(before.pmtArray(12), lumpSumStored ? dec("50000") : dec("1264.14"));
     const auto fileBefore = recordsIn(program.portfolio());
 
+    program.messages.answer({button::no, button::yes});
     QVERIFY(!program.editPayments([&done, escape](PaymentTableWindow& table) {
         if (done == "lump sum") {
             typeIntoCell(table, 40, "90000");
@@ -354,14 +357,21 @@ void EditPaymentsCommandTest::closingWithoutSaveDiscardsWhatWasDoneInTheTable() 
             press(table, "?CALCULATE");
         }
         QVERIFY(table.isVisible());
-        if (escape) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        } else {
-            closeFromTitleBar(table);
-        }
+        const auto leave = [&table, escape] {
+            if (escape) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            } else {
+                closeFromTitleBar(table);
+            }
+        };
+        leave(); // answered Keep Editing: the work stays on screen
+        QVERIFY(table.isVisible());
+        leave(); // answered Discard
         QVERIFY(!table.isVisible());
     }));
     QVERIFY(program.seen.has_value());
+    QCOMPARE(program.messages.shown().back().text,
+             std::string("Discard the changes to the payments?"));
 
     // The working loan and its results are as they were before the table opened.
     QVERIFY(program.mov() == before);
