@@ -31,6 +31,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -52,6 +53,10 @@ const QStringList kLoanEntries{"?MOV:TITLE",    "?MOV:CATEGORY", "?MOV:AUTHOR",
 // The entries that are inputs of the calculation without resolving anything when entered: an
 // accepted change marks the loan, so that leaving it stores the change as it stores the others.
 const QStringList kEscrowAndHomeValue{"?MOV:PMI", "?MOV:TAXES", "?MOV:INSURANCE", kHomeValue};
+// The entries and boxes whose typed text is an input of the calculation.
+const QStringList kTypedInputs{"?MOV:CATEGORY", "?MOV:AUTHOR",   "?MOV:LOCATION", "?MOV:EDITION",
+                               "?MOV:VALUE",    "?MOV:PMI",      "?MOV:TAXES",    "?MOV:INSURANCE",
+                               "?MOV:COMPOUND", "?MOV:PAYCYCLE", kHomeValue};
 const QStringList kResults{"?PAYMENT",      "?REMAINING_PRINCIPAL", "?PAYOFFDATE",
                            "?TOTALPAYMENT", "?MONTHLYOUTLAY",       "?TOTALINTEREST",
                            "?TOTALPAID",    kSavingsLine,           kPmiEndLine};
@@ -337,8 +342,15 @@ void MainWindow::bindFields() {
     // Once the PMI has ended the total payment leaves it out, as the PMI end line says.
     form_->bind("?TOTALPAYMENT",
                 std::make_unique<ResultBinding>(figure(&LoanResults::totalPayment), refused));
-    form_->bind(kCalculationMessage,
-                std::make_unique<NoteBinding>([shown] { return shown().note; }));
+    form_->bind(kCalculationMessage, std::make_unique<NoteBinding>([this, shown] {
+                    const ShownResults results = shown();
+                    // Typing into an input puts the figures out of date before it is taken.
+                    if (results.note.empty() && !results.refused && typingAnInput() &&
+                        session().results()) {
+                        return std::string(kStaleNote);
+                    }
+                    return results.note;
+                }));
 
     // The totals need the whole schedule, which only a dated loan has.
     const auto totalsHidden = [&loan, undated] {
@@ -432,6 +444,16 @@ void MainWindow::defineCommands() {
 }
 
 void MainWindow::connectEvents() {
+    for (const QString& name : kTypedInputs) {
+        QWidget* control = form_->control(name);
+        auto* entry = qobject_cast<QLineEdit*>(control);
+        if (auto* box = qobject_cast<QComboBox*>(control)) {
+            entry = box->lineEdit();
+        }
+        if (entry != nullptr) {
+            connect(entry, &QLineEdit::textEdited, this, &MainWindow::showResults);
+        }
+    }
     // Every accepted entry and every resolution may leave the figures shown out of date.
     connect(form_, &WindowForm::accepted, this, [this](const QString& useName) {
         if (useName == QLatin1String("?MOV:COMPOUND") ||
@@ -749,9 +771,22 @@ void MainWindow::toggleYearly() {
     yearly_ = !yearly_;
 }
 
+bool MainWindow::typingAnInput() const {
+    const auto* entry = qobject_cast<const QLineEdit*>(QApplication::focusWidget());
+    if (entry == nullptr || !entry->isModified() || entry->window() != this) {
+        return false;
+    }
+    // A combo box's text is typed into the line edit inside it.
+    const QWidget* control = qobject_cast<const QComboBox*>(entry->parentWidget()) != nullptr
+                                 ? entry->parentWidget()
+                                 : entry;
+    return kTypedInputs.contains(control->objectName());
+}
+
 void MainWindow::showResults() {
-    // Figures that no longer match the inputs stay until Calculate, drawn greyed.
-    const bool stale = session().shown().stale;
+    // Figures that no longer match the inputs stay until Calculate, drawn greyed; so they are
+    // while an input is being typed into.
+    const bool stale = session().shown().stale || (typingAnInput() && session().results());
     for (const QString& name : kResults) {
         QWidget* result = form_->control(name);
         if (auto* bound = dynamic_cast<BoundControl*>(result)) {

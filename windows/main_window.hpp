@@ -125,6 +125,8 @@ private:
 
     // The menu items and buttons by these use names are enabled or disabled.
     void setControlsEnabled(const QStringList& useNames, bool enabled);
+    // The user is typing into an input of the calculation, text not yet taken.
+    bool typingAnInput() const;
     // The program's own move of the focus.
     void focusControl(const QString& useName);
 

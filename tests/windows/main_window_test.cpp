@@ -950,6 +950,25 @@ private slots:
         }
     }
 
+    // The figures are marked out of date with the first key typed into an input, before the
+    // entry is left; typing the loan's name marks nothing.
+    void theStaleMarkComesWithTheFirstKeyTyped() {
+        ProgramHarness program;
+        startWithThreeLoans(program);
+        program.chooseRow(3); // House
+        program.typeInto("?MOV:TITLE", "Manor");
+        QVERIFY(program.control("?PAYMENT")->isEnabled());
+        QCOMPARE(program.shown(kCalculationMessage), QString());
+        for (const char* input : {"?MOV:AUTHOR", "?MOV:PMI", "?HOMEVALUE"}) {
+            program.chooseRow(2);
+            program.chooseRow(3);
+            QVERIFY2(program.control("?PAYMENT")->isEnabled(), input);
+            program.typeInto(input, "7");
+            QVERIFY2(!program.control("?PAYMENT")->isEnabled(), input);
+            QCOMPARE(program.shown(kCalculationMessage), QString(kStaleNote));
+        }
+    }
+
     void figuresOutOfDateAreGreyedUntilCalculate() {
         ProgramHarness program;
         MainWindow& window = startWithThreeLoans(program);
