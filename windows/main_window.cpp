@@ -322,17 +322,21 @@ void MainWindow::bindFields() {
         const ShownResults results = shown();
         return results.refused || results.withoutDate;
     };
-    const auto figure = [&loan](auto LoanResults::*member) {
+    // A figure of the last calculation's results; 0 while there are none (then it is hidden).
+    const auto figure = [&loan](std::function<Decimal(const LoanResults&)> of) {
         return std::make_unique<NumberBinding>(
-            [&loan, member] {
-                return loan.results() ? ((*loan.results()).*member).value() : Decimal();
+            [&loan, of = std::move(of)] {
+                return loan.results() ? of(*loan.results()) : Decimal();
             },
             [](const Decimal&) { return false; }); // a result is never typed
     };
     form_->bind("?PAYMENT",
-                std::make_unique<ResultBinding>(figure(&LoanResults::payment), refused));
-    form_->bind("?REMAINING_PRINCIPAL",
-                std::make_unique<ResultBinding>(figure(&LoanResults::remainingPrincipal), undated));
+                std::make_unique<ResultBinding>(
+                    figure([](const LoanResults& r) { return r.payment.value(); }), refused));
+    form_->bind(
+        "?REMAINING_PRINCIPAL",
+        std::make_unique<ResultBinding>(
+            figure([](const LoanResults& r) { return r.remainingPrincipal.value(); }), undated));
     form_->bind("?PAYOFFDATE",
                 std::make_unique<ResultBinding>(
                     std::make_unique<DateBinding>(
@@ -341,7 +345,8 @@ void MainWindow::bindFields() {
                     undated));
     // Once the PMI has ended the total payment leaves it out, as the PMI end line says.
     form_->bind("?TOTALPAYMENT",
-                std::make_unique<ResultBinding>(figure(&LoanResults::totalPayment), refused));
+                std::make_unique<ResultBinding>(
+                    figure([](const LoanResults& r) { return r.totalPayment.value(); }), refused));
     form_->bind(kCalculationMessage, std::make_unique<NoteBinding>([this, shown] {
                     const ShownResults results = shown();
                     // Typing into an input puts the figures out of date before it is taken.
@@ -356,35 +361,20 @@ void MainWindow::bindFields() {
     const auto totalsHidden = [&loan, undated] {
         return undated() || !loan.results() || !loan.results()->totalsCurrent();
     };
-    const auto total = [&loan](auto LoanTotals::*member) {
-        return std::make_unique<NumberBinding>(
-            [&loan, member] {
-                return loan.results() ? (loan.results()->totals.*member).value() : Decimal();
-            },
-            [](const Decimal&) { return false; });
-    };
     form_->bind("?MONTHLYOUTLAY",
-                std::make_unique<ResultBinding>(total(&LoanTotals::monthlyOutlay), totalsHidden));
+                std::make_unique<ResultBinding>(
+                    figure([](const LoanResults& r) { return r.totals.monthlyOutlay.value(); }),
+                    totalsHidden));
     form_->bind("?TOTALINTEREST",
-                std::make_unique<ResultBinding>(
-                    std::make_unique<NumberBinding>(
-                        [&loan] {
-                            return loan.results()
-                                       ? loan.results()->totals.schedule.totalInterest.value()
-                                       : Decimal();
-                        },
-                        [](const Decimal&) { return false; }),
-                    totalsHidden));
+                std::make_unique<ResultBinding>(figure([](const LoanResults& r) {
+                                                    return r.totals.schedule.totalInterest.value();
+                                                }),
+                                                totalsHidden));
     form_->bind("?TOTALPAID",
-                std::make_unique<ResultBinding>(
-                    std::make_unique<NumberBinding>(
-                        [&loan] {
-                            return loan.results()
-                                       ? loan.results()->totals.schedule.totalPaid.value()
-                                       : Decimal();
-                        },
-                        [](const Decimal&) { return false; }),
-                    totalsHidden));
+                std::make_unique<ResultBinding>(figure([](const LoanResults& r) {
+                                                    return r.totals.schedule.totalPaid.value();
+                                                }),
+                                                totalsHidden));
     form_->bind(kSavingsLine, std::make_unique<NoteBinding>([&loan, totalsHidden] {
                     if (totalsHidden()) {
                         return std::string();
