@@ -103,8 +103,10 @@ CompareWindow::~CompareWindow() = default;
 
 void CompareWindow::listLoans(const ShownLoan& shown) {
     const auto addItem = [this](std::string_view text, RecordPosition position) {
-        auto* item =
-            new QListWidgetItem(QString::fromStdString(std::string(trimmedRight(text))), list_);
+        const QString name = QString::fromStdString(std::string(trimmedRight(text)));
+        auto* item = new QListWidgetItem(name, list_);
+        // A name longer than the list is wide is cut off there: the whole of it is the tip.
+        item->setToolTip(name);
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         item->setCheckState(Qt::Unchecked);
         positions_.push_back(position);
@@ -215,6 +217,9 @@ void CompareWindow::refresh() {
     QChart* previous = chart_->chart();
     chart_->setChart(chart.release());
     delete previous;
+    // Before two loans are checked there is nothing to draw: the hint says what to do instead of
+    // an empty chart.
+    chart_->setHidden(compared_.empty());
     hint_->setText(compared_.empty() ? kChooseHint : QString());
     copy_->setEnabled(!compared_.empty());
     export_->setEnabled(!compared_.empty());
@@ -228,22 +233,29 @@ void CompareWindow::showTable() {
         table_->setColumnCount(0);
         return;
     }
+    // The loans' names head the columns; the row that repeats them (for the copied text and the
+    // CSV, which have no headings) is left out here.
+    std::vector<const ComparisonRow*> shown;
+    for (const ComparisonRow& row : rows) {
+        if (row.label != "Loan") {
+            shown.push_back(&row);
+        }
+    }
     table_->setColumnCount(static_cast<int>(compared_.size()));
-    table_->setRowCount(static_cast<int>(rows.size()));
+    table_->setRowCount(static_cast<int>(shown.size()));
     QStringList names;
     for (const ComparedLoan& loan : compared_) {
         names.append(QString::fromStdString(loan.figures.name));
     }
     table_->setHorizontalHeaderLabels(names);
     QStringList labels;
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        const ComparisonRow& row = rows[static_cast<std::size_t>(r)];
+    for (int r = 0; r < static_cast<int>(shown.size()); ++r) {
+        const ComparisonRow& row = *shown[static_cast<std::size_t>(r)];
         labels.append(QString::fromStdString(row.label));
         for (int c = 0; c < static_cast<int>(row.cells.size()); ++c) {
             auto* cell = new QTableWidgetItem(
                 QString::fromStdString(row.cells[static_cast<std::size_t>(c)]));
-            if (row.label != "Loan" && row.label != "Pay cycle" && row.label != "Compounding" &&
-                row.label != "Refused") {
+            if (row.label != "Pay cycle" && row.label != "Compounding" && row.label != "Refused") {
                 cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
             table_->setItem(r, c, cell);

@@ -266,6 +266,8 @@ private slots:
         check(window, 3, false);
         QCOMPARE(window.table()->rowCount(), 0);
         QCOMPARE(window.chart()->chart()->series().size(), 0);
+        QVERIFY(window.chart()->isHidden()); // the hint stands for it
+        QVERIFY(!window.loanList()->item(0)->toolTip().isEmpty());
         QVERIFY(!window.hint()->text().isEmpty());
     }
 
@@ -311,7 +313,12 @@ private slots:
         const QString copied = QApplication::clipboard()->text();
         QCOMPARE(copied, QString::fromStdString(comparisonText(window.compared())));
         QVERIFY(copied.startsWith(QStringLiteral("Loan\t30-year fixed, 3 bedroom house\t15-year")));
-        QCOMPARE(copied.count(QLatin1Char('\n')), window.table()->rowCount());
+        // The copied text names the loans in a line of its own; the table heads its columns
+        // with them.
+        QCOMPARE(copied.count(QLatin1Char('\n')), window.table()->rowCount() + 1);
+        QCOMPARE(window.table()->horizontalHeaderItem(0)->text(),
+                 QStringLiteral("30-year fixed, 3 bedroom house"));
+        QCOMPARE(cell(window, "Loan", 0), QStringLiteral("<no row Loan>"));
 
         pushButton(window, "EXPORT").click();
         QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("comparison.csv"));
