@@ -40,6 +40,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -295,8 +296,30 @@ void MainWindow::bindFields() {
     });
     form_->bind("?MOV:CATEGORY", std::move(term));
     form_->bind("?MOV:AUTHOR", decimalInput(&LoanSession::annualRate, &LoanSession::setAnnualRate));
-    form_->bind("?MOV:COMPOUND",
-                textInput(&LoanSession::compounding, &LoanSession::setCompounding));
+    // A compounding none of the box's choices would be priced as monthly without a word: it is
+    // refused, and blank still means monthly.
+    auto compounding = textInput(&LoanSession::compounding, &LoanSession::setCompounding);
+    // The texts the resolution knows, compared as it compares them (trailing blanks aside).
+    std::vector<std::string> compoundings{"Same as Payment Cycle"};
+    if (const auto* box = form_->control<QComboBox>("?MOV:COMPOUND")) {
+        for (int i = 0; i < box->count(); ++i) {
+            compoundings.push_back(box->itemText(i).toStdString());
+        }
+    }
+    compounding->setValidator([compoundings](const std::string& typed) {
+        if (isBlank(typed) ||
+            std::any_of(compoundings.begin(), compoundings.end(),
+                        [&typed](const std::string& known) { return sameText(typed, known); })) {
+            return std::string();
+        }
+        std::string listed;
+        for (std::size_t i = 1; i < compoundings.size(); ++i) {
+            listed += (i > 1 ? ", " : "") + compoundings[i];
+        }
+        return "Choose the compounding from the list (" + listed +
+               "), or leave it blank for monthly.";
+    });
+    form_->bind("?MOV:COMPOUND", std::move(compounding));
     form_->bind("?MOV:LOCATION", decimalInput(&LoanSession::amount, &LoanSession::setAmount));
     form_->bind("?MOV:PAYCYCLE", textInput(&LoanSession::payCycle, &LoanSession::setPayCycle));
     form_->bind("?MOV:EDITION",

@@ -338,6 +338,25 @@ private slots:
         QVERIFY(stored);
     }
 
+    // A compounding that is none of the box's choices is refused as any invalid entry is, and
+    // the loan keeps what it had: the resolution would have priced it as monthly without a word.
+    void aCompoundingNotInTheListIsRefused() {
+        ProgramHarness program;
+        startWithThreeLoans(program);
+        program.chooseRow(3);
+        const QString before = program.shown("?MOV:COMPOUND");
+        program.enter("?MOV:COMPOUND", "44");
+        QCOMPARE(program.messages().shown().size(), std::size_t{1});
+        QCOMPARE(program.messages().last().title, std::string("Invalid Entry"));
+        QVERIFY(program.messages().last().text.starts_with("Choose the compounding from the list"));
+        QCOMPARE(QString::fromStdString(program.mov().compound()).trimmed(), before.trimmed());
+        program.enter("?MOV:COMPOUND", "weekly"); // the resolution knows "Weekly" only
+        QCOMPARE(program.messages().shown().size(), std::size_t{2});
+        program.enter("?MOV:COMPOUND", "Weekly");
+        QCOMPARE(program.messages().shown().size(), std::size_t{2});
+        QCOMPARE(program.mov().compoundsPerYear(), std::int16_t{52});
+    }
+
     // Revert Loan puts the loan shown back as last stored, figures and all.
     void revertLoanShowsTheLoanAsLastStored() {
         ProgramHarness program;
