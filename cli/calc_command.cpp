@@ -32,10 +32,8 @@ CommandOutcome CalcCommand::run(std::ostream& out) {
     if (!calculated.ok()) {
         return CommandOutcome::badInput(calculated.reason());
     }
+    // Totals refused (a figure too large for the table) leave the loan's own figures to print.
     const LoanTotals totals = calculatedLoanTotals(*mov, *work, now, homeValue);
-    if (!totals.outcome.ok()) {
-        return CommandOutcome::badInput(totals.outcome.reason());
-    }
     out << calcJson(*mov, *work, totals) << '\n';
     out.flush();
     if (!out) {

@@ -95,6 +95,17 @@ std::string calcJson(const LoanRecord& mov, const WorkingStorage& work, const Lo
     out.member("payments", payments + "]");
     out.member("principal", principal + "]");
 
+    // Totals the table cannot hold leave the figures above as they are: they are null, and the
+    // key of their own says why.
+    if (!totals.outcome.ok()) {
+        for (const char* key : {"monthlyOutlay", "totalInterest", "totalPaid", "plain",
+                                "interestSaved", "paymentsSaved", "pmiEndsPeriod", "pmiEndsDate",
+                                "pmiCancelPeriod", "pmiCancelDate", "totalPmi"}) {
+            out.member(key, "null");
+        }
+        out.member("totalsRefused", jsonString(totals.outcome.reason()));
+        return out.finish();
+    }
     out.member("monthlyOutlay", jsonString(totals.monthlyOutlay.value().toFixed(2)));
     out.member("totalInterest", jsonString(totals.schedule.totalInterest.value().toFixed(2)));
     out.member("totalPaid", jsonString(totals.schedule.totalPaid.value().toFixed(2)));
@@ -115,6 +126,7 @@ std::string calcJson(const LoanRecord& mov, const WorkingStorage& work, const Lo
     out.member("pmiCancelPeriod", pmiPeriod(pmi, pmi.cancellation));
     out.member("pmiCancelDate", pmiDate(pmi, pmi.cancellation));
     out.member("totalPmi", pmi.applies ? jsonString(pmi.totalPmi.value().toFixed(2)) : "null");
+    out.member("totalsRefused", "null");
     return out.finish();
 }
 

@@ -96,7 +96,9 @@ TEST(CliProcess, CalcPrintsOneJsonObject) {
                                         "principal",        "monthlyOutlay", "totalInterest",
                                         "totalPaid",        "plain",         "interestSaved",
                                         "paymentsSaved",    "pmiEndsPeriod", "pmiEndsDate",
-                                        "pmiCancelPeriod",  "pmiCancelDate", "totalPmi"}));
+                                        "pmiCancelPeriod",  "pmiCancelDate", "totalPmi",
+                                        "totalsRefused"}));
+    EXPECT_TRUE(json["totalsRefused"].is_null());
     EXPECT_EQ(json["payment"], "1169.76");
     // 1169.76 + 40 + 1800.06 / 12 (150.005) + 55.50, half up.
     EXPECT_EQ(json["totalPayment"], "1415.27");
@@ -131,6 +133,28 @@ TEST(CliProcess, CalcPrintsOneJsonObject) {
 
 // The PMI end as calc tells it: null without a home value or without PMI, and otherwise every
 // other key as it is without one, but the total payment and the outlay once the PMI has ended.
+// A loan whose amortization table cannot hold a figure still has its payment, remaining
+// principal and paid-off date; only the totals, which need the table, are null, and the key of
+// their own says why. A spreadsheet's PMT(10%/12, 360, 9999999999) is 87,757,157.00; the first
+// month's interest, 83,333,333.33, has more than the table's 6 digits.
+TEST(CliProcess, CalcGivesTheFiguresWhenTheTotalsAreRefused) {
+    CliFolder folder;
+    const auto run = folder.run({"calc", "--amount", "9999999999", "--rate", "10", "--term", "30",
+                                 "--first", "2020-01-01", "--today", "2024-01-01"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const auto json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["payment"], "87757157.00");
+    EXPECT_EQ(json["payoff"], 360);
+    EXPECT_FALSE(json["payoffDate"].is_null());
+    for (const char* key : {"monthlyOutlay", "totalInterest", "totalPaid", "plain", "totalPmi"}) {
+        EXPECT_TRUE(json[key].is_null()) << key;
+    }
+    EXPECT_EQ(json["totalsRefused"],
+              "The interest of payment 1 is too large for the table: at most 6 digits before "
+              "the decimal point.");
+}
+
 TEST(CliProcess, CalcTellsWhenPmiEnds) {
     CliFolder folder;
     const auto run = [&folder](const std::vector<std::string>& more) {
