@@ -38,6 +38,23 @@ std::int64_t monthIndexOf(DateNumber number) {
     return static_cast<std::int64_t>(year(number)) * 12 + month(number) - 1;
 }
 
+// Interest so far after each period 1 .. NOPAYMENTS, as TOTALINTEREST is summed: period 1's REAL
+// product stored to the cent, then each later period's 5-place interest added and the sum stored
+// to the cent.
+std::vector<Decimal> runningInterest(const WorkingStorage& work) {
+    const int last = std::min(work.noPayments, kMaxPeriods);
+    std::vector<Decimal> sums;
+    sums.reserve(static_cast<std::size_t>(std::max(last, 0)));
+    Decimal cumulative = cents(Decimal::fromReal(work.principalArray[1] * work.interest));
+    for (int k = 1; k <= last; ++k) {
+        if (k > 1) {
+            cumulative = cents(cumulative + work.pmtInterestArray[k].value());
+        }
+        sums.push_back(cumulative);
+    }
+    return sums;
+}
+
 } // namespace
 
 DateNumber paymentDate(const LoanRecord& mov, int k) {
@@ -87,7 +104,9 @@ std::vector<ScheduleRow> scheduleRows(const LoanRecord& mov, const WorkingStorag
                 .truncated()
                 .toUnits(0)
                 .value_or(0);
-        Decimal cumulative;
+        // Interest so far follows the table's own Total Interest, as the rows by payment do: the
+        // running sum at each year's last period, not the sum of the years' rounded interest.
+        const std::vector<Decimal> interestSoFar = runningInterest(work);
         for (int y = 1; y <= years; ++y) {
             const std::int64_t lastPeriod = std::min<std::int64_t>(y * q, kMaxPeriods);
             const double remaining = work.principalArray[static_cast<int>(lastPeriod + 1)];
@@ -100,8 +119,9 @@ std::vector<ScheduleRow> scheduleRows(const LoanRecord& mov, const WorkingStorag
             row.interest = work.yearInterest[y].value();
             row.principalPaid = row.payment - row.interest;
             row.remainingPrincipal = balance(remaining);
-            cumulative = cents(cumulative + row.interest);
-            row.cumulativeInterest = cumulative;
+            const auto through =
+                std::min<std::size_t>(static_cast<std::size_t>(lastPeriod), interestSoFar.size());
+            row.cumulativeInterest = through == 0 ? Decimal() : interestSoFar[through - 1];
             rows.push_back(row);
             if (isZero(remaining)) {
                 break;
@@ -109,15 +129,11 @@ std::vector<ScheduleRow> scheduleRows(const LoanRecord& mov, const WorkingStorag
         }
         return rows;
     }
-    // Interest so far, as TOTALINTEREST is summed: period 1's REAL product stored to the cent,
-    // then each later period's 5-place interest added and the sum stored to the cent.
-    Decimal cumulative = cents(Decimal::fromReal(work.principalArray[1] * work.interest));
+    const std::vector<Decimal> interestSoFar = runningInterest(work);
     const int last = std::min(work.noPayments, kMaxPeriods);
     for (int k = 1; k <= last; ++k) {
         const Decimal interest = work.pmtInterestArray[k].value();
-        if (k > 1) {
-            cumulative = cents(cumulative + interest);
-        }
+        const Decimal cumulative = interestSoFar[static_cast<std::size_t>(k - 1)];
         ScheduleRow row;
         row.number = k;
         row.date = paymentDate(mov, k);

@@ -155,6 +155,33 @@ TEST(CliProcess, CalcGivesTheFiguresWhenTheTotalsAreRefused) {
               "the decimal point.");
 }
 
+// The interest summed so far is one running sum, the table's Total Interest: by payment and by
+// year the last row ends on the same figure. For this loan, whose first period's interest lies
+// at half a cent, the amortization table (amort.txt) says "Total Interest: 82.56", while the
+// years' rounded interest adds up to 82.57.
+TEST(CliProcess, TheInterestSoFarIsTheTablesTotalInterestByPaymentAndByYear) {
+    CliFolder folder;
+    const std::vector<std::string> loan = {
+        "amortize", "--amount",   "571.52",
+        "--rate",   "0.861",      "--term",
+        "32",       "--cycle",    "Bi-Monthly: 1/2 monthly payment",
+        "--first",  "2040-10-31", "--format",
+        "csv"};
+    const auto lastSum = [&folder](std::vector<std::string> args) {
+        const auto run = folder.run(args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        std::string text = run.out;
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+            text.pop_back();
+        }
+        return text.substr(text.rfind(',') + 1);
+    };
+    std::vector<std::string> yearly = loan;
+    yearly.emplace_back("--yearly");
+    EXPECT_EQ(lastSum(loan), "82.56");
+    EXPECT_EQ(lastSum(yearly), "82.56");
+}
+
 TEST(CliProcess, CalcTellsWhenPmiEnds) {
     CliFolder folder;
     const auto run = [&folder](const std::vector<std::string>& more) {
