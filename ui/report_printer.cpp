@@ -103,7 +103,13 @@ PrintOutcome printReportLines(const QStringList& lines, PrintTarget& target, QWi
     const int bodyTop = headed ? 2 : 0;
     outcome.linesPerPage = linesPerPage;
     const auto lineCount = static_cast<int>(lines.size());
-    const int pageCount = (lineCount + linesPerPage - 1) / linesPerPage;
+    // Pages after the first give their first line to the repeated column headings.
+    const bool repeated = !heading.columns.isEmpty() && linesPerPage > 1;
+    const int laterPageLines = repeated ? linesPerPage - 1 : linesPerPage;
+    const int pageCount =
+        lineCount <= linesPerPage
+            ? 1
+            : 1 + (lineCount - linesPerPage + laterPageLines - 1) / laterPageLines;
     const auto drawLine = [&](int row, const QString& text) {
         painter.drawText(QPointF(0, lineHeight * row + metrics.ascent()), text);
     };
@@ -113,7 +119,8 @@ PrintOutcome printReportLines(const QStringList& lines, PrintTarget& target, QWi
     auto wanted = [&ranges](int page) { return ranges.isEmpty() || ranges.contains(page); };
 
     bool pageOpen = false; // the painter starts on a blank first page
-    for (int first = 0, page = 1; first < lineCount; first += linesPerPage, ++page) {
+    for (int first = 0, page = 1; first < lineCount;
+         first += page == 1 ? linesPerPage : laterPageLines, ++page) {
         if (!wanted(page)) {
             continue;
         }
@@ -128,9 +135,13 @@ PrintOutcome printReportLines(const QStringList& lines, PrintTarget& target, QWi
             drawLine(std::max(pageLines, kHeadingLines) - 1,
                      QStringLiteral("Page %1 of %2").arg(page).arg(pageCount));
         }
-        const int last = std::min(lineCount, first + linesPerPage);
+        int row = bodyTop;
+        if (page > 1 && repeated) {
+            drawLine(row++, heading.columns);
+        }
+        const int last = std::min(lineCount, first + (page == 1 ? linesPerPage : laterPageLines));
         for (int n = first; n < last; ++n) {
-            drawLine(bodyTop + n - first, lines[n]);
+            drawLine(row++, lines[n]);
             ++outcome.lines;
         }
     }

@@ -43,6 +43,9 @@ private:
 struct PrintHeading {
     QString documentName = QStringLiteral("Amortization");
     QString header;
+    // The report's column headings, which stand in the report on its first page: every later
+    // page repeats them above its lines. Empty: nothing is repeated.
+    QString columns;
 };
 
 // `name` as a document name that is also a safe file name: blanks at either end dropped,

@@ -25,7 +25,14 @@ void showAmortizationTable(const AmortizationTable& table, const AmortizedLoan& 
         return;
     }
     AmortWindowSettings identified = viewer;
-    identified.heading = [&loan] { return printHeading(loan.mov, loan.clock); };
+    // The table's column headings (its third line) head every printed page.
+    const QString columns =
+        table.lines.size() > 2 ? QString::fromStdString(table.lines[2]) : QString();
+    identified.heading = [&loan, columns] {
+        PrintHeading heading = printHeading(loan.mov, loan.clock);
+        heading.columns = columns;
+        return heading;
+    };
     identified.exportCsv = [&loan, yearly] {
         return scheduleCsv(loan.mov, loan.work, loan.clock, yearly);
     };

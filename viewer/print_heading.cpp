@@ -21,7 +21,7 @@ PrintHeading printHeading(const LoanRecord& mov, const Clock& clock) {
             .arg(name, shown(formatDecimal(mov.annualRate(), "N10.3")),
                  shown(formatInteger(mov.termYears(), "n5")), shown(mov.payCycle()),
                  shown(formatInteger(today(clock), "D2")));
-    return PrintHeading{.documentName = documentNameFor(name), .header = header};
+    return PrintHeading{.documentName = documentNameFor(name), .header = header, .columns = {}};
 }
 
 } // namespace quillon

@@ -125,7 +125,8 @@ private slots:
         const QStringList lines = sampleTable(150);
         PdfFileTarget target(dir.filePath(QStringLiteral("headed.pdf")));
         const PrintHeading heading{.documentName = QStringLiteral("Boat"),
-                                   .header = QStringLiteral("Boat   Rate 7.000%")};
+                                   .header = QStringLiteral("Boat   Rate 7.000%"),
+                                   .columns = {}};
 
         const PrintOutcome outcome = printReportLines(lines, target, nullptr, heading);
 
@@ -144,6 +145,36 @@ private slots:
             QCOMPARE(page.front(), heading.header);
             QCOMPARE(page.back(), QStringLiteral("Page %1 of %2").arg(p + 1).arg(outcome.pages));
             body += page.mid(2, outcome.linesPerPage);
+        }
+        QCOMPARE(withoutTrailingBlanks(body), withoutTrailingBlanks(lines));
+    }
+
+    // The column headings stand in the report on the first page and above the lines of every
+    // later one, which holds a line fewer of the report; every line is printed once.
+    void laterPagesRepeatTheColumnHeadings() {
+        QTemporaryDir dir;
+        const QStringList lines = sampleTable(150);
+        PdfFileTarget target(dir.filePath(QStringLiteral("columns.pdf")));
+        const PrintHeading heading{.documentName = QStringLiteral("Boat"),
+                                   .header = QStringLiteral("Boat   Rate 7.000%"),
+                                   .columns = QStringLiteral("Date   Payment   Interest")};
+        const PrintOutcome outcome = printReportLines(lines, target, nullptr, heading);
+        QCOMPARE(outcome.lines, lines.size());
+        const auto back = readPdfLines(target.path(), kMarginPoints);
+        QVERIFY2(back.error.isEmpty(), qPrintable(back.error));
+        QCOMPARE(static_cast<int>(back.pages.size()), outcome.pages);
+        const int later = outcome.linesPerPage - 1;
+        QCOMPARE(outcome.pages, 1 + (150 - outcome.linesPerPage + later - 1) / later);
+        QStringList body;
+        for (int p = 0; p < outcome.pages; ++p) {
+            const QStringList& page = back.pages[static_cast<std::size_t>(p)];
+            QCOMPARE(page.back(), QStringLiteral("Page %1 of %2").arg(p + 1).arg(outcome.pages));
+            if (p == 0) {
+                body += page.mid(2, outcome.linesPerPage);
+            } else {
+                QCOMPARE(page[2], heading.columns);
+                body += page.mid(3, later);
+            }
         }
         QCOMPARE(withoutTrailingBlanks(body), withoutTrailingBlanks(lines));
     }
@@ -183,7 +214,7 @@ private slots:
         PrintDialogTarget dialog;
         const PrintOutcome outcome =
             printReportLines({QStringLiteral("one line")}, dialog, nullptr,
-                             PrintHeading{.documentName = name, .header = {}});
+                             PrintHeading{.documentName = name, .header = {}, .columns = {}});
         QDir::setCurrent(previous);
         QVERIFY(!outcome.sent);
         QCOMPARE(proposed, QDir(dir.path()).absoluteFilePath(file));

@@ -124,7 +124,15 @@ private slots:
                                                   "Pay Cycle Monthly   Printed 6/15/2024"));
             QCOMPARE(page.back(), QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages));
             QCOMPARE(page[1], QString());
-            body += page.mid(2, page.size() - 4);
+            // Every page after the first repeats the table's column headings above its lines.
+            if (p > 0) {
+                QCOMPARE(page[2],
+                         QStringLiteral("Date        Payment    Interest     Princ. Paid   "
+                                        "Princ. Remaining"));
+                body += page.mid(3, page.size() - 5);
+            } else {
+                body += page.mid(2, page.size() - 4);
+            }
         }
         while (!body.isEmpty() && body.back().isEmpty()) {
             body.removeLast();
