@@ -5,6 +5,7 @@
 #include "windows/notices.hpp"
 
 #include <QEventLoop>
+#include <QTimer>
 
 namespace quillon {
 
@@ -15,6 +16,10 @@ void startUp(MainWindow& window, const MainWindowServices& services,
     // The amortization file's name, amort.txt, is the report viewer's kAmortFileName.
     window.restorePlacement();
     window.show();
+    window.keepOnScreen();
+    // A window manager puts its frame round the window only once it has mapped it: the window is
+    // brought inside the screen again when that is done.
+    QTimer::singleShot(0, &window, &MainWindow::keepOnScreen);
     window.adaptToWidth();
     window.selectListTab();
     PortfolioController& controller = window.controller();

@@ -39,6 +39,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -191,9 +192,17 @@ void enterFolderOf(const QString& path) {
 
 MainWindow::MainWindow(const MainWindowServices& services)
     : services_(services), controller_(services.clock, services.messages, *this), form_(nullptr) {
-    auto* client = new QWidget(this);
-    setCentralWidget(client);
+    // The sheet scrolls, both ways, in a window smaller than its layout (a small screen, a large
+    // scale): nothing is cut off, and in a larger window it takes all the room.
+    auto* sheet = new QScrollArea(this);
+    sheet->setObjectName(QStringLiteral("SHEET"));
+    sheet->setFrameShape(QFrame::NoFrame);
+    sheet->setWidgetResizable(true);
+    auto* client = new QWidget;
+    sheet->setWidget(client);
+    setCentralWidget(sheet);
     form_ = buildWindow(mainWindowDefinition(), *client, services_.messages);
+    client_ = client;
     buildMenus();
     bindFields();
     defineCommands();
@@ -226,6 +235,7 @@ MainWindow::MainWindow(const MainWindowServices& services)
     }
     nameFieldsByPrompts(*form_);
     fitButtonTexts();
+    fitSheetToControls();
     form_->alertKey("?FILMLIST", Qt::Key_Insert);
     form_->alertKey("?FILMLIST", Qt::Key_Delete);
 
@@ -639,6 +649,14 @@ void MainWindow::placeControls() {
         form_->place(name, where);
     }
     fitButtonTexts();
+    fitSheetToControls();
+}
+
+void MainWindow::fitSheetToControls() {
+    // The sheet is never smaller than its controls as they are placed: a smaller window scrolls
+    // to them instead of cutting them off.
+    const QRect placed = client_->childrenRect();
+    client_->setMinimumSize(placed.right() + 1, placed.bottom() + 1);
 }
 
 void MainWindow::fitButtonTexts() {
@@ -818,6 +836,31 @@ void MainWindow::restorePlacement() {
     iniRestoreWindow(*this, kPlacementSection, kPlacementFile);
 }
 
+void MainWindow::keepOnScreen() {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr || isMaximized() || isFullScreen()) {
+        return;
+    }
+    // The frame's own size (title bar, borders) counts: the whole window must fit the screen's
+    // available area, the sheet scrolls to what it cannot show.
+    const QRect available = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QSize decoration = frame.size() - size();
+    const QSize fitting = size().boundedTo(available.size() - decoration);
+    if (fitting != size()) {
+        resize(fitting);
+    }
+    const QSize outer = fitting + decoration;
+    const QPoint inside(
+        std::clamp(frame.left(), available.left(),
+                   std::max(available.left(), available.right() + 1 - outer.width())),
+        std::clamp(frame.top(), available.top(),
+                   std::max(available.top(), available.bottom() + 1 - outer.height())));
+    if (inside != frame.topLeft()) {
+        move(inside);
+    }
+}
+
 bool MainWindow::changesSettled() {
     // What the loan holds counts; text still being typed is left as it is, so that no typing
     // keeps the user from leaving (the commands that take it have taken it before this).
@@ -838,6 +881,15 @@ bool MainWindow::changesSettled() {
     controller_.saveCommand();
     // A save that failed has said why and kept the edits: the user stays with them.
     return !controller_.hasUnsavedChanges();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    // The window manager's frame comes after the window is shown, with a move: the frame may
+    // now reach past the screen.
+    if (frameGeometry().size() != size()) {
+        keepOnScreen();
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -75,6 +75,9 @@ public:
     // Puts the window where it was when the program last ended (position, size, maximised);
     // closing the window keeps its placement for the next start.
     void restorePlacement();
+    // Brings the whole window, frame included, inside the available area of its screen: a
+    // placement from a larger screen, or a design size larger than this one, would cut it off.
+    void keepOnScreen();
 
     // PortfolioView
     void listChanged() override;
@@ -96,6 +99,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -105,6 +109,7 @@ private:
     void connectEvents();
     void sizeToDefinition();
     void fitButtonTexts();
+    void fitSheetToControls();
 
     // A menu item or button was chosen.
     void choose(const QString& useName);
@@ -133,6 +138,8 @@ private:
     MainWindowServices services_;
     PortfolioController controller_;
     WindowForm* form_;
+    // The widget the form's controls stand on, inside the scrolling sheet.
+    QWidget* client_ = nullptr;
     QHash<QString, QAction*> actions_;
     QHash<QString, std::function<void()>> commands_;
     QList<QKeySequence> menuShortcuts_;

@@ -18,6 +18,8 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -355,6 +357,26 @@ private slots:
         program.enter("?MOV:COMPOUND", "Weekly");
         QCOMPARE(program.messages().shown().size(), std::size_t{2});
         QCOMPARE(program.mov().compoundsPerYear(), std::int16_t{52});
+    }
+
+    // In a window smaller than its layout (a small screen) the sheet scrolls both ways to every
+    // control, placed as in a larger window, instead of cutting them off.
+    void aWindowSmallerThanItsLayoutScrolls() {
+        ProgramHarness program;
+        MainWindow& window = startWithThreeLoans(program);
+        const UnitRect placed = window.form().placement(kHomeValue);
+        window.resize(500, 300);
+        program.settle();
+        auto* sheet = window.findChild<QScrollArea*>(QStringLiteral("SHEET"));
+        QVERIFY(sheet != nullptr);
+        QVERIFY(sheet->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(sheet->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(window.form().placement(kHomeValue), placed);
+        for (const char* name : {kHomeValue, "?MOV:PAYCYCLE", "?TOTALPAID", "?AMORTWINDOW"}) {
+            const QWidget* control = program.control(name);
+            QVERIFY2(control->geometry().right() < sheet->widget()->width(), name);
+            QVERIFY2(control->geometry().bottom() < sheet->widget()->height(), name);
+        }
     }
 
     // Revert Loan puts the loan shown back as last stored, figures and all.
