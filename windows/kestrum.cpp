@@ -5,7 +5,6 @@
 #include "windows/notices.hpp"
 
 #include <QEventLoop>
-#include <QTimer>
 
 namespace quillon {
 
@@ -16,10 +15,9 @@ void startUp(MainWindow& window, const MainWindowServices& services,
     // The amortization file's name, amort.txt, is the report viewer's kAmortFileName.
     window.restorePlacement();
     window.show();
+    // A window manager frames the window only once it has mapped it: then the window is fitted
+    // again (MainWindow::moveEvent).
     window.keepOnScreen();
-    // A window manager puts its frame round the window only once it has mapped it: the window is
-    // brought inside the screen again when that is done.
-    QTimer::singleShot(0, &window, &MainWindow::keepOnScreen);
     window.adaptToWidth();
     window.selectListTab();
     PortfolioController& controller = window.controller();

@@ -846,6 +846,8 @@ void MainWindow::keepOnScreen() {
     const QRect available = screen->availableGeometry();
     const QRect frame = frameGeometry();
     const QSize decoration = frame.size() - size();
+    // Without its frame yet the window is fitted now and again when the frame comes.
+    frameAwaited_ = decoration.isNull();
     const QSize fitting = size().boundedTo(available.size() - decoration);
     if (fitting != size()) {
         resize(fitting);
@@ -885,9 +887,10 @@ bool MainWindow::changesSettled() {
 
 void MainWindow::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
-    // The window manager's frame comes after the window is shown, with a move: the frame may
-    // now reach past the screen.
-    if (frameGeometry().size() != size()) {
+    // The window manager's frame comes after the window is shown, with a move: once, the
+    // frame may then reach past the screen. Later moves are the user's own.
+    if (frameAwaited_ && frameGeometry().size() != size()) {
+        frameAwaited_ = false;
         keepOnScreen();
     }
 }

@@ -144,6 +144,8 @@ private:
     QHash<QString, std::function<void()>> commands_;
     QList<QKeySequence> menuShortcuts_;
     bool addHintPending_ = false;
+    // The window was fitted to its screen before the window manager framed it.
+    bool frameAwaited_ = false;
     // "Show only Yearly": the amortization table is summarised by loan year.
     bool yearly_ = false;
 };

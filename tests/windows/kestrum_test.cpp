@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QScreen>
 
 using namespace quillon;
 using namespace quillon::testing;
@@ -165,7 +166,8 @@ private slots:
             designed = window.size();
             const DialogUnits units(window.font());
             placed = QPoint(units.toPixelsX(21), units.toPixelsY(9));
-            resized = QSize(units.toPixelsX(700), units.toPixelsY(420));
+            // Smaller than the screen: a placement larger than it is brought inside at start.
+            resized = QSize(units.toPixelsX(400), units.toPixelsY(240));
             window.move(placed);
             window.resize(resized);
             QTRY_COMPARE(window.frameGeometry().topLeft(), placed);
@@ -175,8 +177,8 @@ private slots:
         QCOMPARE(stored("Maximize"), std::string("No"));
         QCOMPARE(stored("XPosit"), std::string("21"));
         QCOMPARE(stored("YPosit"), std::string("9"));
-        QCOMPARE(stored("Width"), std::string("700"));
-        QCOMPARE(stored("Height"), std::string("420"));
+        QCOMPARE(stored("Width"), std::string("400"));
+        QCOMPARE(stored("Height"), std::string("240"));
         QCOMPARE(profileValue(ini, "amortwindow", "Width", "<none>"), std::string("<none>"));
 
         // The next start opens there, at that size; closed maximised from the close box, the
@@ -203,6 +205,32 @@ private slots:
             window.close();
         });
         QVERIFY(maximized);
+    }
+
+    // A placement remembered from a larger screen is brought inside this one's available area,
+    // the window smaller and moved: its sheet scrolls to what it cannot show.
+    void aPlacementFromALargerScreenIsBroughtInside() {
+        ProgramHarness program;
+        writePortfolio(program.folder() / "Example.tvq", {{"House", 30, "6.5", "200000"}},
+                       program.clock());
+        QRect available;
+        program.run([&](MainWindow& window) {
+            available = window.screen()->availableGeometry();
+            window.move(available.topLeft() + QPoint(available.width() / 2, 0));
+            window.resize(available.size() * 2);
+            QTRY_COMPARE(window.size(), available.size() * 2);
+            window.close();
+        });
+        QRect frame;
+        program.run([&](MainWindow& window) {
+            frame = window.frameGeometry();
+            window.close();
+        });
+        QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                           .arg(frame.x())
+                                                           .arg(frame.y())
+                                                           .arg(frame.width())
+                                                           .arg(frame.height())));
     }
 
     void saveAsNamesTheCopyInTheCaptionAndTheNextStartOpensIt() {
