@@ -133,7 +133,7 @@ std::vector<ScheduleRow> scheduleRows(const LoanRecord& mov, const WorkingStorag
     const int last = std::min(work.noPayments, kMaxPeriods);
     for (int k = 1; k <= last; ++k) {
         const Decimal interest = work.pmtInterestArray[k].value();
-        const Decimal cumulative = interestSoFar[static_cast<std::size_t>(k - 1)];
+        const Decimal& cumulative = interestSoFar[static_cast<std::size_t>(k - 1)];
         ScheduleRow row;
         row.number = k;
         row.date = paymentDate(mov, k);

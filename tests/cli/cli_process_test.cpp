@@ -167,7 +167,7 @@ TEST(CliProcess, TheInterestSoFarIsTheTablesTotalInterestByPaymentAndByYear) {
         "32",       "--cycle",    "Bi-Monthly: 1/2 monthly payment",
         "--first",  "2040-10-31", "--format",
         "csv"};
-    const auto lastSum = [&folder](std::vector<std::string> args) {
+    const auto lastSum = [&folder](const std::vector<std::string>& args) {
         const auto run = folder.run(args);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         std::string text = run.out;
