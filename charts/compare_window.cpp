@@ -2,7 +2,6 @@
 #include "charts/compare_window.hpp"
 
 #include "charts/loan_charts.hpp"
-#include "core/calculate.hpp"
 #include "core/fixed_text.hpp"
 #include "report/comparison_table.hpp"
 #include "store/text_file.hpp"
@@ -40,18 +39,16 @@ void tell(MessageBox& messages, const char* title, const std::string& text) {
 
 } // namespace
 
-void compareWindow(const ComparedSource& portfolio, const ShownLoan& shown, const Clock& clock,
+void compareWindow(const ComparedSource& portfolio, const ShownLoan& shown,
                    const CompareWindowSettings& settings, QWidget* parent) {
-    CompareWindow window(portfolio, shown, clock, settings, parent);
+    CompareWindow window(portfolio, shown, settings, parent);
     iniRestoreWindow(window, kPlacementSection, kPlacementFile);
     window.exec();
 }
 
 CompareWindow::CompareWindow(const ComparedSource& portfolio, const ShownLoan& shown,
-                             const Clock& clock, const CompareWindowSettings& settings,
-                             QWidget* parent)
-    : QDialog(parent), settings_(settings), clock_(clock),
-      portfolio_(portfolio), shownFigures_{shown.compared, shown.series} {
+                             const CompareWindowSettings& settings, QWidget* parent)
+    : QDialog(parent), settings_(settings), portfolio_(portfolio), shownFigures_(shown.figures) {
     setObjectName(QStringLiteral("COMPAREWINDOW"));
     setWindowTitle(QStringLiteral("Compare Loans"));
     setSizeGripEnabled(true);
@@ -156,41 +153,24 @@ void CompareWindow::loanChecked(QListWidgetItem* item) {
     refresh();
 }
 
-const CompareWindow::Figures& CompareWindow::figuresOf(int row) {
+const ComparedFigures& CompareWindow::figuresOf(int row) {
     if (const auto known = figures_.find(row); known != figures_.end()) {
         return known->second;
     }
-    Figures figures;
+    ComparedFigures figures;
     if (row == shownRow_) {
         figures = shownFigures_;
     } else {
-        auto mov = std::make_unique<LoanRecord>();
-        auto work = std::make_unique<WorkingStorage>();
-        HomeValue homeValue;
-        const StoreStatus read =
-            portfolio_.readLoan
-                ? portfolio_.readLoan(positions_[static_cast<std::size_t>(row)], *mov, homeValue)
-                : StoreStatus{StoreError::RecordNotFound};
-        if (read.ok()) {
-            // As showing the loan does: regular payments are restored from its payoff period.
-            work->oldPayoff = mov->payoffPeriod();
-            // One calculation, whose figures both the column and the balance line take.
-            const CalcOutcome calculated = calculate(*mov, *work, clock_);
-            LoanTotals totals;
-            totals.outcome = calculated;
-            if (calculated.ok()) {
-                totals = calculatedLoanTotals(*mov, *work, clock_, homeValue);
-                figures.series = calculatedLoanChartSeries(*mov, *work, clock_);
-            } else {
-                figures.series.name = std::string(trimmedRight(mov->title()));
-                figures.series.outcome = calculated;
-            }
-            figures.compared = comparedCalculatedLoan(*mov, *work, totals);
+        const StoredLoanFigures stored =
+            portfolio_.figuresOf ? portfolio_.figuresOf(positions_[static_cast<std::size_t>(row)])
+                                 : StoredLoanFigures{{StoreError::RecordNotFound}, {}};
+        if (stored.status.ok()) {
+            figures = stored.figures;
         } else {
             const std::string reason = "The loan cannot be read: " +
-                                       (read.error == StoreError::RecordNotFound
+                                       (stored.status.error == StoreError::RecordNotFound
                                             ? std::string("it is no longer in the portfolio")
-                                            : read.describe()) +
+                                            : stored.status.describe()) +
                                        ".";
             figures.compared.figures.name = list_->item(row)->text().toStdString();
             figures.compared.outcome = CalcOutcome::refused(reason);
@@ -205,7 +185,7 @@ void CompareWindow::refresh() {
     std::vector<LoanChartSeries> balances;
     if (chosen_.size() >= 2) {
         for (const int row : chosen_) {
-            const Figures& figures = figuresOf(row);
+            const ComparedFigures& figures = figuresOf(row);
             compared_.push_back(figures.compared);
             balances.push_back(figures.series);
         }

@@ -6,10 +6,9 @@
 #pragma once
 
 #include "charts/save_file_chooser.hpp"
-#include "core/clock.hpp"
-#include "core/home_value.hpp"
 #include "core/loan_record.hpp"
 #include "core/working_storage.hpp"
+#include "portfolio/compared_figures.hpp"
 #include "portfolio/loan_list.hpp"
 #include "report/loan_chart_series.hpp"
 #include "report/loan_comparison.hpp"
@@ -39,13 +38,12 @@ struct CompareWindowSettings {
     SaveFileChooser chooseFile = askForSaveFile;
 };
 
-// The open portfolio's loans as the main window lists them, and the reader of one of them by
-// its position; an empty list and no reader while no portfolio is open.
+// The open portfolio's loans as the main window lists them, and the figures of one of them by its
+// position (PortfolioController::storedLoanFiguresAt); an empty list and no figures while no
+// portfolio is open.
 struct ComparedSource {
     const LoanList& loans;
-    // The portfolio's file, for the messages.
-    std::string file;
-    std::function<StoreStatus(RecordPosition, LoanRecord&, HomeValue&)> readLoan;
+    std::function<StoredLoanFigures(RecordPosition)> figuresOf;
 };
 
 // The loan the main window shows, as it is there (perhaps changed since it was saved), with its
@@ -54,12 +52,11 @@ struct ComparedSource {
 struct ShownLoan {
     std::string title;
     std::optional<RecordPosition> stored;
-    ComparedLoan compared;
-    LoanChartSeries series;
+    ComparedFigures figures;
 };
 
 // Opens the window over `parent` and returns when the user has closed it.
-void compareWindow(const ComparedSource& portfolio, const ShownLoan& shown, const Clock& clock,
+void compareWindow(const ComparedSource& portfolio, const ShownLoan& shown,
                    const CompareWindowSettings& settings, QWidget* parent = nullptr);
 
 class CompareWindow final : public QDialog {
@@ -68,7 +65,7 @@ class CompareWindow final : public QDialog {
 public:
     static constexpr int kMostLoans = 4;
 
-    CompareWindow(const ComparedSource& portfolio, const ShownLoan& shown, const Clock& clock,
+    CompareWindow(const ComparedSource& portfolio, const ShownLoan& shown,
                   const CompareWindowSettings& settings, QWidget* parent);
     ~CompareWindow() override;
 
@@ -89,27 +86,21 @@ public slots:
     void done(int result) override;
 
 private:
-    struct Figures {
-        ComparedLoan compared;
-        LoanChartSeries series;
-    };
-
     void listLoans(const ShownLoan& shown);
     void loanChecked(QListWidgetItem* item);
-    const Figures& figuresOf(int row);
+    const ComparedFigures& figuresOf(int row);
     void refresh();
     void showTable();
 
     CompareWindowSettings settings_;
-    const Clock& clock_;
     ComparedSource portfolio_;
     // The figures of the loan shown, taken when the window opens.
-    Figures shownFigures_;
+    ComparedFigures shownFigures_;
     int shownRow_ = -1;
     // Each row's loan by its position in the portfolio; 0 for the loan shown when it is not
     // stored.
     std::vector<RecordPosition> positions_;
-    std::map<int, Figures> figures_;
+    std::map<int, ComparedFigures> figures_;
     // The rows chosen, in the order they were chosen.
     std::vector<int> chosen_;
     std::vector<ComparedLoan> compared_;

@@ -350,20 +350,23 @@ bool PortfolioController::refusedWithoutPortfolio() {
 
 StoreStatus PortfolioController::readStoredLoan(RecordPosition position, LoanRecord& mov,
                                                 HomeValue& homeValue) {
-    const RecordPosition current = store_->currentPosition();
-    StoreStatus status = store_->read(position, mov);
+    // The loan commands rewrite or delete the current record: peeking leaves it the loan shown.
+    StoreStatus status = store_->peek(position, mov);
     if (status.ok()) {
         status = store_->readHomeValue(position, homeValue);
     }
-    // The loan commands rewrite or delete the current record: it must be the one it was, or none
-    // when it cannot be read again, never the loan read here.
-    if (current != position) {
-        auto again = std::make_unique<LoanRecord>();
-        if (current == 0 || !store_->read(current, *again).ok()) {
-            store_->rewind();
-        }
-    }
     return status;
+}
+
+StoredLoanFigures PortfolioController::storedLoanFiguresAt(RecordPosition position) {
+    auto mov = std::make_unique<LoanRecord>();
+    HomeValue homeValue;
+    StoredLoanFigures stored;
+    stored.status = readStoredLoan(position, *mov, homeValue);
+    if (stored.status.ok()) {
+        stored.figures = storedLoanFigures(*mov, homeValue, clock_);
+    }
+    return stored;
 }
 
 // ---------------------------------------------------------------------------------------------

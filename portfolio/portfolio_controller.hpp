@@ -13,6 +13,7 @@
 #include "core/home_value.hpp"
 #include "core/loan_record.hpp"
 #include "core/working_storage.hpp"
+#include "portfolio/compared_figures.hpp"
 #include "portfolio/loan_list.hpp"
 #include "portfolio/loan_session.hpp"
 #include "portfolio/portfolio_view.hpp"
@@ -58,10 +59,10 @@ public:
     LoanSession& session() { return session_; }
     const LoanSession& session() const { return session_; }
     const RecordStore& store() const { return *store_; }
-    // The loan stored at `position`, with its home value, read without disturbing the record
-    // the loan commands work on: for windows that show other loans of the portfolio beside the
-    // one shown. RecordNotFound when there is none.
-    StoreStatus readStoredLoan(RecordPosition position, LoanRecord& mov, HomeValue& homeValue);
+    // The figures of the loan stored at `position` (storedLoanFigures), read without disturbing
+    // the record the loan commands work on: for windows that show other loans of the portfolio
+    // beside the one shown. RecordNotFound when there is none.
+    StoredLoanFigures storedLoanFiguresAt(RecordPosition position);
     bool portfolioOpen() const { return store_->isOpen(); }
     // A portfolio the user may not write is opened read-only: it is shown and its loans
     // calculated, but nothing of it is stored.
@@ -144,6 +145,8 @@ private:
     };
     enum class Remember { yes, no };
 
+    // The loan stored at `position` with its home value, the current record left as it was.
+    StoreStatus readStoredLoan(RecordPosition position, LoanRecord& mov, HomeValue& homeValue);
     // Opens `path` for writing, or read-only when the user may not write it.
     static StoreStatus openStoreFile(RecordStore& store, const std::string& path);
     // Opens `path`, purges it (unless read-only) and reads its list; nothing is left changed

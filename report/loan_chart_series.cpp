@@ -46,6 +46,47 @@ bool sameBalances(const std::vector<SeriesPoint>& a, const std::vector<SeriesPoi
 
 } // namespace
 
+namespace {
+
+// The series of a loan `calculate` has just computed into `loan` and `loanWork`, copies the
+// caller owns: its plain schedule starts from a copy of them, then they are walked in place.
+LoanChartSeries seriesOfCalculatedCopy(LoanRecord& loan, WorkingStorage& loanWork,
+                                       const Clock& clock) {
+    LoanChartSeries series;
+    series.name = std::string(trimmedRight(loan.title()));
+    auto plain = std::make_unique<LoanRecord>(loan);
+    auto plainWork = std::make_unique<WorkingStorage>(loanWork);
+    if (CalcOutcome walked = walkCalculatedTable(loan, loanWork, clock); !walked.ok()) {
+        series.outcome = std::move(walked);
+        return series;
+    }
+    series.periodsPerYear = scheduledPeriodsPerYear(loan);
+    series.byDate = sameText(loan.payCycle(), "Monthly") && paymentDate(loan, 1) != 0;
+    const std::vector<ScheduleRow> rows = scheduleRows(loan, loanWork, false);
+    series.balance = balanceOf(loan, rows);
+    series.cumulativeInterest.reserve(rows.size() + 1);
+    series.cumulativeInterest.push_back({0, series.balance.front().date, Decimal()});
+    for (const ScheduleRow& row : rows) {
+        series.cumulativeInterest.push_back({row.number, row.date, row.cumulativeInterest});
+    }
+    for (const ScheduleRow& row : scheduleRows(loan, loanWork, true)) {
+        series.years.push_back({row.number, row.interest, row.principalPaid});
+    }
+
+    if (CalcOutcome done = makePlainSchedule(*plain, *plainWork, clock); !done.ok()) {
+        series.outcome = std::move(done);
+        return series;
+    }
+    std::vector<SeriesPoint> plainBalance =
+        balanceOf(*plain, scheduleRows(*plain, *plainWork, false));
+    if (!sameBalances(plainBalance, series.balance)) {
+        series.plainBalance = std::move(plainBalance);
+    }
+    return series;
+}
+
+} // namespace
+
 LoanChartSeries loanChartSeries(const LoanRecord& mov, const WorkingStorage& work,
                                 const Clock& clock) {
     // The working copies are large (every period's figures): kept off the stack.
@@ -57,44 +98,14 @@ LoanChartSeries loanChartSeries(const LoanRecord& mov, const WorkingStorage& wor
         refused.outcome = std::move(shown);
         return refused;
     }
-    return calculatedLoanChartSeries(*loan, *loanWork, clock);
+    return seriesOfCalculatedCopy(*loan, *loanWork, clock);
 }
 
 LoanChartSeries calculatedLoanChartSeries(const LoanRecord& calculated, const WorkingStorage& work,
                                           const Clock& clock) {
-    LoanChartSeries series;
-    series.name = std::string(trimmedRight(calculated.title()));
     auto loan = std::make_unique<LoanRecord>(calculated);
     auto loanWork = std::make_unique<WorkingStorage>(work);
-    if (CalcOutcome walked = walkCalculatedTable(*loan, *loanWork, clock); !walked.ok()) {
-        series.outcome = std::move(walked);
-        return series;
-    }
-    series.periodsPerYear = scheduledPeriodsPerYear(*loan);
-    series.byDate = sameText(loan->payCycle(), "Monthly") && paymentDate(*loan, 1) != 0;
-    const std::vector<ScheduleRow> rows = scheduleRows(*loan, *loanWork, false);
-    series.balance = balanceOf(*loan, rows);
-    series.cumulativeInterest.reserve(rows.size() + 1);
-    series.cumulativeInterest.push_back({0, series.balance.front().date, Decimal()});
-    for (const ScheduleRow& row : rows) {
-        series.cumulativeInterest.push_back({row.number, row.date, row.cumulativeInterest});
-    }
-    for (const ScheduleRow& row : scheduleRows(*loan, *loanWork, true)) {
-        series.years.push_back({row.number, row.interest, row.principalPaid});
-    }
-
-    auto plain = std::make_unique<LoanRecord>(calculated);
-    auto plainWork = std::make_unique<WorkingStorage>(work);
-    if (CalcOutcome done = makePlainSchedule(*plain, *plainWork, clock); !done.ok()) {
-        series.outcome = std::move(done);
-        return series;
-    }
-    std::vector<SeriesPoint> plainBalance =
-        balanceOf(*plain, scheduleRows(*plain, *plainWork, false));
-    if (!sameBalances(plainBalance, series.balance)) {
-        series.plainBalance = std::move(plainBalance);
-    }
-    return series;
+    return seriesOfCalculatedCopy(*loan, *loanWork, clock);
 }
 
 } // namespace quillon

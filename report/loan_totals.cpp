@@ -58,42 +58,31 @@ CalcOutcome monthlyOutlayOf(const LoanRecord& mov, const StoredDecimal<11, 2>& p
 
 } // namespace
 
-LoanTotals loanTotals(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock,
-                      const HomeValue& homeValue) {
-    // The working copies are large (every period's figures): kept off the stack.
-    auto loan = std::make_unique<LoanRecord>(mov);
-    auto loanWork = std::make_unique<WorkingStorage>(work);
-    if (CalcOutcome calculated = calculate(*loan, *loanWork, clock); !calculated.ok()) {
-        LoanTotals refused;
-        refused.outcome = std::move(calculated);
-        return refused;
-    }
-    return calculatedLoanTotals(*loan, *loanWork, clock, homeValue);
-}
+namespace {
 
-LoanTotals calculatedLoanTotals(const LoanRecord& calculated, const WorkingStorage& work,
-                                const Clock& clock, const HomeValue& homeValue) {
+// The totals of a loan `calculate` has just computed into `loan` and `loanWork`, copies the caller
+// owns: its plain schedule starts from a copy of them, then they are walked in place.
+LoanTotals totalsOfCalculatedCopy(LoanRecord& loan, WorkingStorage& loanWork, const Clock& clock,
+                                  const HomeValue& homeValue) {
     LoanTotals result;
-    auto loan = std::make_unique<LoanRecord>(calculated);
-    auto loanWork = std::make_unique<WorkingStorage>(work);
-    if (CalcOutcome walked = reportPass(*loan, *loanWork); !walked.ok()) {
+    auto plain = std::make_unique<LoanRecord>(loan);
+    auto plainWork = std::make_unique<WorkingStorage>(loanWork);
+    if (CalcOutcome walked = reportPass(loan, loanWork); !walked.ok()) {
         result.outcome = std::move(walked);
         return result;
     }
-    walkedTotals(*loan, *loanWork, result.schedule);
-    result.periodsPerYear = scheduledPeriodsPerYear(*loan);
+    walkedTotals(loan, loanWork, result.schedule);
+    result.periodsPerYear = scheduledPeriodsPerYear(loan);
 
-    auto plain = std::make_unique<LoanRecord>(calculated);
-    auto plainWork = std::make_unique<WorkingStorage>(work);
     if (CalcOutcome done = makePlainSchedule(*plain, *plainWork, clock); !done.ok()) {
         result.outcome = std::move(done);
         return result;
     }
     walkedTotals(*plain, *plainWork, result.plain);
-    result.pmi = pmiEndOfSchedules(*loan, *loanWork, *plain, *plainWork, homeValue);
+    result.pmi = pmiEndOfSchedules(loan, loanWork, *plain, *plainWork, homeValue);
 
     if (CalcOutcome done =
-            monthlyOutlayOf(*loan, result.schedule.payment, result.periodsPerYear,
+            monthlyOutlayOf(loan, result.schedule.payment, result.periodsPerYear,
                             result.pmi.endedBeforeCurrentPeriod, result.monthlyOutlay);
         !done.ok()) {
         result.outcome = std::move(done);
@@ -105,6 +94,28 @@ LoanTotals calculatedLoanTotals(const LoanRecord& calculated, const WorkingStora
         result.plain.totalInterest.value() - result.schedule.totalInterest.value());
     result.paymentsSaved = result.plain.noPayments - result.schedule.noPayments;
     return result;
+}
+
+} // namespace
+
+LoanTotals loanTotals(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock,
+                      const HomeValue& homeValue) {
+    // The working copies are large (every period's figures): kept off the stack.
+    auto loan = std::make_unique<LoanRecord>(mov);
+    auto loanWork = std::make_unique<WorkingStorage>(work);
+    if (CalcOutcome calculated = calculate(*loan, *loanWork, clock); !calculated.ok()) {
+        LoanTotals refused;
+        refused.outcome = std::move(calculated);
+        return refused;
+    }
+    return totalsOfCalculatedCopy(*loan, *loanWork, clock, homeValue);
+}
+
+LoanTotals calculatedLoanTotals(const LoanRecord& calculated, const WorkingStorage& work,
+                                const Clock& clock, const HomeValue& homeValue) {
+    auto loan = std::make_unique<LoanRecord>(calculated);
+    auto loanWork = std::make_unique<WorkingStorage>(work);
+    return totalsOfCalculatedCopy(*loan, *loanWork, clock, homeValue);
 }
 
 CalcOutcome makePlainSchedule(LoanRecord& mov, WorkingStorage& work, const Clock& clock) {

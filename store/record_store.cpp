@@ -193,6 +193,15 @@ StoreStatus RecordStore::readNext(LoanRecord& record) {
 }
 
 StoreStatus RecordStore::read(RecordPosition position, LoanRecord& record) {
+    return readAt(position, record, Positioning::becomesCurrent);
+}
+
+StoreStatus RecordStore::peek(RecordPosition position, LoanRecord& record) {
+    return readAt(position, record, Positioning::leavesCurrent);
+}
+
+StoreStatus RecordStore::readAt(RecordPosition position, LoanRecord& record,
+                                Positioning positioning) {
     assert(state_->holds());
     if (const StoreStatus status = requireOpen(false); !status.ok()) {
         return finish(status);
@@ -200,18 +209,21 @@ StoreStatus RecordStore::read(RecordPosition position, LoanRecord& record) {
     RecordStoreState& s = *state_;
     s.endScan();
     s.endMapping();
+    const bool becomesCurrent = positioning == Positioning::becomesCurrent;
     sqlite::ResetOnExit reset(s.selectAt);
     s.selectAt.bindInteger(1, position);
     const int rc = s.selectAt.step();
     if (rc == SQLITE_DONE) {
-        s.current = 0;
+        if (becomesCurrent) {
+            s.current = 0;
+        }
         return finish({StoreError::RecordNotFound});
     }
     if (rc != SQLITE_ROW) {
         return finish(s.status(rc));
     }
     const StoreStatus status = takeRecord(s.selectAt, 0, record);
-    if (status.ok()) {
+    if (status.ok() && becomesCurrent) {
         s.cursor = position;
         s.current = position;
     }

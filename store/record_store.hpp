@@ -104,6 +104,10 @@ public:
     StoreStatus readNext(LoanRecord& record);
     // The record at `position`; RecordNotFound leaves no current record.
     StoreStatus read(RecordPosition position, LoanRecord& record);
+    // The record at `position` without making it current: the current record, which rewrite
+    // and deleteCurrent change, and where readNext goes on stay as they were (a scan under way
+    // ends, as with read). RecordNotFound when there is none.
+    StoreStatus peek(RecordPosition position, LoanRecord& record);
     // The home value of the record at `position`, 0 when it has none (always in a version-1
     // file); RecordNotFound without such a record, `homeValue` then unchanged. Neither the
     // current record nor a scan under way changes: readNext goes on where it was.
@@ -142,6 +146,9 @@ public:
 private:
     StoreStatus openFile(const std::filesystem::path& path, bool writable);
     StoreStatus finish(StoreStatus status);
+    // read and peek: the record at `position`, current afterwards or not.
+    enum class Positioning { becomesCurrent, leavesCurrent };
+    StoreStatus readAt(RecordPosition position, LoanRecord& record, Positioning positioning);
     StoreStatus requireOpen(bool forWriting) const;
 
     std::unique_ptr<RecordStoreState> state_; // see record_store_state.hpp

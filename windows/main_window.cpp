@@ -768,17 +768,16 @@ void MainWindow::compareCommand() {
         entry != nullptr && entry->pointer != 0) {
         stored = entry->pointer;
     }
-    const ComparedSource portfolio{
-        state.loans, state.portfolioFile,
-        [this](RecordPosition position, LoanRecord& mov, HomeValue& homeValue) {
-            return controller_.readStoredLoan(position, mov, homeValue);
-        }};
+    const ComparedSource portfolio{state.loans, [this](RecordPosition position) {
+                                       return controller_.storedLoanFiguresAt(position);
+                                   }};
     const bool shownHasName = !isBlank(session().title());
     compareWindow(portfolio,
                   ShownLoan{session().title(), stored,
-                            shownHasName ? session().comparedLoan() : ComparedLoan{},
-                            shownHasName ? session().chartSeries() : LoanChartSeries{}},
-                  services_.clock, CompareWindowSettings{services_.messages}, this);
+                            shownHasName
+                                ? ComparedFigures{session().comparedLoan(), session().chartSeries()}
+                                : ComparedFigures{}},
+                  CompareWindowSettings{services_.messages}, this);
 }
 
 void MainWindow::editPaymentsCommand() {

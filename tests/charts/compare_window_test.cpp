@@ -61,13 +61,16 @@ testing::SampleLoan readAndShow(const std::filesystem::path& portfolio, int plac
 ShownLoan shownLoan(const testing::SampleLoan& loan, std::optional<RecordPosition> stored) {
     const Clock& clock = testing::fixedToday();
     if (!loan.outcome.ok()) {
-        return {loan.mov.title(), stored, compareFigures(loan.mov, *loan.work, clock),
-                loanChartSeries(loan.mov, *loan.work, clock)};
+        return {loan.mov.title(),
+                stored,
+                {compareFigures(loan.mov, *loan.work, clock),
+                 loanChartSeries(loan.mov, *loan.work, clock)}};
     }
-    return {loan.mov.title(), stored,
-            comparedCalculatedLoan(loan.mov, *loan.work,
-                                   calculatedLoanTotals(loan.mov, *loan.work, clock)),
-            calculatedLoanChartSeries(loan.mov, *loan.work, clock)};
+    return {loan.mov.title(),
+            stored,
+            {comparedCalculatedLoan(loan.mov, *loan.work,
+                                    calculatedLoanTotals(loan.mov, *loan.work, clock)),
+             calculatedLoanChartSeries(loan.mov, *loan.work, clock)}};
 }
 
 // The shown loan with the place it is stored at.
@@ -89,11 +92,21 @@ public:
         }
     }
 
-    ComparedSource source() {
-        return {loans_, file_, [this](RecordPosition position, LoanRecord& mov, HomeValue& value) {
+    // The figures of a stored loan as the controller gives them, calculated with `clock`.
+    ComparedSource source(const Clock& clock = testing::fixedToday()) {
+        return {loans_, [this, &clock](RecordPosition position) {
                     ++reads_;
-                    StoreStatus status = store_.read(position, mov);
-                    return status.ok() ? store_.readHomeValue(position, value) : status;
+                    auto mov = std::make_unique<LoanRecord>();
+                    HomeValue value;
+                    StoredLoanFigures stored;
+                    stored.status = store_.read(position, *mov);
+                    if (stored.status.ok()) {
+                        stored.status = store_.readHomeValue(position, value);
+                    }
+                    if (stored.status.ok()) {
+                        stored.figures = storedLoanFigures(*mov, value, clock);
+                    }
+                    return stored;
                 }};
     }
     int reads() const { return reads_; }
@@ -162,8 +175,7 @@ private slots:
         RecordingMessageBox messages;
         const StoredLoan s = showStored(portfolio.path(), k30);
         OpenPortfolio open(portfolio.path());
-        CompareWindow window(open.source(), s.shown(), testing::fixedToday(),
-                             CompareWindowSettings{messages}, nullptr);
+        CompareWindow window(open.source(), s.shown(), CompareWindowSettings{messages}, nullptr);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -222,7 +234,7 @@ private slots:
         const FixedClock later({2045, 1, 1, 12, 0, 0, 0});
         const StoredLoan s = showStored(portfolio.path(), k30);
         OpenPortfolio open(portfolio.path());
-        CompareWindow window(open.source(), s.shown(), later, CompareWindowSettings{messages},
+        CompareWindow window(open.source(later), s.shown(), CompareWindowSettings{messages},
                              nullptr);
         constexpr int kStarterHome = 4;
         check(window, kStarterHome - 1, true);
@@ -246,8 +258,7 @@ private slots:
         RecordingMessageBox messages;
         const StoredLoan s = showStored(portfolio.path(), k30);
         OpenPortfolio open(portfolio.path());
-        CompareWindow window(open.source(), s.shown(), testing::fixedToday(),
-                             CompareWindowSettings{messages}, nullptr);
+        CompareWindow window(open.source(), s.shown(), CompareWindowSettings{messages}, nullptr);
         for (int row : {0, 2, 3, 4}) {
             check(window, row, true);
         }
@@ -279,7 +290,7 @@ private slots:
         testing::fill(s.mov,
                       testing::LoanEntry{.term = 31, .cycle = "Weekly", .title = "Too long"});
         OpenPortfolio open(portfolio.path());
-        CompareWindow window(open.source(), shownLoan(s, std::nullopt), testing::fixedToday(),
+        CompareWindow window(open.source(), shownLoan(s, std::nullopt),
                              CompareWindowSettings{messages}, nullptr);
         QCOMPARE(window.loanList()->count(), 6);
         QCOMPARE(window.loanList()->item(0)->text(), QStringLiteral("Too long"));
@@ -305,8 +316,8 @@ private slots:
             return QString::fromStdString(csv.string());
         };
         OpenPortfolio open(portfolio.path());
-        CompareWindow window(open.source(), s.shown(), testing::fixedToday(),
-                             CompareWindowSettings{messages, chooser}, nullptr);
+        CompareWindow window(open.source(), s.shown(), CompareWindowSettings{messages, chooser},
+                             nullptr);
         check(window, k15 - 1, true);
 
         pushButton(window, "COPY").click();
@@ -342,8 +353,8 @@ private slots:
             return QString::fromStdString(missing.string());
         };
         OpenPortfolio open(portfolio.path());
-        CompareWindow window(open.source(), s.shown(), testing::fixedToday(),
-                             CompareWindowSettings{messages, chooser}, nullptr);
+        CompareWindow window(open.source(), s.shown(), CompareWindowSettings{messages, chooser},
+                             nullptr);
         check(window, k15 - 1, true);
         pushButton(window, "EXPORT").click();
         QCOMPARE(messages.shown().size(), std::size_t{1});

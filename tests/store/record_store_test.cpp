@@ -125,6 +125,31 @@ TEST_F(RecordStoreTest, RewriteChangesTheCurrentRecordInPlace) {
     EXPECT_EQ(records[4].record.bytes(), loanVersion(2, 2).bytes());
 }
 
+// A peek reads a record without making it current: a rewrite after it changes the record read
+// before, and readNext goes on where it was; a peek at no record leaves the current one too.
+TEST_F(RecordStoreTest, APeekLeavesTheCurrentRecordAsItWas) {
+    const auto path = makePortfolio("peek.tvq", 4);
+    RecordStore store;
+    ASSERT_TRUE(store.open(path).ok());
+    LoanRecord record;
+    ASSERT_TRUE(store.read(2, record).ok());
+    LoanRecord peeked;
+    ASSERT_TRUE(store.peek(4, peeked).ok());
+    EXPECT_EQ(peeked.bytes(), allRecords(store).at(3).record.bytes());
+    ASSERT_TRUE(store.read(2, record).ok());
+    ASSERT_TRUE(store.peek(4, peeked).ok());
+    EXPECT_EQ(store.currentPosition(), 2);
+    EXPECT_EQ(store.peek(99, peeked).error, StoreError::RecordNotFound);
+    EXPECT_EQ(store.currentPosition(), 2);
+    ASSERT_TRUE(store.rewrite(loanVersion(7, 1)).ok());
+    ASSERT_TRUE(store.readNext(record).ok());
+    EXPECT_EQ(store.currentPosition(), 3);
+
+    const auto records = allRecords(store);
+    EXPECT_EQ(records[1].record.bytes(), loanVersion(7, 1).bytes());
+    EXPECT_EQ(records[3].record.bytes(), peeked.bytes());
+}
+
 TEST_F(RecordStoreTest, PositionsAreNeverGivenOutTwice) {
     const auto path = makePortfolio("positions.tvq", 2); // positions 1 .. 3
     RecordStore store;
