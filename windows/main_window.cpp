@@ -42,9 +42,11 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 namespace quillon {
 namespace {
@@ -156,6 +158,33 @@ QString wrappedToWidth(const QString& text, const QFontMetrics& metrics, int wid
     }
     lines << line;
     return lines.join(QLatin1Char('\n'));
+}
+
+// `text` with the blank after each number made a no-break space, so that a wrapped line never
+// parts a figure from its unit ("78 %", "1 year", "39,416.56 interest"). A date is not a
+// number here: it stands on its own.
+std::string numbersKeptWithTheirUnits(const std::string& text) {
+    static constexpr std::string_view kNoBreakSpace = "\u00a0";
+    std::string kept;
+    kept.reserve(text.size());
+    std::size_t wordStart = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != ' ') {
+            kept += text[i];
+            if (text[i] == '\n') {
+                wordStart = i + 1;
+            }
+            continue;
+        }
+        const std::string_view word = std::string_view(text).substr(wordStart, i - wordStart);
+        const std::string_view figure = word.starts_with('(') ? word.substr(1) : word;
+        const bool number = !figure.empty() &&
+                            std::isdigit(static_cast<unsigned char>(figure.front())) != 0 &&
+                            figure.find_first_not_of("0123456789,.") == std::string_view::npos;
+        kept += number ? kNoBreakSpace : std::string_view(" ");
+        wordStart = i + 1;
+    }
+    return kept;
 }
 
 // When the PMI ends, and under it what the PMI costs over the loan: empty when the loan has no
@@ -415,15 +444,17 @@ void MainWindow::bindFields() {
                     const LoanTotals& totals = loan.results()->totals;
                     const std::string extra = savingsLine(totals);
                     const std::string cancelling = pmiSavedLine(totals.pmi);
-                    return extra.empty() || cancelling.empty() ? extra + cancelling
-                                                               : extra + "\n" + cancelling;
+                    return numbersKeptWithTheirUnits(extra.empty() || cancelling.empty()
+                                                         ? extra + cancelling
+                                                         : extra + "\n" + cancelling);
                 }));
     // The PMI's end is counted by payment number for a loan without a date.
     form_->bind(kPmiEndLine, std::make_unique<NoteBinding>([&loan, refused] {
                     if (refused() || !loan.results() || !loan.results()->totalsCurrent()) {
                         return std::string();
                     }
-                    return pmiEndLines(loan.record(), loan.results()->totals.pmi);
+                    return numbersKeptWithTheirUnits(
+                        pmiEndLines(loan.record(), loan.results()->totals.pmi));
                 }));
 
     BoundList* list = form_->list("?FILMLIST");

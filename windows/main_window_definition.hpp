@@ -43,9 +43,9 @@ inline constexpr const char* kHomeValue = "?HOMEVALUE";
 inline constexpr const char* kHomeValuePrompt = "?HOMEVALUESTRING";
 
 // The use name of the line that says when the loan's PMI ends, for a loan with a home value
-// and a PMI. It stands beside Total Payment, which leaves the PMI out once it has ended, in the
-// room under SAVE that the column of the PMI, taxes and totals leaves; placed in both layouts
-// as the line under the results is.
+// and a PMI. It stands across the panel under the line under the results, where its sentence
+// has the width of one line and the PMI's total fits under it; placed in both layouts as the
+// line under the results is.
 inline constexpr const char* kPmiEndLine = "?PMIENDLINE";
 
 std::vector<MenuDef> mainMenuDefinition();

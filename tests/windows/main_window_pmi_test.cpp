@@ -217,15 +217,20 @@ private slots:
             QVERIFY(within(form.placement(kHomeValue), panel));
             QCOMPARE(form.placement(kHomeValue).x, form.placement("?MOV:COMPOUND").x);
             QCOMPARE(form.placement(kHomeValue).y, form.placement("?MOV:CATEGORY").y);
-            QVERIFY(within(form.placement(kPmiEndLine), form.placement("?SHEET")));
-            QVERIFY(form.placement(kPmiEndLine).x + form.placement(kPmiEndLine).width <= panel.x);
+            // The line stands across the panel, between the results and the command buttons.
+            QVERIFY(within(form.placement(kPmiEndLine), panel));
+            QVERIFY(form.placement(kPmiEndLine).y >=
+                    form.placement(kCalculationMessage).y +
+                        form.placement(kCalculationMessage).height);
+            QVERIFY(form.placement(kPmiEndLine).y + form.placement(kPmiEndLine).height <=
+                    form.placement("?CALCULATE").y);
             if (scaled) {
                 QWidget* prompt = form.control(kHomeValuePrompt);
                 QVERIFY(prompt->x() + prompt->sizeHint().width() <= form.control(kHomeValue)->x());
                 QVERIFY(prompt->width() >= prompt->sizeHint().width());
                 // A loan is shown only in this layout: the prompt's text ends before the entry,
-                // and the line's longest wordings fit on its lines with the PMI's total under
-                // them.
+                // and each of the line's longest wordings stands on one line, whole, with the
+                // PMI's total under it.
                 auto* line = form.control<QLabel>(kPmiEndLine);
                 QVERIFY(line->wordWrap());
                 for (const char* wording :
@@ -235,6 +240,8 @@ private slots:
                       "from payment 1199",
                       "PMI ends with the loan's last payment, 03/2031; can be cancelled from "
                       "07/2029"}) {
+                    QVERIFY2(line->fontMetrics().horizontalAdvance(wording) <= line->width(),
+                             wording);
                     const QString shown = QString(wording) + "\nPMI over the loan: 1,234,567.89";
                     const QRect needed = line->fontMetrics().boundingRect(
                         QRect(0, 0, line->width(), 10 * line->height()), Qt::TextWordWrap, shown);
@@ -336,6 +343,16 @@ private slots:
                                  monthOfPayment(starter, cancel) +
                                  "\nPMI over the loan: " + money(185.0 * end);
         QCOMPARE(program.shown(kPmiEndLine), expected);
+        // However the line wraps, a figure keeps its unit and the total its amount; the dates
+        // may stand alone.
+        const QString nbsp(QChar(0x00a0));
+        const QString raw = program.control<QLabel>(kPmiEndLine)->text();
+        QVERIFY2(raw.contains("(78" + nbsp + "% of") &&
+                     raw.contains("loan: " + money(185.0 * end)) &&
+                     raw.startsWith("PMI ends " + monthOfPayment(starter, end) + " "),
+                 qPrintable(raw));
+        QVERIFY2(program.control<QLabel>(kSavingsLine)->text().contains(nbsp + "interest;"),
+                 qPrintable(program.control<QLabel>(kSavingsLine)->text()));
         // Calculate stores it again, value and all.
         program.click("?CALCULATE");
         QCOMPARE(program.shown(kPmiEndLine), expected);

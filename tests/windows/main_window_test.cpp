@@ -1139,18 +1139,26 @@ private slots:
             const WindowForm& form = window.form();
             const UnitRect line = form.placement(kCalculationMessage);
             const UnitRect calculate = form.placement("?CALCULATE");
-            QCOMPARE(line, scaled ? (UnitRect{310, 236, 318, 25}) : (UnitRect{200, 152, 205, 16}));
+            QCOMPARE(line, scaled ? (UnitRect{310, 228, 318, 17}) : (UnitRect{200, 147, 205, 11}));
             for (const char* result : {"?PAYMENT", "?REMAINING_PRINCIPAL", "?PAYOFFDATE"}) {
                 const UnitRect figure = form.placement(result);
                 QVERIFY2(figure.y + figure.height <= line.y, result);
             }
             QVERIFY(line.y + line.height <= calculate.y);
-            // The longest note fits on its lines.
+            // The longest notes fit on their lines. A note is only ever shown with a loan, and
+            // a shown loan is placed in the scaled layout; the definition's placement keeps
+            // the line's place among its neighbours.
             auto* label = form.control<QLabel>(kCalculationMessage);
             QVERIFY(label->wordWrap());
-            const QRect needed = label->fontMetrics().boundingRect(
-                QRect(0, 0, label->width(), 10 * label->height()), Qt::TextWordWrap, kNoDateNote);
-            QVERIFY(needed.height() <= label->height());
+            if (scaled) {
+                for (const char* note :
+                     {kNoDateNote, "Not calculated: The remaining loan is too large: at most 12 "
+                                   "digits before the decimal point."}) {
+                    const QRect needed = label->fontMetrics().boundingRect(
+                        QRect(0, 0, label->width(), 10 * label->height()), Qt::TextWordWrap, note);
+                    QVERIFY2(needed.height() <= label->height(), note);
+                }
+            }
         }
     }
 
