@@ -64,12 +64,16 @@ HelpWindow& HelpViewer::present() {
     // A modal window blocks every window that does not stand above it. The help window is
     // made to stand above the modal window it is opened from, and shown again so that the
     // blocking is judged anew.
+    const bool shown = window_->isVisible();
     QWidget* modal = QApplication::activeModalWidget();
     QWindow* over = modal != nullptr ? modal->windowHandle() : nullptr;
     window_->winId();
     if (window_->windowHandle()->transientParent() != over) {
         window_->hide();
         window_->windowHandle()->setTransientParent(over);
+    }
+    if (!shown) {
+        window_->placeOver(modal != nullptr ? modal : QApplication::activeWindow());
     }
     window_->show();
     window_->raise();

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -34,6 +35,13 @@ HelpWindow::HelpWindow()
     search_->setClearButtonEnabled(true);
     browser_->setOpenLinks(true);
     browser_->setOpenExternalLinks(false);
+    // The help file's colours are those of a printed page: its headings, links, tables and
+    // notes are drawn for a light paper whatever the desktop's theme, so the page keeps that
+    // paper and its text, also under a dark palette.
+    QPalette paper = browser_->palette();
+    paper.setColor(QPalette::Base, Qt::white);
+    paper.setColor(QPalette::Text, QColor(0x1b, 0x1b, 0x1b));
+    browser_->setPalette(paper);
 
     auto* contents = new QPushButton(tr("&Contents"));
     contents->setObjectName(QStringLiteral("helpContents"));
@@ -71,10 +79,15 @@ HelpWindow::HelpWindow()
     });
 }
 
+namespace {
+
+// The frame the window manager adds is not known before the window is shown; a title bar and
+// borders take well under this much.
+constexpr int kFrameAllowance = 40;
+
+} // namespace
+
 void HelpWindow::fitOnScreen(const QSize& wanted) {
-    // The frame the window manager adds is not known before the window is shown; a title bar
-    // and borders take well under this much.
-    constexpr int kFrameAllowance = 40;
     const QScreen* screen =
         this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
     QSize size = wanted;
@@ -84,6 +97,25 @@ void HelpWindow::fitOnScreen(const QSize& wanted) {
             QSize(available.width() - kFrameAllowance, available.height() - kFrameAllowance));
     }
     resize(size);
+}
+
+void HelpWindow::placeOver(const QWidget* opener) {
+    const QScreen* screen = opener != nullptr && opener->screen() != nullptr
+                                ? opener->screen()
+                                : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    QRect place(QPoint(0, 0), size());
+    place.moveCenter(opener != nullptr ? opener->frameGeometry().center() : available.center());
+    // The whole window with its frame stays inside the available area, its title bar first.
+    const int right = available.right() - place.width() - kFrameAllowance;
+    const int bottom = available.bottom() - place.height() - kFrameAllowance;
+    place.moveTopLeft(
+        QPoint(std::clamp(place.left(), available.left(), std::max(available.left(), right)),
+               std::clamp(place.top(), available.top(), std::max(available.top(), bottom))));
+    move(place.topLeft());
 }
 
 void HelpWindow::setDocument(const QString& document, QList<HelpTopic> topics) {

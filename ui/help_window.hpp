@@ -31,6 +31,10 @@ public:
     // The context string of the topic opened last; empty at the contents.
     QString currentTopic() const { return currentTopic_; }
 
+    // Moves the window, before it is shown, to stand centred over `opener` (the screen's
+    // centre without one), inside the available area of the opener's screen.
+    void placeOver(const QWidget* opener);
+
     QTextBrowser& browser() const { return *browser_; }
     QLineEdit& searchField() const { return *search_; }
     QListWidget& results() const { return *results_; }

@@ -3,12 +3,14 @@
 #include "ui/help_topics.hpp"
 #include "ui/help_viewer.hpp"
 #include "ui/help_window.hpp"
+#include "ui/text_colour.hpp"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -23,6 +25,30 @@ namespace {
 QString topLine(const HelpWindow& window) {
     QTextBrowser& browser = window.browser();
     return browser.cursorForPosition(QPoint(4, 4)).block().text();
+}
+
+// The least contrast of any text of the help page against what it stands on: its own
+// background where the document gives one, else the page's.
+double leastContrastOfThePage(const QTextBrowser& browser) {
+    const QPalette page = browser.viewport()->palette();
+    double least = 21;
+    for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextCharFormat format = fragment.fragment().charFormat();
+            if (fragment.fragment().text().trimmed().isEmpty()) {
+                continue;
+            }
+            const QColor text = format.foreground().style() != Qt::NoBrush
+                                    ? format.foreground().color()
+                                : format.isAnchor() ? page.color(QPalette::Link)
+                                                    : page.color(QPalette::Text);
+            const QColor under = format.background().style() != Qt::NoBrush
+                                     ? format.background().color()
+                                     : page.color(QPalette::Base);
+            least = std::min(least, contrastRatio(text, under));
+        }
+    }
+    return least;
 }
 
 QString helpDocument() {
@@ -120,6 +146,54 @@ private slots:
         viewer.showTopic("payment");
         QCOMPARE(viewer.window()->searchField().text(), QString("payment"));
         QVERIFY(viewer.window()->results().count() > 1);
+    }
+
+    void everyTextOfThePageReadsOnLightAndDarkPalettes() {
+        const QPalette saved = QApplication::palette();
+        // A dark theme's colours: light text on dark grey panes.
+        QPalette dark(QColor(66, 66, 69), QColor(34, 32, 32));
+        dark.setColor(QPalette::Base, QColor(61, 61, 61));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        dark.setColor(QPalette::Link, QColor(140, 180, 255));
+        for (const QPalette& palette : {saved, dark}) {
+            QApplication::setPalette(palette);
+            HelpViewer viewer;
+            viewer.setHelpFile("tolva.hlp");
+            viewer.showContents();
+            const double least = leastContrastOfThePage(viewer.window()->browser());
+            QVERIFY2(least >= kReadableContrast, qPrintable(QString::number(least)));
+        }
+        QApplication::setPalette(saved);
+    }
+
+    void theHelpOpensInsideTheScreenOverTheWindowItIsOpenedFrom() {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget opener;
+        opener.resize(300, 200);
+        // The opener in the screen's far corner: centred on it the help would reach past the
+        // screen.
+        opener.move(available.right() - 300, available.bottom() - 200);
+        opener.show();
+        QApplication::setActiveWindow(&opener);
+        QVERIFY(QTest::qWaitForWindowExposed(&opener));
+        HelpViewer viewer;
+        viewer.setHelpFile("tolva.hlp");
+        viewer.showContents();
+        const QRect help = viewer.window()->frameGeometry();
+        QVERIFY2(available.contains(help), qPrintable(QString("%1,%2 %3x%4")
+                                                          .arg(help.x())
+                                                          .arg(help.y())
+                                                          .arg(help.width())
+                                                          .arg(help.height())));
+        // Opened again over a window in the middle, it stands centred over it.
+        viewer.window()->close();
+        opener.move(available.center() - QPoint(150, 100));
+        viewer.showContents();
+        const QPoint off =
+            viewer.window()->frameGeometry().center() - opener.frameGeometry().center();
+        QVERIFY2(off.manhattanLength() <= 2,
+                 qPrintable(QString("%1,%2").arg(off.x()).arg(off.y())));
     }
 
     void theHelpOpenedFromAModalWindowTakesInput() {
