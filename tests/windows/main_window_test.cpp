@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTabWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -187,8 +188,10 @@ private slots:
             {"?FILMDUPLICATE", "Duplicate", QKeySequence("Ctrl+M")},
             {"?FILMDELETE", "&Delete", QKeySequence("Ctrl+D")},
             {"?FILMSAVE", "&Save", QKeySequence("Ctrl+S")},
-            {"?AMORTWINDOWMENU", "View Amortization Table", QKeySequence("Ctrl+A")},
-            {"?PAYMENTBUTTONMENU", "Edit Payment Tables", QKeySequence("Ctrl+P")},
+            {"?AMORTWINDOWMENU", "View &Amortization Table", QKeySequence("Ctrl+A")},
+            {"?CHARTSMENU", "&Charts...", {}},
+            {"?COMPAREMENU", "C&ompare Loans...", {}},
+            {"?PAYMENTBUTTONMENU", "&Edit Payment Tables", QKeySequence("Ctrl+P")},
             {"?VANTREE", "&Go to Quillon Home Page...", {}},
             {"?PELLOWSOFTWARE", "&Go to Marrowind...", {}},
             {"?HELPABOUT", "About Quillon ...", {}},
@@ -205,6 +208,19 @@ private slots:
             menus << menu->text();
         }
         QCOMPARE(menus, (QStringList{"&File", "&Mortgage", "&Tables", "&Help"}));
+        // Each item of the Tables menu is reached by a letter of its own once the menu is open.
+        QSet<QChar> letters;
+        int tableItems = 0;
+        for (QAction* item : window.menuBar()->actions().at(2)->menu()->actions()) {
+            if (item->isSeparator()) {
+                continue;
+            }
+            ++tableItems;
+            const QKeySequence key = QKeySequence::mnemonic(item->text());
+            QVERIFY2(!key.isEmpty(), qPrintable(item->text()));
+            letters.insert(item->text().at(item->text().indexOf('&') + 1).toLower());
+        }
+        QCOMPARE(letters.size(), tableItems);
 
         const struct {
             const char* useName;
