@@ -56,6 +56,18 @@ bool BoundCombo::acceptEdit() {
     return true;
 }
 
+bool BoundCombo::acceptEditIfValid() {
+    if (binding_ == nullptr || !lineEdit()->isModified()) {
+        return true;
+    }
+    if (!binding_->take(currentText().toStdString(), picture_.toStdString()).empty()) {
+        return false;
+    }
+    showVariable();
+    emit accepted();
+    return true;
+}
+
 void BoundCombo::focusOutEvent(QFocusEvent* event) {
     QComboBox::focusOutEvent(event);
     if (isUserFocusReason(event->reason()) || event->reason() == Qt::OtherFocusReason) {

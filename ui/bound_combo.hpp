@@ -21,6 +21,7 @@ public:
     void bind(std::unique_ptr<Binding> binding) override;
     void refresh() override;
     bool acceptEdit() override;
+    bool acceptEditIfValid() override;
 
     bool isBeingEdited() const;
 

@@ -32,18 +32,33 @@ bool isUserFocusReason(Qt::FocusReason reason) {
            reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
 }
 
-bool acceptPendingEdit(QWidget* window) {
+namespace {
+
+// The control with a pending edit that holds the focus of `window`, if any.
+PendingEdit* focusedPendingEdit(QWidget* window) {
     if (window == nullptr) {
-        return true;
+        return nullptr;
     }
     QWidget* const top = window->window();
     for (QWidget* widget = top->focusWidget(); widget != nullptr;
          widget = widget == top ? nullptr : widget->parentWidget()) {
         if (auto* pending = dynamic_cast<PendingEdit*>(widget)) {
-            return pending->acceptEdit();
+            return pending;
         }
     }
-    return true;
+    return nullptr;
+}
+
+} // namespace
+
+bool acceptPendingEdit(QWidget* window) {
+    PendingEdit* pending = focusedPendingEdit(window);
+    return pending == nullptr || pending->acceptEdit();
+}
+
+bool acceptPendingEditIfValid(QWidget* window) {
+    PendingEdit* pending = focusedPendingEdit(window);
+    return pending == nullptr || pending->acceptEditIfValid();
 }
 
 } // namespace quillon

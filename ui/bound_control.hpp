@@ -32,6 +32,11 @@ public:
     // or the variable took it; false when it was refused (the user has been told why and the
     // control shows the variable again).
     virtual bool acceptEdit() = 0;
+
+    // Takes the changed text when the variable takes it, as acceptEdit() does; a text the
+    // variable refuses stays as typed and nothing is said. For leaving, which goes on whatever
+    // is typed.
+    virtual bool acceptEditIfValid() = 0;
 };
 
 // The text a control shows for a picture's output: numbers and dates without their outer
@@ -47,5 +52,9 @@ bool isUserFocusReason(Qt::FocusReason reason);
 // call it first, so that a command started from a menu shortcut sees what the user typed.
 // False when the pending text was refused.
 bool acceptPendingEdit(QWidget* window);
+
+// Takes the edit pending in the control that holds the focus of `window` when its variable
+// takes it, without a word when it does not. False when the pending text was refused.
+bool acceptPendingEditIfValid(QWidget* window);
 
 } // namespace quillon

@@ -57,6 +57,18 @@ bool BoundEntry::acceptEdit() {
     return true;
 }
 
+bool BoundEntry::acceptEditIfValid() {
+    if (binding_ == nullptr || !isModified()) {
+        return true;
+    }
+    if (!binding_->take(text().toStdString(), picture_.toStdString()).empty()) {
+        return false;
+    }
+    showVariable();
+    emit accepted();
+    return true;
+}
+
 void BoundEntry::takeBackFocus() {
     // The user retypes the refused value: back in this entry with its text selected, so the
     // first key replaces it (a caret left at the start would make "150" into "1500.00").

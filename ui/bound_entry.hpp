@@ -21,6 +21,7 @@ public:
     void bind(std::unique_ptr<Binding> binding) override;
     void refresh() override;
     bool acceptEdit() override;
+    bool acceptEditIfValid() override;
 
     // Focused in its window and changed by the user since it last showed its variable.
     bool isBeingEdited() const;

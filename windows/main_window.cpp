@@ -516,6 +516,11 @@ void MainWindow::connectEvents() {
         } else if (kEscrowAndHomeValue.contains(useName)) {
             controller_.valueEntered();
         } else {
+            // Text typed into a loan's field changes the loan however the focus came there:
+            // the program's own move into the name marks nothing until the user types.
+            if (kLoanEntries.contains(useName) && !controller_.state().loans.empty()) {
+                controller_.valueEntered();
+            }
             choose(useName);
         }
     });
@@ -894,8 +899,9 @@ void MainWindow::keepOnScreen() {
 }
 
 bool MainWindow::changesSettled() {
-    // What the loan holds counts; text still being typed is left as it is, so that no typing
-    // keeps the user from leaving (the commands that take it have taken it before this).
+    // Text still being typed that the loan takes is a change like any other; text it refuses
+    // is left as it is, without a word, so that no typing keeps the user from leaving.
+    acceptPendingEditIfValid(this);
     if (!controller_.hasUnsavedChanges()) {
         return true;
     }

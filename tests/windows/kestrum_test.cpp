@@ -126,6 +126,48 @@ private slots:
         QCOMPARE(program.messages().shown().size(), asked);
     }
 
+    // A rate still being typed when the user leaves is a change the loan takes: it is offered
+    // like one typed and left, from the menu as from the title bar's close.
+    void leavingWhileTypingARateOffersIt() {
+        ProgramHarness program;
+        const fs::path example = program.folder() / "Example.tvq";
+        writePortfolio(example, {{"House", 30, "6.5", "200000"}}, program.clock());
+        for (const bool fromTheMenu : {true, false}) {
+            const char* rate = fromTheMenu ? "7.25" : "8.125";
+            bool stayedOpen = true;
+            const std::size_t asked = program.messages().shown().size();
+            program.messages().answer({button::cancel});
+            program.run([&](MainWindow& window) {
+                program.typeInto("?MOV:AUTHOR", rate);
+                QVERIFY(!program.controller().hasUnsavedChanges()); // not taken yet
+                const auto leave = [&] {
+                    if (fromTheMenu) {
+                        window.action("?FILEEXIT")->trigger();
+                    } else {
+                        window.close();
+                    }
+                    program.settle();
+                };
+                leave(); // Cancel: the user stays with the rate
+                QVERIFY(window.isVisible());
+                QCOMPARE(program.shown("?MOV:AUTHOR").toDouble(), QString(rate).toDouble());
+                program.messages().answer({button::yes});
+                leave();
+                stayedOpen = window.isVisible();
+                if (stayedOpen) {
+                    program.messages().answer({button::no});
+                    window.close(); // ends the run all the same
+                }
+            });
+            QVERIFY(!stayedOpen);
+            QCOMPARE(program.messages().shown().size(), asked + 2);
+            QCOMPARE(program.messages().last().text,
+                     std::string("Save changes to \u201cHouse\u201d?"));
+            QCOMPARE(liveLoansOf(example).size(), std::size_t{1});
+            QCOMPARE(liveLoansOf(example).front().annualRate(), decimalOf(rate));
+        }
+    }
+
     void exitEndsTheProgramWhateverIsTypedAndSavesNothing() {
         ProgramHarness program;
         const fs::path example = program.folder() / "Example.tvq";
