@@ -50,7 +50,7 @@ LoanRecord recordOf(const LoanEntry& entry) {
 
 LoanSolution solve(const LoanRecord& mov, SolvedFigure figure, BudgetKind kind, const char* budget,
                    const HomeValue& homeValue = HomeValue(),
-                   std::optional<Decimal> downPayment = std::nullopt) {
+                   const std::optional<Decimal>& downPayment = std::nullopt) {
     auto work = std::make_unique<WorkingStorage>();
     return solveLoan(mov, *work, testing::fixedToday(), homeValue,
                      SolveRequest{figure, kind, dec(budget), downPayment});
