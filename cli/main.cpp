@@ -9,6 +9,7 @@
 #include "cli/echoed_input.hpp"
 #include "cli/example_command.hpp"
 #include "cli/list_command.hpp"
+#include "cli/solve_command.hpp"
 #include "cli/usage.hpp"
 
 #include <CLI/CLI.hpp>
@@ -35,6 +36,7 @@ int runTool(int argc, char** argv) {
     commands.push_back(std::make_unique<CalcCommand>(app));
     commands.push_back(std::make_unique<AmortizeCommand>(app));
     commands.push_back(std::make_unique<CompareCommand>(app));
+    commands.push_back(std::make_unique<SolveCommand>(app));
     commands.push_back(std::make_unique<ListCommand>(app));
     commands.push_back(std::make_unique<ExampleCommand>(app));
     for (CLI::App* sub : app.get_subcommands({})) {
