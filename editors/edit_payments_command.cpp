@@ -18,7 +18,7 @@ std::optional<EditedPayments> editPaymentsCommand(const EditPaymentsContext& con
         return std::nullopt;
     }
     return runPaymentTable(paymentTableLayout(choosePaymentTable(context.mov)), context.mov,
-                           context.work, context.services, context.parent);
+                           context.work, context.services, context.parent, context.saveRefusal);
 }
 
 } // namespace quillon

@@ -10,6 +10,8 @@
 #include "core/working_storage.hpp"
 #include "editors/payment_table_window.hpp"
 
+#include <QString>
+
 class QWidget;
 
 namespace quillon {
@@ -21,6 +23,9 @@ struct EditPaymentsContext {
     const WorkingStorage& work;
     PaymentTableServices services;
     QWidget* parent = nullptr;
+    // Why the table's Save cannot store the payments (a read-only portfolio); empty when it
+    // can. Save is then disabled, with this as its tip.
+    QString saveRefusal = {};
 };
 
 // A loan the calculation refused opens no table: its reason is shown under "Edit Payments" and

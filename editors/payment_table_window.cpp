@@ -168,7 +168,18 @@ void PaymentTableWindow::calculateCommand() {
     form_->refresh();
 }
 
+void PaymentTableWindow::refuseSaving(const QString& why) {
+    saveRefused_ = true;
+    if (QWidget* save = form_->control("?ROUNDSAVE")) {
+        save->setEnabled(false);
+        save->setToolTip(why);
+    }
+}
+
 void PaymentTableWindow::saveCommand() {
+    if (saveRefused_) {
+        return; // a key that stands for the button must not keep what the button cannot
+    }
     // A schedule the recalculation refused is not one to store: the user reads why and can
     // mend the amounts, as after Calculate.
     if (!calculation()) {
@@ -205,12 +216,16 @@ void PaymentTableWindow::helpCommand() {
 
 std::optional<EditedPayments> runPaymentTable(const PaymentTableLayout& layout,
                                               const LoanRecord& mov, const WorkingStorage& work,
-                                              PaymentTableServices services, QWidget* parent) {
+                                              PaymentTableServices services, QWidget* parent,
+                                              const QString& saveRefusal) {
     // The table works on copies of its own: amounts the user abandons never reach the loan
     // shown, nor a later save of it.
     const auto edited = std::make_unique<LoanRecord>(mov);
     const auto editedWork = std::make_unique<WorkingStorage>(work);
     PaymentTableWindow window(layout, *edited, *editedWork, services, parent);
+    if (!saveRefusal.isEmpty()) {
+        window.refuseSaving(saveRefusal);
+    }
     if (window.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

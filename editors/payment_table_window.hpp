@@ -45,6 +45,9 @@ public:
     // The year and month labels the last recalculation gave.
     const PaymentTableLabels& labels() const { return labels_; }
     const PaymentTableLayout& layout() const { return layout_; }
+    // Save is disabled, its tip saying `why`: the table can be worked with and calculated, and
+    // its payments are not kept. Save stays so for the window's life.
+    void refuseSaving(const QString& why);
 
 public slots:
     // Escape and the title bar's close box: once an amount was typed, or the table calculated
@@ -71,15 +74,18 @@ private:
     WindowForm* form_;
     // The user typed into a cell, calculated or reset since the table opened.
     bool worked_ = false;
+    bool saveRefused_ = false;
 };
 
 // Runs a payment-table window modally on a copy of the loan and its working storage, as
 // calculated, and returns when it has closed: by Save, the payments and payoff period of the
 // copy's last recalculation; without it (title bar, Escape), nothing, and the edits are gone
-// with the copy.
+// with the copy. With a `saveRefusal` the window's Save is refused for that reason
+// (refuseSaving) and nothing is ever returned.
 std::optional<EditedPayments> runPaymentTable(const PaymentTableLayout& layout,
                                               const LoanRecord& mov, const WorkingStorage& work,
                                               PaymentTableServices services,
-                                              QWidget* parent = nullptr);
+                                              QWidget* parent = nullptr,
+                                              const QString& saveRefusal = QString());
 
 } // namespace quillon

@@ -8,6 +8,7 @@
 #include "portfolio/build_keys.hpp"
 #include "store/profile_file.hpp"
 #include "support/check_error.hpp"
+#include "support/file_name_text.hpp"
 #include "support/standard_warning.hpp"
 
 #include <algorithm>
@@ -242,6 +243,8 @@ void PortfolioController::showStartupPortfolio() {
 }
 
 void PortfolioController::showPortfolio(Remember remember) {
+    // First: the commands enabled below stay disabled while nothing can be stored.
+    view_.setReadOnly(store_->isReadOnly());
     view_.setCaption(caption());
     view_.setAddCopyEnabled(true);
     view_.listChanged();
@@ -257,24 +260,20 @@ void PortfolioController::showPortfolio(Remember remember) {
         (void)setProfileValue(kLastFileProfile, kLastFileSection, kLastFileKey,
                               rememberedName(state_.portfolioFile)); // losing it costs one start
     }
-    if (store_->isReadOnly()) {
-        messages_.show({"Read-Only Quillon File", kReadOnlySentence, MessageIcon::exclamation,
-                        button::ok, button::ok});
-    }
 }
 
 std::string PortfolioController::caption() const {
     if (!store_->isOpen()) {
         return state_.titleString;
     }
-    return padded(state_.titleString, 50) + " (" + state_.portfolioFile + ")" +
+    return padded(state_.titleString, 50) + " (" + shownFileName(state_.portfolioFile) + ")" +
            (store_->isReadOnly() ? " (read-only)" : "");
 }
 
 void PortfolioController::reportOpenFailure(const std::string& path, const StoreStatus& status) {
     messages_.show({"Can't Open Quillon File",
-                    "The portfolio " + path + " could not be opened: " + status.describe() +
-                        ". The file was not changed.",
+                    "The portfolio " + shownFileName(path) + " could not be opened: " +
+                        status.describe() + ". The file was not changed.",
                     MessageIcon::exclamation, button::ok, button::ok});
 }
 
@@ -286,14 +285,15 @@ void PortfolioController::newPortfolio(const std::string& path) {
     const std::string target = absolutePath(path);
     if (target == state_.portfolioFile && store_->isOpen()) {
         messages_.show({"Create a New Quillon File",
-                        target + " is the portfolio that is open. Choose another name for the "
-                                 "new portfolio.",
+                        shownFileName(target) +
+                            " is the portfolio that is open. Choose another name for the "
+                            "new portfolio.",
                         MessageIcon::exclamation, button::ok, button::ok});
         return;
     }
     if (heldByAnotherProgram(target)) {
         messages_.show({"Create a New Quillon File",
-                        target + " is open in another program and was not replaced.",
+                        shownFileName(target) + " is open in another program and was not replaced.",
                         MessageIcon::exclamation, button::ok, button::ok});
         return;
     }
@@ -313,14 +313,15 @@ void PortfolioController::savePortfolioAs(const std::string& path) {
     const std::string target = absolutePath(path);
     if (target == state_.portfolioFile) {
         messages_.show({"Save Quillon File As ...",
-                        target + " is the portfolio that is open. Choose another name for the "
-                                 "copy.",
+                        shownFileName(target) +
+                            " is the portfolio that is open. Choose another name for the "
+                            "copy.",
                         MessageIcon::exclamation, button::ok, button::ok});
         return;
     }
     if (heldByAnotherProgram(target)) {
         messages_.show({"Save Quillon File As ...",
-                        target + " is open in another program and was not replaced.",
+                        shownFileName(target) + " is open in another program and was not replaced.",
                         MessageIcon::exclamation, button::ok, button::ok});
         return;
     }
@@ -464,11 +465,9 @@ void PortfolioController::selectionChanged(int n) {
     const int shownChoice = state_.choice;
     const RecordPosition chosen = entry->pointer;
     state_.choice = n;
-    bool save = state_.recordChanged;
-    if (save && refusedAsReadOnly()) {
-        // The edits of the loan shown cannot be kept anywhere; the chosen loan is shown.
-        save = false;
-    }
+    // On a read-only portfolio the edits of the loan shown cannot be kept anywhere, which the
+    // window says once for the whole portfolio: the chosen loan is shown.
+    bool save = state_.recordChanged && !store_->isReadOnly();
     if (state_.pendingAdd != 0) {
         if (!isBlank(mov_.title())) {
             state_.pendingAdd = 0;

@@ -65,7 +65,8 @@ public:
     StoredLoanFigures storedLoanFiguresAt(RecordPosition position);
     bool portfolioOpen() const { return store_->isOpen(); }
     // A portfolio the user may not write is opened read-only: it is shown and its loans
-    // calculated, but nothing of it is stored.
+    // calculated, but nothing of it is stored. The view is told (setReadOnly) and keeps the
+    // commands that store disabled; choosing another loan drops what was typed without a word.
     bool readOnly() const { return store_->isReadOnly(); }
 
     // --- Portfolio files ---------------------------------------------------------------
@@ -83,8 +84,8 @@ public:
     // Creates an empty portfolio (its header record) under `path`, replacing a file there.
     // A failure is reported; the open portfolio is not touched either way.
     bool createEmptyPortfolio(const std::string& path);
-    // Shows the portfolio opened at start-up: the caption, mortgage.ini, the list and its
-    // first loan, and the notice when it is read-only. With none open, an empty list.
+    // Shows the portfolio opened at start-up: whether it is read-only, the caption, mortgage.ini,
+    // the list and its first loan. With none open, an empty list.
     void showStartupPortfolio();
     // The File menu's commands, given the name the user chose in the dialog. A portfolio
     // that cannot be opened (or created, or copied) is reported, and the one that was open
@@ -160,7 +161,8 @@ private:
     // How mortgage.ini names `path`, and the file a name read from it stands for.
     std::string rememberedName(const std::string& path) const;
     std::string rememberedFile(const std::string& name) const;
-    // Says why a command that would store is refused on a read-only portfolio; true then.
+    // Says why a command that would store is refused on a read-only portfolio; true then. The
+    // window keeps those commands disabled: this answers a caller that runs one all the same.
     bool refusedAsReadOnly();
     // Says that a command needs an open portfolio when none is; true then.
     bool refusedWithoutPortfolio();

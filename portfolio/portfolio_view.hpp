@@ -15,6 +15,11 @@ public:
     // The program chose list entry `choice` (from 1; 0 for none). This is not a selection by
     // the user and must not be reported back as one.
     virtual void choiceChanged(int choice) = 0;
+    // The portfolio shown is read-only (true), or one that stores what is done to it. While it
+    // is read-only the commands that store (ADD, COPY, DELETE, SAVE, the payment editors' Save)
+    // stay disabled whatever the calls below enable, and the window says so once, with the way
+    // to a copy of one's own.
+    virtual void setReadOnly(bool readOnly) = 0;
     // ADD and COPY, as buttons and as menu items.
     virtual void setAddCopyEnabled(bool enabled) = 0;
     // SAVE, as button and as menu item.

@@ -23,8 +23,7 @@ void startUp(MainWindow& window, const MainWindowServices& services,
     PortfolioController& controller = window.controller();
     // A named portfolio that cannot be opened has been reported; the start goes on as if none
     // had been named.
-    const bool named = !options.portfolio.empty() &&
-                       window.openNamedPortfolio(QString::fromStdString(options.portfolio));
+    const bool named = !options.portfolio.empty() && window.openNamedPortfolio(options.portfolio);
     const bool created = !named && controller.choosePortfolioAtStartup();
     controller.showStartupPortfolio();
     window.repaint();

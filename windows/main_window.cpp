@@ -14,6 +14,7 @@
 #include "support/web_links.hpp"
 #include "ui/bound_control.hpp"
 #include "ui/bound_list.hpp"
+#include "ui/file_names.hpp"
 #include "ui/help_viewer.hpp"
 #include "ui/url_launcher.hpp"
 #include "ui/window_builder.hpp"
@@ -32,18 +33,21 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -77,9 +81,19 @@ const QStringList kScaledBesideTheTable{kCalculationMessage, "?MONTHLYOUTLAYSTRI
 // The controls behind the controller's groups of commands, buttons and menu items alike.
 const QStringList kAddCopyControls{"?NEW", "?DUPLICATE", "?FILMNEW", "?FILMDUPLICATE"};
 const QStringList kSaveControls{"?SAVE", "?FILMSAVE"};
+// DELETE belongs to the loan commands and, as it stores, to the read-only ones too.
+const QStringList kDeleteControls{"?DELETE", "?FILMDELETE"};
 const QStringList kLoanCommandControls{"?CALCULATE",   "?PAYMENTBUTTON",   "?PAYMENTBUTTONMENU",
-                                       "?AMORTWINDOW", "?AMORTWINDOWMENU", "?DELETE",
-                                       "?FILMDELETE",  "?FILMREVERT"};
+                                       "?AMORTWINDOW", "?AMORTWINDOWMENU", "?FILMREVERT"};
+// The commands that store, unavailable while the portfolio is read-only.
+const QStringList kStoringControls = kAddCopyControls + kSaveControls + kDeleteControls;
+
+// The line over the sheet while the portfolio is read-only, and the tip of each command that
+// would store.
+constexpr const char* kReadOnlyLine = "Opened read-only: changes are not stored";
+constexpr const char* kReadOnlyTip =
+    "The portfolio is opened read-only: nothing can be stored. Save a Copy\u2026 makes one you "
+    "can change.";
 
 // The main window's procedure names its section of the placement file, as the viewer's does.
 constexpr const char* kPlacementSection = "kestrum";
@@ -212,9 +226,14 @@ std::vector<Placement> scaledPlacementsBesideTheTable() {
 }
 
 // The process's current folder becomes the folder of a file chosen in a dialog, so that the
-// files named without a folder (amort.txt) are written beside it.
-void enterFolderOf(const QString& path) {
-    QDir::setCurrent(QFileInfo(path).absolutePath());
+// files named without a folder (amort.txt) are written beside it. By the name's bytes: a
+// folder whose name is not UTF-8 is entered as well.
+void enterFolderOf(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::absolute(path, error);
+    if (!error) {
+        std::filesystem::current_path(file.parent_path(), error); // else it stays where it was
+    }
 }
 
 } // namespace
@@ -223,13 +242,18 @@ MainWindow::MainWindow(const MainWindowServices& services)
     : services_(services), controller_(services.clock, services.messages, *this), form_(nullptr) {
     // The sheet scrolls, both ways, in a window smaller than its layout (a small screen, a large
     // scale): nothing is cut off, and in a larger window it takes all the room.
-    auto* sheet = new QScrollArea(this);
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* sheet = new QScrollArea(central);
     sheet->setObjectName(QStringLiteral("SHEET"));
     sheet->setFrameShape(QFrame::NoFrame);
     sheet->setWidgetResizable(true);
     auto* client = new QWidget;
     sheet->setWidget(client);
-    setCentralWidget(sheet);
+    column->addWidget(sheet);
+    setCentralWidget(central);
     form_ = buildWindow(mainWindowDefinition(), *client, services_.messages);
     client_ = client;
     buildMenus();
@@ -263,6 +287,14 @@ MainWindow::MainWindow(const MainWindowServices& services)
         }
     }
     nameFieldsByPrompts(*form_);
+    for (const QString& name : kStoringControls) {
+        if (QWidget* control = form_->control(name)) {
+            writableTips_.insert(name, control->toolTip());
+        }
+    }
+    // Above the sheet, outside its placements: the controls keep theirs.
+    readOnlyBar_ = buildReadOnlyBar();
+    column->insertWidget(0, readOnlyBar_);
     fitButtonTexts();
     fitSheetToControls();
     form_->alertKey("?FILMLIST", Qt::Key_Insert);
@@ -283,6 +315,8 @@ void MainWindow::buildMenus() {
     for (const MenuDef& menuDef : mainMenuDefinition()) {
         QMenu* menu = menuBar()->addMenu(menuDef.text);
         menu->setObjectName(menuDef.useName);
+        // Only an item given a tip shows one: one unavailable on a read-only portfolio.
+        menu->setToolTipsVisible(true);
         for (const MenuItemDef& item : menuDef.items) {
             if (item.text.isEmpty()) {
                 menu->addSeparator();
@@ -305,6 +339,26 @@ void MainWindow::buildMenus() {
             });
         }
     }
+}
+
+QWidget* MainWindow::buildReadOnlyBar() {
+    auto* bar = new QFrame;
+    bar->setObjectName(QStringLiteral("READONLYBAR"));
+    bar->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(bar);
+    auto* line = new QLabel(QString::fromUtf8(kReadOnlyLine), bar);
+    line->setObjectName(QStringLiteral("?READONLYLINE"));
+    auto* copy = new QPushButton(QStringLiteral("Save a &Copy\u2026"), bar);
+    copy->setObjectName(QStringLiteral("?SAVEACOPY"));
+    copy->setToolTip(
+        QStringLiteral("Save the portfolio under another name, as one you can change"));
+    copy->setAutoDefault(false);
+    row->addWidget(line, 1);
+    row->addWidget(copy);
+    // Save As exactly: the entry being typed is taken first, as a menu command takes it.
+    connect(copy, &QPushButton::clicked, this, [this] { action("?FILESAVEAS")->trigger(); });
+    bar->hide();
+    return bar;
 }
 
 void MainWindow::bindFields() {
@@ -611,16 +665,63 @@ void MainWindow::choiceChanged(int choice) {
     form_->list("?FILMLIST")->setChoice(choice);
 }
 
+void MainWindow::setReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    // A disabled command says why; back on a portfolio that can be written, the buttons take
+    // their own tips again.
+    for (const QString& name : kStoringControls) {
+        const QString tip = readOnly ? QString::fromUtf8(kReadOnlyTip) : QString();
+        if (QAction* item = action(name)) {
+            item->setToolTip(tip);
+        } else if (QWidget* control = form_->control(name)) {
+            control->setToolTip(readOnly ? tip : writableTips_.value(name));
+        }
+    }
+    showCommandsEnabled();
+    if (readOnly == readOnlyBar_->isVisible()) {
+        return;
+    }
+    // The sheet keeps its height: the window grows by the line, as far as the screen allows, and
+    // gives the room back when the line goes.
+    const bool sized = !isMaximized() && !isFullScreen();
+    if (readOnly) {
+        const int grow = readOnlyBar_->sizeHint().height();
+        readOnlyBar_->show();
+        if (sized) {
+            const int before = height();
+            resize(width(), before + grow);
+            keepOnScreen();
+            grownForBar_ = height() - before;
+        }
+    } else {
+        readOnlyBar_->hide();
+        if (sized && grownForBar_ > 0) {
+            resize(width(), std::max(height() - grownForBar_, minimumHeight()));
+        }
+        grownForBar_ = 0;
+    }
+}
+
 void MainWindow::setAddCopyEnabled(bool enabled) {
-    setControlsEnabled(kAddCopyControls, enabled);
+    addCopyWanted_ = enabled;
+    showCommandsEnabled();
 }
 
 void MainWindow::setSaveEnabled(bool enabled) {
-    setControlsEnabled(kSaveControls, enabled);
+    saveWanted_ = enabled;
+    showCommandsEnabled();
 }
 
 void MainWindow::setLoanCommandsEnabled(bool enabled) {
-    setControlsEnabled(kLoanCommandControls, enabled);
+    loanCommandsWanted_ = enabled;
+    showCommandsEnabled();
+}
+
+void MainWindow::showCommandsEnabled() {
+    setControlsEnabled(kAddCopyControls, addCopyWanted_ && !readOnly_);
+    setControlsEnabled(kSaveControls, saveWanted_ && !readOnly_);
+    setControlsEnabled(kDeleteControls, loanCommandsWanted_ && !readOnly_);
+    setControlsEnabled(kLoanCommandControls, loanCommandsWanted_);
 }
 
 void MainWindow::setControlsEnabled(const QStringList& useNames, bool enabled) {
@@ -709,8 +810,9 @@ void MainWindow::fitButtonTexts() {
 
 void MainWindow::showAddHint() {
     // Shown once the event that asked for it is over: never from inside the toolkit's focus
-    // change, and once however many events of one user action asked for it.
-    if (addHintPending_) {
+    // change, and once however many events of one user action asked for it. Not while ADD is
+    // unavailable, which the read-only line already explains.
+    if (addHintPending_ || readOnly_) {
         return;
     }
     addHintPending_ = true;
@@ -728,15 +830,16 @@ void MainWindow::newFile() {
     }
     // A name that is free in the working folder: confirming the dialog at once must not mean
     // replacing the open portfolio, which the controller would refuse.
+    std::error_code noFolder;
     const std::optional<QString> chosen = services_.fileDialogs.choose(
         FileDialogKind::save, QStringLiteral("Create a New Quillon File"),
-        QString::fromStdString(freePortfolioName(QDir::currentPath().toStdString()).string()),
-        this);
+        fileNameText(freePortfolioName(std::filesystem::current_path(noFolder)).string()), this);
     if (!chosen) {
         return;
     }
-    enterFolderOf(*chosen);
-    controller_.newPortfolio(chosen->toStdString());
+    const std::string path = fileNameBytes(*chosen);
+    enterFolderOf(path);
+    controller_.newPortfolio(path);
 }
 
 void MainWindow::openFile() {
@@ -745,16 +848,17 @@ void MainWindow::openFile() {
     }
     const std::optional<QString> chosen = services_.fileDialogs.choose(
         FileDialogKind::open, QStringLiteral("Open a Different Quillon File"),
-        QString::fromStdString(controller_.state().portfolioFile), this);
+        fileNameText(controller_.state().portfolioFile), this);
     if (!chosen) {
         return;
     }
-    enterFolderOf(*chosen);
-    controller_.openPortfolio(chosen->toStdString());
+    const std::string path = fileNameBytes(*chosen);
+    enterFolderOf(path);
+    controller_.openPortfolio(path);
 }
 
-bool MainWindow::openNamedPortfolio(const QString& path) {
-    if (!controller_.chooseNamedPortfolio(path.toStdString())) {
+bool MainWindow::openNamedPortfolio(const std::string& path) {
+    if (!controller_.chooseNamedPortfolio(path)) {
         return false;
     }
     enterFolderOf(path);
@@ -767,12 +871,13 @@ void MainWindow::saveFileAs() {
     }
     const std::optional<QString> chosen = services_.fileDialogs.choose(
         FileDialogKind::save, QStringLiteral("Save Quillon File As ..."),
-        QString::fromStdString(controller_.state().changeFile), this);
+        fileNameText(controller_.state().changeFile), this);
     if (!chosen) {
         return;
     }
-    enterFolderOf(*chosen);
-    controller_.savePortfolioAs(chosen->toStdString());
+    const std::string path = fileNameBytes(*chosen);
+    enterFolderOf(path);
+    controller_.savePortfolioAs(path);
 }
 
 void MainWindow::amortizationCommand() {
@@ -822,7 +927,8 @@ void MainWindow::editPaymentsCommand() {
     const CalcOutcome calculated = loan.calculate();
     const std::optional<EditedPayments> kept = quillon::editPaymentsCommand(
         EditPaymentsContext{calculated, loan.record(), loan.work(),
-                            PaymentTableServices{services_.messages, services_.help}, this});
+                            PaymentTableServices{services_.messages, services_.help}, this,
+                            readOnly_ ? QString::fromUtf8(kReadOnlyTip) : QString()});
     if (kept) {
         loan.keepEditedPayments(*kept);
         controller_.saveEditedPayments();

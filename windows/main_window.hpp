@@ -71,7 +71,8 @@ public:
     // At start-up, the portfolio named on the command line, taken as File -> Open takes a
     // chosen file: true when it opened, its folder now the working folder; false when it could
     // not be opened, which the user has been told.
-    bool openNamedPortfolio(const QString& path);
+    // `path` is the name's bytes as the command line gave them.
+    bool openNamedPortfolio(const std::string& path);
     // Puts the window where it was when the program last ended (position, size, maximised);
     // closing the window keeps its placement for the next start.
     void restorePlacement();
@@ -80,6 +81,7 @@ public:
     void keepOnScreen();
 
     // PortfolioView
+    void setReadOnly(bool readOnly) override;
     void listChanged() override;
     void choiceChanged(int choice) override;
     void setAddCopyEnabled(bool enabled) override;
@@ -104,6 +106,8 @@ protected:
 
 private:
     void buildMenus();
+    // The line that says the portfolio is read-only, above the sheet, with Save a Copy.
+    QWidget* buildReadOnlyBar();
     void bindFields();
     void defineCommands();
     void connectEvents();
@@ -130,6 +134,9 @@ private:
 
     // The menu items and buttons by these use names are enabled or disabled.
     void setControlsEnabled(const QStringList& useNames, bool enabled);
+    // The command groups as the controller last asked for them, those that store disabled
+    // while the portfolio is read-only.
+    void showCommandsEnabled();
     // The user is typing into an input of the calculation, text not yet taken.
     bool typingAnInput() const;
     // The program's own move of the focus.
@@ -148,6 +155,18 @@ private:
     bool frameAwaited_ = false;
     // "Show only Yearly": the amortization table is summarised by loan year.
     bool yearly_ = false;
+    // The portfolio shown stores nothing; the line above the sheet says so.
+    bool readOnly_ = false;
+    QWidget* readOnlyBar_ = nullptr;
+    // The height the window grew by for that line, given back when it goes.
+    int grownForBar_ = 0;
+    // What the controller last enabled (setAddCopyEnabled, setSaveEnabled,
+    // setLoanCommandsEnabled).
+    bool addCopyWanted_ = false;
+    bool saveWanted_ = false;
+    bool loanCommandsWanted_ = false;
+    // The tips the buttons that store have while the portfolio can be written.
+    QHash<QString, QString> writableTips_;
 };
 
 } // namespace quillon

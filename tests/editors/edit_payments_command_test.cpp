@@ -30,6 +30,7 @@ class SilentView final : public PortfolioView {
 public:
     void listChanged() override {}
     void choiceChanged(int) override {}
+    void setReadOnly(bool) override {}
     void setAddCopyEnabled(bool) override {}
     void setSaveEnabled(bool) override {}
     void setLoanCommandsEnabled(bool) override {}
@@ -143,7 +144,7 @@ public:
         // As the main window runs the command: the calculation, then the table on its snapshot.
         const CalcOutcome calculated = loan().calculate();
         const std::optional<EditedPayments> kept = editPaymentsCommand(
-            {calculated, mov(), work(), PaymentTableServices{messages, help}, nullptr});
+            {calculated, mov(), work(), PaymentTableServices{messages, help}, nullptr, QString()});
         if (kept) {
             loan().keepEditedPayments(*kept);
             controller().saveEditedPayments();

@@ -29,6 +29,7 @@ class RecordingView final : public PortfolioView {
 public:
     void listChanged() override { ++listChanges; }
     void choiceChanged(int n) override { choices.push_back(n); }
+    void setReadOnly(bool on) override { readOnly = on; }
     void setAddCopyEnabled(bool on) override { addCopyEnabled = on; }
     void setSaveEnabled(bool on) override { saveEnabled = on; }
     void setLoanCommandsEnabled(bool on) override { loanCommandsEnabled = on; }
@@ -42,6 +43,7 @@ public:
 
     int listChanges = 0;
     std::vector<int> choices;
+    bool readOnly = false;
     bool addCopyEnabled = false;
     bool saveEnabled = false;
     bool loanCommandsEnabled = false;
@@ -784,8 +786,9 @@ TEST_F(PortfolioControllerTest, ACommandsCalculationIsWhatTheResultsShow) {
     EXPECT_EQ(view.resultShows, shows + 1);
 }
 
-// A portfolio on read-only media is shown and its loans calculated; every command that
-// would store says why it cannot, and the file is left exactly as it was.
+// A portfolio on read-only media is shown and its loans calculated; the view is told it is
+// read-only once, every command that would store says why it cannot when run all the same,
+// another loan is chosen without a word, and the file is left exactly as it was.
 TEST_F(PortfolioControllerTest, AReadOnlyPortfolioIsShownButNothingIsStored) {
     startUp();
     addLoan("House", "200000", "6.5", 30);
@@ -802,8 +805,8 @@ TEST_F(PortfolioControllerTest, AReadOnlyPortfolioIsShownButNothingIsStored) {
     ASSERT_TRUE(setProfileValue("mortgage.ini", "CurrentFile", "OrvaleFile", readOnly.string()));
 
     startUp();
-    ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_EQ(messages.last().text, kReadOnlySentence);
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_TRUE(view.readOnly);
     EXPECT_TRUE(controller().readOnly());
     EXPECT_EQ(view.caption, padded("Quillon", 50) + " (" + readOnly.string() + ") (read-only)");
     EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Cabin (7)", "House (6.5)"}));
@@ -818,7 +821,7 @@ TEST_F(PortfolioControllerTest, AReadOnlyPortfolioIsShownButNothingIsStored) {
     LoanRecord copy = mov();
     ASSERT_TRUE(calculate(copy, *expected, clock).ok());
     EXPECT_EQ(work().payment.value(), expected->payment.value());
-    EXPECT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.shown().empty());
 
     const std::vector<std::pair<const char*, std::function<void()>>> commands = {
         {"SAVE", [this] { controller().saveCommand(); }},
@@ -826,7 +829,6 @@ TEST_F(PortfolioControllerTest, AReadOnlyPortfolioIsShownButNothingIsStored) {
         {"COPY", [this] { controller().duplicateCommand(); }},
         {"DELETE", [this] { controller().deleteCommand(); }},
         {"an editor's Save", [this] { controller().saveEditedPayments(); }},
-        {"choosing another loan", [this] { controller().selectionChanged(2); }},
     };
     for (const auto& [name, command] : commands) {
         SCOPED_TRACE(name);
@@ -838,6 +840,9 @@ TEST_F(PortfolioControllerTest, AReadOnlyPortfolioIsShownButNothingIsStored) {
         EXPECT_EQ(state().pendingAdd, 0);
     }
     // The chosen loan is shown; what was typed into the other could not be kept.
+    const std::size_t shown = messages.shown().size();
+    controller().selectionChanged(2);
+    EXPECT_EQ(messages.shown().size(), shown);
     EXPECT_EQ(trimmedRight(mov().title()), "House");
     controller().selectionChanged(1);
     EXPECT_EQ(mov().termYears(), 15);
@@ -846,6 +851,7 @@ TEST_F(PortfolioControllerTest, AReadOnlyPortfolioIsShownButNothingIsStored) {
     // Save As gives a copy of one's own, open for writing.
     controller().savePortfolioAs(file("mine.tvq").string());
     EXPECT_FALSE(controller().readOnly());
+    EXPECT_FALSE(view.readOnly);
     EXPECT_EQ(view.caption.find("(read-only)"), std::string::npos);
     addLoan("Boat", "30000", "7", 10);
     EXPECT_EQ(liveLoans(file("mine.tvq")), 3u);

@@ -22,9 +22,6 @@ const std::vector<PortfolioLoan> kThreeLoans = {
     {"Boat", 10, "7", "30000", "Bi-Weekly", 3, 2021},
 };
 
-const std::string kReadOnlySentence =
-    "This portfolio is opened read-only: changes cannot be saved.";
-
 // The commands that work on the loan shown: buttons and menu items.
 const char* const kLoanButtons[] = {"?CALCULATE", "?PAYMENTBUTTON", "?AMORTWINDOW", "?DELETE",
                                     "?SAVE"};
@@ -40,14 +37,6 @@ std::string bytesOf(const fs::path& path) {
 
 std::string remembered() {
     return profileValue("mortgage.ini", "CurrentFile", "OrvaleFile");
-}
-
-int messagesSaying(const RecordingMessageBox& messages, const std::string& text) {
-    int count = 0;
-    for (const Message& message : messages.shown()) {
-        count += message.text == text ? 1 : 0;
-    }
-    return count;
 }
 
 } // namespace
@@ -71,7 +60,7 @@ private slots:
         QVERIFY(setProfileValue("mortgage.ini", "CurrentFile", "OrvaleFile", file.string()));
 
         MainWindow& window = program.start();
-        QCOMPARE(messagesSaying(program.messages(), kReadOnlySentence), 1);
+        QVERIFY(program.messages().shown().empty()); // the line over the sheet says it
         QVERIFY(window.windowTitle().endsWith(" (read-only)"));
         QCOMPARE(program.rows(), (QStringList{"Boat (7)", "Cabin (5.25)", "House (6.5)"}));
 
@@ -82,7 +71,7 @@ private slots:
         // 200,000 over 15 years at 6.5 % monthly, as quillon-cli calc gives it.
         QCOMPARE(program.shown("?PAYMENT"), QString("1,742.21"));
         QCOMPARE(program.shown("?MOV:CATEGORY"), QString("15"));
-        QCOMPARE(messagesSaying(program.messages(), kReadOnlySentence), 1);
+        QVERIFY(program.messages().shown().empty());
 
         // The amortization table is computed and shown.
         int viewers = 0;
@@ -98,14 +87,13 @@ private slots:
         program.click("?AMORTWINDOW");
         QTRY_COMPARE(viewers, 1);
 
-        // Every command that would store says why it cannot.
-        int refusals = 1;
+        // No command that would store can be started: clicking one does nothing.
         for (const char* button : {"?SAVE", "?NEW", "?DUPLICATE", "?DELETE"}) {
+            QVERIFY2(!program.control(button)->isEnabled(), button);
             program.click(button);
-            QVERIFY2(messagesSaying(program.messages(), kReadOnlySentence) == ++refusals, button);
         }
-        program.chooseRow(1); // House was changed: its save is refused, Boat is shown
-        QCOMPARE(messagesSaying(program.messages(), kReadOnlySentence), ++refusals);
+        program.chooseRow(1); // House was changed: nothing can keep it, Boat is shown
+        QVERIFY(program.messages().shown().empty());
         QCOMPARE(program.shown("?MOV:TITLE"), QString("Boat"));
         QCOMPARE(program.rows().size(), 3);
         QVERIFY(program.controller().state().pendingAdd == 0);
