@@ -695,11 +695,15 @@ void MainWindow::setReadOnly(bool readOnly) {
         }
     } else {
         readOnlyBar_->hide();
-        if (sized && grownForBar_ > 0) {
-            resize(width(), std::max(height() - grownForBar_, minimumHeight()));
-        }
-        grownForBar_ = 0;
+        giveBackBarRoom();
     }
+}
+
+void MainWindow::giveBackBarRoom() {
+    if (grownForBar_ > 0 && !isMaximized() && !isFullScreen()) {
+        resize(width(), std::max(height() - grownForBar_, minimumHeight()));
+    }
+    grownForBar_ = 0;
 }
 
 void MainWindow::setAddCopyEnabled(bool enabled) {
@@ -1042,6 +1046,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // The room the read-only line took is no part of the user's placement: kept, it would be
+    // taken again at every start on a read-only portfolio, and the window would grow each time.
+    giveBackBarRoom();
     iniSaveWindow(*this, kPlacementSection, kPlacementFile);
     event->accept();
     emit closed();

@@ -108,6 +108,8 @@ private:
     void buildMenus();
     // The line that says the portfolio is read-only, above the sheet, with Save a Copy.
     QWidget* buildReadOnlyBar();
+    // The window is as high again as before the read-only line came.
+    void giveBackBarRoom();
     void bindFields();
     void defineCommands();
     void connectEvents();

@@ -292,6 +292,37 @@ private slots:
         QCOMPARE(bytesOf(file.path()), bytes);
         QVERIFY(program.messages().shown().empty());
     }
+
+    // The room the line takes is not kept as the window's placement: start after start on a
+    // read-only portfolio the window comes up as high as the first time, and the placement
+    // stored is the one a portfolio that can be written leaves.
+    void theLinesRoomIsNoPartOfTheStoredPlacement() {
+        ProgramHarness program;
+        fs::create_directory(program.folder() / "disk");
+        writePortfolio(program.folder() / "disk" / "loans.tvq", kThreeLoans, program.clock());
+        const WriteProtectedFile file(program.folder() / "disk" / "loans.tvq",
+                                      program.folder() / "media");
+        if (!file.available()) {
+            QSKIP(file.problem().c_str());
+        }
+        const auto storedHeight = [] { return profileValue("tolva10.INI", "kestrum", "Height"); };
+        startWithTwoLoans(program).close();
+        const std::string writableHeight = storedHeight();
+        QVERIFY(!writableHeight.empty());
+
+        QVERIFY(setProfileValue("mortgage.ini", "CurrentFile", "OrvaleFile", file.path().string()));
+        int firstHeight = 0;
+        for (int start = 1; start <= 3; ++start) {
+            MainWindow& window = program.start();
+            QVERIFY(readOnlyBar(window)->isVisible());
+            if (start == 1) {
+                firstHeight = window.height();
+            }
+            QCOMPARE(window.height(), firstHeight);
+            window.close();
+            QCOMPARE(storedHeight(), writableHeight);
+        }
+    }
 };
 
 QTEST_MAIN(ReadOnlyPortfolioTest)
