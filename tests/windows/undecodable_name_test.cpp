@@ -7,6 +7,8 @@
 #include "ui/file_names.hpp"
 
 #include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <fstream>
 
 using namespace quillon;
@@ -167,6 +169,35 @@ private slots:
                                      "be opened: "),
                  refusal.c_str());
         QCOMPARE(program.controller().state().portfolioFile, created.string());
+    }
+
+    // The desktop's dialog given such a name to start on hands it back whole when the user
+    // confirms it (Save As proposes the last copy's name so).
+    void theDesktopsSaveDialogHandsTheProposedNameBackWhole() {
+        TemporaryFolder folder("quillon-dialog");
+        const fs::path proposed = folder.path() / "copy\xE9.tvq";
+        QtFileDialogs dialogs;
+        QString shown;
+        QTimer enter;
+        enter.setInterval(5);
+        QObject::connect(&enter, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* name =
+                dialog == nullptr ? nullptr : dialog->findChild<QLineEdit*>("fileNameEdit");
+            if (name == nullptr || !dialog->isVisible()) {
+                return;
+            }
+            enter.stop();
+            shown = name->text();
+            QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+        });
+        enter.start();
+        const std::optional<QString> chosen =
+            dialogs.choose(FileDialogKind::save, "Save Quillon File As ...",
+                           fileNameText(proposed.string()), nullptr);
+        QVERIFY(chosen.has_value());
+        QCOMPARE(fileNameBytes(shown), std::string("copy\xE9.tvq"));
+        QCOMPARE(fileNameBytes(*chosen), proposed.string());
     }
 };
 
