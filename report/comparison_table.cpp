@@ -74,13 +74,20 @@ std::vector<ComparisonRow> comparisonRows(const std::vector<ComparedLoan>& loans
                                           TableStyle style) {
     const bool shown = style == TableStyle::shown;
     std::vector<ComparisonRow> rows;
-    // A row of the loan's own fields, filled for every loan.
-    const auto fieldRow = [&](std::string label, const Cell& cell) {
-        ComparisonRow row{std::move(label), {}};
+    // A row of text or of figures, filled for every loan.
+    const auto row = [&](std::string label, bool figures, const Cell& cell) {
+        ComparisonRow made{std::move(label), {}, figures};
         for (const ComparedLoan& loan : loans) {
-            row.cells.push_back(cell(loan));
+            made.cells.push_back(cell(loan));
         }
-        rows.push_back(std::move(row));
+        rows.push_back(std::move(made));
+    };
+    // A row of the loan's own text (its name, its cycle), and one of its own figures.
+    const auto textRow = [&](std::string label, const Cell& cell) {
+        row(std::move(label), false, cell);
+    };
+    const auto fieldRow = [&](std::string label, const Cell& cell) {
+        row(std::move(label), true, cell);
     };
     // A row of computed figures, empty for a refused loan.
     const auto figureRow = [&](std::string label, const Cell& cell) {
@@ -95,7 +102,7 @@ std::vector<ComparisonRow> comparisonRows(const std::vector<ComparedLoan>& loans
         });
     };
 
-    fieldRow("Loan", [](const ComparedLoan& l) { return l.figures.name; });
+    textRow("Loan", [](const ComparedLoan& l) { return l.figures.name; });
     fieldRow("Amount", [&](const ComparedLoan& l) { return amount(l.figures.amount, style); });
     fieldRow("Interest rate", [&](const ComparedLoan& l) {
         return shown ? trimmedLeft(formatDecimal(l.figures.rate, "N10.3")) + " %"
@@ -105,8 +112,8 @@ std::vector<ComparisonRow> comparisonRows(const std::vector<ComparedLoan>& loans
         const std::string years = std::to_string(l.figures.term);
         return shown ? years + (l.figures.term == 1 ? " year" : " years") : years;
     });
-    fieldRow("Pay cycle", [](const ComparedLoan& l) { return l.figures.payCycle; });
-    fieldRow("Compounding", [](const ComparedLoan& l) { return l.figures.compounding; });
+    textRow("Pay cycle", [](const ComparedLoan& l) { return l.figures.payCycle; });
+    textRow("Compounding", [](const ComparedLoan& l) { return l.figures.compounding; });
     fieldRow("Extra payment",
              [&](const ComparedLoan& l) { return amount(l.figures.extraPayment, style); });
     bool anyRefused = false;
@@ -114,7 +121,7 @@ std::vector<ComparisonRow> comparisonRows(const std::vector<ComparedLoan>& loans
         anyRefused = anyRefused || !loan.outcome.ok();
     }
     if (anyRefused) {
-        fieldRow("Refused", [](const ComparedLoan& l) { return l.outcome.reason(); });
+        textRow("Refused", [](const ComparedLoan& l) { return l.outcome.reason(); });
     }
     figureRow("Payment", [&](const ComparedLoan& l) { return amount(l.figures.payment, style); });
     figureRow("Monthly outlay",
@@ -151,9 +158,12 @@ std::vector<ComparisonRow> comparisonRows(const std::vector<ComparedLoan>& loans
 std::vector<std::string> comparisonCsvLines(const std::vector<ComparedLoan>& loans) {
     std::vector<std::string> lines;
     for (const ComparisonRow& row : comparisonRows(loans, TableStyle::data)) {
-        std::vector<std::string> fields{row.label};
-        fields.insert(fields.end(), row.cells.begin(), row.cells.end());
-        lines.push_back(csvLine(fields));
+        std::string line = csvField(row.label);
+        for (const std::string& cell : row.cells) {
+            line += ',';
+            line += row.figures ? csvFigure(cell) : csvField(cell);
+        }
+        lines.push_back(std::move(line));
     }
     return lines;
 }

@@ -22,6 +22,10 @@ struct ComparisonRow {
     // One per loan; empty where the loan has no such figure (the first loan's differences, a
     // refused loan's computed figures).
     std::vector<std::string> cells;
+    // Whether the cells are figures the program writes (amounts, counts, dates, differences)
+    // rather than text such as the loan's name or a reason: a CSV file writes figures as they
+    // are and guards text from being read as a formula (see csv_field.hpp).
+    bool figures = false;
 };
 
 // The rows for `loans` (their differences set). A "Refused" row holds the reasons when a loan
@@ -29,7 +33,8 @@ struct ComparisonRow {
 std::vector<ComparisonRow> comparisonRows(const std::vector<ComparedLoan>& loans, TableStyle style);
 
 // The data rows as the lines of a CSV file (RFC 4180, UTF-8, to be ended by CR LF), the first
-// ("Loan" and the names) as its header.
+// ("Loan" and the names) as its header. Text that a spreadsheet would take for a formula
+// (a name beginning with '=', say) is marked as text; the figures are written as they are.
 std::vector<std::string> comparisonCsvLines(const std::vector<ComparedLoan>& loans);
 
 // The shown table as text for the clipboard: a header line of the names, then the rows,

@@ -3,7 +3,9 @@
 
 namespace quillon {
 
-std::string csvField(std::string_view text) {
+namespace {
+
+std::string quotedWhenNeeded(std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
         return std::string(text);
     }
@@ -15,6 +17,26 @@ std::string csvField(std::string_view text) {
         }
     }
     return quoted + "\"";
+}
+
+bool readAsFormula(std::string_view text) {
+    return !text.empty() &&
+           std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
+} // namespace
+
+std::string csvField(std::string_view text) {
+    if (!readAsFormula(text)) {
+        return quotedWhenNeeded(text);
+    }
+    std::string marked(1, '\'');
+    marked.append(text);
+    return quotedWhenNeeded(marked);
+}
+
+std::string csvFigure(std::string_view figure) {
+    return quotedWhenNeeded(figure);
 }
 
 std::string csvLine(const std::vector<std::string>& fields) {

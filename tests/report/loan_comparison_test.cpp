@@ -165,6 +165,47 @@ TEST(ComparisonTable, CsvQuotesNamesThatNeedIt) {
                   std::to_string(loans[1].figures.payoffDate - loans[0].figures.payoffDate));
 }
 
+// Names a spreadsheet would run as formulas are exported as text; the figures beside them,
+// negative ones included, stay numbers.
+TEST(ComparisonTable, CsvKeepsNamesFromBeingReadAsFormulas) {
+    struct Case {
+        const char* name;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+        {"+SUM(A1)", "'+SUM(A1)"},
+        {"-2+3", "'-2+3"},
+        {"@IMPORT", "'@IMPORT"},
+        {"\tTab first", "'\tTab first"},
+        {"\rReturn first", "\"'\rReturn first\""}, // a CR is quoted as well
+        {"=1,2", "\"'=1,2\""},
+        {"Plain = fine", "Plain = fine"},
+        {"'quoted already", "'quoted already"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ComparedLoan> loans = {compared(k30, c.name), compared(k15, "15")};
+        setDifferences(loans);
+        const std::vector<std::string> lines = comparisonCsvLines(loans);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[0], std::string("Loan,") + c.field + ",15");
+        const auto line = [&lines](const std::string& label) {
+            for (const std::string& l : lines) {
+                if (l.starts_with(label + ",")) {
+                    return l;
+                }
+            }
+            return std::string("<no line ") + label + ">";
+        };
+        const ComparedLoan& second = loans[1];
+        EXPECT_EQ(line("Interest against the first"),
+                  "Interest against the first,," + second.againstFirst->totalInterest.toFixed(2));
+        EXPECT_EQ(line("Payments against the first"), "Payments against the first,,-180");
+        EXPECT_TRUE(second.againstFirst->totalInterest.isNegative());
+    }
+}
+
 TEST(CsvField, QuotesOnlyWhatRfc4180Needs) {
     struct Case {
         const char* text;
@@ -175,8 +216,17 @@ TEST(CsvField, QuotesOnlyWhatRfc4180Needs) {
           Case{"say \"hi\"", "\"say \"\"hi\"\"\""}, Case{"two\nlines", "\"two\nlines\""},
           Case{"cr\rhere", "\"cr\rhere\""}, Case{"  blanks  ", "  blanks  "}}) {
         EXPECT_EQ(csvField(c.text), c.field);
+        EXPECT_EQ(csvFigure(c.text), c.field);
     }
     EXPECT_EQ(csvLine({"a", "b,c", ""}), "a,\"b,c\",");
+    // Text that begins as a formula does is marked as text; a figure is left a number.
+    for (const Case c :
+         {Case{"-12.50", "'-12.50"}, Case{"+1", "'+1"}, Case{"=A1", "'=A1"}, Case{"@A1", "'@A1"},
+          Case{"\tx", "'\tx"}, Case{"\rx", "\"'\rx\""}, Case{"a-b", "a-b"}}) {
+        EXPECT_EQ(csvField(c.text), c.field);
+    }
+    EXPECT_EQ(csvFigure("-12.50"), "-12.50");
+    EXPECT_EQ(csvLine({"-1", "=2,3"}), "'-1,\"'=2,3\"");
 }
 
 TEST(CalendarSpan, CountsWholeMonthsThenDays) {
