@@ -2,14 +2,17 @@
 #include "store/text_file.hpp"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <optional>
 #include <pthread.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <utility>
 
@@ -19,25 +22,64 @@ namespace {
 
 constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 
-// Devices and FIFOs are written where they are, as is a link among the system's device names
-// (/dev/stdout, /proc/self/fd/1); anything else is replaced, a symbolic link included.
-bool writtenInPlace(const std::filesystem::path& name) {
-    switch (nameKind(name)) {
-    case NameKind::Other:
-        return true;
-    case NameKind::SymbolicLink: {
-        std::error_code error;
-        const auto folder =
-            std::filesystem::canonical(std::filesystem::absolute(name, error).parent_path(), error);
-        if (error) {
-            return false;
+// How a name is written: replaced by a new file, or opened where it is.
+enum class Writing {
+    Replaced,
+    // A device or a FIFO, or a link that ends at one: should the name be a regular file by
+    // the time it is opened, it is replaced after all.
+    InPlace,
+    // A file the process already holds open, reached through the kernel's link for it
+    // (/proc/self/fd/1, which /dev/stdout names): whatever the shell opened as the output.
+    InPlaceAsOpened,
+};
+
+constexpr int kMostLinks = 40; // as the kernel follows
+
+bool isDeviceOrFifo(mode_t mode) {
+    return S_ISCHR(mode) || S_ISBLK(mode) || S_ISFIFO(mode);
+}
+
+// Whether the folder of `name` is /proc, whose links only the kernel makes.
+bool inProcFolder(const std::filesystem::path& name) {
+    const std::filesystem::path folder = name.parent_path();
+    struct statfs info {};
+    return ::statfs(folder.empty() ? "." : folder.c_str(), &info) == 0 &&
+           static_cast<unsigned long>(info.f_type) == PROC_SUPER_MAGIC;
+}
+
+// Decided by what the name itself is: a device or a FIFO is written where it is, a regular
+// file (or nothing) is replaced. A symbolic link is followed link by link: when the chain ends
+// at a device or a FIFO, or passes through the kernel's link for an open file, the name is
+// written in place; otherwise (a file of the user's, a dangling link) the link itself is
+// replaced, wherever it was put, so a link planted in a shared folder such as /dev/shm never
+// sends the table into a file it points at.
+Writing writingOf(const std::filesystem::path& name) {
+    std::filesystem::path at = name;
+    for (int link = 0; link <= kMostLinks; ++link) {
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) != 0) {
+            return Writing::Replaced;
         }
-        const std::string path = folder.string() + "/";
-        return path.starts_with("/dev/") || path.starts_with("/proc/");
+        if (!S_ISLNK(info.st_mode) && link == 0) {
+            // The name itself: anything but a file or a folder is written where it is.
+            return S_ISREG(info.st_mode) || S_ISDIR(info.st_mode) ? Writing::Replaced
+                                                                  : Writing::InPlace;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            return isDeviceOrFifo(info.st_mode) ? Writing::InPlace : Writing::Replaced;
+        }
+        if (inProcFolder(at)) {
+            return Writing::InPlaceAsOpened;
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(at.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
+            return Writing::Replaced;
+        }
+        target.resize(static_cast<std::size_t>(length));
+        at = target.front() == '/' ? std::filesystem::path(target) : at.parent_path() / target;
     }
-    default:
-        return false;
-    }
+    return Writing::Replaced;
 }
 
 // While it lives, a FIFO whose reader went away fails a write with EPIPE instead of ending the
@@ -102,16 +144,32 @@ bool TextFile::create(const std::filesystem::path& name) {
     if (isOpen() && !close()) {
         return false;
     }
-    return writtenInPlace(name) ? createInPlace(name) : createByReplacing(name);
+    switch (writingOf(name)) {
+    case Writing::InPlace:
+        return createInPlace(name, false);
+    case Writing::InPlaceAsOpened:
+        return createInPlace(name, true);
+    case Writing::Replaced:
+        break;
+    }
+    return createByReplacing(name);
 }
 
-bool TextFile::createInPlace(const std::filesystem::path& name) {
+bool TextFile::createInPlace(const std::filesystem::path& name, bool anyFile) {
     // Without O_NONBLOCK opening a FIFO would wait for a reader for ever. O_APPEND leaves the
     // content of a regular file reached through /dev/stdout to the shell that opened it.
+    // Opening changes nothing: no file is created or cut.
     const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int code = errno;
         return code == ENXIO ? failWith(code, "nothing is reading " + name.string()) : fail(code);
+    }
+    // The name may have been changed since it was looked at: a link retargeted at a file of
+    // the user's is replaced like any other.
+    struct stat info {};
+    if (!anyFile && (::fstat(fd, &info) != 0 || !isDeviceOrFifo(info.st_mode))) {
+        ::close(fd);
+        return createByReplacing(name);
     }
     // A reader is there: from now on writes wait for it like any other writer's.
     const int flags = ::fcntl(fd, F_GETFL);
@@ -146,10 +204,14 @@ bool TextFile::createByReplacing(const std::filesystem::path& name) {
 }
 
 bool TextFile::appendLine(std::string_view text) {
+    return appendBytes(lineBytes(text));
+}
+
+bool TextFile::appendBytes(std::string_view bytes) {
     if (!isOpen() || !writing_) {
         return fail(EBADF);
     }
-    buffer_ += lineBytes(text);
+    buffer_ += bytes;
     if (buffer_.size() >= kBufferSize) {
         return flush();
     }
@@ -299,20 +361,38 @@ void TextFile::discard() {
     replacement_.abandon();
 }
 
-ErrorState writeTextFile(const std::filesystem::path& name, const std::vector<std::string>& lines) {
+namespace {
+
+template <typename Append>
+ErrorState writeFile(const std::filesystem::path& name, const Append& append) {
     TextFile file;
     if (!file.create(name)) {
         return file.error();
     }
-    for (const std::string& line : lines) {
-        if (!file.appendLine(line)) {
-            ErrorState error = file.error();
-            file.discard();
-            return error;
-        }
+    if (!append(file)) {
+        ErrorState error = file.error();
+        file.discard();
+        return error;
     }
     (void)file.close(); // its outcome is the file's error state, returned here
     return file.error();
+}
+
+} // namespace
+
+ErrorState writeTextFile(const std::filesystem::path& name, const std::vector<std::string>& lines) {
+    return writeFile(name, [&lines](TextFile& file) {
+        for (const std::string& line : lines) {
+            if (!file.appendLine(line)) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+ErrorState writeWholeFile(const std::filesystem::path& name, std::string_view bytes) {
+    return writeFile(name, [bytes](TextFile& file) { return file.appendBytes(bytes); });
 }
 
 } // namespace quillon

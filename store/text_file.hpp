@@ -1,5 +1,7 @@
 // Plain text files, line by line: amort.txt is created and written through this layer, and the
-// report viewer reads it back with the bytes each line took. POSIX files, no toolkit needed.
+// report viewer reads it back with the bytes each line took. Every other file the program
+// writes whole (a CSV export, a chart's image) is written the same way. POSIX files, no
+// toolkit needed.
 //
 // Every operation records its outcome in error(): code 0 when it succeeded, otherwise
 // fileSystemErrorCode with the file system's errno and text (the file layer's own text is
@@ -32,17 +34,21 @@ public:
     TextFile& operator=(const TextFile&) = delete;
 
     // Creates the file, replacing one of that name, and opens it for writing. A regular file
-    // (or a symbolic link, which is replaced and never followed) is written as a new file in
-    // the same folder that takes the name at close(), so until then, and after any failure,
-    // the name keeps the earlier file whole; a replaced file keeps its mode, a new one follows
-    // the umask. While an existing file is being replaced it is locked, and another writer
-    // through this layer is refused ("another program is writing NAME"); readers are not held
-    // up. Devices and FIFOs (/dev/null, /dev/stdout) are written in place and not locked; a
-    // FIFO that nobody reads is refused at once ("nothing is reading NAME").
+    // is written as a new file in the same folder that takes the name at close(), so until
+    // then, and after any failure, the name keeps the earlier file whole; a replaced file keeps
+    // its mode, a new one follows the umask. While an existing file is being replaced it is
+    // locked, and another writer through this layer is refused ("another program is writing
+    // NAME"); readers are not held up. Devices and FIFOs (/dev/null) are written in place and
+    // not locked; a FIFO that nobody reads is refused at once ("nothing is reading NAME").
+    // A symbolic link is written through only when it ends at a device or a FIFO, or at a file
+    // the program holds open through the kernel's link for it (/dev/stdout, /proc/self/fd/1,
+    // appended to); any other link is replaced, never followed, wherever it lies.
     [[nodiscard]] bool create(const std::filesystem::path& name);
     // Appends the text without its trailing blanks, followed by CR LF. Lines are buffered: a
     // failure of the file system may be reported by a later append or by close().
     [[nodiscard]] bool appendLine(std::string_view text);
+    // Appends the bytes as they are, buffered as the lines are.
+    [[nodiscard]] bool appendBytes(std::string_view bytes);
 
     // Opens an existing file for reading from its start.
     [[nodiscard]] bool openForReading(const std::filesystem::path& name);
@@ -71,7 +77,8 @@ private:
     bool failWith(int systemCode, std::string text);
     bool succeed();
     bool flush();
-    bool createInPlace(const std::filesystem::path& name);
+    // With `anyFile` the name may be a regular file too (one already open, see create).
+    bool createInPlace(const std::filesystem::path& name, bool anyFile);
     bool createByReplacing(const std::filesystem::path& name);
 
     int fd_ = -1;
@@ -90,5 +97,7 @@ private:
 // the lines).
 [[nodiscard]] ErrorState writeTextFile(const std::filesystem::path& name,
                                        const std::vector<std::string>& lines);
+// Creates or replaces `name` with exactly `bytes`, as writeTextFile does with lines.
+[[nodiscard]] ErrorState writeWholeFile(const std::filesystem::path& name, std::string_view bytes);
 
 } // namespace quillon

@@ -306,5 +306,90 @@ TEST_F(TextFileTest, AFifoIsWrittenOnlyWhileSomeoneReadsIt) {
     EXPECT_EQ(file.error().systemCode, EPIPE);
 }
 
+// What a symbolic link is written through to is decided by where the link ends, never by the
+// folder it sits in: a link planted in /dev/shm (or anywhere under /dev) that points at a file
+// of the user's is replaced like any other; a link whose chain ends at a device or a FIFO is
+// written through, as is the kernel's own link for a file the program holds open
+// (/proc/self/fd/N, which /dev/stdout names).
+TEST_F(TextFileTest, ALinkIsWrittenThroughOnlyToADeviceOrAFifo) {
+    // A device of the test's own: the far end of a pseudo-terminal, read back at the master.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::filesystem::path terminal = ::ptsname(master);
+    const int other = ::open(terminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    termios raw{};
+    ASSERT_EQ(::tcgetattr(other, &raw), 0);
+    ::cfmakeraw(&raw);
+    ASSERT_EQ(::tcsetattr(other, TCSANOW, &raw), 0);
+    // What was written is there at once; nothing written reads as nothing, not as a wait.
+    ASSERT_EQ(::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK), 0);
+    const auto readTerminal = [master] {
+        std::string got(64, '\0');
+        const ssize_t n = ::read(master, got.data(), got.size());
+        got.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        return got;
+    };
+
+    // A link to a link to the device.
+    std::filesystem::create_symlink(terminal, folder / "device");
+    std::filesystem::create_symlink("device", folder / "to-device.txt");
+    EXPECT_FALSE(writeTextFile(folder / "to-device.txt", {"device"}).failed());
+    EXPECT_EQ(readTerminal(), "device\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "to-device.txt"));
+
+    // A link to a FIFO that is being read.
+    const auto fifo = folder / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink(fifo, folder / "to-fifo.txt");
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    EXPECT_FALSE(writeTextFile(folder / "to-fifo.txt", {"fifo"}).failed());
+    std::string got(64, '\0');
+    const ssize_t n = ::read(reader, got.data(), got.size());
+    ::close(reader);
+    got.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    EXPECT_EQ(got, "fifo\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "to-fifo.txt"));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+    // The kernel's link for an open file: the file gets the lines after what it held, as a
+    // shell's redirection of the standard output would have them.
+    const auto redirected = folder / "redirected.txt";
+    writeBytes(redirected, "before\n");
+    const int open = ::open(redirected.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(open, 0);
+    const ErrorState throughProc =
+        writeTextFile("/proc/self/fd/" + std::to_string(open), {"appended"});
+    ::close(open);
+    EXPECT_FALSE(throughProc.failed()) << throughProc.systemText;
+    EXPECT_EQ(bytesOf(redirected), "before\nappended\r\n");
+
+    ::close(other);
+    ::close(master);
+
+    // A link planted in /dev/shm that points at a file elsewhere: the link is replaced, the
+    // file it pointed to keeps every byte.
+    const std::filesystem::path shm = "/dev/shm";
+    if (::access(shm.c_str(), W_OK) != 0) {
+        GTEST_SKIP() << "no writable /dev/shm here";
+    }
+    const auto victim = folder / "victim.txt";
+    writeBytes(victim, "victim\n");
+    const auto planted = shm / ("quillon-planted-" + std::to_string(::getpid()));
+    std::filesystem::remove(planted);
+    std::filesystem::create_symlink(victim, planted);
+    const ErrorState overPlanted = writeTextFile(planted, {"table"});
+    const bool stillALink = std::filesystem::is_symlink(planted);
+    const std::string written = bytesOf(planted);
+    std::filesystem::remove(planted);
+    EXPECT_FALSE(overPlanted.failed()) << overPlanted.systemText;
+    EXPECT_EQ(bytesOf(victim), "victim\n");
+    EXPECT_FALSE(stillALink);
+    EXPECT_EQ(written, "table\r\n");
+}
+
 } // namespace
 } // namespace quillon
