@@ -3,28 +3,142 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <string>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace quillon {
 
 namespace {
 
-std::filesystem::path temporaryNameFor(const std::filesystem::path& target) {
-    static std::atomic<unsigned> counter{0};
-    std::string name(".");
-    name.append(target.filename().string());
-    name.append(".new-");
-    name.append(std::to_string(::getpid()));
-    name.push_back('-');
-    name.append(std::to_string(counter++));
+// Temporary files are named ".NAME.new-PID-N": hidden, after the file they will replace, and
+// told apart by the writing process and a count of its own, so that neither two writers nor
+// two replacements of one writer meet. Such a file outlives its replacement only when the
+// writer dies before it finishes; the process id then tells a later writer that nobody is
+// going to finish it.
+constexpr std::string_view kTemporaryMark = ".new-";
+// SQLite keeps its rollback journal beside a portfolio being written, named after it.
+constexpr std::string_view kJournalEnding = "-journal";
+
+// The longest name the folder takes, in bytes.
+std::size_t longestNameIn(const std::filesystem::path& folder) {
+    const long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    return longest > 0 ? static_cast<std::size_t>(longest) : std::size_t{NAME_MAX};
+}
+
+// At most `bytes` bytes of `name`, cut before a character rather than inside one (UTF-8).
+std::string cutToBytes(const std::string& name, std::size_t bytes) {
+    if (name.size() <= bytes) {
+        return name;
+    }
+    std::size_t cut = bytes;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0u) == 0x80u) {
+        --cut;
+    }
+    return name.substr(0, cut);
+}
+
+// The temporary name for `target` with the writer's count `count`: the target's own name is cut
+// short where the whole, and the journal SQLite may give it, would pass the folder's limit.
+std::filesystem::path temporaryNameFor(const std::filesystem::path& target, unsigned count) {
+    std::string ending(kTemporaryMark);
+    ending.append(std::to_string(::getpid())).append(1, '-').append(std::to_string(count));
+    const std::size_t longest = longestNameIn(target.parent_path());
+    const std::size_t room = longest > 1 + ending.size() + kJournalEnding.size()
+                                 ? longest - 1 - ending.size() - kJournalEnding.size()
+                                 : 1;
     std::filesystem::path path = target;
+    std::string name(1, '.');
+    name.append(cutToBytes(target.filename().string(), room)).append(ending);
     path.replace_filename(name);
     return path;
+}
+
+bool allDigits(std::string_view text) {
+    return !text.empty() && text.size() <= 10 &&
+           text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The writer's process id in a temporary name of ours (the journal's name included); 0 for
+// any other name.
+pid_t temporaryWriter(std::string_view name) {
+    if (name.ends_with(kJournalEnding)) {
+        name.remove_suffix(kJournalEnding.size());
+    }
+    const std::size_t countStart = name.rfind('-');
+    if (name.empty() || name.front() != '.' || countStart == std::string_view::npos ||
+        !allDigits(name.substr(countStart + 1))) {
+        return 0;
+    }
+    const std::size_t mark = name.rfind(kTemporaryMark, countStart);
+    if (mark == std::string_view::npos || mark == 0) {
+        return 0;
+    }
+    const std::string_view writer =
+        name.substr(mark + kTemporaryMark.size(), countStart - mark - kTemporaryMark.size());
+    if (!allDigits(writer)) {
+        return 0;
+    }
+    const long long pid = std::stoll(std::string(writer));
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
+}
+
+bool processIsGone(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporary files in `folder` whose writer has ended: regular files of this user
+// named as ours after a process that is no more. One that a writer holds locked (the store's
+// lock on a portfolio being built, seen from a process that cannot see that writer) stays, and
+// a journal stays while its file does. Nothing is reported: what cannot be removed is left.
+void removeEndedWritersFiles(const std::filesystem::path& folder) {
+    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    const int at = ::dirfd(listing);
+    std::vector<std::string> journals;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        const pid_t writer = temporaryWriter(name);
+        if (writer == 0 || writer == ::getpid() || !processIsGone(writer)) {
+            continue;
+        }
+        if (name.ends_with(kJournalEnding)) {
+            journals.emplace_back(name);
+            continue;
+        }
+        const int fd =
+            ::openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlinkat(at, entry->d_name, 0);
+        }
+        ::close(fd);
+    }
+    for (const std::string& journal : journals) {
+        const std::string file = journal.substr(0, journal.size() - kJournalEnding.size());
+        struct stat info {};
+        if (::fstatat(at, file.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT &&
+            ::fstatat(at, journal.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
+            ::unlinkat(at, journal.c_str(), 0);
+        }
+    }
+    ::closedir(listing);
 }
 
 // Makes the directory entry of a renamed file durable.
@@ -102,14 +216,27 @@ int FileReplacement::begin(const std::filesystem::path& target, mode_t newFileMo
     } else if (errno != ENOENT && errno != ELOOP) {
         return errno; // a file this process may not write is not its to replace
     }
-    temporary_ = temporaryNameFor(target);
-    descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode);
-    if (descriptor_ < 0) {
-        const int code = errno;
+    removeEndedWritersFiles(target.parent_path());
+    // A name taken can only be a leftover of a process with this one's id that is still
+    // there, or of one that another system's process ids hide; the next count is free.
+    static std::atomic<unsigned> count{0};
+    constexpr int kAttempts = 16;
+    int code = EEXIST;
+    for (int attempt = 0; attempt < kAttempts && code == EEXIST; ++attempt) {
+        temporary_ = temporaryNameFor(target, count++);
+        descriptor_ =
+            ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode);
+        code = descriptor_ >= 0 ? 0 : errno;
+    }
+    if (code != 0) {
         temporary_.clear();
         release();
         return code;
     }
+    // Held while the descriptor is open: a writer that cannot see this process (one in a
+    // sandbox or container of its own sharing the folder) takes it for ended, but leaves a
+    // temporary file alone while it is locked. A new file cannot be locked by anyone else.
+    (void)::flock(descriptor_, LOCK_EX | LOCK_NB);
     return 0;
 }
 

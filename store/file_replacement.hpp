@@ -8,6 +8,13 @@
 // passes on its mode (and its owner where the process may give it), and while it is being
 // replaced it carries an exclusive flock(2), the same lock a portfolio open for writing holds,
 // so two writers never replace one file at the same time.
+//
+// The new file is named ".NAME.new-PID-N" after the target NAME, the writing process and a
+// count of the process's own; NAME is cut short where the whole, and the journal SQLite keeps
+// beside a portfolio being written ("-journal"), would pass the folder's limit on a name
+// (255 bytes on most file systems). A writer that is killed leaves its new file, and SQLite's
+// journal, behind: the next replacement in the same folder removes such files of ours whose
+// process has ended.
 #pragma once
 
 #include <filesystem>
@@ -29,9 +36,10 @@ public:
 
     // Starts replacing `target`, which must be absent, a regular file or a symbolic link. An
     // existing regular file must be writable by this process (EACCES otherwise) and is locked
-    // (EWOULDBLOCK while another writer holds it). Then creates the new, empty file with
-    // `newFileMode` less the umask and keeps it open (see takeDescriptor). Returns 0 or the
-    // errno of the step that failed; on failure nothing is left behind.
+    // (EWOULDBLOCK while another writer holds it). Then removes what ended writers left in the
+    // folder, creates the new, empty file with `newFileMode` less the umask and keeps it open,
+    // locked while its descriptor is (see takeDescriptor). Returns 0 or the errno of the step
+    // that failed; on failure nothing is left behind.
     int begin(const std::filesystem::path& target, mode_t newFileMode);
 
     // The new file's name.
