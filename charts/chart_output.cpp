@@ -2,15 +2,17 @@
 // stays sharp).
 #include "charts/chart_output.hpp"
 
+#include "store/text_file.hpp"
 #include "ui/report_printer.hpp"
 
 #include <QBuffer>
 #include <QChartView>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QSvgGenerator>
+#include <string_view>
 
 namespace quillon {
 
@@ -62,11 +64,12 @@ QString saveChartImage(QChartView& view, const QString& path, QSize size) {
     if (bytes.isEmpty()) {
         return QStringLiteral("The image could not be made.");
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        return file.errorString();
-    }
-    return {};
+    // As the table and the CSV are written: a link at the name is replaced rather than
+    // followed to whatever it points at, a FIFO is written into, not replaced.
+    const ErrorState written =
+        writeWholeFile(QFile::encodeName(path).toStdString(),
+                       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return written.failed() ? QString::fromLocal8Bit(written.systemText) : QString();
 }
 
 QString printChart(QChartView& view, PrintTarget& target, QWidget* parent) {

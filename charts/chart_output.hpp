@@ -12,8 +12,10 @@ namespace quillon {
 class PrintTarget;
 
 // Writes the chart of `view` at `size` pixels: SVG when the name ends in ".svg" (any case),
-// else PNG. The file is written under a temporary name and renamed over `path` when complete,
-// so a failed write leaves an earlier file whole. Returns why it failed; empty when written.
+// else PNG. The file is written as writeWholeFile (store/text_file.hpp) writes: under a
+// temporary name renamed over `path` when complete, so a failed write leaves an earlier file
+// whole; a symbolic link there is replaced, not followed; a device or FIFO is written into.
+// Returns why it failed; empty when written.
 QString saveChartImage(QChartView& view, const QString& path, QSize size);
 
 // Prints the chart of `view` on one page, as large as the page allows at the chart's shape,

@@ -6,8 +6,10 @@
 #include "charts/charts_window.hpp"
 #include "core/calculate.hpp"
 #include "doubles/recording_message_box.hpp"
+#include "fixtures/file_size_limit.hpp"
 #include "fixtures/report_folder.hpp"
 #include "fixtures/sample_loans.hpp"
+#include "fixtures/temporary_folder.hpp"
 #include "fixtures/window_hooks.hpp"
 #include "report/amortization.hpp"
 #include "report/schedule_rows.hpp"
@@ -27,7 +29,14 @@
 #include <QToolTip>
 #include <QValueAxis>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
 #include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace quillon;
 using quillon::testing::LoanEntry;
@@ -62,6 +71,11 @@ QAbstractButton& pushButton(QWidget& window, const char* name) {
     auto* found = window.findChild<QAbstractButton*>(QString::fromLatin1(name));
     Q_ASSERT(found != nullptr);
     return *found;
+}
+
+QByteArray bytesOf(const std::filesystem::path& path) {
+    QFile file(QString::fromStdString(path.string()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 QList<QLineSeries*> lines(QChartView& view) {
@@ -291,6 +305,79 @@ private slots:
         QCOMPARE(messages.shown().front().title, std::string("File Write Error"));
         QVERIFY(messages.shown().front().text.find(missing.string()) != std::string::npos);
         QVERIFY(!std::filesystem::exists(missing));
+    }
+
+    // An image goes where the table and the CSV go, written the same way: a symbolic link at
+    // the name is replaced and what it pointed to is left as it was; a FIFO is written into,
+    // not replaced; a write cut short (a file-size limit, as a full disk) keeps the earlier
+    // image whole and leaves nothing beside it.
+    void imagesAreWrittenAsTheOtherFilesAre() {
+        ReportFolder folder;
+        RecordingMessageBox messages;
+        PdfFileTarget printer("unused.pdf");
+        const SampleLoan s = testing::shownLoan(kGolden);
+        ChartsWindow window(loanChartSeries(s.mov, *s.work, testing::fixedToday()),
+                            ChartsWindowSettings{messages, printer}, nullptr);
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QChartView& view = *window.view(0);
+        const auto pathOf = [](const std::filesystem::path& path) {
+            return QString::fromStdString(path.string());
+        };
+        const auto listing = [](const std::filesystem::path& at) {
+            QStringList names;
+            for (const auto& entry : std::filesystem::directory_iterator(at)) {
+                names.append(QString::fromStdString(entry.path().filename().string()));
+            }
+            names.sort();
+            return names;
+        };
+        testing::TemporaryFolder images{"quillon-images"};
+        const auto& at = images.path();
+
+        const auto precious = at / "precious.png";
+        std::ofstream(precious) << "precious";
+        std::filesystem::create_symlink(precious, at / "chart.png");
+        QCOMPARE(saveChartImage(view, pathOf(at / "chart.png"), QSize(320, 240)), QString());
+        QVERIFY(!std::filesystem::is_symlink(at / "chart.png"));
+        QCOMPARE(QImage(pathOf(at / "chart.png")).size(), QSize(320, 240));
+        QCOMPARE(bytesOf(precious), QByteArray("precious"));
+
+        const auto fifo = at / "fifo.svg";
+        QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(reader >= 0);
+        // A writer of the test's own keeps the reading from ending before the image comes.
+        const int keeper = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(keeper >= 0);
+        QCOMPARE(::fcntl(reader, F_SETFL, 0), 0);
+        // Read to the end, which comes when both writers have closed the FIFO.
+        QByteArray piped;
+        std::thread reading([reader, &piped] {
+            char chunk[4096];
+            ssize_t n = 0;
+            while ((n = ::read(reader, chunk, sizeof chunk)) > 0) {
+                piped.append(chunk, n);
+            }
+        });
+        const QString piping = saveChartImage(view, pathOf(fifo), QSize(320, 240));
+        ::close(keeper);
+        reading.join();
+        ::close(reader);
+        QCOMPARE(piping, QString());
+        QVERIFY(piped.contains("<svg"));
+        QVERIFY(std::filesystem::is_fifo(fifo));
+
+        const QByteArray earlier = bytesOf(at / "chart.png");
+        QString failure;
+        {
+            const testing::FileSizeLimit limit(1024);
+            failure = saveChartImage(view, pathOf(at / "chart.png"), QSize(640, 480));
+        }
+        QCOMPARE(failure, QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QCOMPARE(bytesOf(at / "chart.png"), earlier);
+        QCOMPARE(listing(at), (QStringList{"chart.png", "fifo.svg", "precious.png"}));
     }
 
     void printsTheChart() {
