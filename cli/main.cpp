@@ -25,6 +25,15 @@ int report(const std::string& problem, int exitCode) {
     return exitCode;
 }
 
+// The exit status once `what` has been printed: a failure when it did not all reach the
+// standard output (a full disk, a closed pipe), as for any other output of the tool.
+int printed(const char* what) {
+    std::cout.flush();
+    return std::cout ? quillon::cli::kExitSuccess
+                     : report(std::string("cannot write ") + what + " to the standard output.",
+                              quillon::cli::kExitFailure);
+}
+
 int runTool(int argc, char** argv) {
     using namespace quillon::cli;
     CLI::App app("Quillon loan calculator", "quillon-cli");
@@ -46,12 +55,12 @@ int runTool(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (!arguments.empty() && arguments.front() == "--version") {
         std::cout << versionLine() << '\n';
-        return kExitSuccess;
+        return printed("the version");
     }
     if (!arguments.empty() && arguments.front() == "help") {
         const CommandOutcome outcome = printHelp(
             app, std::vector<std::string>(arguments.begin() + 1, arguments.end()), std::cout);
-        return outcome.exitCode == kExitSuccess ? kExitSuccess
+        return outcome.exitCode == kExitSuccess ? printed("the help")
                                                 : report(outcome.problem, outcome.exitCode);
     }
     if (const auto problem = checkCommandLine(app, arguments)) {
@@ -60,9 +69,11 @@ int runTool(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
-        return app.exit(help);
+        const int exitCode = app.exit(help);
+        return exitCode == kExitSuccess ? printed("the help") : exitCode;
     } catch (const CLI::CallForAllHelp& help) {
-        return app.exit(help);
+        const int exitCode = app.exit(help);
+        return exitCode == kExitSuccess ? printed("the help") : exitCode;
     } catch (const CLI::ValidationError& error) {
         // A value outside an option's list: the message names the option, the value and the list.
         return report(withLongWordsCut(error.what()), kExitBadInput);

@@ -3,6 +3,7 @@
 #include "cli_runner.hpp"
 #include "core/pictures.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillon {
 namespace {
@@ -544,14 +546,66 @@ TEST(CliProcess, StandardOutputThatCannotBeWrittenExitsOne) {
         {command("calc"), "quillon-cli: cannot write the figures to the standard output.\n"},
         {command("amortize", {"--output", "-"}),
          "quillon-cli: cannot write the table to the standard output.\n"},
+        {command("amortize", {"--output", "/dev/full"}),
+         "quillon-cli: cannot write /dev/full: No space left on device.\n"},
+        {{"--version"}, "quillon-cli: cannot write the version to the standard output.\n"},
+        {{"--help"}, "quillon-cli: cannot write the help to the standard output.\n"},
+        {{"help"}, "quillon-cli: cannot write the help to the standard output.\n"},
+        {{"help", "amortize"}, "quillon-cli: cannot write the help to the standard output.\n"},
+        {{"amortize", "--help"}, "quillon-cli: cannot write the help to the standard output.\n"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.args.front());
+        SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
         const auto run =
             folder.run(c.args, [] { return std::freopen("/dev/full", "wb", stdout) != nullptr; });
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.err, c.problem);
     }
+}
+
+// Names as long as a file system takes (255 bytes), with the temporary files beside them that
+// are written first.
+TEST(CliProcess, LongFileNamesAreWritten) {
+    CliFolder folder;
+    const std::string table = std::string(249 - 4, 't') + ".txt";
+    const auto run = folder.run(command("amortize", {"--output", table}));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(readBytes(folder.work() / table), golden("monthly_by_date.txt"));
+    const std::string portfolio = std::string(247 - 4, 'p') + ".tvq";
+    const auto example = folder.run({"example", portfolio});
+    EXPECT_EQ(example.exitCode, 0) << example.err;
+    const auto listed = folder.run({"list", portfolio});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_NE(listed.out.find("\n"), std::string::npos);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.work())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{portfolio, table}));
+}
+
+// A symbolic link planted under /dev (in /dev/shm, where anyone may write) that points at a
+// file of the user's: --output replaces the link and leaves the file as it was.
+TEST(CliProcess, OutputThroughALinkInDevLeavesItsTargetAlone) {
+    if (::access("/dev/shm", W_OK) != 0) {
+        GTEST_SKIP() << "no writable /dev/shm here";
+    }
+    CliFolder folder;
+    const auto victim = folder.work() / "victim.txt";
+    std::ofstream(victim) << "victim\n";
+    const std::filesystem::path planted =
+        "/dev/shm/quillon-cli-planted-" + std::to_string(::getpid());
+    std::filesystem::remove(planted);
+    std::filesystem::create_symlink(victim, planted);
+    const auto run = folder.run(command("amortize", {"--output", planted.string()}));
+    const bool stillALink = std::filesystem::is_symlink(planted);
+    const std::string written = readBytes(planted);
+    std::filesystem::remove(planted);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(readBytes(victim), "victim\n");
+    EXPECT_FALSE(stillALink);
+    EXPECT_EQ(written, golden("monthly_by_date.txt"));
 }
 
 } // namespace
