@@ -24,13 +24,21 @@ int main(int argc, char* argv[]) {
     std::error_code noFolder;
     const quillon::ProgramArguments arguments = quillon::readProgramArguments(
         std::vector<std::string>(argv, argv + argc), std::filesystem::current_path(noFolder));
+    // What is printed counts only once it is out: a full disk or a closed pipe fails the run.
+    const auto printed = [](const char* what) {
+        if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
+            return 0;
+        }
+        std::fprintf(stderr, "quillon: cannot write %s to the standard output.\n", what);
+        return 1;
+    };
     switch (arguments.request) {
     case quillon::ProgramArguments::Request::help:
         std::fputs(quillon::programUsage().c_str(), stdout);
-        return 0;
+        return printed("the usage");
     case quillon::ProgramArguments::Request::version:
         std::puts(quillon::programVersion().c_str());
-        return 0;
+        return printed("the version");
     case quillon::ProgramArguments::Request::refused:
         std::fprintf(stderr, "quillon: %s\n%s", arguments.problem.c_str(),
                      quillon::programUsage().c_str());

@@ -43,7 +43,7 @@ struct ProgramRun {
 // Starts the program in `folder` with `args` and an environment without any display, changed
 // by `environment` (an empty value removes the variable). Returns its process id.
 pid_t start(const fs::path& folder, const std::vector<std::string>& args,
-            const std::map<std::string, std::string>& environment) {
+            const std::map<std::string, std::string>& environment, const fs::path& output = {}) {
     const pid_t pid = ::fork();
     if (pid != 0) {
         return pid;
@@ -61,7 +61,8 @@ pid_t start(const fs::path& folder, const std::vector<std::string>& args,
         pointers.push_back(arg.data());
     }
     pointers.push_back(nullptr);
-    if (::chdir(folder.c_str()) != 0 || !std::freopen((folder / ".out").c_str(), "wb", stdout) ||
+    const fs::path out = output.empty() ? folder / ".out" : output;
+    if (::chdir(folder.c_str()) != 0 || !std::freopen(out.c_str(), "wb", stdout) ||
         !std::freopen((folder / ".err").c_str(), "wb", stderr)) {
         ::_exit(127);
     }
@@ -95,6 +96,26 @@ TEST(ProgramProcess, HelpAndVersionAnswerWithoutADisplayAndOpenNoWindow) {
         EXPECT_EQ(shown.exitCode, 0) << shown.err;
         EXPECT_EQ(shown.out, programUsage());
         EXPECT_EQ(shown.err, "");
+    }
+}
+
+// A standard output that takes nothing (a full disk) fails the run, and says so.
+TEST(ProgramProcess, HelpAndVersionThatCannotBeWrittenExitOne) {
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "this machine has no /dev/full";
+    }
+    testing::TemporaryFolder folder("quillon-program");
+    const struct {
+        const char* option;
+        const char* problem;
+    } cases[] = {
+        {"--version", "quillon: cannot write the version to the standard output.\n"},
+        {"--help", "quillon: cannot write the usage to the standard output.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        EXPECT_EQ(waitFor(start(folder.path(), {c.option}, {}, "/dev/full")), 1);
+        EXPECT_EQ(readBytes(folder.path() / ".err"), c.problem);
     }
 }
 
