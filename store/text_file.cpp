@@ -10,6 +10,7 @@
 #include <optional>
 #include <pthread.h>
 #include <string>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -39,18 +40,37 @@ bool isDeviceOrFifo(mode_t mode) {
     return S_ISCHR(mode) || S_ISBLK(mode) || S_ISFIFO(mode);
 }
 
-// Whether the folder of `name` is /proc, whose links only the kernel makes.
-bool inProcFolder(const std::filesystem::path& name) {
+// Whether `name` is the kernel's link for one of this process's own descriptors
+// (/proc/self/fd/N, /proc/thread-self/fd/N): no one else can make or change such a link, and
+// it names a file the process holds open, usually one the shell opened for it. Another
+// process's descriptors are not this program's to write.
+bool isOwnDescriptorLink(const std::filesystem::path& name) {
     const std::filesystem::path folder = name.parent_path();
     struct statfs info {};
-    return ::statfs(folder.empty() ? "." : folder.c_str(), &info) == 0 &&
-           static_cast<unsigned long>(info.f_type) == PROC_SUPER_MAGIC;
+    if (folder.empty() || ::statfs(folder.c_str(), &info) != 0 ||
+        static_cast<unsigned long>(info.f_type) != PROC_SUPER_MAGIC) {
+        return false;
+    }
+    std::error_code error;
+    const std::string resolved = std::filesystem::canonical(folder, error).string();
+    const std::string own = "/proc/" + std::to_string(::getpid()) + "/";
+    if (error || !resolved.starts_with(own) || !resolved.ends_with("/fd")) {
+        return false;
+    }
+    const std::string_view within = std::string_view(resolved).substr(own.size());
+    if (within == "fd") {
+        return true;
+    }
+    // task/TID/fd
+    return within.starts_with("task/") && within.size() > 8 &&
+           within.substr(5, within.size() - 8).find_first_not_of("0123456789") ==
+               std::string_view::npos;
 }
 
 // Decided by what the name itself is: a device or a FIFO is written where it is, a regular
 // file (or nothing) is replaced. A symbolic link is followed link by link: when the chain ends
-// at a device or a FIFO, or passes through the kernel's link for an open file, the name is
-// written in place; otherwise (a file of the user's, a dangling link) the link itself is
+// at a device or a FIFO, or reaches the kernel's link for a descriptor of this process, the
+// name is written in place; otherwise (a file of the user's, a dangling link) the link itself is
 // replaced, wherever it was put, so a link planted in a shared folder such as /dev/shm never
 // sends the table into a file it points at.
 Writing writingOf(const std::filesystem::path& name) {
@@ -68,7 +88,7 @@ Writing writingOf(const std::filesystem::path& name) {
         if (!S_ISLNK(info.st_mode)) {
             return isDeviceOrFifo(info.st_mode) ? Writing::InPlace : Writing::Replaced;
         }
-        if (inProcFolder(at)) {
+        if (isOwnDescriptorLink(at)) {
             return Writing::InPlaceAsOpened;
         }
         std::string target(PATH_MAX, '\0');

@@ -367,6 +367,37 @@ TEST_F(TextFileTest, ALinkIsWrittenThroughOnlyToADeviceOrAFifo) {
     EXPECT_FALSE(throughProc.failed()) << throughProc.systemText;
     EXPECT_EQ(bytesOf(redirected), "before\nappended\r\n");
 
+    // The same kernel's link for a descriptor of another process (one of the user's, holding a
+    // file of theirs open) is not this program's to write: a link to it is replaced.
+    const auto othersFile = folder / "others.txt";
+    writeBytes(othersFile, "others\n");
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        const int held = ::open(othersFile.c_str(), O_WRONLY | O_APPEND);
+        [[maybe_unused]] const ssize_t told = ::write(report[1], &held, sizeof held);
+        for (;;) {
+            ::pause();
+        }
+    }
+    int held = -1;
+    const bool heard = ::read(report[0], &held, sizeof held) == sizeof held;
+    ::close(report[0]);
+    ::close(report[1]);
+    const auto toOthers = folder / "to-others.txt";
+    std::filesystem::create_symlink(
+        "/proc/" + std::to_string(holder) + "/fd/" + std::to_string(held), toOthers);
+    const ErrorState overOthers = writeTextFile(toOthers, {"table"});
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ASSERT_TRUE(heard && held >= 0);
+    EXPECT_FALSE(overOthers.failed()) << overOthers.systemText;
+    EXPECT_EQ(bytesOf(othersFile), "others\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(toOthers));
+    EXPECT_EQ(bytesOf(toOthers), "table\r\n");
+
     ::close(other);
     ::close(master);
 
