@@ -27,6 +27,8 @@
 #include "windows/main_window_definition.hpp"
 #include "windows/notices.hpp"
 #include "windows/resolution.hpp"
+#include "windows/solve_window.hpp"
+#include "windows/solve_window.hpp"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -84,7 +86,8 @@ const QStringList kSaveControls{"?SAVE", "?FILMSAVE"};
 // DELETE belongs to the loan commands and, as it stores, to the read-only ones too.
 const QStringList kDeleteControls{"?DELETE", "?FILMDELETE"};
 const QStringList kLoanCommandControls{"?CALCULATE",   "?PAYMENTBUTTON",   "?PAYMENTBUTTONMENU",
-                                       "?AMORTWINDOW", "?AMORTWINDOWMENU", "?FILMREVERT"};
+                                       "?AMORTWINDOW", "?AMORTWINDOWMENU", "?FILMREVERT",
+                                       "?FILMSOLVE"};
 // The commands that store, unavailable while the portfolio is read-only.
 const QStringList kStoringControls = kAddCopyControls + kSaveControls + kDeleteControls;
 
@@ -542,6 +545,7 @@ void MainWindow::defineCommands() {
     alias({"?AMORTWINDOWMENU", "?AMORTWINDOW"}, [this] { amortizationCommand(); });
     alias({"?CHARTSMENU"}, [this] { chartsCommand(this); });
     alias({"?COMPAREMENU"}, [this] { compareCommand(); });
+    alias({"?FILMSOLVE"}, [this] { solveCommand(); });
     alias({"?PAYMENTBUTTONMENU", "?PAYMENTBUTTON"}, [this] { editPaymentsCommand(); });
     alias({"?YEARLY"}, [this] { toggleYearly(); });
     alias({kHelpContentsItem}, [this] { services_.help.showContents(); });
@@ -904,6 +908,44 @@ void MainWindow::amortizationCommand() {
 void MainWindow::chartsCommand(QWidget* parent) {
     chartsWindow(session().chartSeries(),
                  ChartsWindowSettings{services_.messages, services_.printTarget}, parent);
+}
+
+void MainWindow::solveCommand() {
+    const LoanSession& loan = session();
+    auto* window =
+        new SolveWindow(SolvedLoanSource{[&loan]() -> const LoanRecord& { return loan.record(); },
+                                         [&loan]() -> const WorkingStorage& { return loan.work(); },
+                                         [&loan] { return loan.homeValue(); }, services_.clock},
+                        this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &SolveWindow::used, this, [this, window] {
+        const LoanSolution& solution = *window->solution();
+        LoanSession& shown = controller_.session();
+        // The solved figure goes into its entry as typing it would put it there: the loan is
+        // changed, then calculated (and stored, as Calculate stores).
+        bool taken = true;
+        switch (window->solvedFigure()) {
+        case SolvedFigure::amount:
+            taken = shown.setAmount(solution.loan.amount());
+            if (taken && solution.homePrice) {
+                taken = shown.setHomeValue(*solution.homePrice);
+            }
+            break;
+        case SolvedFigure::term:
+            shown.setTermYears(solution.loan.termYears());
+            break;
+        case SolvedFigure::rate:
+            taken = shown.setAnnualRate(solution.loan.annualRate());
+            break;
+        }
+        if (!taken) {
+            return;
+        }
+        controller_.valueEntered();
+        form_->refresh();
+        choose(QStringLiteral("?CALCULATE"));
+    });
+    window->open();
 }
 
 void MainWindow::compareCommand() {

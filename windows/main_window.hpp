@@ -131,6 +131,7 @@ private:
     void amortizationCommand();
     void chartsCommand(QWidget* parent);
     void compareCommand();
+    void solveCommand();
     void editPaymentsCommand();
     void toggleYearly();
 

@@ -82,6 +82,8 @@ std::vector<MenuDef> mainMenuDefinition() {
              {"&Delete", "?FILMDELETE", QKeySequence(Qt::CTRL | Qt::Key_D)},
              {"&Save", "?FILMSAVE", QKeySequence(Qt::CTRL | Qt::Key_S)},
              {"&Revert Loan", "?FILMREVERT"},
+             {},
+             {"Sol&ve For...", "?FILMSOLVE"},
          }},
         {"&Tables",
          {},
