@@ -88,7 +88,6 @@ SolveWindow::SolveWindow(SolvedLoanSource loan, QWidget* parent)
 
     auto* solve = new QPushButton(tr("&Solve"));
     solve->setObjectName(QStringLiteral("solveButton"));
-    solve->setDefault(true);
     use_->setEnabled(false);
     use_->setToolTip(tr("Put the solved figure into its entry and calculate"));
     auto* buttons = new QDialogButtonBox;
@@ -96,6 +95,11 @@ SolveWindow::SolveWindow(SolvedLoanSource loan, QWidget* parent)
     buttons->addButton(use_, QDialogButtonBox::AcceptRole);
     QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
     close->setText(tr("&Close"));
+    // Enter solves, from whichever field it is pressed in; only Solve is the default.
+    for (QPushButton* button : {use_, close}) {
+        button->setAutoDefault(false);
+    }
+    solve->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -126,6 +130,8 @@ SolveWindow::SolveWindow(SolvedLoanSource loan, QWidget* parent)
         });
     }
     figureChosen();
+    // The budget is what the user brings: the window opens there, and Enter solves.
+    budget_->setFocus(Qt::OtherFocusReason);
 }
 
 SolveWindow::~SolveWindow() = default;

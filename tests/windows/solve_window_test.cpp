@@ -69,7 +69,9 @@ class SolveWindowTest : public QObject {
             entry->clear();
             QTest::keyClicks(entry, text);
         }
-        QTest::mouseClick(window.findChild<QPushButton*>("solveButton"), Qt::LeftButton);
+        // Enter in the budget solves, as the Solve button does, and the window stays.
+        QTest::keyClick(window.findChild<QLineEdit*>("solveBudget"), Qt::Key_Return);
+        QVERIFY(window.isVisible());
     }
 
     static QString result(const SolveWindow& window) {
