@@ -556,8 +556,10 @@ void PortfolioController::deletePendingAdd() {
     }
     if (!status.ok()) {
         // The pending record is marked: it leaves the file at the next opening all the same,
-        // so the discard goes on without a word.
+        // so the discard goes on without a word. The rollback leaves it the current record,
+        // which no later save may mark and store again.
         (void)store_->rollback(); // without a transaction there is nothing to roll back
+        store_->rewind();
         if (const int n = state_.loans.findPointer(state_.pendingAdd); n != 0) {
             state_.loans.remove(n);
         }

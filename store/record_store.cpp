@@ -82,6 +82,7 @@ RecordStore::~RecordStore() {
 }
 
 StoreStatus RecordStore::finish(StoreStatus status) {
+    state_->settleTransaction();
     last_ = status;
     return status;
 }
@@ -348,8 +349,13 @@ StoreStatus RecordStore::begin() {
         return finish({StoreError::TransactionActive});
     }
     // IMMEDIATE takes the write lock now, so the wait happens here and not at the first write.
-    state_->endScan();
-    return finish(state_->status(state_->db.exec("BEGIN IMMEDIATE")));
+    RecordStoreState& s = *state_;
+    s.endScan();
+    const int rc = s.db.exec("BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) {
+        s.placeAtBegin = RecordStoreState::Place{s.cursor, s.current};
+    }
+    return finish(s.status(rc));
 }
 
 StoreStatus RecordStore::commit() {
@@ -364,6 +370,7 @@ StoreStatus RecordStore::commit() {
     state_->endMapping();
     const StoreStatus committed = state_->status(state_->db.exec("COMMIT"));
     if (committed.ok()) {
+        state_->placeAtBegin.reset();
         state_->compactFreePages();
     }
     return finish(committed);

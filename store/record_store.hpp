@@ -135,9 +135,13 @@ public:
 
     // Begins a transaction, waiting at most one second for the file.
     StoreStatus begin();
-    // Commits; when the file stays busy the transaction stays open (Locked).
+    // Commits; when the file stays busy the transaction stays open (Locked). Any other failure
+    // (a full disk) ends it as a rollback does.
     StoreStatus commit();
-    // Rolls back; without a transaction there is nothing to do.
+    // Rolls back; without a transaction there is nothing to do. A transaction that ends without
+    // its commit, here or in a failed commit or write, leaves the current record and where
+    // readNext goes on as they were at begin: the records it added are gone, and those it
+    // deleted are back.
     StoreStatus rollback();
 
     // The status of the last operation.

@@ -19,6 +19,8 @@ bool holdsWhileOpen(const RecordStoreState& s) {
            (s.current == 0 || s.current == s.cursor) &&
            // A read-only store refuses to begin.
            (s.writable || !s.inTransaction()) &&
+           // The place a transaction began at is kept only while it lasts.
+           (!s.placeAtBegin || s.inTransaction()) &&
            // Every add ends the mapping first: it lasts no longer than the opening's pass.
            (!s.mapped || s.highestIssued == 0);
 }
@@ -63,7 +65,7 @@ bool RecordStoreState::holds() const {
     switch (reading()) {
     case ReadingState::Closed:
         return !scanning && !mapped && !writable && !file.isOpen() && cursor == 0 && current == 0 &&
-               highestIssued == 0;
+               highestIssued == 0 && !placeAtBegin;
     case ReadingState::Idle:
         return holdsWhileOpen(*this) && !scan.isStepped();
     case ReadingState::Scanning:
@@ -137,6 +139,7 @@ void RecordStoreState::close() {
     writable = false;
     cursor = 0;
     current = 0;
+    placeAtBegin.reset();
     // The next session counts on from its file's own high mark.
     highestIssued = 0;
     assert(holds());
@@ -146,6 +149,15 @@ void RecordStoreState::endScan() {
     if (scanning) {
         scan.reset();
         scanning = false;
+    }
+}
+
+void RecordStoreState::settleTransaction() {
+    if (placeAtBegin && !inTransaction()) {
+        endScan();
+        cursor = placeAtBegin->cursor;
+        current = placeAtBegin->current;
+        placeAtBegin.reset();
     }
 }
 

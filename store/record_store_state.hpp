@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 namespace quillon {
 
@@ -61,6 +62,16 @@ struct RecordStoreState {
     // Highest position this store has handed out. Later adds go above it even when a
     // rollback has taken back the counter SQLite keeps.
     RecordPosition highestIssued = 0;
+    // Where the reading stood when the caller's transaction began (RecordStore::begin), kept
+    // while it lasts. Its rollback, the caller's or the one SQLite makes when a commit fails,
+    // takes back the records added since and brings back those deleted: the store goes back to
+    // this place rather than keep a current record that is gone, which the next save would not
+    // find to mark.
+    struct Place {
+        RecordPosition cursor = 0;
+        RecordPosition current = 0;
+    };
+    std::optional<Place> placeAtBegin;
     // True only while compactFreePages commits.
     bool compacting = false;
     // True while the opening's reads go through a memory mapping.
@@ -80,6 +91,9 @@ struct RecordStoreState {
     void close();
     // The next readNext seeks again from `cursor`.
     void endScan();
+    // At the end of every operation: a transaction of the caller's that has ended without its
+    // commit takes the reading back to placeAtBegin.
+    void settleTransaction();
     // A statement that writes one row, stepped once: SQLITE_OK when it ran to its end.
     static int stepWrite(sqlite::Statement& statement);
 

@@ -12,6 +12,7 @@
 #include "portfolio/portfolio_controller.hpp"
 #include "store/profile_file.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -638,6 +639,181 @@ TEST_F(PortfolioControllerTest, FailedSaveKeepsTheEditsAndTheListEntry) {
     // Once the file is free again the same save goes through.
     controller().saveCommand();
     EXPECT_EQ(listedKeys(), std::vector<std::string>{"Renamed (6.5)"});
+}
+
+// A full disk refuses a save at its commit, after the stored version was marked and the new
+// one added: the commit's rollback takes both back. The edits and the list stay as they were,
+// and once there is room the next save stores them (the store must not be left on the new
+// version that the rollback took back, or that save finds no record to mark).
+TEST_F(PortfolioControllerTest, ASaveWhoseCommitFailsKeepsTheEditsAndTheNextSaveStoresThem) {
+    startUp();
+    for (const char* name : {"Boat", "Cabin", "House"}) {
+        addLoan(name, "200000", "6.5", 30);
+    }
+    ASSERT_EQ(trimmedRight(mov().title()), "House");
+    const fs::path portfolio = file("Newfile.tvq");
+    const std::vector<std::string> listed = {"Boat (6.5)", "Cabin (6.5)", "House (6.5)"};
+
+    // By the Save command, and by choosing another loan, which saves the loan shown first.
+    const std::function<void()> saves[] = {[this] { controller().saveCommand(); },
+                                           [this] { controller().selectionChanged(1); }};
+    for (const auto& save : saves) {
+        const std::string before = bytesOf(portfolio);
+        const int choice = state().choice;
+        loan().setTitle("Renamed");
+        controller().markChanged();
+        {
+            // Room for the journal of the save, none for the file to grow by the new version.
+            const testing::FileSizeLimit full(fs::file_size(portfolio));
+            save();
+        }
+        ASSERT_FALSE(messages.shown().empty());
+        EXPECT_EQ(messages.last().title, "Can't Save Quillon File");
+        EXPECT_EQ(trimmedRight(mov().title()), "Renamed");
+        EXPECT_TRUE(state().recordChanged);
+        EXPECT_EQ(listedKeys(), listed);
+        EXPECT_EQ(state().choice, choice);
+        EXPECT_EQ(bytesOf(portfolio), before);
+
+        const std::size_t messagesBefore = messages.shown().size();
+        save();
+        EXPECT_EQ(messages.shown().size(), messagesBefore);
+        EXPECT_EQ(listedKeys(),
+                  (std::vector<std::string>{"Boat (6.5)", "Cabin (6.5)", "Renamed (6.5)"}));
+        EXPECT_EQ(liveLoans(portfolio), 3u);
+        // Back to the loan as it was, for the next way of saving.
+        controller().selectionChanged(3);
+        loan().setTitle("House");
+        controller().saveCommand();
+        ASSERT_EQ(listedKeys(), listed);
+    }
+    startUp();
+    EXPECT_EQ(listedKeys(), listed);
+    EXPECT_EQ(recordsIn(portfolio).size(), 4u);
+}
+
+// The other commands that write, each refused by a full disk where it writes: the new loan and
+// the copy at their add, the deletion at its mark, Save As in its copy. Each says so, and the
+// list, the loan shown and the open portfolio stay as they were; once there is room the same
+// command goes through.
+TEST_F(PortfolioControllerTest, ACommandWhoseWriteFailsChangesNothingAndWorksOnceThereIsRoom) {
+    struct Case {
+        const char* what;
+        // The file may not grow (its size), or not be written past the start of the last loan
+        // stored, whose version the deletion marks and which the copy must write.
+        bool limitAtLastLoan;
+        std::function<void()> command;
+        const char* title;
+        // What the command did once there was room.
+        std::function<void()> expectDone;
+    };
+    const Case cases[] = {
+        {"Add", false, [this] { controller().addCommand(); }, "Can't Add Quillon Record",
+         [this] {
+             EXPECT_NE(state().pendingAdd, 0);
+             EXPECT_EQ(state().loans.size(), 4);
+             EXPECT_TRUE(isBlank(mov().title()));
+         }},
+        {"Duplicate", false, [this] { controller().duplicateCommand(); },
+         "Can't Add Quillon Record",
+         [this] {
+             EXPECT_NE(state().pendingAdd, 0);
+             EXPECT_EQ(state().loans.size(), 4);
+             EXPECT_EQ(trimmedRight(mov().title()), "House");
+         }},
+        {"Delete", true,
+         [this] {
+             messages.answer({button::ok});
+             controller().deleteCommand();
+         },
+         "Can't Delete Saved Record",
+         [this] {
+             EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Boat (6.5)", "Cabin (6.5)"}));
+         }},
+        {"Save As", true, [this] { controller().savePortfolioAs("copy.tvq"); },
+         "Can't Copy Quillon",
+         [this] {
+             EXPECT_EQ(state().portfolioFile, file("copy.tvq").string());
+             EXPECT_EQ(liveLoans(file("copy.tvq")), 3u);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = std::string(c.what) + ".tvq";
+        controller().newPortfolio(name);
+        ASSERT_EQ(state().portfolioFile, file(name).string());
+        addLoan("Boat", "200000", "6.5", 30);
+        addLoan("Cabin", "200000", "6.5", 30);
+        const auto lastLoanStart = fs::file_size(file(name));
+        addLoan("House", "200000", "6.5", 30);
+        ASSERT_EQ(trimmedRight(mov().title()), "House");
+        const std::vector<std::string> listed = listedKeys();
+        const auto failures = [&, before = messages.shown().size()] {
+            return std::count_if(messages.shown().begin() + static_cast<std::ptrdiff_t>(before),
+                                 messages.shown().end(),
+                                 [&](const auto& message) { return message.title == c.title; });
+        };
+        {
+            const testing::FileSizeLimit full(c.limitAtLastLoan ? lastLoanStart
+                                                                : fs::file_size(file(name)));
+            c.command();
+        }
+        EXPECT_EQ(failures(), 1);
+        EXPECT_EQ(messages.last().title, c.title);
+        EXPECT_EQ(listedKeys(), listed);
+        EXPECT_EQ(trimmedRight(mov().title()), "House");
+        EXPECT_EQ(state().pendingAdd, 0);
+        EXPECT_EQ(state().portfolioFile, file(name).string());
+        EXPECT_FALSE(fs::exists(file("copy.tvq")));
+        // A write refused inside the file, whose old pages the limit keeps SQLite from putting
+        // back at once, leaves its journal; the program's next read of the file plays it back.
+        controller().displaySelection();
+        EXPECT_EQ(messages.last().title, c.title);
+        EXPECT_EQ(liveLoans(file(name)), 3u);
+
+        c.command();
+        EXPECT_EQ(failures(), 1);
+        c.expectDone();
+        controller().closePortfolio();
+        fs::remove(file("copy.tvq"));
+    }
+    // Nothing was left behind but the portfolios.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(file(""))) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Add.tvq", "Delete.tvq", "Duplicate.tvq", "Save As.tvq"}));
+}
+
+// The discard of a new loan that a full disk refuses at its commit goes on without a word: the
+// record is marked and leaves the file at the next opening. Its fields stay on screen, and a
+// save then stores nothing in its name.
+TEST_F(PortfolioControllerTest, ADiscardWhoseCommitFailsLeavesNothingToSaveOver) {
+    startUp();
+    addLoan("Boat", "200000", "6.5", 30);
+    addLoan("Cabin", "200000", "6.5", 30);
+    const auto pendingStart = fs::file_size(file("Newfile.tvq"));
+    controller().addCommand();
+    loan().setTitle("Pending");
+    ASSERT_NE(state().pendingAdd, 0);
+    {
+        const testing::FileSizeLimit full(pendingStart);
+        messages.answer({button::ok});
+        controller().deleteCommand();
+    }
+    EXPECT_EQ(messages.last().title, "Confirm Delete");
+    EXPECT_EQ(state().pendingAdd, 0);
+    EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Boat (6.5)", "Cabin (6.5)"}));
+    EXPECT_TRUE(view.addCopyEnabled);
+
+    controller().saveCommand();
+    EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Boat (6.5)", "Cabin (6.5)"}));
+    EXPECT_EQ(liveLoans(file("Newfile.tvq")), 2u);
+    startUp();
+    EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Boat (6.5)", "Cabin (6.5)"}));
+    EXPECT_EQ(recordsIn(file("Newfile.tvq")).size(), 3u);
 }
 
 TEST_F(PortfolioControllerTest, AFailedDeleteIsReportedAndTheLoanStaysListed) {

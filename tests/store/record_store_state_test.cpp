@@ -63,6 +63,11 @@ TEST_F(RecordStoreStateTest, TheCheckFindsEveryFieldThatContradictsTheReadingSta
         {"a closed store that writes", Opened::No, [](S& s, Path) { s.writable = true; }, false},
         {"a high mark kept past the close", Opened::No, [](S& s, Path) { s.highestIssued = 5; },
          false},
+        {"a transaction's place kept past the close", Opened::No,
+         [](S& s, Path) {
+             s.placeAtBegin = S::Place{2, 2};
+         },
+         false},
         {"a descriptor without a connection", Opened::No,
          [](S& s, Path path) { ASSERT_TRUE(s.file.open(path, StoreFile::Access::Read).ok()); },
          false},
@@ -90,6 +95,17 @@ TEST_F(RecordStoreStateTest, TheCheckFindsEveryFieldThatContradictsTheReadingSta
          false},
         {"a transaction", Opened::Writable,
          [](S& s, Path) { ASSERT_EQ(s.db.exec("BEGIN IMMEDIATE"), SQLITE_OK); }, true},
+        {"a transaction with the place it began at", Opened::Writable,
+         [](S& s, Path) {
+             ASSERT_EQ(s.db.exec("BEGIN IMMEDIATE"), SQLITE_OK);
+             s.placeAtBegin = S::Place{2, 2};
+         },
+         true},
+        {"the place of a transaction that has ended", Opened::Writable,
+         [](S& s, Path) {
+             s.placeAtBegin = S::Place{2, 2};
+         },
+         false},
         {"a compaction left running", Opened::Writable, [](S& s, Path) { s.compacting = true; },
          false},
         {"a mapping after an add", Opened::Writable,

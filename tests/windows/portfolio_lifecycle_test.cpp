@@ -1,6 +1,7 @@
 // The portfolio's lifecycle in the main window, driven as a user would: a portfolio on
-// read-only media, an Open or a start-up that fails, the commands that need a loan shown, and
-// a duplicate saved under its original's name.
+// read-only media, an Open or a start-up that fails, the commands that need a loan shown, a
+// duplicate saved under its original's name, and a save that a full disk refuses.
+#include "fixtures/file_size_limit.hpp"
 #include "fixtures/program_harness.hpp"
 #include "fixtures/read_only_mount.hpp"
 #include "store/profile_file.hpp"
@@ -203,6 +204,37 @@ private slots:
         program.chooseRow(3);
         QCOMPARE(program.shown("?MOV:CATEGORY"), QString("30"));
         QVERIFY(window.action("?FILMNEW")->isEnabled());
+    }
+
+    // The disk fills as the save commits: the message says so, the list keeps the stored name
+    // and the name field the typed one, and once there is room Save stores it.
+    void aSaveRefusedByAFullDiskKeepsTheRenameForTheNextSave() {
+        ProgramHarness program;
+        const fs::path file = program.folder() / "Example.tvq";
+        writePortfolio(file, kThreeLoans, program.clock());
+        program.start();
+        program.chooseRow(3); // House
+        program.enter("?MOV:TITLE", "Villa");
+        const std::string bytes = bytesOf(file);
+        {
+            const FileSizeLimit full(fs::file_size(file));
+            program.click("?SAVE");
+        }
+        QVERIFY(!program.messages().shown().empty());
+        QCOMPARE(program.messages().last().title, std::string("Can't Save Quillon File"));
+        QCOMPARE(program.rows(), (QStringList{"Boat (7)", "Cabin (5.25)", "House (6.5)"}));
+        QCOMPARE(program.list().choice(), 3);
+        QCOMPARE(program.shown("?MOV:TITLE"), QString("Villa"));
+        QVERIFY(program.control("?SAVE")->isEnabled());
+        QCOMPARE(bytesOf(file), bytes);
+
+        const std::size_t messages = program.messages().shown().size();
+        program.click("?SAVE");
+        QCOMPARE(program.messages().shown().size(), messages);
+        QCOMPARE(program.rows(), (QStringList{"Boat (7)", "Cabin (5.25)", "Villa (6.5)"}));
+        QCOMPARE(liveLoansOf(file).size(), std::size_t{3});
+        QCOMPARE(QString::fromStdString(liveLoansOf(file).back().title()).trimmed(),
+                 QString("Villa"));
     }
 };
 
