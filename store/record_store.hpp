@@ -49,9 +49,10 @@ public:
 
     // The largest file on a local disk that SQLite reads through a memory mapping while the
     // store opens: the page check and the first pass over the records then cost no system call
-    // per page. The mapping ends with that pass (see open), because a mapped read that fails, or
-    // that meets a file cut short by a program ignoring the locks, ends the process instead of
-    // returning an error.
+    // per page. The mapping ends with that pass (see open), because a mapped read that fails
+    // ends the process instead of returning an error; during the pass, a read past the end of a
+    // file that a program ignoring the locks has cut short meanwhile reads zeros, as a system
+    // call would, and the file is Damaged (see mapped_opening.cpp).
     static constexpr std::int64_t kOpeningMapBytes = std::int64_t{256} << 20;
 
     RecordStore();

@@ -123,7 +123,6 @@ StoreStatus RecordStoreState::open(const std::filesystem::path& path, bool forWr
 
 void RecordStoreState::close() {
     scanning = false;
-    mapped = false;
     scan.finalize();
     selectAt.finalize();
     insert.finalize();
@@ -135,6 +134,7 @@ void RecordStoreState::close() {
     insertHomeValue.finalize();
     removeHomeValue.finalize();
     db.close(); // rolls back an open transaction
+    closeMapping();
     file.close();
     writable = false;
     cursor = 0;

@@ -97,9 +97,12 @@ struct RecordStoreState {
     // A statement that writes one row, stepped once: SQLITE_OK when it ran to its end.
     static int stepWrite(sqlite::Statement& statement);
 
-    // mapped_opening.cpp: the opening's reads through a memory mapping.
+    // mapped_opening.cpp: the opening's reads through a memory mapping, guarded against a file
+    // cut short meanwhile.
     void mapForOpening();
     void endMapping();
+    // After the connection has closed.
+    void closeMapping();
 
     // compaction.cpp: free pages given back in a transaction of their own.
     // Sets a writable connection up so that its commits give back no pages themselves.
