@@ -218,6 +218,40 @@ TEST_F(FailedCommitTest, EveryWriteThatFailsAtItsCommitCanBeMadeAgain) {
     }
 }
 
+// The opening's purge deletes the marked records in one transaction. Refused at its commit, it
+// leaves every record, the marked one too, for the next opening to purge.
+TEST_F(FailedCommitTest, APurgeWhoseCommitFailsLeavesEveryRecordForTheNextOpening) {
+    makeFile(false);
+    {
+        RecordStore store;
+        ASSERT_TRUE(store.open(path_).ok());
+        LoanRecord marked;
+        ASSERT_TRUE(store.read(lastLoan_, marked).ok());
+        marked.setDeleted(1);
+        ASSERT_TRUE(store.rewrite(marked).ok());
+        ASSERT_TRUE(store.close().ok());
+    }
+    RecordStore store;
+    ASSERT_TRUE(store.open(path_).ok());
+    const auto records = allRecords(store);
+    {
+        const FileSizeLimit full(lastLoanStart_);
+        bool deletedAny = false;
+        EXPECT_FALSE(testing::purgeSuperseded(store, true, &deletedAny).ok());
+        EXPECT_TRUE(deletedAny); // the deletion itself, before the commit
+        EXPECT_TRUE(store.rollback().ok());
+        EXPECT_FALSE(store.inTransaction());
+    }
+    ASSERT_TRUE(store.close().ok());
+
+    ASSERT_TRUE(store.open(path_).ok());
+    expectSameRecords(allRecords(store), records);
+    ASSERT_TRUE(testing::purgeSuperseded(store, true).ok());
+    auto purged = records;
+    purged.pop_back();
+    expectSameRecords(allRecords(store), purged);
+}
+
 // Save As copies the open portfolio under another name. A copy cut off by the full disk leaves
 // nothing under the new name, no temporary file, and the open portfolio as it was and still
 // writable; with room again the copy is made.
