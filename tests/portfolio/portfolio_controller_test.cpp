@@ -787,33 +787,56 @@ TEST_F(PortfolioControllerTest, ACommandWhoseWriteFailsChangesNothingAndWorksOnc
               (std::vector<std::string>{"Add.tvq", "Delete.tvq", "Duplicate.tvq", "Save As.tvq"}));
 }
 
-// The discard of a new loan that a full disk refuses at its commit goes on without a word: the
-// record is marked and leaves the file at the next opening. Its fields stay on screen, and a
-// save then stores nothing in its name.
-TEST_F(PortfolioControllerTest, ADiscardWhoseCommitFailsLeavesNothingToSaveOver) {
-    startUp();
-    addLoan("Boat", "200000", "6.5", 30);
-    addLoan("Cabin", "200000", "6.5", 30);
-    const auto pendingStart = fs::file_size(file("Newfile.tvq"));
-    controller().addCommand();
-    loan().setTitle("Pending");
-    ASSERT_NE(state().pendingAdd, 0);
-    {
-        const testing::FileSizeLimit full(pendingStart);
-        messages.answer({button::ok});
-        controller().deleteCommand();
-    }
-    EXPECT_EQ(messages.last().title, "Confirm Delete");
-    EXPECT_EQ(state().pendingAdd, 0);
-    EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Boat (6.5)", "Cabin (6.5)"}));
-    EXPECT_TRUE(view.addCopyEnabled);
+// The discard of a new loan that fails, refused by a full disk at its commit or by another
+// program's lock at its start, goes on without a word: the record is marked and leaves the file
+// at the next opening. Its fields stay on screen, and a save then stores nothing in its name.
+TEST_F(PortfolioControllerTest, ADiscardThatFailsLeavesNothingToSaveOver) {
+    struct Case {
+        const char* what;
+        // Runs the discard while it is bound to fail; `pendingStart` is where the new loan's
+        // record begins in the file.
+        std::function<void(std::uintmax_t pendingStart, const std::function<void()>& discard)>
+            failing;
+    };
+    const Case cases[] = {
+        {"at its commit",
+         [](std::uintmax_t pendingStart, const std::function<void()>& discard) {
+             const testing::FileSizeLimit full(pendingStart);
+             discard();
+         }},
+        {"at its start",
+         [this](std::uintmax_t, const std::function<void()>& discard) {
+             WriteLockedByAnotherProgram otherProgram(file(state().portfolioFile));
+             discard();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = std::string("discard ") + c.what + ".tvq";
+        controller().newPortfolio(name);
+        addLoan("Boat", "200000", "6.5", 30);
+        addLoan("Cabin", "200000", "6.5", 30);
+        const auto pendingStart = fs::file_size(file(name));
+        controller().addCommand();
+        loan().setTitle("Pending");
+        ASSERT_NE(state().pendingAdd, 0);
+        c.failing(pendingStart, [this] {
+            messages.answer({button::ok});
+            controller().deleteCommand();
+        });
+        EXPECT_EQ(messages.last().title, "Confirm Delete");
+        EXPECT_EQ(state().pendingAdd, 0);
+        EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Boat (6.5)", "Cabin (6.5)"}));
+        EXPECT_TRUE(view.addCopyEnabled);
 
-    controller().saveCommand();
-    EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Boat (6.5)", "Cabin (6.5)"}));
-    EXPECT_EQ(liveLoans(file("Newfile.tvq")), 2u);
-    startUp();
-    EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Boat (6.5)", "Cabin (6.5)"}));
-    EXPECT_EQ(recordsIn(file("Newfile.tvq")).size(), 3u);
+        controller().saveCommand();
+        EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Boat (6.5)", "Cabin (6.5)"}));
+        EXPECT_EQ(liveLoans(file(name)), 2u);
+        controller().openPortfolio(name);
+        EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Boat (6.5)", "Cabin (6.5)"}));
+        controller().closePortfolio();
+        EXPECT_EQ(recordsIn(file(name)).size(), 3u);
+    }
 }
 
 TEST_F(PortfolioControllerTest, AFailedDeleteIsReportedAndTheLoanStaysListed) {
