@@ -1,20 +1,25 @@
-// Profile files in the INI form that desktop settings libraries read and write: [section] lines
-// and key=value lines. A value that needs it is written in double quotes with backslash escapes,
-// so blanks, commas, quotes and line breaks come back exactly; files written by hand (or by
-// earlier versions of the program, through Qt's settings class) read the same way.
+// Profile files on disk: read through a descriptor opened without waiting and checked to be a
+// regular file, written as a whole new file renamed over the old one (through any links to
+// it), so that a reader never sees half a file and a failed write leaves the old one whole.
 #include "store/profile_file.hpp"
 
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <optional>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
-#include <vector>
 
 namespace quillon {
 namespace {
+
+// Far more than the program's settings take: a larger file is not one of ours to load.
+constexpr std::size_t kLargestProfile = std::size_t{1} << 20;
+// Links followed to the file they name, as the system itself follows them.
+constexpr int kLinksFollowed = 40;
+// The part of a file name kept in the name of the new file written beside it, which must
+// stay within the 255 bytes a name may have.
+constexpr std::size_t kNameKeptInTemporary = 200;
 
 std::filesystem::path configurationFolder() {
     // A relative XDG_CONFIG_HOME is ignored, as the XDG base-directory convention says.
@@ -27,182 +32,135 @@ std::filesystem::path configurationFolder() {
     return homeFolder / ".config" / "quillon";
 }
 
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
+ProfileStatus failed(const std::filesystem::path& path, int error) {
+    return {path.string(), std::generic_category().message(error)};
+}
+
+ProfileStatus failed(const std::filesystem::path& path, const char* reason) {
+    return {path.string(), reason};
+}
+
+// A file's whole content, or why it could not be had.
+struct FileContent {
+    ProfileStatus status;
+    bool exists;
+    std::string bytes;
+    mode_t mode;
+};
+
+// Reads the file at `path`. Opening does not wait (a FIFO would block until a writer came)
+// and what opened is checked before a byte is read: only a regular file is read.
+FileContent fileContent(const std::filesystem::path& path) {
+    FileContent content{{path.string(), {}}, false, {}, 0};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) {
+            content.status = failed(path, errno);
+        }
+        return content;
     }
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
-
-// "[name]" gives name; any other line gives nothing.
-std::optional<std::string_view> sectionName(std::string_view line) {
-    line = trimmed(line);
-    if (line.size() < 2 || line.front() != '[' || line.back() != ']') {
-        return std::nullopt;
-    }
-    return line.substr(1, line.size() - 2);
-}
-
-bool isComment(std::string_view line) {
-    line = trimmed(line);
-    return line.empty() || line.front() == ';' || line.front() == '#';
-}
-
-char unescaped(char c) {
-    switch (c) {
-    case 'a':
-        return '\a';
-    case 'b':
-        return '\b';
-    case 'f':
-        return '\f';
-    case 'n':
-        return '\n';
-    case 'r':
-        return '\r';
-    case 't':
-        return '\t';
-    case 'v':
-        return '\v';
-    default:
-        return c; // \" \' \\ \? and anything unknown stand for themselves
-    }
-}
-
-// The text of a value as written after '=': quoted parts and backslash escapes taken off,
-// unquoted blanks around it trimmed, and a list of comma-separated parts joined with ", "
-// (a hand-written "a, b" reads as it looks). A leading "@@" stands for a literal '@'.
-std::string decodedValue(std::string_view written) {
-    std::vector<std::string> parts(1);
-    bool quoted = false;
-    std::size_t unquotedEnd = 0; // length of the current part up to its last quoted or non-blank
-    for (std::size_t i = 0; i < written.size(); ++i) {
-        const char c = written[i];
-        std::string& part = parts.back();
-        if (c == '"') {
-            quoted = !quoted;
-            unquotedEnd = part.size();
-        } else if (c == '\\' && i + 1 < written.size()) {
-            part += unescaped(written[++i]);
-            unquotedEnd = part.size();
-        } else if (c == ',' && !quoted) {
-            part.resize(unquotedEnd);
-            parts.emplace_back();
-            unquotedEnd = 0;
-        } else {
-            if (!quoted && part.empty() && (c == ' ' || c == '\t')) {
+    struct stat seen {};
+    if (::fstat(fd, &seen) != 0) {
+        content.status = failed(path, errno);
+    } else if (!S_ISREG(seen.st_mode)) {
+        content.status = failed(path, "not a regular file");
+    } else if (static_cast<std::size_t>(seen.st_size) > kLargestProfile) {
+        content.status = failed(path, "too large for a profile file");
+    } else {
+        content.exists = true;
+        content.mode = seen.st_mode & 07777;
+        char buffer[8192];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) {
                 continue;
             }
-            part += c;
-            if (quoted || (c != ' ' && c != '\t')) {
-                unquotedEnd = part.size();
+            if (n < 0) {
+                content.status = failed(path, errno);
+                break;
+            }
+            if (n == 0) {
+                break;
+            }
+            content.bytes.append(buffer, static_cast<std::size_t>(n));
+            if (content.bytes.size() > kLargestProfile) {
+                content.status = failed(path, "too large for a profile file");
+                break;
             }
         }
     }
-    parts.back().resize(quoted ? parts.back().size() : unquotedEnd);
-    std::string value = parts.front();
-    for (std::size_t k = 1; k < parts.size(); ++k) {
-        value += ", " + parts[k];
-    }
-    if (value.rfind("@@", 0) == 0) {
-        value.erase(0, 1);
-    }
-    return value;
+    ::close(fd);
+    return content;
 }
 
-// The value as it is written after '=': plain where plain text reads back the same, else in
-// quotes with the characters that would end or change it escaped.
-std::string encodedValue(std::string_view value) {
-    std::string text(value);
-    if (!text.empty() && text.front() == '@') {
-        text.insert(0, 1, '@');
-    }
-    const bool plain = text.find_first_of(",\";#=\\\n\r\t") == std::string::npos &&
-                       (text.empty() || (text.front() != ' ' && text.back() != ' '));
-    if (plain) {
-        return text;
-    }
-    std::string quoted = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"':
-            quoted += "\\\"";
-            break;
-        case '\\':
-            quoted += "\\\\";
-            break;
-        case '\n':
-            quoted += "\\n";
-            break;
-        case '\r':
-            quoted += "\\r";
-            break;
-        case '\t':
-            quoted += "\\t";
-            break;
-        default:
-            quoted += c;
+// The file a write of `path` goes to: `path` itself, or when it is a link, the file at the end
+// of its links (which need not exist yet: a link names where the user wants the file).
+struct WriteTarget {
+    ProfileStatus status;
+    std::filesystem::path path;
+};
+
+WriteTarget writeTarget(const std::filesystem::path& path) {
+    std::filesystem::path target = path;
+    for (int followed = 0; followed <= kLinksFollowed; ++followed) {
+        struct stat seen {};
+        if (::lstat(target.c_str(), &seen) != 0) {
+            if (errno == ENOENT) {
+                return {{path.string(), {}}, target};
+            }
+            return {failed(path, errno), target};
         }
-    }
-    return quoted + '"';
-}
-
-std::vector<std::string> fileLines(const std::filesystem::path& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+        if (!S_ISLNK(seen.st_mode)) {
+            return {{path.string(), {}}, target};
         }
-        lines.push_back(line);
+        std::error_code error;
+        const std::filesystem::path link = std::filesystem::read_symlink(target, error);
+        if (error) {
+            return {failed(path, error.value()), target};
+        }
+        target = link.is_absolute() ? link : target.parent_path() / link;
     }
-    return lines;
-}
-
-// The key of a key=value line, blanks trimmed; nothing for other lines.
-std::optional<std::string_view> keyOf(std::string_view line) {
-    if (isComment(line) || sectionName(line)) {
-        return std::nullopt;
-    }
-    const auto equals = line.find('=');
-    if (equals == std::string_view::npos) {
-        return std::nullopt;
-    }
-    return trimmed(line.substr(0, equals));
+    return {failed(path, ELOOP), target};
 }
 
 // Writes `text` as the whole new content of `path` and returns once it is on disk: a new file
-// beside it, synced, renamed over the old one, and the folder synced. On failure the old file
-// stays as it was.
-bool replaceFile(const std::filesystem::path& path, const std::string& text) {
+// beside it, written, synced, renamed over the old one, and the folder synced. Any failure on
+// the way (a full disk, a file-size limit) removes the new file, and the old one stays whole.
+ProfileStatus replaceFile(const std::filesystem::path& path, const std::string& text, mode_t mode,
+                          const std::filesystem::path& shownAs) {
+    const std::string name = path.filename().string();
     std::filesystem::path temporary = path;
-    temporary += ".XXXXXX";
-    std::string name = temporary.native();
-    const int fd = ::mkstemp(name.data());
+    temporary.replace_filename(name.substr(0, kNameKeptInTemporary) + ".XXXXXX");
+    std::string temporaryName = temporary.native();
+    const int fd = ::mkostemp(temporaryName.data(), O_CLOEXEC);
     if (fd < 0) {
-        return false;
+        return failed(shownAs, errno);
     }
-    // A profile file replaced keeps its mode; a new one is readable by all, as settings are.
-    struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    bool written = ::fchmod(fd, mode) == 0;
+    int error = ::fchmod(fd, mode) == 0 ? 0 : errno;
     std::size_t done = 0;
-    while (written && done < text.size()) {
+    while (error == 0 && done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        written = n > 0;
-        done += written ? static_cast<std::size_t>(n) : 0;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
     }
-    written = written && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (!written || ::rename(name.c_str(), path.c_str()) != 0) {
-        ::unlink(name.c_str());
-        return false;
+    if (error == 0 && ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && ::rename(temporaryName.c_str(), path.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(temporaryName.c_str());
+        return failed(shownAs, error);
     }
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -210,7 +168,7 @@ bool replaceFile(const std::filesystem::path& path, const std::string& text) {
         ::fsync(folderFd);
         ::close(folderFd);
     }
-    return true;
+    return {shownAs.string(), {}};
 }
 
 } // namespace
@@ -223,83 +181,47 @@ std::filesystem::path profileFilePath(std::string_view fileName) {
     return name;
 }
 
+ProfileRead readProfileValue(std::string_view fileName, std::string_view section,
+                             std::string_view key, std::string_view defaultValue) {
+    const FileContent content = fileContent(profileFilePath(fileName));
+    if (!content.status || !content.exists) {
+        return {std::string(defaultValue), content.status};
+    }
+    std::optional<std::string> value = profileTextValue(content.bytes, section, key);
+    return {value ? std::move(*value) : std::string(defaultValue), content.status};
+}
+
 std::string profileValue(std::string_view fileName, std::string_view section, std::string_view key,
                          std::string_view defaultValue) {
-    const std::filesystem::path path = profileFilePath(fileName);
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(path, ignored)) {
-        return std::string(defaultValue);
-    }
-    bool inSection = false;
-    for (const std::string& line : fileLines(path)) {
-        if (const auto name = sectionName(line)) {
-            inSection = *name == section;
-        } else if (inSection && keyOf(line) == key) {
-            return decodedValue(std::string_view(line).substr(line.find('=') + 1));
-        }
-    }
-    return std::string(defaultValue);
+    return readProfileValue(fileName, section, key, defaultValue).value;
 }
 
-bool setProfileValues(std::string_view fileName, std::string_view section,
-                      std::span<const ProfileEntry> values) {
+ProfileStatus setProfileValues(std::string_view fileName, std::string_view section,
+                               std::span<const ProfileEntry> entries) {
     const std::filesystem::path path = profileFilePath(fileName);
-    std::error_code failed;
     if (path.has_parent_path()) {
-        std::filesystem::create_directories(path.parent_path(), failed);
-        if (failed) {
-            return false;
+        std::error_code error;
+        std::filesystem::create_directories(path.parent_path(), error);
+        if (error) {
+            return failed(path, error.value());
         }
     }
-    std::vector<std::string> lines = fileLines(path);
-    std::vector<bool> stored(values.size(), false);
-    std::optional<std::size_t> sectionEnd; // one past the last key line of `section`
-    bool inSection = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (const auto name = sectionName(lines[i])) {
-            inSection = *name == section;
-            if (inSection) {
-                sectionEnd = i + 1;
-            }
-            continue;
-        }
-        if (!inSection) {
-            continue;
-        }
-        if (const auto lineKey = keyOf(lines[i])) {
-            sectionEnd = i + 1;
-            for (std::size_t v = 0; v < values.size(); ++v) {
-                if (*lineKey == values[v].key) {
-                    lines[i] = std::string(values[v].key) + '=' + encodedValue(values[v].value);
-                    stored[v] = true;
-                }
-            }
-        }
+    const WriteTarget target = writeTarget(path);
+    if (!target.status) {
+        return target.status;
     }
-    std::vector<std::string> added;
-    for (std::size_t v = 0; v < values.size(); ++v) {
-        if (!stored[v]) {
-            added.push_back(std::string(values[v].key) + '=' + encodedValue(values[v].value));
-        }
+    // What cannot be read is not written: the keys of others in it would be lost.
+    const FileContent old = fileContent(target.path);
+    if (!old.status) {
+        return {path.string(), old.status.reason};
     }
-    if (!sectionEnd) {
-        if (!lines.empty() && !lines.back().empty()) {
-            lines.emplace_back();
-        }
-        lines.push_back('[' + std::string(section) + ']');
-        sectionEnd = lines.size();
-    }
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*sectionEnd), added.begin(),
-                 added.end());
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + '\n';
-    }
-    return replaceFile(path, text);
+    // A profile file replaced keeps its mode; a new one is readable by all, as settings are.
+    const mode_t mode = old.exists ? old.mode : 0644;
+    return replaceFile(target.path, withProfileValues(old.bytes, section, entries), mode, path);
 }
 
-bool setProfileValue(std::string_view fileName, std::string_view section, std::string_view key,
-                     std::string_view value) {
+ProfileStatus setProfileValue(std::string_view fileName, std::string_view section,
+                              std::string_view key, std::string_view value) {
     const ProfileEntry entry{key, value};
     return setProfileValues(fileName, section, std::span(&entry, 1));
 }
