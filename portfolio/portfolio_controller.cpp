@@ -161,7 +161,9 @@ void PortfolioController::adopt(LoadedPortfolio& loaded, const std::string& path
 bool PortfolioController::choosePortfolioAtStartup() {
     rememberStartupChoice_ = Remember::yes;
     state_.portfolioFile.clear();
-    const std::string remembered = profileValue(kLastFileProfile, kLastFileSection, kLastFileKey);
+    const ProfileRead lastFile = readProfileValue(kLastFileProfile, kLastFileSection, kLastFileKey);
+    reportProfileProblem(lastFile.status);
+    const std::string& remembered = lastFile.value;
     std::string failed;
     if (!isBlank(remembered)) {
         const std::string path = rememberedFile(std::string(trimmedRight(remembered)));
@@ -257,8 +259,9 @@ void PortfolioController::showPortfolio(Remember remember) {
     // Only a portfolio that opened is remembered: one that fails must not be opened into at
     // every later start.
     if (remember == Remember::yes) {
-        (void)setProfileValue(kLastFileProfile, kLastFileSection, kLastFileKey,
-                              rememberedName(state_.portfolioFile)); // losing it costs one start
+        // Losing it costs one start: the user is told once, and the portfolio stays open.
+        reportProfileProblem(setProfileValue(kLastFileProfile, kLastFileSection, kLastFileKey,
+                                             rememberedName(state_.portfolioFile)));
     }
 }
 
@@ -274,6 +277,16 @@ void PortfolioController::reportOpenFailure(const std::string& path, const Store
     messages_.show({"Can't Open Quillon File",
                     "The portfolio " + shownFileName(path) + " could not be opened: " +
                         status.describe() + ". The file was not changed.",
+                    MessageIcon::exclamation, button::ok, button::ok});
+}
+
+void PortfolioController::reportProfileProblem(const ProfileStatus& status) {
+    if (status.ok() || !profileProblemsShown_.insert(status.file).second) {
+        return;
+    }
+    messages_.show({"Can't Use Quillon Settings",
+                    "The settings file " + status.file + " could not be used: " + status.reason +
+                        ". Quillon goes on without it and leaves the file as it is.",
                     MessageIcon::exclamation, button::ok, button::ok});
 }
 

@@ -18,10 +18,12 @@
 #include "portfolio/loan_session.hpp"
 #include "portfolio/portfolio_view.hpp"
 #include "store/error_state.hpp"
+#include "store/profile_file.hpp"
 #include "store/record_store.hpp"
 #include "support/message_box.hpp"
 
 #include <memory>
+#include <set>
 #include <string>
 
 namespace quillon {
@@ -94,6 +96,13 @@ public:
     void openPortfolio(const std::string& path);
     void savePortfolioAs(const std::string& path);
     void closePortfolio();
+
+    // --- Profile files -----------------------------------------------------------------------
+
+    // Says that a profile file could not be read or written (`status` not ok), once for each
+    // file in a run: the program goes on with its defaults, and the file is left as it is.
+    // Nothing when `status` went through.
+    void reportProfileProblem(const ProfileStatus& status);
 
     // --- The list -------------------------------------------------------------------------
 
@@ -205,6 +214,8 @@ private:
     // that could not be opened.
     Remember rememberStartupChoice_ = Remember::yes;
     ErrorState lastError_;
+    // The profile files whose problem the user has been told of in this run.
+    std::set<std::string> profileProblemsShown_;
 };
 
 } // namespace quillon

@@ -5,6 +5,7 @@
 #include "core/date_number.hpp"
 #include "core/fixed_text.hpp"
 #include "doubles/recording_message_box.hpp"
+#include "fixtures/file_modes_binding.hpp"
 #include "fixtures/file_size_limit.hpp"
 #include "fixtures/read_only_mount.hpp"
 #include "fixtures/temporary_config_home.hpp"
@@ -888,6 +889,54 @@ TEST_F(PortfolioControllerTest, ARememberedFileThatFailsIsReportedAndStaysRememb
     EXPECT_TRUE(controller().portfolioOpen());
     EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"), "Newfile.tvq");
     EXPECT_EQ(messages.shown().size(), 2u);
+}
+
+// A mortgage.ini the program may not read, or may not replace, holds what others keep in it
+// too: it is left as it is, the start goes on with the example, and the user is told once,
+// not at every portfolio opened after.
+TEST_F(PortfolioControllerTest, AProfileThatCannotBeUsedIsSaidOnceAndLeftAlone) {
+    const fs::path profile = profileFilePath("mortgage.ini");
+    const std::string kept = "[CurrentFile]\r\nOrvaleFile=Example.tvq\r\n[Other]\r\nkept=1\r\n";
+    const struct {
+        const char* what;
+        fs::perms fileMode;
+        fs::perms folderMode;
+    } cases[] = {
+        {"a file that cannot be read", fs::perms::owner_write, fs::perms::owner_all},
+        {"a folder that cannot be written", fs::perms::owner_read | fs::perms::owner_write,
+         fs::perms::owner_read | fs::perms::owner_exec},
+    };
+    ASSERT_TRUE(
+        RecordStore::create(file("Example.tvq"), RecordStore::CreateMode::KeepExisting).ok());
+    ASSERT_TRUE(RecordStore::create(file("Other.tvq"), RecordStore::CreateMode::KeepExisting).ok());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(profile.parent_path());
+        fs::permissions(profile.parent_path(), fs::perms::owner_all);
+        std::ofstream(profile, std::ios::binary) << kept;
+        fs::permissions(profile, c.fileMode);
+        fs::permissions(profile.parent_path(), c.folderMode);
+        const std::size_t toldBefore = messages.shown().size();
+        {
+            const testing::FileModesBinding modes;
+            if (!modes.binding()) {
+                fs::permissions(profile.parent_path(), fs::perms::owner_all);
+                GTEST_SKIP()
+                    << "this process uses files whatever their mode and cannot give that up";
+            }
+            startUp();
+            EXPECT_EQ(state().portfolioFile, file("Example.tvq").string());
+            controller().openPortfolio(file("Other.tvq").string());
+            EXPECT_EQ(state().portfolioFile, file("Other.tvq").string());
+        }
+        fs::permissions(profile.parent_path(), fs::perms::owner_all);
+        ASSERT_EQ(messages.shown().size(), toldBefore + 1);
+        EXPECT_EQ(messages.last().title, "Can't Use Quillon Settings");
+        EXPECT_EQ(messages.last().text, "The settings file " + profile.string() +
+                                            " could not be used: Permission denied. Quillon goes "
+                                            "on without it and leaves the file as it is.");
+        EXPECT_EQ(bytesOf(profile), kept);
+    }
 }
 
 // When even the last fallback cannot be opened no portfolio is open: the failure is reported
