@@ -5,6 +5,7 @@
 #include "store/profile_file.hpp"
 #include "ui/dialog_units.hpp"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
 #include <QPoint>
@@ -14,6 +15,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <string>
@@ -69,24 +71,74 @@ QSize frameExtra(const QWidget& window) {
     return window.frameGeometry().size() - window.geometry().size();
 }
 
-// The frame position itself when the frame would show on some screen; otherwise a position
-// that centres it on the primary screen's free area.
-QPoint onSomeScreen(const QWidget& window, QPoint framePosition, QSize clientSize) {
-    const QRect frame(framePosition, clientSize + frameExtra(window));
+int titleBarHeight(const QWidget& window) {
+    return window.geometry().top() - window.frameGeometry().top();
+}
+
+// A title bar not framed yet counts as this high: the piece of it kept on screen.
+constexpr int kTitleBarAllowance = 16;
+// Pixels beyond any screen: a placement past them is as far off as it matters, and the sums
+// of positions and sizes stay well inside an int.
+constexpr int kFarthest = QWIDGETSIZE_MAX;
+
+// The screen a frame shows on most; nothing when it shows on none.
+const QScreen* screenShowing(const QRect& frame) {
+    const QScreen* best = nullptr;
+    long long bestArea = 0;
     for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen->geometry().intersects(frame)) {
-            return framePosition;
+        const QRect shown = screen->geometry().intersected(frame);
+        const long long area = shown.isEmpty() ? 0 : 1LL * shown.width() * shown.height();
+        if (area > bestArea) {
+            best = screen;
+            bestArea = area;
         }
     }
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    if (primary == nullptr) {
-        return framePosition;
+    return best;
+}
+
+// The window is kept on screen again when the window manager's frame comes, as the window is
+// shown or with a move after that: once, so that later moves stay the user's own.
+class FrameArrival : public QObject {
+public:
+    explicit FrameArrival(QWidget& window) : QObject(&window), window_(window) {
+        setObjectName(QStringLiteral("quillonFrameArrival"));
+        window.installEventFilter(this);
     }
-    const QRect available = primary->availableGeometry();
-    QRect centred(QPoint(), frame.size());
-    centred.moveCenter(available.center());
-    return QPoint(std::max(centred.left(), available.left()),
-                  std::max(centred.top(), available.top()));
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &window_) {
+            return false;
+        }
+        // The frame may be there once the window is shown, after Qt's own placing of it, which
+        // the events in between belong to; or it comes later with a move.
+        if (event->type() == QEvent::Show) {
+            QMetaObject::invokeMethod(this, &FrameArrival::settle, Qt::QueuedConnection);
+        } else if (event->type() == QEvent::Move && window_.isVisible()) {
+            settle();
+        }
+        return false;
+    }
+
+private:
+    void settle() {
+        if (settled_ || !window_.isVisible() || window_.frameGeometry().size() == window_.size()) {
+            return;
+        }
+        settled_ = true;
+        window_.removeEventFilter(this);
+        deleteLater();
+        keepOnScreen(window_);
+    }
+
+    QWidget& window_;
+    bool settled_ = false;
+};
+
+void awaitFrame(QWidget& window) {
+    if (window.findChild<FrameArrival*>(QStringLiteral("quillonFrameArrival"),
+                                        Qt::FindDirectChildrenOnly) == nullptr) {
+        new FrameArrival(window); // owned by the window
+    }
 }
 
 struct NormalPlacement {
@@ -158,18 +210,81 @@ void iniSaveWindow(QWidget& window, std::string_view procedureName, std::string_
     setProfileValues(iniFileName, procedureName, entries);
 }
 
-void iniRestoreWindow(QWidget& window, std::string_view procedureName,
-                      std::string_view iniFileName) {
-    iniRestoreWindow(window, procedureName, iniFileName, platformWindowPositioning());
+WindowPlacement keptOnScreen(const WindowPlacement& wanted, QSize decoration, int titleBarHeight) {
+    const QSize size(std::clamp(wanted.size.width(), 1, kFarthest),
+                     std::clamp(wanted.size.height(), 1, kFarthest));
+    const QPoint position(std::clamp(wanted.framePosition.x(), -kFarthest, kFarthest),
+                          std::clamp(wanted.framePosition.y(), -kFarthest, kFarthest));
+    const QScreen* shownOn = screenShowing(QRect(position, size + decoration));
+    const QScreen* screen = shownOn != nullptr ? shownOn : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return {position, size};
+    }
+    const QRect available = screen->availableGeometry();
+    const QSize fitting = size.boundedTo((available.size() - decoration).expandedTo(QSize(1, 1)));
+    const QSize outer = fitting + decoration;
+    if (shownOn == nullptr) {
+        QRect centred(QPoint(), outer);
+        centred.moveCenter(available.center());
+        return {QPoint(std::max(centred.left(), available.left()),
+                       std::max(centred.top(), available.top())),
+                fitting};
+    }
+    if (fitting != size) {
+        return {
+            QPoint(std::clamp(position.x(), available.left(),
+                              std::max(available.left(), available.right() + 1 - outer.width())),
+                   std::clamp(position.y(), available.top(),
+                              std::max(available.top(), available.bottom() + 1 - outer.height()))),
+            fitting};
+    }
+    // A piece of the title bar as wide as the bar is high stays within the area, the bar's top
+    // edge never above it: the user can still take hold of the window and move it.
+    const int bar = titleBarHeight > 0 ? titleBarHeight : kTitleBarAllowance;
+    const int piece = std::min(bar, outer.width());
+    return {QPoint(std::clamp(position.x(), available.left() + piece - outer.width(),
+                              available.right() + 1 - piece),
+                   std::clamp(position.y(), available.top(),
+                              std::max(available.top(), available.bottom() + 1 - bar))),
+            fitting};
 }
 
-void iniRestoreWindow(QWidget& window, std::string_view procedureName, std::string_view iniFileName,
-                      WindowPositioning positioning) {
-    const auto stored = [&](const char* key) {
-        return wholeNumber(profileValue(iniFileName, procedureName, key));
-    };
-    if (stored("XPosit") == 0) {
+void keepOnScreen(QWidget& window) {
+    if (window.isMaximized() || window.isFullScreen()) {
         return;
+    }
+    const QSize decoration = frameExtra(window);
+    if (decoration.isNull()) {
+        awaitFrame(window);
+    }
+    const WindowPlacement placed{window.frameGeometry().topLeft(), window.size()};
+    const WindowPlacement kept = keptOnScreen(placed, decoration, titleBarHeight(window));
+    if (kept.size != placed.size) {
+        window.resize(kept.size);
+    }
+    if (kept.framePosition != placed.framePosition) {
+        window.move(kept.framePosition);
+    }
+}
+
+ProfileStatus iniRestoreWindow(QWidget& window, std::string_view procedureName,
+                               std::string_view iniFileName) {
+    return iniRestoreWindow(window, procedureName, iniFileName, platformWindowPositioning());
+}
+
+ProfileStatus iniRestoreWindow(QWidget& window, std::string_view procedureName,
+                               std::string_view iniFileName, WindowPositioning positioning) {
+    ProfileStatus status{profileFilePath(iniFileName).string(), {}};
+    const auto read = [&](const char* key) {
+        ProfileRead value = readProfileValue(iniFileName, procedureName, key);
+        if (status.ok()) {
+            status = value.status;
+        }
+        return value.value;
+    };
+    const auto stored = [&](const char* key) { return wholeNumber(read(key)); };
+    if (stored("XPosit") == 0) {
+        return status;
     }
     if (!window.isMaximized()) {
         const int x = stored("XPosit");
@@ -186,21 +301,29 @@ void iniRestoreWindow(QWidget& window, std::string_view procedureName, std::stri
                            : std::nullopt;
             }
             if (size) {
-                window.resize(*size);
-                if (positioning == WindowPositioning::available) {
-                    window.move(onSomeScreen(window, QPoint(units.toPixelsX(x), units.toPixelsY(y)),
-                                             *size));
+                // Where positions are the platform's, the window is kept on the screen it is on.
+                const bool positioned = positioning == WindowPositioning::available;
+                const QPoint framePosition = positioned
+                                                 ? QPoint(units.toPixelsX(x), units.toPixelsY(y))
+                                                 : window.frameGeometry().topLeft();
+                const WindowPlacement kept = keptOnScreen(
+                    {framePosition, *size}, frameExtra(window), titleBarHeight(window));
+                window.resize(kept.size);
+                if (positioned) {
+                    window.move(kept.framePosition);
+                    awaitFrame(window);
                 }
             }
         }
     }
-    const bool maximize = profileValue(iniFileName, procedureName, "Maximize") == "Yes";
+    const bool maximize = read("Maximize") == "Yes";
     const QPoint framePosition = window.pos();
     setMaximized(window, maximize);
     if (maximize) {
         window.setProperty(restoredNormalGeometry, window.normalGeometry());
         window.setProperty(restoredFramePosition, framePosition);
     }
+    return status;
 }
 
 } // namespace quillon

@@ -13,7 +13,7 @@ void startUp(MainWindow& window, const MainWindowServices& services,
     services.help.setHelpFile(QStringLiteral("tolva.hlp"));
     filmSplash(options.splashTime);
     // The amortization file's name, amort.txt, is the report viewer's kAmortFileName.
-    window.restorePlacement();
+    const ProfileStatus placement = window.restorePlacement();
     window.show();
     // A window manager frames the window only once it has mapped it: then the window is fitted
     // again (MainWindow::moveEvent).
@@ -21,6 +21,8 @@ void startUp(MainWindow& window, const MainWindowServices& services,
     window.adaptToWidth();
     window.selectListTab();
     PortfolioController& controller = window.controller();
+    // Said once the window is there to be seen.
+    controller.reportProfileProblem(placement);
     // A named portfolio that cannot be opened has been reported; the start goes on as if none
     // had been named.
     const bool named = !options.portfolio.empty() && window.openNamedPortfolio(options.portfolio);

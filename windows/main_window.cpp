@@ -1019,35 +1019,14 @@ void MainWindow::showResults() {
 
 // --- Window events ----------------------------------------------------------------------------
 
-void MainWindow::restorePlacement() {
-    iniRestoreWindow(*this, kPlacementSection, kPlacementFile);
+ProfileStatus MainWindow::restorePlacement() {
+    return iniRestoreWindow(*this, kPlacementSection, kPlacementFile);
 }
 
 void MainWindow::keepOnScreen() {
-    const QScreen* screen = this->screen();
-    if (screen == nullptr || isMaximized() || isFullScreen()) {
-        return;
-    }
     // The frame's own size (title bar, borders) counts: the whole window must fit the screen's
     // available area, the sheet scrolls to what it cannot show.
-    const QRect available = screen->availableGeometry();
-    const QRect frame = frameGeometry();
-    const QSize decoration = frame.size() - size();
-    // Without its frame yet the window is fitted now and again when the frame comes.
-    frameAwaited_ = decoration.isNull();
-    const QSize fitting = size().boundedTo(available.size() - decoration);
-    if (fitting != size()) {
-        resize(fitting);
-    }
-    const QSize outer = fitting + decoration;
-    const QPoint inside(
-        std::clamp(frame.left(), available.left(),
-                   std::max(available.left(), available.right() + 1 - outer.width())),
-        std::clamp(frame.top(), available.top(),
-                   std::max(available.top(), available.bottom() + 1 - outer.height())));
-    if (inside != frame.topLeft()) {
-        move(inside);
-    }
+    quillon::keepOnScreen(*this);
 }
 
 bool MainWindow::changesSettled() {
@@ -1071,16 +1050,6 @@ bool MainWindow::changesSettled() {
     controller_.saveCommand();
     // A save that failed has said why and kept the edits: the user stays with them.
     return !controller_.hasUnsavedChanges();
-}
-
-void MainWindow::moveEvent(QMoveEvent* event) {
-    QMainWindow::moveEvent(event);
-    // The window manager's frame comes after the window is shown, with a move: once, the
-    // frame may then reach past the screen. Later moves are the user's own.
-    if (frameAwaited_ && frameGeometry().size() != size()) {
-        frameAwaited_ = false;
-        keepOnScreen();
-    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -18,6 +18,7 @@
 
 #include "portfolio/portfolio_controller.hpp"
 #include "portfolio/portfolio_view.hpp"
+#include "store/profile_file.hpp"
 
 #include <QHash>
 #include <QKeySequence>
@@ -74,10 +75,11 @@ public:
     // `path` is the name's bytes as the command line gave them.
     bool openNamedPortfolio(const std::string& path);
     // Puts the window where it was when the program last ended (position, size, maximised);
-    // closing the window keeps its placement for the next start.
-    void restorePlacement();
-    // Brings the whole window, frame included, inside the available area of its screen: a
-    // placement from a larger screen, or a design size larger than this one, would cut it off.
+    // closing the window keeps its placement for the next start. Returns how tolva10.INI read.
+    ProfileStatus restorePlacement();
+    // Keeps the window on its screen as every restored window is kept (keptOnScreen): a
+    // placement from a larger screen, or a design size larger than this one, is made to fit
+    // the available area, frame included, again when the window manager's frame arrives.
     void keepOnScreen();
 
     // PortfolioView
@@ -101,7 +103,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -154,8 +155,6 @@ private:
     QHash<QString, std::function<void()>> commands_;
     QList<QKeySequence> menuShortcuts_;
     bool addHintPending_ = false;
-    // The window was fitted to its screen before the window manager framed it.
-    bool frameAwaited_ = false;
     // "Show only Yearly": the amortization table is summarised by loan year.
     bool yearly_ = false;
     // The portfolio shown stores nothing; the line above the sheet says so.

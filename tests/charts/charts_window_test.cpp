@@ -408,9 +408,10 @@ private slots:
         {
             WindowHooks hooks;
             hooks.onShow(QStringLiteral("CHARTSWINDOW"), [](QWidget& window) {
-                // Placed away from the corner: an edge at 0 counts as not stored.
+                // Placed away from the corner: an edge at 0 counts as not stored. Not the designed
+                // size, and within the screen (a larger one would be cut to fit it).
                 window.move(60, 50);
-                window.resize(900, 640);
+                window.resize(720, 540);
                 QMetaObject::invokeMethod(&window, "reject", Qt::QueuedConnection);
             });
             chartsWindow(loanChartSeries(s.mov, *s.work, testing::fixedToday()), settings);
@@ -425,7 +426,7 @@ private slots:
         }
         // Stored in dialog units: back to within one unit of the size it had.
         QVERIFY2(
-            std::abs(reopened.width() - 900) <= 4 && std::abs(reopened.height() - 640) <= 8,
+            std::abs(reopened.width() - 720) <= 4 && std::abs(reopened.height() - 540) <= 8,
             qPrintable(QStringLiteral("%1 x %2").arg(reopened.width()).arg(reopened.height())));
     }
 

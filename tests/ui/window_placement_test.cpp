@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTest>
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/inotify.h>
@@ -408,6 +409,137 @@ private slots:
         QCOMPARE(window->size(), QSize(units.toPixelsX(300), units.toPixelsY(200)));
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY(screen.contains(window->frameGeometry()));
+    }
+
+    // A placement no screen holds (written by hand, or kept from a far larger desktop) makes
+    // no window larger than the screen's available area, and puts it wholly inside that area;
+    // what the close writes back is the placement as kept, so the next opening is the same.
+    void aPlacementLargerThanTheScreenIsKeptOnItAndWrittenBackSo_data() {
+        QTest::addColumn<QString>("x");
+        QTest::addColumn<QString>("y");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<QString>("maximize");
+        const QString most = QString::number(INT_MAX);
+        QTest::newRow("2147483647 everywhere") << most << most << most << most << "No";
+        QTest::newRow("maximised over it") << most << most << most << most << "Yes";
+        QTest::newRow("far off to the top left") << "-2147483647"
+                                                 << "-2147483647" << most << most << "No";
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        const DialogUnits units(makeWindow()->font());
+        QTest::newRow("twice the screen, from its middle")
+            << QString::number(units.fromPixelsX(available.center().x()))
+            << QString::number(units.fromPixelsY(available.center().y()))
+            << QString::number(units.fromPixelsX(2 * available.width()))
+            << QString::number(units.fromPixelsY(2 * available.height())) << "No";
+    }
+
+    void aPlacementLargerThanTheScreenIsKeptOnItAndWrittenBackSo() {
+        QFETCH(QString, x);
+        QFETCH(QString, y);
+        QFETCH(QString, width);
+        QFETCH(QString, height);
+        QFETCH(QString, maximize);
+        store(x.toUtf8().constData(), y.toUtf8().constData(), width.toUtf8().constData(),
+              height.toUtf8().constData(), maximize.toUtf8().constData());
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        const auto kept = [&](const QRect& frame) {
+            return QStringLiteral("%1,%2 %3x%4 inside %5x%6")
+                .arg(frame.x())
+                .arg(frame.y())
+                .arg(frame.width())
+                .arg(frame.height())
+                .arg(available.width())
+                .arg(available.height());
+        };
+        // The first opening keeps the placement on screen and its close writes that back;
+        // after that the openings settle (a window kept at the area's left or top edge 0 opens
+        // as designed, as any window closed there does, and whole dialog units take a round to
+        // settle) and every later opening and close is the same.
+        QString settledFile;
+        std::optional<Seen> settled;
+        for (int round = 0; round < 5; ++round) {
+            auto window = makeWindow();
+            iniRestoreWindow(*window, section, iniFile);
+            showAndWait(*window);
+            if (round == 0) {
+                QCOMPARE(window->isMaximized(), maximize == "Yes");
+            }
+            // Kept again once the frame is known, which comes as the window is shown.
+            const auto normal = [&window] {
+                return window->isMaximized() ? window->normalGeometry() : window->frameGeometry();
+            };
+            QTRY_VERIFY2(available.contains(normal()), qPrintable(kept(normal())));
+            iniSaveWindow(*window, section, iniFile);
+            const DialogUnits units(window->font());
+            QVERIFY(std::stoi(stored("Width")) <= units.fromPixelsX(available.width()));
+            QVERIFY(std::stoi(stored("Height")) <= units.fromPixelsY(available.height()));
+            QVERIFY(std::abs(std::stoi(stored("XPosit"))) <= units.fromPixelsX(available.right()));
+            QVERIFY(std::abs(std::stoi(stored("YPosit"))) <= units.fromPixelsY(available.bottom()));
+            if (round == 2) {
+                settled = seen(*window);
+                settledFile = fileText();
+            } else if (round > 2) {
+                QCOMPARE(seen(*window), *settled);
+                QCOMPARE(fileText(), settledFile);
+            }
+        }
+    }
+
+    // A window that fits the screen is moved only as far as it takes to keep its title bar in
+    // reach: its top edge inside the available area, and a piece of it as wide as the bar is
+    // high on the area. Without a window manager's frame the bar counts as 16 pixels high.
+    void aTitleBarOutOfReachIsBroughtBackWithinReach() {
+        constexpr int bar = 16;
+        const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
+        auto probe = makeWindow();
+        const DialogUnits units(probe->font());
+        const int width = units.toPixelsX(300);
+        const int height = units.toPixelsY(200);
+        const struct {
+            const char* what;
+            QPoint wanted; // the frame's corner, in pixels; made whole dialog units below
+            std::function<QPoint(QPoint)> expected;
+        } cases[] = {
+            {"above the top",
+             {a.left() + 100, a.top() - 300},
+             [&](QPoint p) { return QPoint(p.x(), a.top()); }},
+            {"all but a sliver below the bottom",
+             {a.left() + 100, a.bottom() - 3},
+             [&](QPoint p) { return QPoint(p.x(), a.bottom() + 1 - bar); }},
+            {"all but a sliver off the left",
+             {a.left() + 5 - width, a.top() + 50},
+             [&](QPoint p) { return QPoint(a.left() + bar - width, p.y()); }},
+            {"all but a sliver off the right",
+             {a.right() - 3, a.top() + 50},
+             [&](QPoint p) { return QPoint(a.right() + 1 - bar, p.y()); }},
+            {"half off the left, the bar in reach",
+             {a.left() - width / 2, a.top() + 50},
+             [](QPoint p) { return p; }},
+            {"half off the bottom, the bar in reach",
+             {a.left() + 40, a.bottom() - height / 2},
+             [](QPoint p) { return p; }},
+        };
+        for (const auto& c : cases) {
+            const int x = units.fromPixelsX(c.wanted.x());
+            const int y = units.fromPixelsY(c.wanted.y());
+            QVERIFY2(x != 0 && y != 0, c.what);
+            store(std::to_string(x).c_str(), std::to_string(y).c_str(), "300", "200", "No");
+            auto window = makeWindow();
+            iniRestoreWindow(*window, section, iniFile);
+            showAndWait(*window);
+            const QPoint placed(units.toPixelsX(x), units.toPixelsY(y));
+            const Seen now = seen(*window);
+            QVERIFY2(now == (Seen{c.expected(placed), QSize(width, height)}),
+                     qPrintable(QStringLiteral("%1: frame at %2, %3, %4 x %5, placed at %6, %7")
+                                    .arg(QString::fromLatin1(c.what))
+                                    .arg(now.frame.x())
+                                    .arg(now.frame.y())
+                                    .arg(now.size.width())
+                                    .arg(now.size.height())
+                                    .arg(placed.x())
+                                    .arg(placed.y())));
+        }
     }
 
     void aPlacementPartlyOnAScreenIsAppliedUnchanged() {

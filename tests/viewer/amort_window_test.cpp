@@ -16,6 +16,8 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QtTest>
+#include <climits>
+#include <string>
 
 using namespace quillon;
 using quillon::testing::RecordingMessageBox;
@@ -450,6 +452,51 @@ private slots:
                                 .arg(grownTo.height())));
         QCOMPARE(profileValue("tolva10.INI", "amortwindow", "Maximize"), std::string("No"));
         QVERIFY(messages.shown().empty());
+    }
+
+    // The viewer restores its placement as every window does: one of 2147483647 pixels in each
+    // of its keys, written by hand, opens the viewer inside the screen's available area, and
+    // what its close keeps is that placement.
+    void aPlacementNoScreenHoldsOpensOnTheScreen() {
+        ReportFolder folder;
+        folder.writeLines("amort.txt", numberedLines(10, 40));
+        const std::string most = std::to_string(INT_MAX);
+        const ProfileEntry placement[] = {{"Maximize", "No"},
+                                          {"XPosit", most},
+                                          {"YPosit", most},
+                                          {"Width", most},
+                                          {"Height", most}};
+        QVERIFY(setProfileValues("tolva10.INI", "amortwindow", placement));
+        RecordingMessageBox messages;
+        PdfFileTarget printer(QStringLiteral("unused.pdf"));
+        const AmortWindowSettings settings{messages, printer};
+
+        WindowHooks hooks;
+        QRect available;
+        QRect frame;
+        hooks.onShow("VIEWWINDOW", [&](QWidget& window) {
+            auto& viewer = static_cast<AmortWindow&>(window);
+            QObject::connect(&viewer, &AmortWindow::loaded, &viewer, [&] {
+                available = viewer.screen()->availableGeometry();
+                frame = viewer.frameGeometry();
+                QTimer::singleShot(0, &viewer, [&viewer] { pushButton(viewer, "?CLOSE").click(); });
+            });
+        });
+        amortWindow(settings);
+
+        QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                           .arg(frame.x())
+                                                           .arg(frame.y())
+                                                           .arg(frame.width())
+                                                           .arg(frame.height())));
+        const DialogUnits units(QApplication::font());
+        const auto stored = [](const char* key) {
+            return std::stoi(profileValue("tolva10.INI", "amortwindow", key, "0"));
+        };
+        QVERIFY(stored("Width") <= units.fromPixelsX(available.width()));
+        QVERIFY(stored("Height") <= units.fromPixelsY(available.height()));
+        QVERIFY(stored("XPosit") < units.fromPixelsX(available.width()));
+        QVERIFY(stored("YPosit") < units.fromPixelsY(available.height()));
     }
 
     void growsWithItsWindow() {

@@ -9,6 +9,11 @@
 #include <QAction>
 #include <QDir>
 #include <QScreen>
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 using namespace quillon;
 using namespace quillon::testing;
@@ -273,6 +278,75 @@ private slots:
                                                            .arg(frame.y())
                                                            .arg(frame.width())
                                                            .arg(frame.height())));
+    }
+
+    // A placement no screen holds, written by hand into tolva10.INI: the window starts inside
+    // the screen's available area, and its close writes that placement back, not the one read.
+    void aPlacementOfTwoBillionPixelsStartsOnTheScreenAndIsWrittenBackSo() {
+        ProgramHarness program;
+        writePortfolio(program.folder() / "Example.tvq", {{"House", 30, "6.5", "200000"}},
+                       program.clock());
+        const std::string most = std::to_string(INT_MAX);
+        const ProfileEntry placement[] = {{"Maximize", "No"},
+                                          {"XPosit", most},
+                                          {"YPosit", most},
+                                          {"Width", most},
+                                          {"Height", most}};
+        QVERIFY(setProfileValues("tolva10.INI", "kestrum", placement));
+        QRect available;
+        QRect frame;
+        int widthUnits = 0;
+        int heightUnits = 0;
+        program.run([&](MainWindow& window) {
+            available = window.screen()->availableGeometry();
+            QTRY_VERIFY(available.contains(window.frameGeometry()));
+            frame = window.frameGeometry();
+            const DialogUnits units(window.font());
+            widthUnits = units.fromPixelsX(available.width());
+            heightUnits = units.fromPixelsY(available.height());
+            window.close();
+        });
+        QVERIFY(frame.isValid());
+        const auto stored = [](const char* key) {
+            return std::stoi(profileValue("tolva10.INI", "kestrum", key, "0"));
+        };
+        QVERIFY2(stored("Width") <= widthUnits && stored("Height") <= heightUnits,
+                 qPrintable(QStringLiteral("%1 x %2").arg(stored("Width")).arg(stored("Height"))));
+        QVERIFY(stored("XPosit") < widthUnits && stored("YPosit") < heightUnits);
+    }
+
+    // Profile files that cannot be read, or that are no files at all (a FIFO would hold the
+    // start, and the close, in open()): the program starts with its defaults, says so once for
+    // each file, and leaves every one of them as it was.
+    void profilesThatCannotBeUsedAreSaidOnceAndLeftAlone() {
+        ProgramHarness program;
+        writePortfolio(program.folder() / "Example.tvq", {{"House", 30, "6.5", "200000"}},
+                       program.clock());
+        const fs::path profiles = profileFilePath("mortgage.ini").parent_path();
+        fs::create_directories(profiles);
+        QCOMPARE(::mkfifo((profiles / "mortgage.ini").c_str(), 0644), 0);
+        QCOMPARE(::mkfifo((profiles / "tolva10.INI").c_str(), 0644), 0);
+        QString caption;
+        program.run([&](MainWindow& window) {
+            caption = window.windowTitle();
+            window.action("?FILEEXIT")->trigger();
+        });
+        QCOMPARE(caption, captionFor(program.folder() / "Example.tvq"));
+        std::vector<std::string> told;
+        for (const Message& message : program.messages().shown()) {
+            QCOMPARE(message.title, std::string("Can't Use Quillon Settings"));
+            told.push_back(message.text);
+        }
+        std::sort(told.begin(), told.end());
+        QCOMPARE(told, (std::vector<std::string>{
+                           "The settings file " + (profiles / "mortgage.ini").string() +
+                               " could not be used: not a regular file. Quillon goes on "
+                               "without it and leaves the file as it is.",
+                           "The settings file " + (profiles / "tolva10.INI").string() +
+                               " could not be used: not a regular file. Quillon goes on "
+                               "without it and leaves the file as it is."}));
+        QVERIFY(fs::is_fifo(profiles / "mortgage.ini"));
+        QVERIFY(fs::is_fifo(profiles / "tolva10.INI"));
     }
 
     void saveAsNamesTheCopyInTheCaptionAndTheNextStartOpensIt() {
