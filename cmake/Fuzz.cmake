@@ -21,7 +21,7 @@ quillon_warnings(quillon_fuzz_replay_tests)
 gtest_discover_tests(quillon_fuzz_replay_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 
 if(QUILLON_BUILD_FUZZERS)
-  foreach(target store pictures calculation)
+  foreach(target store pictures calculation profiles)
     add_executable(fuzz_${target} ${PROJECT_SOURCE_DIR}/tests/fuzz/libfuzzer_entry.cpp)
     target_compile_definitions(fuzz_${target} PRIVATE QUILLON_FUZZ_TARGET=${target})
     target_link_libraries(fuzz_${target} PRIVATE quillon_fuzz_targets)

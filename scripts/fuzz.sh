@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets: scripts/fuzz.sh TARGET SECONDS [libFuzzer options...], where TARGET is
-# store, pictures, calculation or all (all runs the three side by side, one process each).
-# Installs clang and its libFuzzer runtime when missing, builds the fuzz preset's programs and
-# starts each on a working corpus in build/fuzz/corpus/TARGET, seeded from
+# store, pictures, calculation, profiles or all (all runs them side by side, one process each).
+# Installs clang and its libFuzzer runtime when missing, builds the whole fuzz preset (so that
+# code the targets do not link still compiles with clang, warnings as errors; a failure stops
+# the script) and starts each target on a working corpus in build/fuzz/corpus/TARGET, seeded from
 # tests/fuzz/TARGET/corpus. Inputs that fail land in build/fuzz/findings/TARGET; minimise one
 # with `build/fuzz/fuzz_TARGET -minimize_crash=1 -runs=100000 FILE` and keep it in
 # tests/fuzz/TARGET/crashes/, where the test suite replays it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(store pictures calculation)
+targets=(store pictures calculation profiles)
 usage() {
-  echo "usage: scripts/fuzz.sh store|pictures|calculation|all SECONDS [libFuzzer options...]" >&2
+  echo "usage: scripts/fuzz.sh store|pictures|calculation|profiles|all SECONDS [libFuzzer options...]" >&2
   exit 2
 }
 [ $# -ge 2 ] || usage
@@ -42,7 +43,7 @@ install_fuzz_deps() {
 source scripts/deps.sh
 quillon_install_deps
 install_fuzz_deps
-quillon_build fuzz "${chosen[@]/#/fuzz_}"
+quillon_build fuzz
 
 run_target() {
   local name=$1

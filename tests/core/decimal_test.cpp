@@ -6,6 +6,7 @@
 #include <boost/multiprecision/cpp_int.hpp>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -14,6 +15,10 @@ namespace {
 
 using Rational = boost::multiprecision::cpp_rational;
 using BigInt = boost::multiprecision::cpp_int;
+
+// <cmath>'s INFINITY and NAN are floats: as doubles they would be promoted ones.
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
 
 Decimal dec(const char* text) {
     return *Decimal::parse(text);
@@ -152,8 +157,8 @@ TEST(Decimal, FromRealRoundsToFifteenDigitsFirst) {
     EXPECT_EQ(Decimal::fromReal(123456789.123456789).toString(), "123456789.123457");
     EXPECT_EQ(Decimal::fromReal(1e-40).toString(), "0");
     EXPECT_TRUE(storeUnits(Decimal::fromReal(1e300), {15, 2}).overflow);
-    EXPECT_TRUE(storeUnits(Decimal::fromReal(-INFINITY), {15, 2}).overflow);
-    EXPECT_EQ(Decimal::fromReal(NAN), Decimal());
+    EXPECT_TRUE(storeUnits(Decimal::fromReal(-kInfinity), {15, 2}).overflow);
+    EXPECT_EQ(Decimal::fromReal(kNotANumber), Decimal());
 }
 
 TEST(Decimal, RealFromUnitsAgreesWithToReal) {
@@ -196,8 +201,8 @@ std::vector<double> probeReals() {
                                   1e16,
                                   123456789012345678.0,
                                   1e300,
-                                  INFINITY,
-                                  NAN};
+                                  kInfinity,
+                                  kNotANumber};
     std::mt19937_64 random(11);
     std::uniform_real_distribution<double> mantissa(1.0, 10.0);
     std::uniform_int_distribution<int> exponent(-12, 16);

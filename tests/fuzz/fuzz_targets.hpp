@@ -38,4 +38,10 @@ namespace calculation {
 void fuzzOne(const std::uint8_t* data, std::size_t size);
 } // namespace calculation
 
+namespace profiles {
+// The input as a profile file's text and keys of ours set in it (a section, one to three keys
+// and their values): each value set reads back, and every other byte of the text is kept.
+void fuzzOne(const std::uint8_t* data, std::size_t size);
+} // namespace profiles
+
 } // namespace quillon::fuzz

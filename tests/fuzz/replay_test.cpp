@@ -35,6 +35,7 @@ std::vector<KeptInput> keptInputs() {
         {"store", &store::fuzzOne},
         {"pictures", &pictures::fuzzOne},
         {"calculation", &calculation::fuzzOne},
+        {"profiles", &profiles::fuzzOne},
     };
     std::vector<KeptInput> inputs;
     for (const auto& [target, entry] : targets) {
