@@ -125,8 +125,10 @@ TEST(Pictures, UnitsAndRealsFormatExactlyAsTheirDecimal) {
     }
     EXPECT_EQ(formatUnits(-1234565, 3, "n(11.2)"), " (1,234.57)");
     EXPECT_EQ(formatUnits(99999999999, 2, "n11.2"), "########.##");
-    EXPECT_EQ(formatReal(INFINITY, "n15.2"), formatDecimal(Decimal::fromReal(INFINITY), "n15.2"));
-    EXPECT_EQ(formatReal(NAN, "n15.2"), "           0.00");
+    // Doubles of their own: <cmath>'s INFINITY and NAN are floats, promoted here.
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(formatReal(infinity, "n15.2"), formatDecimal(Decimal::fromReal(infinity), "n15.2"));
+    EXPECT_EQ(formatReal(std::numeric_limits<double>::quiet_NaN(), "n15.2"), "           0.00");
     for (const std::int64_t extreme :
          {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()}) {
         EXPECT_EQ(formatInteger(extreme, "n4"), formatDecimal(Decimal::fromInteger(extreme), "n4"));
