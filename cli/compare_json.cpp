@@ -21,7 +21,8 @@ Json difference(const LoanDifference& d) {
     out["totalInterest"] = d.totalInterest.toFixed(2);
     out["totalPaid"] = d.totalPaid.toFixed(2);
     out["monthlyOutlay"] = d.monthlyOutlay.toFixed(2);
-    out["payments"] = d.payments;
+    out["payments"] = d.payments ? Json(*d.payments) : Json(nullptr);
+    out["payoffMonths"] = d.payoffMonths;
     out["payoffDays"] = d.payoffDays ? Json(*d.payoffDays) : Json(nullptr);
     return out;
 }
@@ -44,7 +45,7 @@ Json loanJson(const ComparedLoan& loan) {
     out["payment"] = amount(f.payment);
     out["monthlyOutlay"] = amount(f.monthlyOutlay);
     out["noPayments"] = done ? Json(f.noPayments) : Json(nullptr);
-    out["payoffDate"] = done ? dateOrNull(f.payoffDate) : Json(nullptr);
+    out["payoffDate"] = done ? dateOrNull(f.paidOff) : Json(nullptr);
     out["totalInterest"] = amount(f.totalInterest);
     out["totalPaid"] = amount(f.totalPaid);
     out["againstFirst"] = loan.againstFirst ? difference(*loan.againstFirst) : Json(nullptr);

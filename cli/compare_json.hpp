@@ -10,10 +10,11 @@ namespace quillon::cli {
 
 // One line of JSON (no line end): an array with one object per loan, in the order given, with
 // name, amount, rate, term, payCycle, compounding, extraPayment, refused (the reason, or
-// null), payment, monthlyOutlay, noPayments, payoffDate (ISO date or null), totalInterest,
-// totalPaid (null for a refused loan) and againstFirst (totalInterest, totalPaid,
-// monthlyOutlay, payments, payoffDays; null for the first loan and where either loan is
-// refused). Amounts are strings with 2 places.
+// null), payment, monthlyOutlay, noPayments, payoffDate (the date of the schedule's last
+// payment, ISO date or null), totalInterest, totalPaid (null for a refused loan) and
+// againstFirst (totalInterest, totalPaid, monthlyOutlay, payments (null between cycles of
+// different payments a year), payoffMonths, payoffDays; null for the first loan and where either
+// loan is refused). Amounts are strings with 2 places.
 std::string compareJson(const std::vector<ComparedLoan>& loans);
 
 } // namespace quillon::cli

@@ -5,6 +5,7 @@
 #include "core/pictures.hpp"
 #include "report/csv_field.hpp"
 
+#include <algorithm>
 #include <functional>
 
 namespace quillon {
@@ -40,14 +41,30 @@ std::string moneyDifference(const Decimal& d, TableStyle style) {
     return amount(d, style) + (d.isNegative() ? " less" : " more");
 }
 
-std::string paymentsDifference(std::int32_t d, TableStyle style) {
-    if (style == TableStyle::data) {
-        return std::to_string(d);
+std::string paymentsDifference(const std::optional<std::int32_t>& d, TableStyle style) {
+    if (!d) {
+        return "";
     }
-    if (d == 0) {
+    if (style == TableStyle::data) {
+        return std::to_string(*d);
+    }
+    if (*d == 0) {
         return "the same";
     }
-    return std::to_string(d < 0 ? -d : d) + (d < 0 ? " fewer" : " more");
+    return std::to_string(*d < 0 ? -*d : *d) + (*d < 0 ? " fewer" : " more");
+}
+
+// How much longer or shorter the payments take: "15 years longer", "less than a month shorter".
+std::string timeDifference(const LoanDifference& d, TableStyle style) {
+    if (style == TableStyle::data) {
+        return std::to_string(d.payoffMonths);
+    }
+    if (d.payoffTimeSign == 0) {
+        return "the same";
+    }
+    const std::string span =
+        d.payoffMonths == 0 ? std::string("less than a month") : monthsAsYears(d.payoffMonths);
+    return span + (d.payoffTimeSign < 0 ? " shorter" : " longer");
 }
 
 std::string payoffDifference(const ComparedLoan& first, const ComparedLoan& loan,
@@ -59,7 +76,7 @@ std::string payoffDifference(const ComparedLoan& first, const ComparedLoan& loan
     if (style == TableStyle::data) {
         return std::to_string(*days);
     }
-    const std::string span = calendarSpan(first.figures.payoffDate, loan.figures.payoffDate);
+    const std::string span = calendarSpan(first.figures.paidOff, loan.figures.paidOff);
     if (*days == 0) {
         return span;
     }
@@ -105,8 +122,7 @@ std::vector<ComparisonRow> comparisonRows(const std::vector<ComparedLoan>& loans
     textRow("Loan", [](const ComparedLoan& l) { return l.figures.name; });
     fieldRow("Amount", [&](const ComparedLoan& l) { return amount(l.figures.amount, style); });
     fieldRow("Interest rate", [&](const ComparedLoan& l) {
-        return shown ? trimmedLeft(formatDecimal(l.figures.rate, "N10.3")) + " %"
-                     : storedRateText(l.figures.rate);
+        return shown ? storedRateText(l.figures.rate) + " %" : storedRateText(l.figures.rate);
     });
     fieldRow("Term", [&](const ComparedLoan& l) {
         const std::string years = std::to_string(l.figures.term);
@@ -129,7 +145,7 @@ std::vector<ComparisonRow> comparisonRows(const std::vector<ComparedLoan>& loans
     figureRow("Number of payments",
               [](const ComparedLoan& l) { return std::to_string(l.figures.noPayments); });
     figureRow("Paid off",
-              [&](const ComparedLoan& l) { return dateText(l.figures.payoffDate, style); });
+              [&](const ComparedLoan& l) { return dateText(l.figures.paidOff, style); });
     figureRow("Total interest",
               [&](const ComparedLoan& l) { return amount(l.figures.totalInterest, style); });
     figureRow("Total paid",
@@ -147,9 +163,23 @@ std::vector<ComparisonRow> comparisonRows(const std::vector<ComparedLoan>& loans
     differenceRow("Monthly outlay against the first", [&](const ComparedLoan& l) {
         return moneyDifference(l.againstFirst->monthlyOutlay, style);
     });
-    differenceRow("Payments against the first", [&](const ComparedLoan& l) {
-        return paymentsDifference(l.againstFirst->payments, style);
+    // Counts of payments compare only between cycles of as many payments a year; the window
+    // then sets the time the payments take against the first's. The data has both, the count
+    // where it compares.
+    const bool countsCompare = std::all_of(loans.begin(), loans.end(), [&](const ComparedLoan& l) {
+        return !l.againstFirst || l.againstFirst->payments.has_value();
     });
+    if (!shown || countsCompare) {
+        differenceRow("Payments against the first", [&](const ComparedLoan& l) {
+            return paymentsDifference(l.againstFirst->payments, style);
+        });
+    }
+    if (!shown || !countsCompare) {
+        differenceRow(
+            shown ? "Time to pay off against the first"
+                  : "Time to pay off against the first (months)",
+            [&](const ComparedLoan& l) { return timeDifference(*l.againstFirst, style); });
+    }
     differenceRow(shown ? "Paid off against the first" : "Paid off against the first (days)",
                   [&](const ComparedLoan& l) { return payoffDifference(first, l, style); });
     return rows;

@@ -11,9 +11,9 @@
 namespace quillon {
 
 enum class TableStyle {
-    // 1,234.56; 6.500 %; 3/01/2031; "1,234.56 more".
+    // 1,234.56; 6.5 %; 3/01/2031; "1,234.56 more", "2 years 3 months longer".
     shown,
-    // 1234.56; 6.5; 2031-03-01; signed differences, days between paid-off dates.
+    // 1234.56; 6.5; 2031-03-01; signed differences (payments, months, days).
     data,
 };
 

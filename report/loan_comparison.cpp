@@ -5,6 +5,7 @@
 #include "core/fixed_text.hpp"
 #include "report/loan_totals.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -12,7 +13,7 @@ namespace quillon {
 
 namespace {
 
-std::string plural(int count, const char* unit) {
+std::string plural(std::int64_t count, const char* unit) {
     return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
 }
 
@@ -58,7 +59,8 @@ ComparedLoan comparedCalculatedLoan(const LoanRecord& calculated, const WorkingS
     f.payment = work.payment.value();
     f.monthlyOutlay = totals.monthlyOutlay.value();
     f.noPayments = totals.schedule.noPayments;
-    f.payoffDate = work.payoffDate;
+    f.periodsPerYear = totals.periodsPerYear;
+    f.paidOff = totals.schedule.lastPaymentDate;
     f.totalInterest = totals.schedule.totalInterest.value();
     f.totalPaid = totals.schedule.totalPaid.value();
     return compared;
@@ -82,9 +84,19 @@ void setDifferences(std::vector<ComparedLoan>& loans) {
         d.totalInterest = b.totalInterest - a.totalInterest;
         d.totalPaid = b.totalPaid - a.totalPaid;
         d.monthlyOutlay = b.monthlyOutlay - a.monthlyOutlay;
-        d.payments = b.noPayments - a.noPayments;
-        if (a.payoffDate != 0 && b.payoffDate != 0) {
-            d.payoffDays = b.payoffDate - a.payoffDate;
+        if (a.periodsPerYear == b.periodsPerYear) {
+            d.payments = b.noPayments - a.noPayments;
+        }
+        // Integer, exact: the time of n payments at S a year is n / S years, so the difference
+        // in months is 12 (nb Sa - na Sb) / (Sa Sb), truncated toward zero.
+        const std::int64_t sa = std::max(a.periodsPerYear, 1);
+        const std::int64_t sb = std::max(b.periodsPerYear, 1);
+        const std::int64_t cross =
+            std::int64_t{b.noPayments} * sa - std::int64_t{a.noPayments} * sb;
+        d.payoffMonths = static_cast<std::int32_t>(12 * cross / (sa * sb));
+        d.payoffTimeSign = cross < 0 ? -1 : cross > 0 ? 1 : 0;
+        if (a.paidOff != 0 && b.paidOff != 0) {
+            d.payoffDays = b.paidOff - a.paidOff;
         }
         loan.againstFirst = d;
     }
@@ -95,7 +107,7 @@ std::string storedRateText(const Decimal& rate) {
     const std::size_t point = text.find('.');
     std::size_t end = text.find_last_not_of('0');
     if (end == point) {
-        ++end;
+        --end;
     }
     return text.substr(0, end + 1);
 }
@@ -112,8 +124,13 @@ std::string calendarSpan(DateNumber from, DateNumber to) {
         const int days = to - from;
         return days == 0 ? "the same day" : plural(days, "day");
     }
-    const int years = months / 12;
-    const int rest = months % 12;
+    return monthsAsYears(months);
+}
+
+std::string monthsAsYears(std::int64_t months) {
+    months = months < 0 ? -months : months;
+    const std::int64_t years = months / 12;
+    const std::int64_t rest = months % 12;
     if (years == 0) {
         return plural(rest, "month");
     }

@@ -34,8 +34,11 @@ struct LoanFigures {
     Decimal monthlyOutlay;
     // Periods that carry a payment: the payoff period.
     std::int32_t noPayments = 0;
-    // The window's paid-off date; 0 without a first payment date.
-    DateNumber payoffDate = 0;
+    // Scheduled periods per year of the pay cycle (12, 52, 26, 24, 2 or 1).
+    int periodsPerYear = 12;
+    // The date of the schedule's last payment, the one its amortization table and CSV end on;
+    // 0 without a first payment date.
+    DateNumber paidOff = 0;
     Decimal totalInterest;
     Decimal totalPaid;
 };
@@ -45,7 +48,14 @@ struct LoanDifference {
     Decimal totalInterest;
     Decimal totalPaid;
     Decimal monthlyOutlay;
-    std::int32_t payments = 0;
+    // The difference in the number of payments; none when the two pay cycles have not the same
+    // number of payments a year, whose counts do not compare.
+    std::optional<std::int32_t> payments;
+    // The difference in the time the payments take, payments / periods a year, in whole months
+    // (truncated toward zero), and its sign: -1 shorter, 0 just as long, 1 longer (a difference
+    // of less than a month has 0 months and a sign).
+    std::int32_t payoffMonths = 0;
+    int payoffTimeSign = 0;
     // Days between the paid-off dates; none when either loan has no date.
     std::optional<std::int32_t> payoffDays;
 };
@@ -72,11 +82,16 @@ ComparedLoan comparedCalculatedLoan(const LoanRecord& calculated, const WorkingS
 // Fills in every loan's difference against the first.
 void setDifferences(std::vector<ComparedLoan>& loans);
 
-// The stored rate without the trailing zeros of its ten places: "6.375", "7.0".
+// The stored rate without the trailing zeros of its ten places, nor a point when nothing
+// follows it: "6.375", "7".
 std::string storedRateText(const Decimal& rate);
 
 // A date number less another as calendar time: whole years and months and the days left,
 // "2 years 3 months", "11 days", "the same day". The magnitude only.
 std::string calendarSpan(DateNumber from, DateNumber to);
+
+// A number of months (its magnitude) as years and months: "2 years 3 months", "1 month", "15
+// years"; "0 months" for 0.
+std::string monthsAsYears(std::int64_t months);
 
 } // namespace quillon

@@ -5,6 +5,7 @@
 #include "core/calculate.hpp"
 #include "core/pay_cycle.hpp"
 #include "report/report_pass.hpp"
+#include "report/schedule_rows.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,6 +41,7 @@ void walkedTotals(const LoanRecord& mov, const WorkingStorage& work, ScheduleTot
     [[maybe_unused]] const bool fits = totals.totalPaid.store(paid);
     totals.noPayments = work.noPayments == 0 ? 0 : mov.payoffPeriod();
     totals.payoffDate = work.payoffDate;
+    totals.lastPaymentDate = lastPaymentDate(mov, work);
 }
 
 // Decimal: PAYMENT x S / 12 + PMI + TAXES / 12 + INSURANCE, stored to the cent. S payments a

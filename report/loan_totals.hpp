@@ -29,6 +29,9 @@ struct ScheduleTotals {
     std::int32_t noPayments = 0;
     // PAYOFFDATE: the estimated date of the final payment (0 without a first payment date).
     DateNumber payoffDate = 0;
+    // The date of the table's last payment, as its rows and its CSV end (0 without a first
+    // payment date).
+    DateNumber lastPaymentDate = 0;
 };
 
 struct LoanTotals {

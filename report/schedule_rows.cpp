@@ -90,6 +90,20 @@ DateNumber paymentDate(const LoanRecord& mov, int k) {
     return calendarDate(monthIndexOf(first) + later, 1);
 }
 
+int lastScheduleRow(const WorkingStorage& work) {
+    const int last = std::min(work.noPayments, kMaxPeriods);
+    for (int k = 1; k <= last; ++k) {
+        if (isZero(work.principalArray[k + 1])) {
+            return k;
+        }
+    }
+    return std::max(last, 0);
+}
+
+DateNumber lastPaymentDate(const LoanRecord& mov, const WorkingStorage& work) {
+    return paymentDate(mov, lastScheduleRow(work));
+}
+
 std::vector<ScheduleRow> scheduleRows(const LoanRecord& mov, const WorkingStorage& work,
                                       bool yearly) {
     std::vector<ScheduleRow> rows;
@@ -130,7 +144,8 @@ std::vector<ScheduleRow> scheduleRows(const LoanRecord& mov, const WorkingStorag
         return rows;
     }
     const std::vector<Decimal> interestSoFar = runningInterest(work);
-    const int last = std::min(work.noPayments, kMaxPeriods);
+    const int last = lastScheduleRow(work);
+    rows.reserve(static_cast<std::size_t>(last));
     for (int k = 1; k <= last; ++k) {
         const Decimal interest = work.pmtInterestArray[k].value();
         const Decimal& cumulative = interestSoFar[static_cast<std::size_t>(k - 1)];
@@ -143,9 +158,6 @@ std::vector<ScheduleRow> scheduleRows(const LoanRecord& mov, const WorkingStorag
         row.remainingPrincipal = balance(work.principalArray[k + 1]);
         row.cumulativeInterest = cumulative;
         rows.push_back(row);
-        if (isZero(work.principalArray[k + 1])) {
-            break;
-        }
     }
     return rows;
 }

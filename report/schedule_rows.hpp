@@ -43,6 +43,15 @@ std::vector<ScheduleRow> scheduleRows(const LoanRecord& mov, const WorkingStorag
 // that month is shorter). 0 without a first payment date.
 DateNumber paymentDate(const LoanRecord& mov, int k);
 
+// The payment number of the table's last row by payment (as scheduleRows and the amortization
+// table end): the first period whose payment leaves nothing owed, else the last scheduled period;
+// 0 when the table has no row.
+int lastScheduleRow(const WorkingStorage& work);
+
+// The date of that row's payment, the date the schedule is paid off on as the table and its CSV
+// show it; 0 without a first payment date or without rows.
+DateNumber lastPaymentDate(const LoanRecord& mov, const WorkingStorage& work);
+
 // The rows as the lines of a CSV file (RFC 4180, to be ended by CR LF): a header line, then one
 // line per row, '.' as the decimal point, no thousands separators, '-' before negative
 // amounts, ISO dates (empty without a date). No field needs quotes.

@@ -11,8 +11,10 @@
 #include "fixtures/sample_loans.hpp"
 #include "portfolio/example_portfolio.hpp"
 #include "portfolio/portfolio_listing.hpp"
+#include "report/amortization.hpp"
 #include "report/comparison_table.hpp"
 #include "report/loan_totals.hpp"
+#include "report/schedule_rows.hpp"
 
 #include <QAbstractButton>
 #include <QChartView>
@@ -129,6 +131,24 @@ LoanTotals calcTotals(const std::filesystem::path& portfolio, int place, Decimal
     return loanTotals(s.mov, *s.work, testing::fixedToday());
 }
 
+// The date the loan's exported schedule ends on, its last line's, as the window writes dates
+// ("12/01/2039").
+QString lastExportedDate(const std::filesystem::path& portfolio, int place) {
+    testing::SampleLoan s = readAndShow(portfolio, place);
+    // As the viewer's Export makes it: the table written, then its rows as CSV.
+    if (!amortizationTable(s.mov, *s.work, testing::fixedToday(), false).outcome.ok()) {
+        return QStringLiteral("<no schedule>");
+    }
+    const std::vector<std::string> csv =
+        scheduleCsvLines(scheduleRows(s.mov, *s.work, false), false);
+    const QStringList fields = QString::fromStdString(csv.back()).split(QLatin1Char(','));
+    const QStringList ymd = fields.value(1).split(QLatin1Char('-'));
+    if (ymd.size() != 3) {
+        return QStringLiteral("<no date>");
+    }
+    return QStringLiteral("%1/%2/%3").arg(ymd[1].toInt()).arg(ymd[2], ymd[0]);
+}
+
 QAbstractButton& pushButton(QWidget& window, const char* name) {
     auto* found = window.findChild<QAbstractButton*>(QString::fromLatin1(name));
     Q_ASSERT(found != nullptr);
@@ -204,8 +224,25 @@ private slots:
                      amountText(totals.schedule.totalPaid.value()));
             QCOMPARE(cell(window, "Number of payments", column),
                      QString::number(totals.schedule.noPayments));
+            // Paid off when the table and its CSV end, not on the 365-day estimate.
+            QCOMPARE(cell(window, "Paid off", column),
+                     lastExportedDate(portfolio.path(), places[column]));
         }
+        // The bi-weekly plan's 26 payments a year do not compare with monthly ones by their
+        // count: the row sets the time to pay off against the first's, 360 months against
+        // 180 and against 556 x 12 / 26 = 256.6.
+        QCOMPARE(cell(window, "Payments against the first", 1),
+                 QStringLiteral("<no row Payments against the first>"));
+        QCOMPARE(cell(window, "Number of payments", 2), QStringLiteral("556"));
+        QCOMPARE(cell(window, "Time to pay off against the first", 1),
+                 QStringLiteral("15 years shorter"));
+        QCOMPARE(cell(window, "Time to pay off against the first", 2),
+                 QStringLiteral("8 years 7 months shorter"));
+        QCOMPARE(cell(window, "Interest rate", 0), QStringLiteral("6.75 %"));
+        // Without the bi-weekly plan the two monthly loans compare by the count.
+        check(window, kBiWeekly - 1, false);
         QCOMPARE(cell(window, "Payments against the first", 1), QStringLiteral("180 fewer"));
+        check(window, kBiWeekly - 1, true);
         QVERIFY(cell(window, "Interest against the first", 1).endsWith(" less"));
         QVERIFY(cell(window, "Paid off against the first", 1).endsWith(" earlier"));
         QCOMPARE(cell(window, "Interest against the first", 0), QString());

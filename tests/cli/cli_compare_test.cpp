@@ -6,6 +6,7 @@
 #include "portfolio/portfolio_listing.hpp"
 #include "store/record_store.hpp"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -30,8 +31,8 @@ const char* const k30 = "30-year fixed, 3 bedroom house (6.75)";
 const char* const kBiWeekly = "Bi-weekly plan with extra payments (6.25)";
 
 // The example portfolio, and after its loans two more: a copy of the 30-year loan under the
-// same title key with 95.50 more monthly PMI (its schedule stays the one stored), and one whose 31
-// weekly years the calculation refuses.
+// same title key with 95.50 more monthly PMI (its schedule stays the one stored), and one at 7 %
+// whose 31 weekly years the calculation refuses.
 std::filesystem::path examplePlusTwo(const CliFolder& folder) {
     const auto path = folder.work() / "Example.tvq";
     EXPECT_EQ(folder.run({"example", path.string(), "--today", kToday}).exitCode, 0);
@@ -43,6 +44,7 @@ std::filesystem::path examplePlusTwo(const CliFolder& folder) {
     EXPECT_TRUE(store.add(*mov).status.ok());
     mov->setTitle("Too long");
     mov->setTitleKey("Too long (7)");
+    EXPECT_TRUE(mov->setAnnualRate(dec("7")));
     mov->setTermYears(31);
     mov->setPayCycle("Weekly");
     findPayCycle(*mov);
@@ -56,6 +58,29 @@ nlohmann::json runJson(const CliFolder& folder, const std::vector<std::string>& 
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     return nlohmann::json::parse(run.out);
+}
+
+// The date of the last row of `amortize --format csv` for the loan: where its table ends.
+std::string lastCsvDate(const CliFolder& folder, const std::filesystem::path& portfolio,
+                        const std::string& key) {
+    const auto run = folder.run({"amortize", "--portfolio", portfolio.string(), "--loan", key,
+                                 "--format", "csv", "--today", kToday});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::string text = run.out;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.pop_back();
+    }
+    const std::string last = text.substr(text.rfind('\n') + 1);
+    const std::size_t comma = last.find(',');
+    return last.substr(comma + 1, last.find(',', comma + 1) - comma - 1);
+}
+
+std::chrono::sys_days isoDay(const nlohmann::json& iso) {
+    const std::string text = iso.get<std::string>();
+    return std::chrono::year_month_day(
+        std::chrono::year(std::stoi(text.substr(0, 4))),
+        std::chrono::month(static_cast<unsigned>(std::stoi(text.substr(5, 2)))),
+        std::chrono::day(static_cast<unsigned>(std::stoi(text.substr(8, 2)))));
 }
 
 TEST(CliCompare, FiguresAreCalcsAndDifferencesTheSubtraction) {
@@ -80,7 +105,9 @@ TEST(CliCompare, FiguresAreCalcsAndDifferencesTheSubtraction) {
         EXPECT_EQ(loan["totalInterest"], calc["totalInterest"]);
         EXPECT_EQ(loan["totalPaid"], calc["totalPaid"]);
         EXPECT_EQ(loan["noPayments"], calc["payoff"]);
-        EXPECT_EQ(loan["payoffDate"], calc["payoffDate"]);
+        // Paid off when the table ends, not on calc's 365-day estimate.
+        EXPECT_EQ(loan["payoffDate"], lastCsvDate(folder, portfolio, keys[n]));
+        EXPECT_NE(loan["payoffDate"], calc["payoffDate"]);
         EXPECT_EQ(loan["payCycle"], calc["payCycle"]);
         if (n == 0) {
             EXPECT_TRUE(loan["againstFirst"].is_null());
@@ -91,16 +118,19 @@ TEST(CliCompare, FiguresAreCalcsAndDifferencesTheSubtraction) {
         for (const char* key : {"totalInterest", "totalPaid", "monthlyOutlay"}) {
             EXPECT_EQ(dec(d[key]), dec(loan[key]) - dec(first[key])) << key;
         }
-        EXPECT_EQ(d["payments"].get<int>(),
-                  loan["noPayments"].get<int>() - first["noPayments"].get<int>());
-        const auto calcFirst = runJson(folder, {"calc", "--portfolio", portfolio.string(), "--loan",
-                                                keys[0], "--today", kToday});
         EXPECT_EQ(d["payoffDays"].get<int>(),
-                  calc["payoffDateNumber"].get<int>() - calcFirst["payoffDateNumber"].get<int>());
+                  (isoDay(loan["payoffDate"]) - isoDay(first["payoffDate"])).count());
     }
-    // The 15-year loan costs less interest and needs 180 payments fewer.
+    // The 15-year loan costs less interest and needs 180 payments fewer, 180 months.
     EXPECT_TRUE(dec(compared[1]["againstFirst"]["totalInterest"]).isNegative());
     EXPECT_EQ(compared[1]["againstFirst"]["payments"], -180);
+    EXPECT_EQ(compared[1]["againstFirst"]["payoffMonths"], -180);
+    // The bi-weekly plan's payments, 26 a year, do not compare with monthly ones by their
+    // count; their time does: 556 / 26 years against 360 / 12, 103.38 months shorter.
+    ASSERT_EQ(compared[2]["noPayments"], 556);
+    EXPECT_TRUE(compared[2]["againstFirst"]["payments"].is_null());
+    EXPECT_EQ(compared[2]["againstFirst"]["payoffMonths"], -103);
+    EXPECT_EQ(compared[0]["rate"], "6.75");
     EXPECT_EQ(readBytes(portfolio), before);
 }
 
@@ -184,6 +214,7 @@ TEST(CliCompare, ARefusedLoanKeepsItsReason) {
         EXPECT_NE(refused["refused"].get<std::string>().find("1612 payments"), std::string::npos)
             << refused["refused"];
         EXPECT_EQ(refused["term"], 31);
+        EXPECT_EQ(refused["rate"], "7"); // without trailing zeros, the point with them
         EXPECT_TRUE(refused["payment"].is_null());
         EXPECT_TRUE(refused["againstFirst"].is_null());
     }

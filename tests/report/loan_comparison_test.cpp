@@ -42,7 +42,17 @@ const LoanEntry kBiWeekly{.amount = "187500",
 const LoanEntry kRefused{.term = 31, .cycle = "Weekly"};
 
 TEST(LoanComparison, FiguresAreTheLoansOwnTotals) {
-    for (const LoanEntry& loan : {k30, k15, kBiWeekly}) {
+    struct Case {
+        LoanEntry loan;
+        // The last line of `quillon-cli amortize --format csv` for the loan: its table ends
+        // there, while the 365-day estimate (PAYOFFDATE) says 2031-03-08, 2016-03-10 and
+        // 2021-06-02.
+        DateNumber lastPayment;
+        int periodsPerYear;
+    };
+    for (const Case& want : {Case{k30, day(2031, 2, 1), 12}, Case{k15, day(2016, 2, 1), 12},
+                             Case{kBiWeekly, day(2021, 4, 29), 26}}) {
+        const LoanEntry& loan = want.loan;
         SCOPED_TRACE(loan.cycle + " " + loan.rate);
         SampleLoan s = shownAs(loan, "Loan");
         const ComparedLoan c = compareFigures(s.mov, *s.work, testing::fixedToday());
@@ -56,7 +66,9 @@ TEST(LoanComparison, FiguresAreTheLoansOwnTotals) {
         EXPECT_EQ(c.figures.payCycle, loan.cycle);
         EXPECT_EQ(c.figures.extraPayment, dec(loan.extra));
         EXPECT_EQ(c.figures.payment, s.work->payment.value());
-        EXPECT_EQ(c.figures.payoffDate, s.work->payoffDate);
+        EXPECT_NE(s.work->payoffDate, want.lastPayment);
+        EXPECT_EQ(c.figures.paidOff, want.lastPayment);
+        EXPECT_EQ(c.figures.periodsPerYear, want.periodsPerYear);
         EXPECT_EQ(c.figures.monthlyOutlay, totals.monthlyOutlay.value());
         EXPECT_EQ(c.figures.noPayments, totals.schedule.noPayments);
         EXPECT_EQ(c.figures.totalInterest, totals.schedule.totalInterest.value());
@@ -78,13 +90,22 @@ TEST(LoanComparison, DifferencesAreEachLoanLessTheFirst) {
         EXPECT_EQ(d.totalInterest + a.totalInterest, b.totalInterest);
         EXPECT_EQ(d.totalPaid + a.totalPaid, b.totalPaid);
         EXPECT_EQ(d.monthlyOutlay + a.monthlyOutlay, b.monthlyOutlay);
-        EXPECT_EQ(d.payments + a.noPayments, b.noPayments);
         ASSERT_TRUE(d.payoffDays);
-        EXPECT_EQ(*d.payoffDays + a.payoffDate, b.payoffDate);
+        EXPECT_EQ(*d.payoffDays + a.paidOff, b.paidOff);
     }
-    // The 15-year loan costs less interest and ends sooner.
+    // The 15-year loan costs less interest and ends sooner: 180 payments and as many months.
     EXPECT_TRUE(loans[1].againstFirst->totalInterest.isNegative());
     EXPECT_LT(*loans[1].againstFirst->payoffDays, 0);
+    EXPECT_EQ(loans[1].againstFirst->payments, -180);
+    EXPECT_EQ(loans[1].againstFirst->payoffMonths, -180);
+    EXPECT_EQ(loans[1].againstFirst->payoffTimeSign, -1);
+    // 526 half-monthly payments every two weeks, 26 a year, against 360 monthly ones: counts of
+    // different cycles do not compare; the time does, 526 x 12 / 26 = 242.77 months against 360,
+    // 117 whole months shorter.
+    EXPECT_EQ(loans[2].figures.noPayments, 526);
+    EXPECT_FALSE(loans[2].againstFirst->payments);
+    EXPECT_EQ(loans[2].againstFirst->payoffMonths, -117);
+    EXPECT_EQ(loans[2].againstFirst->payoffTimeSign, -1);
     EXPECT_FALSE(loans[3].outcome.ok());
     EXPECT_FALSE(loans[3].againstFirst);
 
@@ -123,11 +144,16 @@ TEST(ComparisonTable, ShowsFiguresAndDifferencesInWords) {
     EXPECT_NE(grouped.find(','), std::string::npos);
     EXPECT_EQ(cell(rows, "Interest against the first", 2), "the same");
     EXPECT_EQ(cell(rows, "Payments against the first", 1), "180 fewer");
-    // The paid-off dates count 365 / 12 days a period: 180 periods are 15 x 365 days, which
-    // the leap days make a little less than 15 calendar years.
-    EXPECT_EQ(loans[0].figures.payoffDate - loans[1].figures.payoffDate, 15 * 365);
-    EXPECT_EQ(cell(rows, "Paid off against the first", 1), "14 years 11 months earlier");
+    // Paid off on the last payment's date, which the table and its CSV end on: 180 monthly
+    // payments on the first of the month are exactly 15 calendar years.
+    EXPECT_EQ(cell(rows, "Paid off", 0), "2/01/2031");
+    EXPECT_EQ(cell(rows, "Paid off", 1), "2/01/2016");
+    EXPECT_EQ(cell(rows, "Paid off against the first", 1), "15 years earlier");
     EXPECT_EQ(cell(rows, "Paid off against the first", 2), "the same day");
+    // Loans of one cycle compare by the count: no row of times.
+    for (const ComparisonRow& row : rows) {
+        EXPECT_EQ(row.label.find("Time to pay off"), std::string::npos);
+    }
     EXPECT_EQ(cell(rows, "Interest against the first", 0), "");
     // The refused loan keeps its fields and its reason, and shows no figures.
     EXPECT_EQ(cell(rows, "Term", 3), "31 years");
@@ -148,8 +174,104 @@ TEST(ComparisonTable, DataRowsArePlainNumbers) {
     EXPECT_EQ(cell(rows, "Payments against the first", 1), "-180");
     EXPECT_EQ(cell(rows, "Interest against the first", 1),
               (loans[1].figures.totalInterest - loans[0].figures.totalInterest).toFixed(2));
+    EXPECT_EQ(cell(rows, "Paid off", 0), "2031-02-01");
     EXPECT_EQ(cell(rows, "Paid off against the first (days)", 1),
-              std::to_string(loans[1].figures.payoffDate - loans[0].figures.payoffDate));
+              std::to_string(day(2016, 2, 1) - day(2031, 2, 1)));
+    EXPECT_EQ(cell(rows, "Time to pay off against the first (months)", 1), "-180");
+}
+
+// A 30-year loan paid every two weeks makes 780 payments where a 15-year monthly one makes
+// 180: the window sets the times against each other, 30 years against 15, not the counts; the
+// data keeps the count where the cycles have as many payments a year. The rates lose their
+// trailing zeros, the point with them.
+TEST(ComparisonTable, LoansOfDifferentCyclesCompareTheTimeToPayOff) {
+    LoanEntry biWeekly = k30;
+    biWeekly.cycle = "Bi-Weekly";
+    biWeekly.rate = "7";
+    LoanEntry k15AtHalf = k15;
+    k15AtHalf.rate = "6.50";
+    std::vector<ComparedLoan> loans = {compared(k15AtHalf, "15"), compared(biWeekly, "bi-weekly"),
+                                       compared(k30, "30")};
+    setDifferences(loans);
+    ASSERT_EQ(loans[1].figures.noPayments, 780);
+    ASSERT_EQ(loans[0].figures.noPayments, 180);
+    const auto shown = comparisonRows(loans, TableStyle::shown);
+    EXPECT_EQ(cell(shown, "Interest rate", 0), "6.5 %");
+    EXPECT_EQ(cell(shown, "Interest rate", 1), "7 %");
+    EXPECT_EQ(cell(shown, "Time to pay off against the first", 1), "15 years longer");
+    EXPECT_EQ(cell(shown, "Time to pay off against the first", 2), "15 years longer");
+    EXPECT_EQ(cell(shown, "Time to pay off against the first", 0), "");
+    for (const ComparisonRow& row : shown) {
+        EXPECT_NE(row.label, "Payments against the first");
+    }
+    const auto data = comparisonRows(loans, TableStyle::data);
+    EXPECT_EQ(cell(data, "Interest rate", 0), "6.5");
+    EXPECT_EQ(cell(data, "Interest rate", 1), "7");
+    EXPECT_EQ(cell(data, "Payments against the first", 1), "");
+    EXPECT_EQ(cell(data, "Payments against the first", 2), "180");
+    EXPECT_EQ(cell(data, "Time to pay off against the first (months)", 1), "180");
+    EXPECT_EQ(cell(data, "Time to pay off against the first (months)", 2), "180");
+}
+
+// The time the payments take, payments / periods a year, set against the first's in whole
+// months, with a word for less than a month.
+TEST(ComparisonTable, TimeToPayOffInWholeMonths) {
+    struct Case {
+        std::int32_t firstPayments;
+        int firstPerYear;
+        std::int32_t payments;
+        int perYear;
+        std::int32_t months;
+        const char* shown;
+    };
+    const auto loan = [](std::int32_t payments, int perYear) {
+        ComparedLoan l;
+        l.figures.noPayments = payments;
+        l.figures.periodsPerYear = perYear;
+        return l;
+    };
+    for (const Case c : {
+             Case{180, 12, 780, 26, 180, "15 years longer"},
+             Case{360, 12, 1560, 52, 0, "the same"},
+             // 1558 weeks are 359.54 months.
+             Case{360, 12, 1558, 52, 0, "less than a month shorter"},
+             Case{1558, 52, 360, 12, 0, "less than a month longer"},
+             // 290 payments twice a month are 145 months.
+             Case{360, 12, 290, 24, -215, "17 years 11 months shorter"},
+             Case{12, 12, 1, 1, 0, "the same"},
+             Case{3, 2, 14, 12, -4, "4 months shorter"},
+             Case{10, 1, 265, 26, 2, "2 months longer"},
+         }) {
+        SCOPED_TRACE(c.shown);
+        std::vector<ComparedLoan> loans = {loan(c.firstPayments, c.firstPerYear),
+                                           loan(c.payments, c.perYear)};
+        setDifferences(loans);
+        ASSERT_TRUE(loans[1].againstFirst);
+        EXPECT_EQ(loans[1].againstFirst->payoffMonths, c.months);
+        EXPECT_FALSE(loans[1].againstFirst->payments);
+        EXPECT_EQ(
+            cell(comparisonRows(loans, TableStyle::shown), "Time to pay off against the first", 1),
+            c.shown);
+    }
+    // One cycle: the count, and the time beside it in the data.
+    std::vector<ComparedLoan> same = {loan(360, 12), loan(361, 12)};
+    setDifferences(same);
+    EXPECT_EQ(same[1].againstFirst->payments, 1);
+    EXPECT_EQ(same[1].againstFirst->payoffMonths, 1);
+    EXPECT_EQ(cell(comparisonRows(same, TableStyle::shown), "Payments against the first", 1),
+              "1 more");
+}
+
+TEST(StoredRateText, DropsTrailingZerosAndABarePoint) {
+    struct Case {
+        const char* rate;
+        const char* text;
+    };
+    for (const Case c : {Case{"7", "7"}, Case{"7.0", "7"}, Case{"6.375", "6.375"},
+                         Case{"6.50", "6.5"}, Case{"10", "10"}, Case{"0", "0"},
+                         Case{"0.0000000001", "0.0000000001"}, Case{"100.25", "100.25"}}) {
+        EXPECT_EQ(storedRateText(dec(c.rate)), c.text) << c.rate;
+    }
 }
 
 TEST(ComparisonTable, CsvQuotesNamesThatNeedIt) {
@@ -162,7 +284,7 @@ TEST(ComparisonTable, CsvQuotesNamesThatNeedIt) {
     EXPECT_EQ(lines[1], "Amount,187500.00,187500.00");
     EXPECT_EQ(lines.back(),
               "Paid off against the first (days),," +
-                  std::to_string(loans[1].figures.payoffDate - loans[0].figures.payoffDate));
+                  std::to_string(loans[1].figures.paidOff - loans[0].figures.paidOff));
 }
 
 // Names a spreadsheet would run as formulas are exported as text; the figures beside them,
