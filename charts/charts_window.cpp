@@ -4,12 +4,14 @@
 #include "charts/chart_output.hpp"
 #include "charts/loan_charts.hpp"
 #include "support/message_box.hpp"
+#include "ui/status_line.hpp"
 #include "ui/window_placement.hpp"
 
 #include <QChartView>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -82,9 +84,13 @@ ChartsWindow::ChartsWindow(const LoanChartSeries& series, const ChartsWindowSett
     connect(print, &QPushButton::clicked, this, &ChartsWindow::print);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+    status_ = new StatusLine(this);
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(status_, 1);
+    foot->addWidget(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_, 1);
-    layout->addWidget(buttons);
+    layout->addLayout(foot);
     resize(760, 520);
 }
 
@@ -105,10 +111,13 @@ void ChartsWindow::saveImage() {
     }
     QChartView& view = *currentView();
     if (const QString failure = saveChartImage(view, *path, view.size()); !failure.isEmpty()) {
+        status_->say(QString());
         tell(settings_.messages, "File Write Error",
              QStringLiteral("The image could not be written to %1.  Error: %2.")
                  .arg(*path, failure));
+        return;
     }
+    status_->say(QStringLiteral("Image written to %1.").arg(*path));
 }
 
 void ChartsWindow::print() {

@@ -15,6 +15,7 @@ namespace quillon {
 
 class MessageBox;
 class PrintTarget;
+class StatusLine;
 
 struct ChartsWindowSettings {
     MessageBox& messages;
@@ -37,6 +38,8 @@ public:
     // The chart of each tab: balance, years, interest so far.
     QChartView* view(int tab) const;
     QTabWidget* tabs() const { return tabs_; }
+    // Where the last Save Image wrote its file.
+    StatusLine* status() const { return status_; }
 
     // Asks for a file and writes the chart in front to it, at its size on the screen.
     void saveImage();
@@ -56,6 +59,7 @@ private:
     ChartsWindowSettings settings_;
     QString loanName_;
     QTabWidget* tabs_ = nullptr;
+    StatusLine* status_ = nullptr;
 };
 
 } // namespace quillon

@@ -7,6 +7,7 @@
 #include "store/text_file.hpp"
 #include "support/message_box.hpp"
 #include "support/standard_warning.hpp"
+#include "ui/status_line.hpp"
 #include "ui/window_placement.hpp"
 
 #include <QApplication>
@@ -14,11 +15,13 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -29,6 +32,9 @@ namespace {
 
 constexpr const char* kPlacementSection = "comparewindow";
 constexpr const char* kPlacementFile = "tolva10.INI";
+
+// The most of the window's width the list of loans takes for its names, in percent.
+constexpr int kListShare = 40;
 
 const QString kChooseHint = QStringLiteral("Check two to four loans to compare them.");
 const QString kTooManyHint = QStringLiteral("At most four loans: uncheck one to choose another.");
@@ -85,13 +91,19 @@ CompareWindow::CompareWindow(const ComparedSource& portfolio, const ShownLoan& s
     sides->addWidget(list_);
     sides->addWidget(figures);
     sides->setStretchFactor(1, 3);
+    sides->setChildrenCollapsible(false);
+    status_ = new StatusLine(this);
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(status_, 1);
+    foot->addWidget(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(sides, 1);
     layout->addWidget(hint_);
-    layout->addWidget(buttons);
+    layout->addLayout(foot);
     resize(900, 640);
 
     listLoans(shown);
+    fitListToNames(*sides);
     connect(list_, &QListWidget::itemChanged, this, &CompareWindow::loanChecked);
     refresh();
 }
@@ -133,6 +145,20 @@ void CompareWindow::listLoans(const ShownLoan& shown) {
         chosen_.push_back(shownRow_);
         list_->setCurrentRow(shownRow_);
     }
+}
+
+void CompareWindow::fitListToNames(QSplitter& sides) {
+    // Names are never cut off at the list's edge behind a scroll bar: the list is as wide as its
+    // widest name (the bold one of the loan shown included), up to a share of the window; a
+    // name wider than that ends in an ellipsis, the whole of it in its tip.
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setTextElideMode(Qt::ElideRight);
+    const int names = list_->count() > 0 ? list_->sizeHintForColumn(0) : 0;
+    const int wanted = names + 2 * list_->frameWidth() +
+                       list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_);
+    const int widest = width() * kListShare / 100;
+    list_->setMinimumWidth(std::min(wanted, widest));
+    sides.setSizes({std::min(wanted, widest), std::max(width() - wanted, width() - widest)});
 }
 
 void CompareWindow::loanChecked(QListWidgetItem* item) {
@@ -263,10 +289,13 @@ void CompareWindow::exportCsv() {
     }
     const ErrorState written = writeTextFile(path->toStdString(), comparisonCsvLines(compared_));
     if (written.failed()) {
+        status_->say(QString());
         tell(settings_.messages, "File Write Error",
              "The comparison could not be written to " + path->toStdString() +
                  ".  Error: " + errorDescription(written) + ".");
+        return;
     }
+    status_->say(QStringLiteral("Comparison written to %1.").arg(*path));
 }
 
 void CompareWindow::done(int result) {

@@ -27,11 +27,13 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QSplitter;
 class QTableWidget;
 
 namespace quillon {
 
 class MessageBox;
+class StatusLine;
 
 struct CompareWindowSettings {
     MessageBox& messages;
@@ -73,6 +75,8 @@ public:
     QTableWidget* table() const { return table_; }
     QChartView* chart() const { return chart_; }
     QLabel* hint() const { return hint_; }
+    // Where the last export wrote its file.
+    StatusLine* status() const { return status_; }
     // The loans chosen, in the order they were chosen, with their differences.
     const std::vector<ComparedLoan>& compared() const { return compared_; }
 
@@ -87,6 +91,7 @@ public slots:
 
 private:
     void listLoans(const ShownLoan& shown);
+    void fitListToNames(QSplitter& sides);
     void loanChecked(QListWidgetItem* item);
     const ComparedFigures& figuresOf(int row);
     void refresh();
@@ -109,6 +114,7 @@ private:
     QTableWidget* table_ = nullptr;
     QChartView* chart_ = nullptr;
     QLabel* hint_ = nullptr;
+    StatusLine* status_ = nullptr;
     QPushButton* copy_ = nullptr;
     QPushButton* export_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "support/standard_warning.hpp"
 #include "ui/bound_list.hpp"
 #include "ui/report_printer.hpp"
+#include "ui/status_line.hpp"
 #include "ui/window_builder.hpp"
 #include "ui/window_placement.hpp"
 #include "viewer/progress_window.hpp"
@@ -15,6 +16,7 @@
 #include <QEvent>
 #include <QShowEvent>
 #include <QTimer>
+#include <algorithm>
 
 namespace quillon {
 
@@ -101,6 +103,10 @@ AmortWindow::AmortWindow(const AmortWindowSettings& settings, QWidget* parent)
     }
     form_->control(kChart)->setEnabled(static_cast<bool>(settings_.openCharts));
 
+    // Left of the buttons, on their line: where the last export wrote its file.
+    status_ = new StatusLine(this);
+    placeControls();
+
     asciiBox_ = form_->list(kAsciiBox);
     asciiBox_->setSource(ListSource{
         .count = [this] { return static_cast<int>(queue_.size()); },
@@ -185,6 +191,13 @@ void AmortWindow::fillQueue() {
     progress.runLoad();
     loader.close();
     asciiBox_->reload();
+    // The reader starts on the first line, none chosen: the keys that move through the table
+    // (Ctrl+End, End, Page Down) move from there, where a list without a current line would
+    // take the first of them to the first line.
+    if (!queue_.isEmpty()) {
+        asciiBox_->selectionModel()->setCurrentIndex(asciiBox_->model()->index(0, 0),
+                                                     QItemSelectionModel::NoUpdate);
+    }
 }
 
 void AmortWindow::print() {
@@ -214,11 +227,14 @@ void AmortWindow::exportSchedule() {
     // Written as a new file renamed into place: a failed write leaves no part of the schedule.
     const ErrorState written = writeTextFile(path, csv.lines);
     if (written.failed()) {
+        status_->say(QString());
         settings_.messages.show(Message{"File Write Error",
                                         "The schedule could not be written to " + path +
                                             ".  Error: " + errorDescription(written) + ".",
                                         MessageIcon::exclamation, button::ok, button::ok});
+        return;
     }
+    status_->say(QStringLiteral("Schedule written to %1.").arg(*chosen));
 }
 
 void AmortWindow::placeControls() {
@@ -230,6 +246,19 @@ void AmortWindow::placeControls() {
     // The list takes the room the user adds; the buttons keep to the lower right corner.
     const int dx = std::max(0, du.fromPixelsX(width()) - designed.width);
     const int dy = std::max(0, du.fromPixelsY(height()) - designed.height);
+    const auto designedControl = [&designed](const QString& useName) -> const ControlDef& {
+        return *std::find_if(designed.controls.begin(), designed.controls.end(),
+                             [&useName](const ControlDef& c) { return c.useName == useName; });
+    };
+    if (status_ != nullptr) {
+        // On the buttons' line, from the list's left edge to the first button.
+        const ControlDef& list = designedControl(kAsciiBox);
+        const ControlDef& first = designedControl(kChart);
+        const int left = du.toPixelsX(list.x);
+        const int top = du.toPixelsY(first.y + dy);
+        status_->setGeometry(left, top, du.toPixelsX(first.x - list.x + dx) - left,
+                             du.toPixelsY(first.y + dy + first.height) - top);
+    }
     for (const ControlDef& control : designed.controls) {
         if (control.useName == kAsciiBox) {
             form_->place(control.useName,

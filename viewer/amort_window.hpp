@@ -17,6 +17,7 @@ namespace quillon {
 
 class BoundList;
 class MessageBox;
+class StatusLine;
 class WindowForm;
 
 // The file the amortization command writes and the viewer shows, in the current folder.
@@ -56,6 +57,8 @@ public:
 
     // The lines the list holds, in file order.
     QStringList lines() const;
+    // Where the last export wrote its file.
+    StatusLine* status() const { return status_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -87,6 +90,7 @@ private:
     QStringList queue_; // QUEUE:ASCII
     WindowForm* form_ = nullptr;
     BoundList* asciiBox_ = nullptr;
+    StatusLine* status_ = nullptr;
 };
 
 } // namespace quillon

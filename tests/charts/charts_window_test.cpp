@@ -14,6 +14,7 @@
 #include "report/amortization.hpp"
 #include "report/schedule_rows.hpp"
 #include "ui/report_printer.hpp"
+#include "ui/status_line.hpp"
 
 #include <QAbstractButton>
 #include <QBarSet>
@@ -378,6 +379,55 @@ private slots:
         QCOMPARE(failure, QString::fromLocal8Bit(std::strerror(EFBIG)));
         QCOMPARE(bytesOf(at / "chart.png"), earlier);
         QCOMPARE(listing(at), (QStringList{"chart.png", "fifo.svg", "precious.png"}));
+    }
+
+    // Save Image says in the window's status line where it wrote the image, no message to
+    // dismiss; a failure is told as before and leaves no such line.
+    void saveImageSaysWhereItWroteTheFile() {
+        ReportFolder folder;
+        RecordingMessageBox messages;
+        PdfFileTarget printer("unused.pdf");
+        const SampleLoan s = testing::shownLoan(kGolden);
+        auto target = folder.folder() / "years.svg";
+        const SaveFileChooser chooser = [&target](QWidget*, const QString&, const QString&,
+                                                  const QString&) -> std::optional<QString> {
+            return QString::fromStdString(target.string());
+        };
+        ChartsWindow window(loanChartSeries(s.mov, *s.work, testing::fixedToday()),
+                            ChartsWindowSettings{messages, printer, chooser}, nullptr);
+        window.resize(900, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.tabs()->setCurrentIndex(1);
+        QCOMPARE(window.status()->said(), QString());
+        pushButton(window, "SAVEIMAGE").click();
+        QVERIFY(messages.shown().empty());
+        QVERIFY(std::filesystem::exists(target));
+        const QString said = QStringLiteral("Image written to %1.").arg(target.c_str());
+        QCOMPARE(window.status()->said(), said);
+        QVERIFY(window.status()->isVisible());
+        QCOMPARE(window.status()->text(), said);
+
+        // A path wider than the line is shortened in its middle; the tip has it whole.
+        target = folder.folder() / (std::string(200, 'n') + ".png");
+        pushButton(window, "SAVEIMAGE").click();
+        QVERIFY(std::filesystem::exists(target));
+        const QString longer = QStringLiteral("Image written to %1.").arg(target.c_str());
+        QCOMPARE(window.status()->said(), longer);
+        QCOMPARE(window.status()->toolTip(), longer);
+        const QString shown = window.status()->text();
+        QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(shown.startsWith(QStringLiteral("Image written to ")));
+        QVERIFY(shown.endsWith(QStringLiteral(".png.")));
+        QVERIFY(window.status()->fontMetrics().horizontalAdvance(shown) <=
+                window.status()->contentsRect().width());
+        QVERIFY(window.width() <= 900); // the long text did not widen the window
+
+        target = folder.folder() / "no such folder" / "chart.png";
+        pushButton(window, "SAVEIMAGE").click();
+        QCOMPARE(messages.shown().size(), std::size_t{1});
+        QCOMPARE(messages.shown().front().title, std::string("File Write Error"));
+        QCOMPARE(window.status()->said(), QString());
     }
 
     void printsTheChart() {

@@ -15,6 +15,7 @@
 #include "report/comparison_table.hpp"
 #include "report/loan_totals.hpp"
 #include "report/schedule_rows.hpp"
+#include "ui/status_line.hpp"
 
 #include <QAbstractButton>
 #include <QChartView>
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest>
 #include <fstream>
@@ -319,6 +321,57 @@ private slots:
         QVERIFY(!window.hint()->text().isEmpty());
     }
 
+    // Every name shows whole beside its check box, the bold one of the loan shown included; a
+    // name wider than the list may be ends in an ellipsis and its tip is the whole of it. No
+    // scroll bar hides a part of a name.
+    void namesAreNotCutOff() {
+        Portfolio portfolio;
+        RecordingMessageBox messages;
+        const StoredLoan s = showStored(portfolio.path(), k30);
+        OpenPortfolio open(portfolio.path());
+        CompareWindow window(open.source(), s.shown(), CompareWindowSettings{messages}, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QListWidget& list = *window.loanList();
+        QCOMPARE(list.count(), 5);
+        QVERIFY(list.item(k30 - 1)->font().bold());
+        for (int row = 0; row < list.count(); ++row) {
+            QListWidgetItem* item = list.item(row);
+            const QModelIndex index = list.model()->index(row, 0);
+            // The width the row's check box, margins and whole name take, in its own font.
+            const int needed = list.sizeHintForIndex(index).width();
+            QVERIFY2(QFontMetrics(item->font()).horizontalAdvance(item->text()) < needed,
+                     qPrintable(item->text()));
+            QVERIFY2(needed <= list.viewport()->width(), qPrintable(item->text()));
+            QCOMPARE(item->toolTip(), item->text());
+        }
+        QVERIFY(!list.horizontalScrollBar()->isVisible());
+
+        // A very long name: the list stops at a share of the window, the rest of the name is in
+        // its tip.
+        testing::SampleLoan longer;
+        const std::string name(60, 'x');
+        testing::fill(longer.mov, testing::LoanEntry{.title = name + " and more of the name"});
+        longer.outcome = calculate(longer.mov, *longer.work, testing::fixedToday());
+        CompareWindow wide(open.source(), shownLoan(longer, std::nullopt),
+                           CompareWindowSettings{messages}, nullptr);
+        wide.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wide));
+        QListWidget& longList = *wide.loanList();
+        QVERIFY(longList.width() < wide.width() / 2);
+        QVERIFY(longList.sizeHintForIndex(longList.model()->index(0, 0)).width() >
+                longList.viewport()->width());
+        QVERIFY(!longList.horizontalScrollBar()->isVisible());
+        QCOMPARE(longList.textElideMode(), Qt::ElideRight);
+        QCOMPARE(longList.item(0)->toolTip(),
+                 QString::fromStdString(name + " and more of the name"));
+        // The shorter names still show whole.
+        for (int row = 1; row < longList.count(); ++row) {
+            QVERIFY(longList.sizeHintForIndex(longList.model()->index(row, 0)).width() <=
+                    longList.viewport()->width());
+        }
+    }
+
     void aRefusedLoanShowsItsReasonAndNoCurve() {
         Portfolio portfolio;
         RecordingMessageBox messages;
@@ -378,6 +431,41 @@ private slots:
         // The name holds a comma: quoted.
         QVERIFY(expected.starts_with("Loan,\"30-year fixed, 3 bedroom house\",15-year"));
         QVERIFY(messages.shown().empty());
+    }
+
+    // Export says in the window's status line where it wrote the file, no message to dismiss;
+    // a failure is told as before and leaves no such line.
+    void exportSaysWhereItWroteTheFile() {
+        Portfolio portfolio;
+        RecordingMessageBox messages;
+        const StoredLoan s = showStored(portfolio.path(), k30);
+        auto target = portfolio.path().parent_path() / "mine.csv";
+        const SaveFileChooser chooser = [&](QWidget*, const QString&, const QString&,
+                                            const QString&) -> std::optional<QString> {
+            return QString::fromStdString(target.string());
+        };
+        OpenPortfolio open(portfolio.path());
+        CompareWindow window(open.source(), s.shown(), CompareWindowSettings{messages, chooser},
+                             nullptr);
+        window.resize(1200, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        check(window, k15 - 1, true);
+        QCOMPARE(window.status()->said(), QString());
+        pushButton(window, "EXPORT").click();
+        QVERIFY(std::filesystem::exists(target));
+        QVERIFY(messages.shown().empty());
+        const QString said = QStringLiteral("Comparison written to %1.").arg(target.c_str());
+        QCOMPARE(window.status()->said(), said);
+        QVERIFY(window.status()->isVisible());
+        QCOMPARE(window.status()->text(), said); // room enough: the whole of it
+        QCOMPARE(window.status()->toolTip(), said);
+
+        target = portfolio.path().parent_path() / "gone" / "comparison.csv";
+        pushButton(window, "EXPORT").click();
+        QCOMPARE(messages.shown().size(), std::size_t{1});
+        QCOMPARE(messages.shown().front().title, std::string("File Write Error"));
+        QCOMPARE(window.status()->said(), QString());
     }
 
     void aFailedExportIsToldAndLeavesNoFile() {

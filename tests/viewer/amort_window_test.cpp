@@ -499,6 +499,46 @@ private slots:
         QVERIFY(stored("YPosit") < units.fromPixelsY(available.height()));
     }
 
+    // Ctrl+End goes to the table's last line and Ctrl+Home back to its first, scrolled into
+    // view, whichever line was current; the focus stays in the list.
+    void ctrlHomeAndCtrlEndReachTheEnds() {
+        ReportFolder folder;
+        folder.writeLines("amort.txt", numberedLines(400, 40));
+        OpenViewer open;
+        open.open(folder);
+        AmortWindow& viewer = *open.viewer;
+        QListView& box = asciiBox(viewer);
+        QTRY_COMPARE(viewer.focusWidget(), &box);
+        const QAbstractItemModel& model = *box.model();
+        QCOMPARE(model.rowCount(), 400);
+        const auto lineShown = [&box](int row) {
+            return box.viewport()->rect().contains(
+                box.visualRect(box.model()->index(row, 0)).center());
+        };
+
+        // Straight after the load, before any other key: nothing is chosen.
+        QVERIFY(box.selectionModel()->selectedIndexes().isEmpty());
+        QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(box.currentIndex().row(), 399);
+        QVERIFY(box.currentIndex().data().toString().startsWith(QStringLiteral("line 400 ")));
+        QVERIFY(lineShown(399));
+        QVERIFY(!lineShown(0));
+
+        QTest::keyClick(&box, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(box.currentIndex().row(), 0);
+        QVERIFY(lineShown(0));
+        QVERIFY(!lineShown(399));
+
+        // From a line in the middle, as a reader who scrolled there.
+        box.setCurrentIndex(model.index(200, 0));
+        QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(box.currentIndex().row(), 399);
+        QTest::keyClick(&box, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(box.currentIndex().row(), 0);
+        QCOMPARE(viewer.focusWidget(), &box);
+        QVERIFY(viewer.isVisible());
+    }
+
     void growsWithItsWindow() {
         ReportFolder folder;
         folder.writeLines("amort.txt", numberedLines(10, 40));

@@ -6,6 +6,7 @@
 #include "portfolio/example_portfolio.hpp"
 #include "report/amortization.hpp"
 #include "report/schedule_rows.hpp"
+#include "ui/status_line.hpp"
 #include "viewer/amort_window.hpp"
 #include "windows/file_dialogs.hpp"
 
@@ -77,18 +78,27 @@ std::string cliCsv(ProgramHarness& program, bool yearly) {
     return cli.readAllStandardOutput().toStdString();
 }
 
-// Opens the amortization table of the loan shown, presses Export in it and closes it.
-void exportFromTheViewer(ProgramHarness& program) {
+// Opens the amortization table of the loan shown, presses Export in it and closes it; what its
+// status line then said, when asked for.
+void exportFromTheViewer(ProgramHarness& program, QString* status = nullptr) {
     bool exported = false;
-    program.modals().expect([&exported](QWidget& modal) {
+    program.modals().expect([&exported, status](QWidget& modal) {
         auto* viewer = qobject_cast<AmortWindow*>(&modal);
         if (viewer == nullptr || viewer->lines().isEmpty()) {
             return false;
         }
-        QTimer::singleShot(0, viewer, [viewer, &exported] {
+        QTimer::singleShot(0, viewer, [viewer, &exported, status] {
             auto* button = viewer->findChild<QAbstractButton*>("?EXPORT");
             QVERIFY(button != nullptr && button->isEnabled());
             QTest::mouseClick(button, Qt::LeftButton);
+            if (status != nullptr) {
+                const StatusLine* line = viewer->status();
+                QVERIFY(line->isVisible());
+                // On the buttons' line, left of them.
+                QVERIFY(line->geometry().right() < button->geometry().left());
+                *status = line->said();
+                QCOMPARE(line->toolTip(), line->said());
+            }
             exported = true;
             viewer->reject();
         });
@@ -125,9 +135,12 @@ private slots:
             }
             const auto chosen = program.folder() / (yearly ? "years.csv" : "payments.csv");
             program.dialogs().answer(QString::fromStdString(chosen.string()));
-            exportFromTheViewer(program);
+            QString status;
+            exportFromTheViewer(program, &status);
 
+            // Where the file went is said in the viewer's status line, not in a message.
             QVERIFY(program.messages().shown().empty());
+            QCOMPARE(status, QStringLiteral("Schedule written to %1.").arg(chosen.c_str()));
             const auto& asked = program.dialogs().requests().back();
             QCOMPARE(asked.kind, FileDialogKind::saveCsv);
             QCOMPARE(asked.name, QDir::current().filePath(QString(kBiWeeklyTitle) + ".csv"));
@@ -163,8 +176,10 @@ private slots:
             std::filesystem::create_directory(program.folder() / "taken");
             const auto chosen = program.folder() / c.name;
             program.dialogs().answer(QString::fromStdString(chosen.string()));
-            exportFromTheViewer(program);
+            QString status = QStringLiteral("<not asked>");
+            exportFromTheViewer(program, &status);
 
+            QCOMPARE(status, QString());
             QCOMPARE(program.messages().shown().size(), std::size_t{1});
             QCOMPARE(program.messages().last().title, std::string("File Write Error"));
             const QString text = QString::fromStdString(program.messages().last().text);
