@@ -9,7 +9,6 @@
 #include <QCategoryAxis>
 #include <QCursor>
 #include <QDateTime>
-#include <QDateTimeAxis>
 #include <QLineSeries>
 #include <QLocale>
 #include <QPalette>
@@ -20,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace quillon {
 
@@ -118,10 +119,10 @@ double topOf(const std::vector<SeriesPoint>& points) {
 
 QAbstractAxis* timeAxis(bool byDate, const QString& numberTitle) {
     if (byDate) {
-        auto* axis = new QDateTimeAxis;
+        // Its ticks come with its range (fitTimeAxis): they fall on calendar boundaries.
+        auto* axis = new QCategoryAxis;
         axis->setTitleText(QStringLiteral("Date"));
-        axis->setFormat(QStringLiteral("yyyy"));
-        axis->setTickCount(7);
+        axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         return axis;
     }
     auto* axis = new QValueAxis;
@@ -151,8 +152,69 @@ void attach(QChart& chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractA
     series->attachAxis(y);
 }
 
+// At most this many ticks on a time axis by date.
+constexpr int kMostDateTicks = 8;
+
+double msecsAtMidnight(const QDate& day) {
+    return static_cast<double>(QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch());
+}
+
+// Ticks from `first` to `last` (points are placed at noon): the 1st of January every 1, 2, 5,
+// 10, 20, 50, ... years, on years that are multiples of the step, labelled with the year; a
+// span that holds fewer than two New Year's days gets the 1st of every 1, 2, 3 or 6 months
+// instead, labelled month/year ("03/2027"). Each tick lies after `first`'s day and on or
+// before `last`'s.
+std::vector<std::pair<QDate, QString>> dateTicks(const QDate& first, const QDate& last) {
+    std::vector<std::pair<QDate, QString>> ticks;
+    const int fromYear = first.year() + 1;
+    const int toYear = last.year();
+    if (toYear - fromYear + 1 >= 2) {
+        for (int step = 1;; step *= 10) {
+            for (const int factor : {1, 2, 5}) {
+                const int every = step * factor;
+                const int firstTick = (fromYear + every - 1) / every * every;
+                if (firstTick > toYear || (toYear - firstTick) / every + 1 <= kMostDateTicks) {
+                    for (int y = firstTick; y <= toYear; y += every) {
+                        ticks.emplace_back(QDate(y, 1, 1), QString::number(y));
+                    }
+                    return ticks;
+                }
+            }
+        }
+    }
+    // Months counted from year 0; the first 1st of a month after `first`'s day.
+    const int fromMonth = first.year() * 12 + first.month();
+    const int toMonth = last.year() * 12 + last.month() - 1;
+    for (const int every : {1, 2, 3, 6, 12}) {
+        const int firstTick = (fromMonth + every - 1) / every * every;
+        if (every == 12 || (toMonth - firstTick) / every + 1 <= kMostDateTicks) {
+            for (int m = firstTick; m <= toMonth; m += every) {
+                const QDate day(m / 12, m % 12 + 1, 1);
+                ticks.emplace_back(day, QStringLiteral("%1/%2")
+                                            .arg(day.month(), 2, 10, QLatin1Char('0'))
+                                            .arg(day.year()));
+            }
+            return ticks;
+        }
+    }
+    return ticks;
+}
+
+// A date axis from `first` to `last` (milliseconds of the points), its ticks on calendar
+// boundaries; the axis starts where the first line starts, not at a boundary before it.
+void fitDateAxis(QCategoryAxis& axis, double first, double last) {
+    const QDate from = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(first)).date();
+    const QDate to = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(last)).date();
+    axis.setStartValue(first);
+    for (const auto& [day, label] : dateTicks(from, to)) {
+        axis.append(label, msecsAtMidnight(day));
+    }
+    axis.setRange(first, std::max(last, first + 1));
+}
+
 // The time axis spans every line, the longest included: the plain schedule outlasts the
-// schedule it is set against. Payment numbers and years get round ticks.
+// schedule it is set against. Payment numbers and years get round ticks, dates ticks on the
+// new year.
 void fitTimeAxis(QChart& chart) {
     double first = 0;
     double last = 0;
@@ -170,9 +232,8 @@ void fitTimeAxis(QChart& chart) {
         return;
     }
     QAbstractAxis* axis = chart.axes(Qt::Horizontal).front();
-    if (auto* dates = qobject_cast<QDateTimeAxis*>(axis)) {
-        dates->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(first)),
-                        QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(last)));
+    if (auto* dates = qobject_cast<QCategoryAxis*>(axis)) {
+        fitDateAxis(*dates, first, last);
     } else if (auto* values = qobject_cast<QValueAxis*>(axis)) {
         values->setRange(first, std::max(last, first + 1));
         values->applyNiceNumbers();

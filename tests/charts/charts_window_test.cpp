@@ -20,7 +20,7 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChartView>
-#include <QDateTimeAxis>
+#include <QDateTime>
 #include <QFile>
 #include <QImage>
 #include <QLineSeries>
@@ -150,15 +150,11 @@ private slots:
             QVERIFY(balance[1]->points().size() > points.size());
             QCOMPARE(balance[1]->pen().style(), Qt::DashLine);
             // The time axis reaches the end of the longer, plain line.
-            const QAbstractAxis* x = window.view(0)->chart()->axes(Qt::Horizontal).front();
-            const double plainEnd = balance[1]->points().back().x();
-            if (const auto* values = qobject_cast<const QValueAxis*>(x)) {
-                QVERIFY(values->max() >= plainEnd);
-            } else {
-                const auto* dates = qobject_cast<const QDateTimeAxis*>(x);
-                QVERIFY(dates != nullptr);
-                QVERIFY(static_cast<double>(dates->max().toMSecsSinceEpoch()) >= plainEnd);
-            }
+            // (Payment numbers or milliseconds of dates, both on a value axis.)
+            const auto* x = qobject_cast<const QValueAxis*>(
+                window.view(0)->chart()->axes(Qt::Horizontal).front());
+            QVERIFY(x != nullptr);
+            QVERIFY(x->max() >= balance[1]->points().back().x());
         }
 
         auto* bars = qobject_cast<QStackedBarSeries*>(window.view(1)->chart()->series().front());
@@ -174,6 +170,87 @@ private slots:
         const QList<QLineSeries*> interest = lines(*window.view(2));
         QCOMPARE(interest.size(), 1);
         QCOMPARE(interest.front()->points().back().y(), rows.back().cumulativeInterest.toReal());
+    }
+
+    // A monthly loan with dates is drawn against the calendar: the ticks fall on the 1st of
+    // January every 1, 2, 5 or 10 years and read the year (on the 1st of a month and read
+    // month/year for a loan that spans fewer than two new years), at most eight; the lines
+    // start where the loan starts, a month before its first payment at the full amount, and the
+    // axis with them, and end on the last payment.
+    void dateTicksFallOnNewYearsAndTheLinesStartWithTheLoan_data() {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<int>("term");
+        QTest::addColumn<QDate>("firstPayment");
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("lastPayment");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("30 years, every 5")
+            << "187500" << 30 << QDate(2001, 3, 15) << QDate(2001, 2, 15) << QDate(2031, 2, 1)
+            << QStringList{"2005", "2010", "2015", "2020", "2025", "2030"};
+        // Evenly spread ticks read 2024, 2027, 2029, 2032, ... on this one.
+        QTest::newRow("15 years, every 2")
+            << "210000" << 15 << QDate(2024, 12, 1) << QDate(2024, 11, 1) << QDate(2039, 11, 1)
+            << QStringList{"2026", "2028", "2030", "2032", "2034", "2036", "2038"};
+        QTest::newRow("5 years, every year")
+            << "20000" << 5 << QDate(2020, 7, 15) << QDate(2020, 6, 15) << QDate(2025, 6, 1)
+            << QStringList{"2021", "2022", "2023", "2024", "2025"};
+        QTest::newRow("50 years, every 10")
+            << "300000" << 50 << QDate(2026, 1, 1) << QDate(2025, 12, 1) << QDate(2075, 12, 1)
+            << QStringList{"2030", "2040", "2050", "2060", "2070"};
+        QTest::newRow("one year, every other month")
+            << "12000" << 1 << QDate(2026, 3, 1) << QDate(2026, 2, 1) << QDate(2027, 2, 1)
+            << QStringList{"03/2026", "05/2026", "07/2026", "09/2026", "11/2026", "01/2027"};
+    }
+
+    void dateTicksFallOnNewYearsAndTheLinesStartWithTheLoan() {
+        QFETCH(QString, amount);
+        QFETCH(int, term);
+        QFETCH(QDate, firstPayment);
+        QFETCH(QDate, start);
+        QFETCH(QDate, lastPayment);
+        QFETCH(QStringList, labels);
+        RecordingMessageBox messages;
+        PdfFileTarget printer("unused.pdf");
+        const LoanEntry loan{
+            .amount = amount.toStdString(),
+            .rate = "6.5",
+            .term = term,
+            .first = testing::day(firstPayment.year(), firstPayment.month(), firstPayment.day()),
+            .title = "House"};
+        const SampleLoan s = testing::acceptedLoan(loan);
+        ChartsWindow window(loanChartSeries(s.mov, *s.work, testing::fixedToday()),
+                            ChartsWindowSettings{messages, printer}, nullptr);
+        window.resize(900, 560);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto at = [](double msecs) {
+            return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(msecs));
+        };
+        for (const int tab : {0, 2}) {
+            QChart& chart = *window.view(tab)->chart();
+            auto* x = qobject_cast<QCategoryAxis*>(chart.axes(Qt::Horizontal).front());
+            QVERIFY(x != nullptr);
+            QCOMPARE(x->titleText(), QStringLiteral("Date"));
+            QCOMPARE(x->categoriesLabels(), labels);
+            for (const QString& label : labels) {
+                const QDateTime tick = at(x->endValue(label));
+                QCOMPARE(tick.time(), QTime(0, 0));
+                QCOMPARE(tick.date().day(), 1);
+                if (label.size() == 4) {
+                    QCOMPARE(tick.date(), QDate(label.toInt(), 1, 1));
+                } else {
+                    QCOMPARE(tick.date(), QDate(label.mid(3).toInt(), label.left(2).toInt(), 1));
+                }
+                QVERIFY(x->endValue(label) > x->min() && x->endValue(label) <= x->max());
+            }
+            const QList<QPointF> points = lines(*window.view(tab)).front()->points();
+            QCOMPARE(at(points.front().x()).date(), start);
+            QCOMPARE(at(points.back().x()).date(), lastPayment);
+            QCOMPARE(at(points[1].x()).date(), firstPayment);
+            QCOMPARE(x->min(), points.front().x());
+            QCOMPARE(x->max(), points.back().x());
+        }
+        QCOMPARE(lines(*window.view(0)).front()->points().front().y(), amount.toDouble());
     }
 
     void axesAreTitledWithUnitsAndFormattedAmounts() {
