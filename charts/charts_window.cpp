@@ -4,6 +4,7 @@
 #include "charts/chart_output.hpp"
 #include "charts/loan_charts.hpp"
 #include "support/message_box.hpp"
+#include "ui/screen_fit.hpp"
 #include "ui/status_line.hpp"
 #include "ui/window_placement.hpp"
 
@@ -57,6 +58,7 @@ void chartsWindow(const LoanChartSeries& series, const ChartsWindowSettings& set
     }
     ChartsWindow window(series, settings, parent);
     iniRestoreWindow(window, kPlacementSection, kPlacementFile);
+    fitOnScreen(window, parent);
     window.exec();
 }
 

@@ -7,6 +7,7 @@
 #include "store/text_file.hpp"
 #include "support/message_box.hpp"
 #include "support/standard_warning.hpp"
+#include "ui/screen_fit.hpp"
 #include "ui/status_line.hpp"
 #include "ui/window_placement.hpp"
 
@@ -49,6 +50,7 @@ void compareWindow(const ComparedSource& portfolio, const ShownLoan& shown,
                    const CompareWindowSettings& settings, QWidget* parent) {
     CompareWindow window(portfolio, shown, settings, parent);
     iniRestoreWindow(window, kPlacementSection, kPlacementFile);
+    fitOnScreen(window, parent);
     window.exec();
 }
 

@@ -6,6 +6,7 @@
 #include "support/standard_warning.hpp"
 #include "ui/bound_list.hpp"
 #include "ui/report_printer.hpp"
+#include "ui/screen_fit.hpp"
 #include "ui/status_line.hpp"
 #include "ui/window_builder.hpp"
 #include "ui/window_placement.hpp"
@@ -87,6 +88,7 @@ const WindowDef& viewWindow() {
 void amortWindow(const AmortWindowSettings& settings, QWidget* parent) {
     AmortWindow window(settings, parent);
     iniRestoreWindow(window, kPlacementSection, kPlacementFile);
+    fitOnScreen(window, parent);
     window.exec();
 }
 

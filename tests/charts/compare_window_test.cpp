@@ -9,12 +9,14 @@
 #include "doubles/recording_message_box.hpp"
 #include "fixtures/report_folder.hpp"
 #include "fixtures/sample_loans.hpp"
+#include "fixtures/temporary_config_home.hpp"
 #include "portfolio/example_portfolio.hpp"
 #include "portfolio/portfolio_listing.hpp"
 #include "report/amortization.hpp"
 #include "report/comparison_table.hpp"
 #include "report/loan_totals.hpp"
 #include "report/schedule_rows.hpp"
+#include "store/profile_file.hpp"
 #include "ui/status_line.hpp"
 
 #include <QAbstractButton>
@@ -24,8 +26,10 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 #include <fstream>
 #include <memory>
@@ -369,6 +373,55 @@ private slots:
         for (int row = 1; row < longList.count(); ++row) {
             QVERIFY(longList.sizeHintForIndex(longList.model()->index(row, 0)).width() <=
                     longList.viewport()->width());
+        }
+    }
+
+    // The window opens inside the screen: its design size, or a size and place remembered
+    // from a larger screen, are brought inside the screen's available area, so that its buttons
+    // are never below the screen's edge.
+    void opensInsideItsScreen() {
+        testing::TemporaryConfigHome config;
+        Portfolio portfolio;
+        RecordingMessageBox messages;
+        const StoredLoan s = showStored(portfolio.path(), k30);
+        OpenPortfolio open(portfolio.path());
+        QWidget mainWindow;
+        mainWindow.resize(400, 300);
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        const QRect available = mainWindow.screen()->availableGeometry();
+        // The design size does not fit the test's screen.
+        QVERIFY(available.width() < 900 || available.height() < 640);
+        for (const bool remembered : {false, true}) {
+            if (remembered) {
+                // In dialog units: some 3000 by 2000 pixels, far to the right and below.
+                setProfileValue("tolva10.INI", "comparewindow", "Maximize", "No");
+                setProfileValue("tolva10.INI", "comparewindow", "XPosit", "600");
+                setProfileValue("tolva10.INI", "comparewindow", "YPosit", "300");
+                setProfileValue("tolva10.INI", "comparewindow", "Width", "2000");
+                setProfileValue("tolva10.INI", "comparewindow", "Height", "1200");
+            }
+            QRect opened;
+            bool seen = false;
+            QTimer::singleShot(0, &mainWindow, [&] {
+                auto* window = qobject_cast<CompareWindow*>(QApplication::activeModalWidget());
+                QVERIFY(window != nullptr);
+                QTRY_VERIFY(window->isVisible());
+                opened = window->frameGeometry();
+                seen = true;
+                window->reject();
+            });
+            compareWindow(open.source(), s.shown(), CompareWindowSettings{messages}, &mainWindow);
+            QVERIFY(seen);
+            QVERIFY2(available.contains(opened),
+                     qPrintable(QStringLiteral("%1: %2,%3 %4x%5 outside %6x%7")
+                                    .arg(remembered ? "remembered" : "designed")
+                                    .arg(opened.x())
+                                    .arg(opened.y())
+                                    .arg(opened.width())
+                                    .arg(opened.height())
+                                    .arg(available.width())
+                                    .arg(available.height())));
         }
     }
 
