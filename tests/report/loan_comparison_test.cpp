@@ -180,6 +180,26 @@ TEST(ComparisonTable, DataRowsArePlainNumbers) {
     EXPECT_EQ(cell(rows, "Time to pay off against the first (months)", 1), "-180");
 }
 
+// A loan without a first payment date has no paid-off date: the window says so, the data
+// leaves the cell empty, and no days are set against it.
+TEST(ComparisonTable, ALoanWithoutDatesIsPaidOffOnNoDate) {
+    LoanEntry undated = k15;
+    undated.first = 0;
+    std::vector<ComparedLoan> loans = {compared(k30, "30"), compared(undated, "undated")};
+    setDifferences(loans);
+    ASSERT_TRUE(loans[1].outcome.ok()) << loans[1].outcome.reason();
+    EXPECT_EQ(loans[1].figures.paidOff, 0);
+    ASSERT_TRUE(loans[1].againstFirst);
+    EXPECT_FALSE(loans[1].againstFirst->payoffDays);
+    EXPECT_EQ(loans[1].againstFirst->payments, -180);
+    const auto shown = comparisonRows(loans, TableStyle::shown);
+    EXPECT_EQ(cell(shown, "Paid off", 1), "no date");
+    EXPECT_EQ(cell(shown, "Paid off against the first", 1), "");
+    const auto data = comparisonRows(loans, TableStyle::data);
+    EXPECT_EQ(cell(data, "Paid off", 1), "");
+    EXPECT_EQ(cell(data, "Paid off", 0), "2031-02-01");
+}
+
 // A 30-year loan paid every two weeks makes 780 payments where a 15-year monthly one makes
 // 180: the window sets the times against each other, 30 years against 15, not the counts; the
 // data keeps the count where the cycles have as many payments a year. The rates lose their
