@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QLineSeries>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStackedBarSeries>
 #include <QTabWidget>
 #include <QToolTip>
@@ -555,6 +556,49 @@ private slots:
         QVERIFY2(
             std::abs(reopened.width() - 720) <= 4 && std::abs(reopened.height() - 540) <= 8,
             qPrintable(QStringLiteral("%1 x %2").arg(reopened.width()).arg(reopened.height())));
+    }
+
+    // A placement remembered from a larger screen is brought inside this one: its size bounded
+    // by the screen's available area, its frame moved inside.
+    void aPlacementFromALargerScreenIsBroughtInside() {
+        ReportFolder folder;
+        RecordingMessageBox messages;
+        PdfFileTarget printer("unused.pdf");
+        const SampleLoan s = testing::shownLoan(kGolden);
+        const ChartsWindowSettings settings{messages, printer};
+        // Opened over the main window, as the program opens it: its frame is the one the
+        // window manager gives a window here.
+        QWidget mainWindow;
+        mainWindow.resize(400, 300);
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        QRect available;
+        {
+            WindowHooks hooks;
+            hooks.onShow(QStringLiteral("CHARTSWINDOW"), [&available](QWidget& window) {
+                available = window.screen()->availableGeometry();
+                window.move(available.width() / 2, available.height() / 2);
+                window.resize(available.size() * 2);
+                QMetaObject::invokeMethod(&window, "reject", Qt::QueuedConnection);
+            });
+            chartsWindow(loanChartSeries(s.mov, *s.work, testing::fixedToday()), settings,
+                         &mainWindow);
+        }
+        QRect reopened;
+        {
+            WindowHooks hooks;
+            hooks.onShow(QStringLiteral("CHARTSWINDOW"), [&reopened](QWidget& window) {
+                reopened = window.frameGeometry();
+                QMetaObject::invokeMethod(&window, "reject", Qt::QueuedConnection);
+            });
+            chartsWindow(loanChartSeries(s.mov, *s.work, testing::fixedToday()), settings,
+                         &mainWindow);
+        }
+        QVERIFY2(available.contains(reopened), qPrintable(QStringLiteral("%1,%2 %3 x %4")
+                                                              .arg(reopened.x())
+                                                              .arg(reopened.y())
+                                                              .arg(reopened.width())
+                                                              .arg(reopened.height())));
     }
 
     void aRefusedLoanIsToldAndNothingOpens() {

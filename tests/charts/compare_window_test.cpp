@@ -9,7 +9,6 @@
 #include "doubles/recording_message_box.hpp"
 #include "fixtures/report_folder.hpp"
 #include "fixtures/sample_loans.hpp"
-#include "fixtures/temporary_config_home.hpp"
 #include "portfolio/example_portfolio.hpp"
 #include "portfolio/portfolio_listing.hpp"
 #include "report/amortization.hpp"
@@ -380,8 +379,7 @@ private slots:
     // from a larger screen, are brought inside the screen's available area, so that its buttons
     // are never below the screen's edge.
     void opensInsideItsScreen() {
-        testing::TemporaryConfigHome config;
-        Portfolio portfolio;
+        Portfolio portfolio; // its folder holds the profile files too
         RecordingMessageBox messages;
         const StoredLoan s = showStored(portfolio.path(), k30);
         OpenPortfolio open(portfolio.path());
