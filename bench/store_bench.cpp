@@ -191,23 +191,32 @@ void BM_SaveALoan(benchmark::State& state) {
 BENCHMARK(BM_SaveALoan)->Arg(0)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveALoan)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
 
-// The structural check that opening runs before any record is read, alone, on a portfolio
-// before its purge (every superseded version still in it), to set against the whole opening.
-void BM_PageCheckAtOpening(benchmark::State& state) {
+// A structural check of the file alone, on a portfolio before its purge (every superseded
+// version still in it), to set against the whole opening: SQLite's check of the pages
+// (quick_check), and the one that also holds every index to its table (integrity_check).
+void checkAtOpening(benchmark::State& state, const char* pragma) {
     const auto& path = unpurgedPortfolio(static_cast<int>(state.range(0)));
     quillon::sqlite::Connection db;
     check(db.open(path.string(), SQLITE_OPEN_READONLY) == SQLITE_OK);
     quillon::bench::mapAsTheStoreDoes(db, path);
     for (auto _ : state) {
         quillon::sqlite::Statement pages;
-        check(pages.prepare(db, "PRAGMA quick_check(1)") == SQLITE_OK);
+        check(pages.prepare(db, pragma) == SQLITE_OK);
         check(pages.step() == SQLITE_ROW && pages.columnText(0) == "ok");
     }
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
 }
+void BM_PageCheckAtOpening(benchmark::State& state) {
+    checkAtOpening(state, "PRAGMA quick_check(1)");
+}
+void BM_PageAndIndexCheckAtOpening(benchmark::State& state) {
+    checkAtOpening(state, "PRAGMA integrity_check(1)");
+}
 BENCHMARK(BM_PageCheckAtOpening)->Arg(100)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageCheckAtOpening)->Arg(1000)->Iterations(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageCheckAtOpening)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageAndIndexCheckAtOpening)->Arg(1000)->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageAndIndexCheckAtOpening)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -12,6 +12,8 @@
 #include "support/standard_warning.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 namespace quillon {
@@ -70,8 +72,24 @@ std::string PortfolioController::rememberedFile(const std::string& name) const {
                               : (fs::path(state_.workingFolder) / file).lexically_normal().string();
 }
 
+bool PortfolioController::askToUndo(const std::string& path, const UnfinishedChange& change) {
+    const auto time = static_cast<std::time_t>(change.journalTime);
+    std::tm local{};
+    char when[32] = {};
+    if (::localtime_r(&time, &local) == nullptr ||
+        std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local) == 0) {
+        std::snprintf(when, sizeof when, "%lld", static_cast<long long>(change.journalTime));
+    }
+    const Message question{"Unfinished Change: " + fs::path(path).filename().string(),
+                           std::string("This portfolio has an unfinished change from ") + when +
+                               ". Finish undoing it? A copy is kept.",
+                           MessageIcon::question, button::yes | button::no, button::yes};
+    return messages_.show(question) == button::yes;
+}
+
 StoreStatus PortfolioController::openStoreFile(RecordStore& store, const std::string& path) {
-    const StoreStatus status = store.open(path);
+    const StoreStatus status =
+        store.open(path, [&](const UnfinishedChange& change) { return askToUndo(path, change); });
     if (status.error != StoreError::AccessDenied) {
         return status;
     }
@@ -88,6 +106,11 @@ StoreStatus PortfolioController::load(const std::string& path, LoadedPortfolio& 
     // opened read-only keeps them and shows only the live loans.
     const bool purge = !store.isReadOnly();
     StoreStatus status = purge ? store.begin() : StoreStatus{};
+    // A file whose positions run out gets them back here, before its list is read.
+    bool renumbered = false;
+    if (purge && status.ok()) {
+        status = store.renumberIfRunningOut(renumbered);
+    }
     auto record = std::make_unique<LoanRecord>();
     store.rewind();
     if (status.ok()) {

@@ -157,11 +157,13 @@ private:
 
     // The loan stored at `position` with its home value, the current record left as it was.
     StoreStatus readStoredLoan(RecordPosition position, LoanRecord& mov, HomeValue& homeValue);
-    // Opens `path` for writing, or read-only when the user may not write it.
-    static StoreStatus openStoreFile(RecordStore& store, const std::string& path);
+    // Opens `path` for writing, or read-only when the user may not write it. A change a crash
+    // left unfinished in it is undone only when the user says so (askToUndo).
+    StoreStatus openStoreFile(RecordStore& store, const std::string& path);
+    bool askToUndo(const std::string& path, const UnfinishedChange& change);
     // Opens `path`, purges it (unless read-only) and reads its list; nothing is left changed
     // when that fails.
-    static StoreStatus load(const std::string& path, LoadedPortfolio& loaded);
+    StoreStatus load(const std::string& path, LoadedPortfolio& loaded);
     // Loads `path` and makes it the open portfolio; reports a failure and keeps the open one.
     bool switchTo(const std::string& path, Remember remember);
     void adopt(LoadedPortfolio& loaded, const std::string& path);

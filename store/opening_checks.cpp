@@ -60,10 +60,13 @@ const std::vector<SchemaRow>& expectedSchema(std::int64_t version) {
                                                 : none;
 }
 
-// The first finding of SQLite's structural check ("ok" when there is none).
+// The first finding of SQLite's structural check ("ok" when there is none). Its full form also
+// holds every index entry to its row and counts both: an index another program left out of step
+// with its table lists every record and fails only at the first deletion, when the purge or a
+// delete finds no entry to remove.
 StoreStatus checkPages(const sqlite::Connection& db) {
     sqlite::Statement check;
-    int rc = check.prepare(db, "PRAGMA quick_check(1)");
+    int rc = check.prepare(db, "PRAGMA integrity_check(1)");
     if (rc == SQLITE_OK) {
         rc = check.step();
     }
@@ -131,6 +134,15 @@ StoreStatus checkPortfolio(const sqlite::Connection& db, const StoreFile& file) 
     // leave records out; SQLite's own check of every page finds that before anything is shown.
     if (const StoreStatus status = checkPages(db); !status.ok()) {
         return status;
+    }
+    // Positions start at 1 and the scans start above 0: a record below would be neither listed
+    // nor purged, kept unseen in every copy. SQLite never writes one; another program did.
+    const auto hidden = db.queryInteger("SELECT count(*) FROM records WHERE position <= 0", rc);
+    if (rc != SQLITE_OK) {
+        return fromSqlite(db.get(), rc);
+    }
+    if (hidden != 0) {
+        return {StoreError::Damaged};
     }
     // Lengths come from the cells' headers: this reads no record's bytes.
     const auto wrongSize = db.queryInteger(

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 #include <optional>
 
 namespace quillon {
@@ -61,6 +62,10 @@ int insertRecord(RecordStoreState& s, const LoanRecord& record, RecordPosition& 
         bindRecord(s.insert, record);
         return s.insert.step();
     };
+    // After the last position there is none to count on to (SQLite's own answer then).
+    if (s.highestIssued == std::numeric_limits<RecordPosition>::max()) {
+        return SQLITE_FULL;
+    }
     // The first add of a session lets SQLite count on from the file's own high mark.
     int rc = insertAt(s.highestIssued > 0 ? std::optional(s.highestIssued + 1) : std::nullopt);
     if (rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
@@ -115,19 +120,24 @@ RecordPosition RecordStore::currentPosition() const {
 }
 
 StoreStatus RecordStore::open(const std::filesystem::path& path) {
-    return openFile(path, true);
+    return openFile(path, true, nullptr);
+}
+
+StoreStatus RecordStore::open(const std::filesystem::path& path, const UndoQuestion& mayUndo) {
+    return openFile(path, true, &mayUndo);
 }
 
 StoreStatus RecordStore::openReadOnly(const std::filesystem::path& path) {
-    return openFile(path, false);
+    return openFile(path, false, nullptr);
 }
 
-StoreStatus RecordStore::openFile(const std::filesystem::path& path, bool writable) {
+StoreStatus RecordStore::openFile(const std::filesystem::path& path, bool writable,
+                                  const UndoQuestion* mayUndo) {
     assert(state_->holds());
     if (isOpen()) {
         return finish({StoreError::AlreadyOpen});
     }
-    const StoreStatus status = state_->open(path, writable);
+    const StoreStatus status = state_->open(path, writable, mayUndo);
     if (!status.ok()) {
         (void)close(); // closing always succeeds; the opening's failure is the news
     }
@@ -260,7 +270,9 @@ AddResult RecordStore::add(const LoanRecord& record, const HomeValue& homeValue)
         });
     }
     if (rc != SQLITE_OK) {
-        return {finish(s.status(rc)), 0};
+        // SQLite says the disk is full when it has no position left to give.
+        const bool exhausted = (rc & 0xFF) == SQLITE_FULL && s.positionsExhausted();
+        return {finish(exhausted ? StoreStatus{StoreError::NoPositionsLeft} : s.status(rc)), 0};
     }
     s.highestIssued = std::max(s.highestIssued, position);
     s.cursor = position;

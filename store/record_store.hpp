@@ -34,6 +34,20 @@ struct [[nodiscard]] AddResult {
     RecordPosition position = 0;
 };
 
+// A change cut off before it was finished (a crash, a power cut) whose journal lies beside the
+// file. SQLite would undo it at the first read of a writable connection; the store lets it
+// only when asked to, and keeps copies of the file and of the journal first.
+struct UnfinishedChange {
+    std::filesystem::path journal;
+    // When the journal was last written, in seconds since 1970.
+    std::int64_t journalTime = 0;
+    // The copies, made before the question is asked, in backupFolder() (leftover_journal.hpp).
+    std::filesystem::path portfolioCopy;
+    std::filesystem::path journalCopy;
+};
+// Asked, while the file is locked, whether to undo the change: true lets it be undone.
+using UndoQuestion = std::function<bool(const UnfinishedChange&)>;
+
 struct RecordStoreState;
 
 class RecordStore {
@@ -78,8 +92,19 @@ public:
     // through a memory mapping up to the end of the first pass over the records: the readNext
     // that reaches the end or fails, or any operation other than readNext, deleteCurrent,
     // readHomeValue, begin and rewind.
+    //
+    // A journal beside the file is never played back unasked. One that cannot be this file's
+    // (another page size, another file's header: a journal copied or renamed with another
+    // portfolio) is refused with JournalNotThisFile, and both files stay as they were. One that
+    // can is refused with ChangeNotUndone here; the overload with a question undoes it when
+    // the question says so.
     StoreStatus open(const std::filesystem::path& path);
-    // Opens for reading only: takes no lock and writes nothing. Reads as open does.
+    // As open; a change left unfinished is undone when `mayUndo` returns true for it, after
+    // copies of the file and its journal are kept, and refused with ChangeNotUndone otherwise.
+    // A copy that cannot be made is the failure, and nothing is asked or undone.
+    StoreStatus open(const std::filesystem::path& path, const UndoQuestion& mayUndo);
+    // Opens for reading only: takes no lock and writes nothing. Reads as open does. A change
+    // left unfinished is NeedsRecovery, a journal that cannot be the file's JournalNotThisFile.
     StoreStatus openReadOnly(const std::filesystem::path& path);
     // Closes the file, rolling back a transaction still open. Closing a closed store is fine.
     StoreStatus close();
@@ -134,6 +159,17 @@ public:
     // Position of the current record, 0 when there is none.
     RecordPosition currentPosition() const;
 
+    // Positions above this are given back by renumberIfRunningOut.
+    static constexpr RecordPosition kRenumberAbove = RecordPosition{1} << 62;
+    // Inside a transaction, before an opening's first read: when the positions handed out in the
+    // file have gone above kRenumberAbove (another program wrote a record at the last position,
+    // or set the counter to it), the records take the positions 1, 2, ... in their physical
+    // order, their home values with them, and the counter goes back to the last of them; add
+    // fails with NoPositionsLeft once none is left. `renumbered` says whether it did; positions
+    // read before are void then, and readNext starts again at the first record. A file whose
+    // positions are far from their end is only read.
+    StoreStatus renumberIfRunningOut(bool& renumbered);
+
     // Begins a transaction, waiting at most one second for the file.
     StoreStatus begin();
     // Commits; when the file stays busy the transaction stays open (Locked). Any other failure
@@ -149,7 +185,8 @@ public:
     const StoreStatus& lastStatus() const { return last_; }
 
 private:
-    StoreStatus openFile(const std::filesystem::path& path, bool writable);
+    StoreStatus openFile(const std::filesystem::path& path, bool writable,
+                         const UndoQuestion* mayUndo);
     StoreStatus finish(StoreStatus status);
     // read and peek: the record at `position`, current afterwards or not.
     enum class Positioning { becomesCurrent, leavesCurrent };

@@ -85,7 +85,8 @@ StoreStatus RecordStoreState::status(int rc) const {
     return fromSqlite(db.get(), rc);
 }
 
-StoreStatus RecordStoreState::open(const std::filesystem::path& path, bool forWriting) {
+StoreStatus RecordStoreState::open(const std::filesystem::path& path, bool forWriting,
+                                   const UndoQuestion* mayUndo) {
     assert(holds());
     assert(reading() == ReadingState::Closed && "a store opens one file at a time");
     StoreStatus opened =
@@ -95,6 +96,11 @@ StoreStatus RecordStoreState::open(const std::filesystem::path& path, bool forWr
     }
     // Random bytes and other programs' databases are refused before SQLite reads a page.
     opened = checkFileHeader(file);
+    if (!opened.ok()) {
+        return opened;
+    }
+    // A writable connection plays a hot journal back at its first read, unchecked.
+    opened = meetLeftoverJournal(path, forWriting, mayUndo);
     if (!opened.ok()) {
         return opened;
     }

@@ -86,7 +86,8 @@ struct RecordStoreState {
     StoreStatus status(int rc) const;
     // Opens the file and the connection and prepares the statements, after the checks a file
     // from elsewhere must pass. On failure the state is left for close().
-    StoreStatus open(const std::filesystem::path& path, bool forWriting);
+    StoreStatus open(const std::filesystem::path& path, bool forWriting,
+                     const UndoQuestion* mayUndo = nullptr);
     // Closes the connection (rolling back a transaction still open) and the file.
     void close();
     // The next readNext seeks again from `cursor`.
@@ -96,6 +97,14 @@ struct RecordStoreState {
     void settleTransaction();
     // A statement that writes one row, stepped once: SQLITE_OK when it ran to its end.
     static int stepWrite(sqlite::Statement& statement);
+
+    // leftover_journal.cpp: a journal beside the file, met before SQLite could play it back.
+    // Ok when there is none, or none SQLite would play, or one the question lets it play.
+    StoreStatus meetLeftoverJournal(const std::filesystem::path& path, bool forWriting,
+                                    const UndoQuestion* mayUndo);
+
+    // record_positions.cpp: whether an add failed because every position has been handed out.
+    bool positionsExhausted();
 
     // mapped_opening.cpp: the opening's reads through a memory mapping, guarded against a file
     // cut short meanwhile.

@@ -32,6 +32,8 @@ public:
     StoreStatus open(const std::filesystem::path& path, Access access);
     void close();
     bool isOpen() const { return fd_ >= 0; }
+    // For reads of the whole file; -1 while closed. Never to be closed by the caller.
+    int descriptor() const { return fd_; }
 
     // Up to `size` bytes from the start of the file (fewer when the file is shorter).
     StoreStatus readStart(std::size_t size, std::vector<std::uint8_t>& bytes) const;

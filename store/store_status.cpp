@@ -46,6 +46,13 @@ const char* storeErrorText(StoreError error) {
         return "File is damaged";
     case StoreError::Moved:
         return "File was moved or deleted while open";
+    case StoreError::ChangeNotUndone:
+        return "Unfinished change not undone";
+    case StoreError::JournalNotThisFile:
+        return "The journal beside the file belongs to another file";
+    case StoreError::NoPositionsLeft:
+        return "No record positions left: open the portfolio again, or Save As, to renumber its "
+               "records";
     case StoreError::System:
         return "File system error";
     }

@@ -32,6 +32,12 @@ enum class StoreError : int {
     Damaged = 49,
     // The name no longer leads to the open file: a change there would reach no one.
     Moved = 50,
+    // A writable opening found a change cut off by a crash and was not allowed to undo it.
+    ChangeNotUndone = 51,
+    // The journal beside the file cannot be this file's: it is never played back.
+    JournalNotThisFile = 52,
+    // Every record position has been handed out; renumbering the records frees them.
+    NoPositionsLeft = 53,
     // Reported by the file system below the store; systemCode holds its errno.
     System = fileSystemErrorCode,
 };

@@ -364,8 +364,15 @@ bool readerFindsACommitToUndo(const std::filesystem::path& path) {
 // of the versions written, marked superseded or not.
 void openWholeRecords(RecordStore& store, const std::filesystem::path& path, int loans,
                       std::vector<testing::StoredRecord>& records) {
-    const StoreStatus opened = store.open(path);
+    const bool toUndo = readerFindsACommitToUndo(path);
+    bool asked = false;
+    const StoreStatus opened = store.open(path, [&asked](const UnfinishedChange&) {
+        asked = true;
+        return true;
+    });
     ASSERT_TRUE(opened.ok()) << opened.describe();
+    // Every journal a kill leaves is judged this file's own, and undone only when asked.
+    EXPECT_EQ(asked, toUndo);
     records = allRecords(store);
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records[0].record.bytes(), headerRecord().bytes());
@@ -750,10 +757,16 @@ TEST_F(StoreCrashTest, AKilledUpgradeLosesNothing) {
                 ASSERT_GT(changes, 0);
             }
 
-            recovered += readerFindsACommitToUndo(path) ? 1 : 0;
+            const bool toUndo = readerFindsACommitToUndo(path);
+            recovered += toUndo ? 1 : 0;
             RecordStore store;
-            const StoreStatus opened = store.open(path);
+            bool asked = false;
+            const StoreStatus opened = store.open(path, [&asked](const UnfinishedChange&) {
+                asked = true;
+                return true;
+            });
             ASSERT_TRUE(opened.ok()) << opened.describe();
+            EXPECT_EQ(asked, toUndo);
             const auto records = allRecords(store);
             HomeValue homeValue;
             const StoreStatus readValue = store.readHomeValue(upgraded.back().position, homeValue);

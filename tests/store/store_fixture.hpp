@@ -5,6 +5,7 @@
 
 #include "core/home_value.hpp"
 #include "core/loan_record.hpp"
+#include "fixtures/temporary_data_home.hpp"
 #include "fixtures/temporary_folder.hpp"
 #include "store/record_store.hpp"
 
@@ -99,8 +100,11 @@ protected:
         return path;
     }
 
+    const TemporaryDataHome& dataHome() const { return dataHome_; }
+
 private:
     TemporaryFolder folder_{"quillon-store"};
+    TemporaryDataHome dataHome_;
 };
 
 // The save the program makes, inside the transaction the caller opened: the version stored at

@@ -1,0 +1,124 @@
+// The record positions running out, and the renumbering that frees them.
+//
+// SQLite hands out the position after the highest ever used (AUTOINCREMENT), up to 2^63 - 1;
+// after that every add fails as if the disk were full. No file of ours comes near it, one
+// record at a time, but one other programs changed can: a record written at the last
+// position, or a counter set to it. The positions mean nothing beyond the file (the list is
+// read again at every opening), so the records can take the positions 1, 2, ... again.
+#include "store/record_schema.hpp"
+#include "store/record_store.hpp"
+#include "store/record_store_state.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace quillon {
+
+namespace {
+
+constexpr RecordPosition kLastPosition = std::numeric_limits<RecordPosition>::max();
+
+// The highest position handed out in the file: its highest record's or its counter's.
+RecordPosition highestHandedOut(const sqlite::Connection& db, int& rc) {
+    const RecordPosition record =
+        db.queryInteger("SELECT coalesce(max(position), 0) FROM records", rc);
+    if (rc != SQLITE_OK) {
+        return 0;
+    }
+    const RecordPosition counter = db.queryInteger(
+        "SELECT coalesce(max(seq), 0) FROM sqlite_sequence WHERE name = 'records'", rc);
+    return std::max(record, counter);
+}
+
+} // namespace
+
+bool RecordStoreState::positionsExhausted() {
+    if (highestIssued == kLastPosition) {
+        return true;
+    }
+    int rc = SQLITE_OK;
+    return highestHandedOut(db, rc) == kLastPosition && rc == SQLITE_OK;
+}
+
+StoreStatus RecordStore::renumberIfRunningOut(bool& renumbered) {
+    assert(state_->holds());
+    renumbered = false;
+    if (const StoreStatus status = requireOpen(true); !status.ok()) {
+        return finish(status);
+    }
+    if (!inTransaction()) {
+        return finish({StoreError::NoTransaction});
+    }
+    RecordStoreState& s = *state_;
+    int rc = SQLITE_OK;
+    if (highestHandedOut(s.db, rc) <= kRenumberAbove || rc != SQLITE_OK) {
+        return finish(s.status(rc)); // reads only: the opening's mapping goes on
+    }
+    s.endScan();
+    s.endMapping();
+    std::vector<RecordPosition> positions;
+    {
+        sqlite::Statement all;
+        rc = all.prepare(s.db, "SELECT position FROM records ORDER BY position");
+        while (rc == SQLITE_OK && (rc = all.step()) == SQLITE_ROW) {
+            positions.push_back(all.columnInteger(0));
+            rc = SQLITE_OK;
+        }
+        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    std::int64_t version = 0;
+    if (rc == SQLITE_OK) {
+        rc = s.formatVersion(version);
+    }
+    const bool homeValues = version >= kHomeValueFormatVersion;
+    // A home value without its record could stand where a record moves to.
+    if (rc == SQLITE_OK && homeValues) {
+        rc = s.db.exec(
+            "DELETE FROM homevalues WHERE position NOT IN (SELECT position FROM records)");
+    }
+    sqlite::Statement moveRecord;
+    sqlite::Statement moveHomeValue;
+    if (rc == SQLITE_OK) {
+        rc = moveRecord.prepare(s.db, "UPDATE records SET position = ?1 WHERE position = ?2");
+    }
+    if (rc == SQLITE_OK && homeValues) {
+        rc = moveHomeValue.prepare(s.db, "UPDATE homevalues SET position = ?1 WHERE position = ?2");
+    }
+    // In rising order each record moves down to a position that the records before it have
+    // left and that none after it holds (they all stand higher), so no two ever meet.
+    RecordPosition next = 0;
+    for (const RecordPosition position : positions) {
+        if (rc != SQLITE_OK) {
+            break;
+        }
+        ++next;
+        if (position == next) {
+            continue;
+        }
+        for (sqlite::Statement* move : {&moveRecord, &moveHomeValue}) {
+            if (rc == SQLITE_OK && *move) {
+                move->bindInteger(1, next);
+                move->bindInteger(2, position);
+                rc = RecordStoreState::stepWrite(*move);
+            }
+        }
+    }
+    if (rc == SQLITE_OK) {
+        rc = s.db.exec(
+            ("UPDATE sqlite_sequence SET seq = " + std::to_string(next) + " WHERE name = 'records'")
+                .c_str());
+    }
+    if (rc != SQLITE_OK) {
+        return finish(s.status(rc));
+    }
+    s.highestIssued = next;
+    s.cursor = 0;
+    s.current = 0;
+    renumbered = true;
+    return finish({});
+}
+
+} // namespace quillon
