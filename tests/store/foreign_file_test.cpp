@@ -45,6 +45,42 @@ protected:
         ASSERT_EQ(db.exec(sql), SQLITE_OK) << sqlite3_errmsg(db.get());
     }
 
+    // The portfolio with a record changed behind the back of one of its indexes: the index is
+    // taken out of the schema, the record marked, and the index put back as it was.
+    void indexOutOfStep(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+        writeFileBytes(path, bytes);
+        std::string restore;
+        {
+            sqlite::Connection db;
+            ASSERT_EQ(db.open(path.string(), SQLITE_OPEN_READWRITE), SQLITE_OK);
+            sqlite::Statement row;
+            ASSERT_EQ(row.prepare(db, "SELECT rootpage, sql FROM sqlite_master"
+                                      " WHERE name = 'deletekey'"),
+                      SQLITE_OK);
+            ASSERT_EQ(row.step(), SQLITE_ROW);
+            restore = "PRAGMA writable_schema = ON; INSERT INTO sqlite_master VALUES ('index', "
+                      "'deletekey', 'records', " +
+                      std::to_string(row.columnInteger(0)) + ", '" + row.columnText(1) + "')";
+            row.finalize();
+            ASSERT_EQ(db.exec("PRAGMA writable_schema = ON;"
+                              " DELETE FROM sqlite_master WHERE name = 'deletekey'"),
+                      SQLITE_OK);
+        }
+        for (const std::string& sql :
+             {std::string("UPDATE records SET deleted = 1 WHERE position = 3"), restore}) {
+            sqlite::Connection db;
+            ASSERT_EQ(db.open(path.string(), SQLITE_OPEN_READWRITE), SQLITE_OK);
+            ASSERT_EQ(db.exec(sql.c_str()), SQLITE_OK) << sqlite3_errmsg(db.get());
+        }
+        // What the opening's page check sees: nothing wrong.
+        sqlite::Connection db;
+        ASSERT_EQ(db.open(path.string(), SQLITE_OPEN_READONLY), SQLITE_OK);
+        sqlite::Statement pages;
+        ASSERT_EQ(pages.prepare(db, "PRAGMA quick_check"), SQLITE_OK);
+        ASSERT_EQ(pages.step(), SQLITE_ROW);
+        ASSERT_EQ(pages.columnText(0), "ok");
+    }
+
     void otherDatabase(const std::filesystem::path& path, const char* sql) {
         sqlite::Connection db;
         ASSERT_EQ(db.open(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), SQLITE_OK);
@@ -178,6 +214,19 @@ TEST_F(ForeignFileTest, IsRefusedAndLeftAsItWas) {
          }},
         {"a file in WAL mode", StoreError::NotAPortfolio,
          [this](const auto& path) { changedPortfolio(path, "PRAGMA journal_mode = WAL"); }},
+        // Scans start above position 0: such records were never listed and never purged.
+        {"a record at position 0", StoreError::Damaged,
+         [this](const auto& path) {
+             changedPortfolio(path, "UPDATE records SET position = 0 WHERE position = 3");
+         }},
+        {"a record at the lowest position", StoreError::Damaged,
+         [this](const auto& path) {
+             changedPortfolio(path, "UPDATE records SET position = -9223372036854775808"
+                                    " WHERE position = 3");
+         }},
+        // The pages are sound and every record lists; the first deletion fails.
+        {"an index out of step with its table", StoreError::Damaged,
+         [this](const auto& path) { indexOutOfStep(path, soundBytes()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
