@@ -1,9 +1,8 @@
 // A journal beside a portfolio is played back only into the file it belongs to, and only when
-// the opening was asked to. The journals here are real ones: a change runs with a cache too
-// small to hold it, so SQLite writes pages into the file before the change commits, and the
-// file and its journal are copied while the change is under way, as a crash leaves them.
+// the opening was asked to. The journals here are real ones, left as a crash in the middle of a
+// change leaves them (fixtures/unfinished_change.hpp).
+#include "fixtures/unfinished_change.hpp"
 #include "store/leftover_journal.hpp"
-#include "store/sqlite_handle.hpp"
 #include "store_fixture.hpp"
 
 #include <fcntl.h>
@@ -22,8 +21,7 @@ using testing::writeFileBytes;
 
 namespace fs = std::filesystem;
 
-// When the journals of the tests were last written: 14 March 2026, 15:09:26 UTC.
-constexpr std::int64_t kJournalTime = 1'773'500'966;
+constexpr std::int64_t kJournalTime = testing::kUnfinishedChangeTime;
 
 // The changes a crash cuts off: one that frees pages (page 1, which keeps the list of free
 // pages, goes into the journal) and one that rewrites records in place (page 1 stays out).
@@ -37,11 +35,6 @@ const Change kChanges[] = {
     {"rewriting loans", "UPDATE records SET payment = payment + 1", false},
 };
 
-void setModified(const fs::path& path, std::int64_t seconds) {
-    const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
-}
-
 // Both files of a portfolio as they are on disk, to show that nothing touched them.
 struct OnDisk {
     explicit OnDisk(const fs::path& portfolio)
@@ -53,23 +46,10 @@ struct OnDisk {
 
 class LeftoverJournalTest : public testing::StoreTest {
 protected:
-    // Leaves at `target` the file `source` as a crash in the middle of `change` leaves it: part
-    // of the change written into the file, and its journal beside it.
     void leaveUnfinishedChange(const fs::path& source, const Change& change,
                                const fs::path& target) {
-        const fs::path work = file("changing-" + target.filename().string());
-        fs::copy_file(source, work, fs::copy_options::overwrite_existing);
-        sqlite::Connection db;
-        ASSERT_EQ(db.open(work.string(), SQLITE_OPEN_READWRITE), SQLITE_OK);
-        ASSERT_EQ(db.exec("PRAGMA cache_size = 1; BEGIN IMMEDIATE"), SQLITE_OK);
-        ASSERT_EQ(db.exec(change.sql), SQLITE_OK);
-        ASSERT_NE(fileBytes(work), fileBytes(source)) << "the change never reached the file";
-        fs::copy_file(work, target, fs::copy_options::overwrite_existing);
-        fs::copy_file(journalOf(work), journalOf(target), fs::copy_options::overwrite_existing);
-        ASSERT_EQ(db.exec("ROLLBACK"), SQLITE_OK);
-        db.close();
-        fs::remove(work);
-        setModified(journalOf(target), kJournalTime);
+        ASSERT_NO_THROW(testing::leaveUnfinishedChange(
+            source, change.sql, file("changing-" + target.filename().string()), target));
     }
 
     // The loans the tests' portfolios start with: `loans` of them, written and saved over once
