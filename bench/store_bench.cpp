@@ -5,6 +5,7 @@
 // its purge, the baseline measured in the same run. The same opening of a version-2 portfolio,
 // where every version of every loan has a home value, shows what the second table costs.
 #include "bench_portfolios.hpp"
+#include "store/opening_checks.hpp"
 #include "store/sqlite_handle.hpp"
 
 namespace {
@@ -191,33 +192,94 @@ void BM_SaveALoan(benchmark::State& state) {
 BENCHMARK(BM_SaveALoan)->Arg(0)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveALoan)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
 
-// A structural check of the file alone, on a portfolio before its purge (every superseded
-// version still in it), to set against the whole opening: SQLite's check of the pages
-// (quick_check), and the one that also holds every index to its table (integrity_check).
-void checkAtOpening(benchmark::State& state, const char* pragma) {
-    const auto& path = unpurgedPortfolio(static_cast<int>(state.range(0)));
+// The same portfolio after the opening's purge: only its live loans, as a portfolio of that
+// many loans is on disk between two runs of the program.
+const std::filesystem::path& purgedPortfolio(int loans) {
+    static ScratchFolder folder;
+    static std::vector<std::pair<int, std::filesystem::path>> written;
+    for (const auto& [size, path] : written) {
+        if (size == loans) {
+            return path;
+        }
+    }
+    auto path = folder.path() / ("purged-" + std::to_string(loans) + ".tvq");
+    std::filesystem::copy_file(unpurgedPortfolio(loans), path);
+    RecordStore store;
+    check(store.open(path).ok());
+    check(store.begin().ok());
+    LoanRecord record;
+    while (store.readNext(record).ok()) {
+        if (record.deleted() != 0) {
+            check(store.deleteCurrent().ok());
+        }
+    }
+    check(store.commit().ok());
+    check(store.close().ok());
+    written.emplace_back(loans, std::move(path));
+    return written.back().second;
+}
+
+// The checks of the file alone that the opening runs before any record is read, on a portfolio
+// before its purge (range(1) 0: every superseded version still in it) and after it (1), to set
+// against the whole opening: SQLite's check of the pages (quick_check), the store's check of
+// the indexes against their table (checkIndexes), and SQLite's check that also looks every row
+// up in every index (integrity_check), which the store does not run.
+template <typename Check> void checkAtOpening(benchmark::State& state, Check run) {
+    const int loans = static_cast<int>(state.range(0));
+    const auto& path = state.range(1) != 0 ? purgedPortfolio(loans) : unpurgedPortfolio(loans);
     quillon::sqlite::Connection db;
     check(db.open(path.string(), SQLITE_OPEN_READONLY) == SQLITE_OK);
     quillon::bench::mapAsTheStoreDoes(db, path);
     for (auto _ : state) {
-        quillon::sqlite::Statement pages;
-        check(pages.prepare(db, pragma) == SQLITE_OK);
-        check(pages.step() == SQLITE_ROW && pages.columnText(0) == "ok");
+        run(db);
     }
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
 }
+void runPragma(const quillon::sqlite::Connection& db, const char* pragma) {
+    quillon::sqlite::Statement pages;
+    check(pages.prepare(db, pragma) == SQLITE_OK);
+    check(pages.step() == SQLITE_ROW && pages.columnText(0) == "ok");
+}
 void BM_PageCheckAtOpening(benchmark::State& state) {
-    checkAtOpening(state, "PRAGMA quick_check(1)");
+    checkAtOpening(state, [](const auto& db) { runPragma(db, "PRAGMA quick_check(1)"); });
 }
-void BM_PageAndIndexCheckAtOpening(benchmark::State& state) {
-    checkAtOpening(state, "PRAGMA integrity_check(1)");
+void BM_IndexCheckAtOpening(benchmark::State& state) {
+    checkAtOpening(state, [](const auto& db) { check(quillon::checkIndexes(db).ok()); });
 }
-BENCHMARK(BM_PageCheckAtOpening)->Arg(100)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PageCheckAtOpening)->Arg(1000)->Iterations(4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PageCheckAtOpening)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PageAndIndexCheckAtOpening)->Arg(1000)->Iterations(4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PageAndIndexCheckAtOpening)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
-
+void BM_IntegrityCheckForComparison(benchmark::State& state) {
+    checkAtOpening(state, [](const auto& db) { runPragma(db, "PRAGMA integrity_check(1)"); });
+}
+BENCHMARK(BM_PageCheckAtOpening)->Args({100, 0})->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageCheckAtOpening)
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageCheckAtOpening)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexCheckAtOpening)
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexCheckAtOpening)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntegrityCheckForComparison)
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntegrityCheckForComparison)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

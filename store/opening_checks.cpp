@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace quillon {
@@ -60,13 +61,10 @@ const std::vector<SchemaRow>& expectedSchema(std::int64_t version) {
                                                 : none;
 }
 
-// The first finding of SQLite's structural check ("ok" when there is none). Its full form also
-// holds every index entry to its row and counts both: an index another program left out of step
-// with its table lists every record and fails only at the first deletion, when the purge or a
-// delete finds no entry to remove.
+// The first finding of SQLite's structural check ("ok" when there is none).
 StoreStatus checkPages(const sqlite::Connection& db) {
     sqlite::Statement check;
-    int rc = check.prepare(db, "PRAGMA integrity_check(1)");
+    int rc = check.prepare(db, "PRAGMA quick_check(1)");
     if (rc == SQLITE_OK) {
         rc = check.step();
     }
@@ -76,7 +74,110 @@ StoreStatus checkPages(const sqlite::Connection& db) {
     return check.columnText(0) == "ok" ? StoreStatus{} : StoreStatus{StoreError::Damaged};
 }
 
+// An order-free digest of rows: the sum, wrapping, of a mixed FNV-1a hash of each row's values
+// with their types. Two scans of the same rows in any order give the same digest; a row more,
+// a row less or one value different give another (but for a chance of one in 2^64).
+struct RowDigest {
+    std::uint64_t sum = 0;
+};
+
+void digestRow(sqlite3_context* context, int count, sqlite3_value** values) {
+    auto* digest = static_cast<RowDigest*>(sqlite3_aggregate_context(context, sizeof(RowDigest)));
+    if (digest == nullptr) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    std::uint64_t hash = 14695981039346656037ULL;
+    const auto mix = [&hash](std::uint8_t byte) {
+        hash ^= byte;
+        hash *= 1099511628211ULL;
+    };
+    for (int i = 0; i < count; ++i) {
+        sqlite3_value* value = values[i];
+        const int type = sqlite3_value_type(value);
+        mix(static_cast<std::uint8_t>(type));
+        if (type == SQLITE_INTEGER) {
+            const auto number = static_cast<std::uint64_t>(sqlite3_value_int64(value));
+            for (int shift = 0; shift < 64; shift += 8) {
+                mix(static_cast<std::uint8_t>(number >> shift));
+            }
+        } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+            const auto* bytes = static_cast<const std::uint8_t*>(
+                type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(value))
+                                    : sqlite3_value_blob(value));
+            const int length = sqlite3_value_bytes(value);
+            for (int k = 0; k < length; ++k) {
+                mix(bytes[k]);
+            }
+            mix(0xff); // ends the value: "ab","c" is not "a","bc"
+        }
+    }
+    // A sum of raw FNV values would let changes in one byte cancel out across rows.
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdULL;
+    hash ^= hash >> 33;
+    digest->sum += hash;
+}
+
+void digestResult(sqlite3_context* context) {
+    const auto* digest = static_cast<RowDigest*>(sqlite3_aggregate_context(context, 0));
+    sqlite3_result_int64(context, static_cast<sqlite3_int64>(digest == nullptr ? 0 : digest->sum));
+}
+
 } // namespace
+
+StoreStatus checkIndexes(const sqlite::Connection& db) {
+    // Only this code calls it: the file's schema cannot (SQLITE_DIRECTONLY).
+    int rc = sqlite3_create_function(db.get(), "quillon_row_digest", -1,
+                                     SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
+                                     nullptr, nullptr, digestRow, digestResult);
+    // Each index's columns, as the file's own schema (checked to be ours) declares them.
+    std::vector<std::pair<std::string, std::string>> indexes; // name, "col, col, position"
+    {
+        sqlite::Statement list;
+        if (rc == SQLITE_OK) {
+            rc = list.prepare(db, "SELECT name, (SELECT group_concat(name, ', ') FROM "
+                                  "pragma_index_info(m.name)) FROM sqlite_master AS m WHERE "
+                                  "type = 'index' AND tbl_name = 'records' ORDER BY name");
+        }
+        while (rc == SQLITE_OK && (rc = list.step()) == SQLITE_ROW) {
+            indexes.emplace_back(list.columnText(0), list.columnText(1) + ", position");
+            rc = SQLITE_OK;
+        }
+        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    if (rc != SQLITE_OK || indexes.empty()) {
+        return rc == SQLITE_OK ? StoreStatus{} : fromSqlite(db.get(), rc);
+    }
+    // One pass over the table's rows for every index at once (the key columns lie in each row's
+    // first page, so no record's bytes are read); then each index alone, from its own pages.
+    std::string fromTable = "SELECT ";
+    for (std::size_t i = 0; i < indexes.size(); ++i) {
+        fromTable +=
+            (i == 0 ? "" : ", ") + std::string("quillon_row_digest(") + indexes[i].second + ")";
+    }
+    fromTable += " FROM records NOT INDEXED";
+    sqlite::Statement table;
+    rc = table.prepare(db, fromTable);
+    if (rc == SQLITE_OK) {
+        rc = table.step();
+    }
+    if (rc != SQLITE_ROW) {
+        return fromSqlite(db.get(), rc);
+    }
+    for (std::size_t i = 0; i < indexes.size(); ++i) {
+        const std::string fromIndex = "SELECT quillon_row_digest(" + indexes[i].second +
+                                      ") FROM records INDEXED BY \"" + indexes[i].first + "\"";
+        const auto digest = db.queryInteger(fromIndex.c_str(), rc);
+        if (rc != SQLITE_OK) {
+            return fromSqlite(db.get(), rc);
+        }
+        if (digest != table.columnInteger(static_cast<int>(i))) {
+            return {StoreError::Damaged};
+        }
+    }
+    return {};
+}
 
 StoreStatus checkFileHeader(const StoreFile& file) {
     std::vector<std::uint8_t> header;
@@ -143,6 +244,12 @@ StoreStatus checkPortfolio(const sqlite::Connection& db, const StoreFile& file) 
     }
     if (hidden != 0) {
         return {StoreError::Damaged};
+    }
+    // The page check takes each index for a tree of its own: one out of step with its table
+    // (another program wrote the table without it) lists every record and fails at the first
+    // deletion, when the purge or a delete finds no entry to remove.
+    if (const StoreStatus status = checkIndexes(db); !status.ok()) {
+        return status;
     }
     // Lengths come from the cells' headers: this reads no record's bytes.
     const auto wrongSize = db.queryInteger(

@@ -20,6 +20,12 @@ StoreStatus checkFileHeader(const StoreFile& file);
 // for a second.
 void harden(const sqlite::Connection& db);
 
+// Whether every index of the records holds exactly the table's rows, with their values: an
+// order-free digest of each index's entries, read from its own pages, against that of the
+// table's rows (Damaged when they differ). Far cheaper than SQLite's integrity_check, which
+// looks every row up in every index.
+StoreStatus checkIndexes(const sqlite::Connection& db);
+
 // Everything a file must pass, through its hardened connection, before a record of it is read.
 StoreStatus checkPortfolio(const sqlite::Connection& db, const StoreFile& file);
 

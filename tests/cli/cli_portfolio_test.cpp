@@ -4,6 +4,7 @@
 #include "cli_runner.hpp"
 #include "core/date_number.hpp"
 #include "core/pay_cycle.hpp"
+#include "fixtures/unfinished_change.hpp"
 #include "store/record_store.hpp"
 
 #include <algorithm>
@@ -225,6 +226,55 @@ TEST(CliPortfolio, BadPortfolioInputExitsTwo) {
     EXPECT_EQ(readBytes(portfolio), before);
     EXPECT_EQ(readBytes(folder.work() / "junk.tvq"), "not a portfolio");
     EXPECT_EQ(readBytes(damaged), damagedBefore);
+}
+
+// The tool reads: a change a crash left unfinished is reported and left for the window, which
+// asks; a journal copied beside the portfolio from another one is named as such. Neither is
+// ever played back, and both files stay as they are.
+TEST(CliPortfolio, AJournalBesideThePortfolioIsNeverPlayed) {
+    CliFolder folder;
+    const auto source = folder.work() / "edited.tvq";
+    writeEditedLoan(source);
+    const auto crashed = folder.work() / "crashed.tvq";
+    const auto scratch = folder.work() / "scratch.tvq";
+    ASSERT_NO_THROW(testing::leaveUnfinishedChange(source, "DELETE FROM records WHERE position > 1",
+                                                   scratch, crashed));
+    const auto other = folder.work() / "other.tvq";
+    {
+        RecordStore store;
+        ASSERT_TRUE(RecordStore::create(other, RecordStore::CreateMode::ReplaceExisting).ok());
+        ASSERT_TRUE(store.open(other).ok());
+        for (int record = 0; record < 6; ++record) {
+            ASSERT_TRUE(store.add(LoanRecord()).status.ok());
+        }
+        ASSERT_TRUE(store.close().ok());
+    }
+    std::filesystem::copy_file(journalOf(crashed), journalOf(other));
+    struct Case {
+        std::filesystem::path portfolio;
+        std::string error;
+    };
+    const Case cases[] = {
+        {crashed, "Unfinished change: open the file for writing to repair it (46)"},
+        {other, "The journal beside the file belongs to another file (52)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.portfolio);
+        const std::string fileBefore = readBytes(c.portfolio);
+        const std::string journalBefore = readBytes(journalOf(c.portfolio));
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"list", c.portfolio.string()},
+              std::vector<std::string>{"calc", "--portfolio", c.portfolio.string(), "--loan-at",
+                                       "1"}}) {
+            const auto run = folder.run(args);
+            EXPECT_EQ(run.exitCode, 2);
+            EXPECT_EQ(run.err, "quillon-cli: cannot read the portfolio " + c.portfolio.string() +
+                                   ": " + c.error + ".\n");
+            EXPECT_EQ(run.out, "");
+        }
+        EXPECT_EQ(readBytes(c.portfolio), fileBefore);
+        EXPECT_EQ(readBytes(journalOf(c.portfolio)), journalBefore);
+    }
 }
 
 unsigned modeOf(const std::filesystem::path& path) {

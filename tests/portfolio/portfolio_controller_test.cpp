@@ -350,6 +350,33 @@ TEST_F(PortfolioControllerTest, NamelessAndMarkedRecordsLeaveAtReopening) {
     EXPECT_EQ(recordsIn(file("Newfile.tvq")).size(), 2u);
 }
 
+// Another program moved a loan to the last record position there is: no loan could be added
+// any more ("Disk full" was all the program said). The opening gives the positions back.
+TEST_F(PortfolioControllerTest, APortfolioOutOfPositionsGetsThemBackAtItsOpening) {
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    addLoan("Cabin", "90000", "7", 15);
+    controller().closePortfolio();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file("Newfile.tvq").c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db,
+                               "UPDATE records SET position = 9223372036854775807"
+                               " WHERE position = (SELECT max(position) FROM records)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    startUp();
+    EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Cabin (7)", "House (6.5)"}));
+    addLoan("Barn", "50000", "4", 10);
+    EXPECT_TRUE(messages.shown().empty()) << messages.last().title << ": " << messages.last().text;
+    EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Barn (4)", "Cabin (7)", "House (6.5)"}));
+    const auto records = recordsIn(file("Newfile.tvq"));
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(trimmedRight(records.back().title()), "Barn");
+}
+
 // The opening's purge takes the home values of the records it removes, and those another
 // program left without their record; the live loan keeps its own.
 TEST_F(PortfolioControllerTest, HomeValuesLeaveWithTheirRecordsAtReopening) {
