@@ -8,6 +8,7 @@
 #include "store/sqlite_status.hpp"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -96,8 +97,12 @@ void digestRow(sqlite3_context* context, int count, sqlite3_value** values) {
         sqlite3_value* value = values[i];
         const int type = sqlite3_value_type(value);
         mix(static_cast<std::uint8_t>(type));
-        if (type == SQLITE_INTEGER) {
-            const auto number = static_cast<std::uint64_t>(sqlite3_value_int64(value));
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+            std::uint64_t number = static_cast<std::uint64_t>(sqlite3_value_int64(value));
+            if (type == SQLITE_FLOAT) {
+                const double real = sqlite3_value_double(value);
+                std::memcpy(&number, &real, sizeof number);
+            }
             for (int shift = 0; shift < 64; shift += 8) {
                 mix(static_cast<std::uint8_t>(number >> shift));
             }

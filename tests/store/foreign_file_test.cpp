@@ -45,9 +45,10 @@ protected:
         ASSERT_EQ(db.exec(sql), SQLITE_OK) << sqlite3_errmsg(db.get());
     }
 
-    // The portfolio with a record changed behind the back of one of its indexes: the index is
-    // taken out of the schema, the record marked, and the index put back as it was.
-    void indexOutOfStep(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    // The portfolio with its records changed by `sql` behind the back of one of its indexes: the
+    // index is taken out of the schema, `sql` run, and the index put back as it was.
+    void indexOutOfStep(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
+                        const char* sql) {
         writeFileBytes(path, bytes);
         std::string restore;
         {
@@ -66,11 +67,10 @@ protected:
                               " DELETE FROM sqlite_master WHERE name = 'deletekey'"),
                       SQLITE_OK);
         }
-        for (const std::string& sql :
-             {std::string("UPDATE records SET deleted = 1 WHERE position = 3"), restore}) {
+        for (const std::string& step : {std::string(sql), restore}) {
             sqlite::Connection db;
             ASSERT_EQ(db.open(path.string(), SQLITE_OPEN_READWRITE), SQLITE_OK);
-            ASSERT_EQ(db.exec(sql.c_str()), SQLITE_OK) << sqlite3_errmsg(db.get());
+            ASSERT_EQ(db.exec(step.c_str()), SQLITE_OK) << sqlite3_errmsg(db.get());
         }
         // What the opening's page check sees: nothing wrong.
         sqlite::Connection db;
@@ -225,8 +225,15 @@ TEST_F(ForeignFileTest, IsRefusedAndLeftAsItWas) {
                                     " WHERE position = 3");
          }},
         // The pages are sound and every record lists; the first deletion fails.
-        {"an index out of step with its table", StoreError::Damaged,
-         [this](const auto& path) { indexOutOfStep(path, soundBytes()); }},
+        {"an index entry with a value its row no longer has", StoreError::Damaged,
+         [this](const auto& path) {
+             indexOutOfStep(path, soundBytes(),
+                            "UPDATE records SET deleted = 1 WHERE position = 3");
+         }},
+        {"an index entry for a row that is gone", StoreError::Damaged,
+         [this](const auto& path) {
+             indexOutOfStep(path, soundBytes(), "DELETE FROM records WHERE position = 3");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
