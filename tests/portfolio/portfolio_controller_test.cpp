@@ -9,6 +9,7 @@
 #include "fixtures/file_size_limit.hpp"
 #include "fixtures/read_only_mount.hpp"
 #include "fixtures/temporary_config_home.hpp"
+#include "fixtures/temporary_data_home.hpp"
 #include "fixtures/temporary_folder.hpp"
 #include "portfolio/portfolio_controller.hpp"
 #include "store/profile_file.hpp"
@@ -159,6 +160,7 @@ protected:
     fs::path file(const std::string& name) const { return folder_.path() / name; }
 
     testing::TemporaryConfigHome configHome;
+    testing::TemporaryDataHome dataHome;
     FixedClock clock{{2026, 12, 20, 10, 30, 0, 0}};
     testing::RecordingMessageBox messages;
     RecordingView view;
