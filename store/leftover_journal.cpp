@@ -412,7 +412,8 @@ StoreStatus RecordStoreState::meetLeftoverJournal(const std::filesystem::path& p
     if (const StoreStatus kept = keepCopies(file, path, journal, found.modifiedSeconds,
                                             change.portfolioCopy, change.journalCopy);
         !kept.ok()) {
-        return kept;
+        // Not the portfolio's own failure: told as such, never taken for a file to read only.
+        return {StoreError::NoBackupCopy};
     }
     if (!(*mayUndo)(change)) {
         return {StoreError::ChangeNotUndone};

@@ -101,7 +101,7 @@ public:
     StoreStatus open(const std::filesystem::path& path);
     // As open; a change left unfinished is undone when `mayUndo` returns true for it, after
     // copies of the file and its journal are kept, and refused with ChangeNotUndone otherwise.
-    // A copy that cannot be made is the failure, and nothing is asked or undone.
+    // A copy that cannot be made is NoBackupCopy, and nothing is asked or undone.
     StoreStatus open(const std::filesystem::path& path, const UndoQuestion& mayUndo);
     // Opens for reading only: takes no lock and writes nothing. Reads as open does. A change
     // left unfinished is NeedsRecovery, a journal that cannot be the file's JournalNotThisFile.

@@ -53,6 +53,8 @@ const char* storeErrorText(StoreError error) {
     case StoreError::NoPositionsLeft:
         return "No record positions left: open the portfolio again, or Save As, to renumber its "
                "records";
+    case StoreError::NoBackupCopy:
+        return "Unfinished change not undone: no copy could be kept in the backup folder";
     case StoreError::System:
         return "File system error";
     }

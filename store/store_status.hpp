@@ -38,6 +38,8 @@ enum class StoreError : int {
     JournalNotThisFile = 52,
     // Every record position has been handed out; renumbering the records frees them.
     NoPositionsLeft = 53,
+    // The copies kept before an unfinished change is undone could not be made: not undone.
+    NoBackupCopy = 54,
     // Reported by the file system below the store; systemCode holds its errno.
     System = fileSystemErrorCode,
 };

@@ -245,8 +245,8 @@ TEST_F(LeftoverJournalTest, OnlyTheJournalTheUserWasAskedAboutIsPlayed) {
 }
 
 TEST_F(LeftoverJournalTest, WithoutItsCopiesNoChangeIsUndone) {
-    // The backup folder cannot be made (a file stands where it would be): the opening fails
-    // with the file system's reason, before anything is asked or undone.
+    // The backup folder cannot be made (a file stands where it would be): the opening fails,
+    // saying why, before anything is asked or undone.
     const fs::path source = portfolioOf("source.tvq", 20, 0);
     const fs::path path = file("crashed.tvq");
     ASSERT_NO_FATAL_FAILURE(leaveUnfinishedChange(source, kChanges[0], path));
@@ -258,8 +258,7 @@ TEST_F(LeftoverJournalTest, WithoutItsCopiesNoChangeIsUndone) {
         asked = true;
         return true;
     });
-    EXPECT_FALSE(opened.ok());
-    EXPECT_NE(opened.error, StoreError::None);
+    EXPECT_EQ(opened.error, StoreError::NoBackupCopy);
     EXPECT_FALSE(asked);
     EXPECT_TRUE(OnDisk(path) == before);
 }
