@@ -244,7 +244,18 @@ TEST_F(FailedCommitTest, APurgeWhoseCommitFailsLeavesEveryRecordForTheNextOpenin
     }
     ASSERT_TRUE(store.close().ok());
 
-    ASSERT_TRUE(store.open(path_).ok());
+    // A commit refused while the file was being written leaves SQLite's journal behind to
+    // undo it: the next opening asks before it lets the journal put the pages back.
+    int asked = 0;
+    ASSERT_TRUE(store
+                    .open(path_,
+                          [&asked](const UnfinishedChange&) {
+                              ++asked;
+                              return true;
+                          })
+                    .ok());
+    EXPECT_LE(asked, 1);
+    EXPECT_FALSE(std::filesystem::exists(path_.string() + "-journal"));
     expectSameRecords(allRecords(store), records);
     ASSERT_TRUE(testing::purgeSuperseded(store, true).ok());
     auto purged = records;
