@@ -28,7 +28,6 @@
 #include "windows/notices.hpp"
 #include "windows/resolution.hpp"
 #include "windows/solve_window.hpp"
-#include "windows/solve_window.hpp"
 
 #include <QAbstractButton>
 #include <QAction>
