@@ -46,8 +46,8 @@ void openBiWeeklyTable(benchmark::State& state) {
     testing::RecordingMessageBox messages;
     HelpViewer help;
     for (auto _ : state) {
-        auto window = std::make_unique<PaymentTableWindow>(biWeeklyLayout(), loan.mov, *loan.work,
-                                                           PaymentTableServices{messages, help});
+        auto window = std::make_unique<PaymentTableWindow>(
+            biWeeklyLayout(), loan.mov, *loan.work, PaymentTableServices{messages, help, kToday});
         window->show();
         settle(*window);
         state.PauseTiming();
@@ -62,7 +62,7 @@ void calculateBiWeeklyTable(benchmark::State& state) {
     testing::RecordingMessageBox messages;
     HelpViewer help;
     PaymentTableWindow window(biWeeklyLayout(), loan.mov, *loan.work,
-                              PaymentTableServices{messages, help});
+                              PaymentTableServices{messages, help, kToday});
     window.show();
     settle(window);
     auto* calculateButton = window.form().control<QAbstractButton>("?CALCULATE");

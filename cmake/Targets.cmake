@@ -41,9 +41,9 @@ quillon_layer(quillon_ui ui quillon_support
   Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
 unset(QUILLON_LAYER_EXTRA_SOURCES)
 
-# The windows: payment editors, the table viewer, the charts and the comparison of loans (which
+# The windows: payment editors (whose summary reads the loan's totals), the table viewer, the charts and the comparison of loans (which
 # read the portfolio's loans through the controller), the main window.
-quillon_layer(quillon_editors editors quillon_ui)
+quillon_layer(quillon_editors editors quillon_ui quillon_report quillon_portfolio)
 quillon_layer(quillon_viewer viewer quillon_ui quillon_report)
 quillon_layer(quillon_charts charts quillon_ui quillon_report quillon_portfolio Qt6::Charts)
 quillon_layer(quillon_windows windows quillon_portfolio quillon_editors quillon_viewer

@@ -11,8 +11,12 @@ constexpr int kColumnPitch = 40;
 constexpr int kFirstCellX = 68;
 constexpr int kFirstHeadingX = 77;
 constexpr int kRowHeadingX = 13;
-// The upper of the two year labels of a column that spans two calendar years.
+// The upper of the two year labels of a column that spans two calendar years, before the grid
+// is moved down under the summary.
 constexpr int kUpperYearLabelY = 63;
+// Where the sheet stands under the summary band.
+constexpr int kSheetY = 45 + PaymentTableLayout::summaryBandHeight;
+constexpr int kSummaryY = 54;
 
 const FontChoice kWindowFont{.family = "MS Sans Serif", .points = 8};
 
@@ -41,11 +45,39 @@ int headingX(int column) {
     return kFirstHeadingX + kColumnPitch * (column - 1);
 }
 int rowY(const Band& band, int row) {
-    return band.firstRowY + kRowPitch * (row - 1);
+    return band.firstRowY + PaymentTableLayout::summaryBandHeight + kRowPitch * (row - 1);
+}
+int headingY(int y) {
+    return y + PaymentTableLayout::summaryBandHeight;
 }
 
 QString numbered(const char* stem, int n) {
     return QString::fromLatin1(stem) + QString::number(n);
+}
+
+// The band between the buttons and the grid: the command that adds extra payments by rule, and
+// what the schedule as last calculated comes to, against the loan's plain schedule.
+void addSummaryControls(WindowDef& def) {
+    def.controls.push_back({.kind = ControlKind::Button,
+                            .useName = "?ADDEXTRA",
+                            .text = "Add Extra Payments\u2026",
+                            .tip = "Add extra payments to many periods by a rule",
+                            .x = 5,
+                            .y = kSummaryY,
+                            .width = 84,
+                            .height = 16});
+    auto summary = [](const char* useName, int x, int y, int width) {
+        return ControlDef{.kind = ControlKind::Prompt,
+                          .useName = useName,
+                          .x = x,
+                          .y = y,
+                          .width = width,
+                          .height = 9};
+    };
+    def.controls.push_back(summary("?SUMMARYPAYOFF", 96, kSummaryY, 118));
+    def.controls.push_back(summary("?SUMMARYPAYMENTS", 216, kSummaryY, 84));
+    def.controls.push_back(summary("?SUMMARYINTEREST", 302, kSummaryY, 188));
+    def.controls.push_back(summary("?SUMMARYSAVINGS", 96, kSummaryY + 11, 394));
 }
 
 void addTopControls(const PaymentTableLayout& layout, WindowDef& def) {
@@ -73,10 +105,11 @@ void addTopControls(const PaymentTableLayout& layout, WindowDef& def) {
     def.controls.push_back(
         button("?RESET", "Reset", "Reset all payments to original amount", "UNDO_32.ICO", 344));
     def.controls.push_back(button("?HELPROUND", "Help", "Help", "folder_help_32.gif", 406));
+    addSummaryControls(def);
     def.controls.push_back({.kind = ControlKind::Sheet,
                             .useName = "?SELECTEDTAB",
                             .x = 5,
-                            .y = 45,
+                            .y = kSheetY,
                             .width = 485,
                             .height = layout.sheetHeight});
 }
@@ -93,7 +126,7 @@ void addColumnHeadings(const PaymentTableLayout& layout, int tab, const QString&
                                         .useName = numbered("?YEAR", g),
                                         .picture = "s6",
                                         .x = headingX(c),
-                                        .y = band.headingY,
+                                        .y = headingY(band.headingY),
                                         .parent = page});
                 break;
             case Headings::spanningYears:
@@ -103,13 +136,13 @@ void addColumnHeadings(const PaymentTableLayout& layout, int tab, const QString&
                                         .useName = numbered("?YEAR", g),
                                         .picture = "p####-p",
                                         .x = headingX(c),
-                                        .y = kUpperYearLabelY,
+                                        .y = headingY(kUpperYearLabelY),
                                         .parent = page});
                 def.controls.push_back({.kind = ControlKind::Display,
                                         .useName = numbered("?YEAR", g + 1) + ":2",
                                         .picture = "s6",
                                         .x = headingX(c),
-                                        .y = band.headingY,
+                                        .y = headingY(band.headingY),
                                         .parent = page});
                 break;
             case Headings::fixedTexts:
@@ -117,7 +150,7 @@ void addColumnHeadings(const PaymentTableLayout& layout, int tab, const QString&
                                         .useName = numbered("?YEARHEADING", g),
                                         .text = numbered("Year ", g),
                                         .x = headingX(c),
-                                        .y = band.headingY,
+                                        .y = headingY(band.headingY),
                                         .parent = page});
                 break;
             }
@@ -287,7 +320,7 @@ WindowDef windowDefinition(const PaymentTableLayout& layout) {
     WindowDef def{.caption = layout.caption,
                   .icon = "book.ico",
                   .width = PaymentTableLayout::windowWidth,
-                  .height = layout.windowHeight,
+                  .height = layout.windowHeight + PaymentTableLayout::summaryBandHeight,
                   .font = kWindowFont};
     def.controls.reserve(static_cast<std::size_t>(layout.cellCount()) + 200);
     addTopControls(layout, def);

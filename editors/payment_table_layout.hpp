@@ -5,7 +5,7 @@
 //
 // Geometry shared by every layout, in dialog units: column c (1 .. 10) of a grid at
 // x = 68 + 40 (c - 1), its heading at x = 77 + 40 (c - 1); cell row r of a band at
-// y = firstRowY + 12 (r - 1); cells 36 x 10; row headings at x 13.
+// y = firstRowY + 12 (r - 1) + summaryBandHeight; cells 36 x 10; row headings at x 13.
 #pragma once
 
 #include "core/payment_editor_choice.hpp"
@@ -55,6 +55,10 @@ struct PaymentTableLayout {
     PassEnd passEnd = PassEnd::noPayments;
 
     static constexpr int windowWidth = 495;
+    // The summary band between the buttons and the grid: the sheet, its headings, cells and
+    // row headings stand this much lower than the grid's own figures (firstRowY, headingY, the
+    // sheet's y 45) say, and the window is this much higher than windowHeight.
+    static constexpr int summaryBandHeight = 34;
     static constexpr int yearsPerBand = 10;
 
     int yearsPerTab() const { return yearsPerBand * static_cast<int>(bands.size()); }

@@ -3,11 +3,13 @@
 
 #include "core/calculate.hpp"
 #include "core/pictures.hpp"
+#include "editors/extra_payments_window.hpp"
 #include "editors/payment_table_calculation.hpp"
 #include "ui/bindings.hpp"
 #include "ui/window_builder.hpp"
 
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QWidget>
@@ -19,6 +21,9 @@ namespace quillon {
 namespace {
 
 constexpr const char* kHelpTopic = "~Editing_Individual_Payments";
+
+// The monthly tables' pass always ends at period 360.
+constexpr int kMonthlyTableLastPeriod = 360;
 
 // A cell is only 36 dialog units wide: the entry's own padding beside the text is given back to
 // the text (a negative margin), so that amounts of six integer digits (250,000.00) show whole.
@@ -86,7 +91,7 @@ PaymentTableWindow::PaymentTableWindow(const PaymentTableLayout& layout, LoanRec
     setObjectName(QStringLiteral("NEWPMTWINDOW"));
     // The buttons reach below the top of the sheet, beside its tabs: they stay in front of
     // it, where they can be seen and clicked whole.
-    for (const char* button : {"?CALCULATE", "?ROUNDSAVE", "?RESET", "?HELPROUND"}) {
+    for (const char* button : {"?CALCULATE", "?ROUNDSAVE", "?RESET", "?HELPROUND", "?ADDEXTRA"}) {
         form_->control(button)->raise();
     }
     for (int k = 1; k <= layout_.cellCount(); ++k) {
@@ -147,11 +152,49 @@ void PaymentTableWindow::onAccepted(const QString& useName) {
         resetCommand();
     } else if (useName == QLatin1String("?HELPROUND")) {
         helpCommand();
+    } else if (useName == QLatin1String("?ADDEXTRA")) {
+        addExtraPaymentsCommand();
     }
+}
+
+void PaymentTableWindow::showSummary() {
+    summary_ = paymentTableSummary(mov_, work_, services_.clock);
+    const auto show = [this](const char* useName, const std::string& text) {
+        form_->control<QLabel>(QString::fromLatin1(useName))->setText(QString::fromStdString(text));
+    };
+    show("?SUMMARYPAYOFF", summary_.payoff);
+    show("?SUMMARYPAYMENTS", summary_.payments);
+    show("?SUMMARYINTEREST", summary_.interest);
+    show("?SUMMARYSAVINGS", summary_.savings);
+}
+
+int PaymentTableWindow::lastPeriodForRules() const {
+    const int passLast =
+        layout_.passEnd == PassEnd::period360 ? kMonthlyTableLastPeriod : work_.noPayments;
+    const int shown = std::min(passLast, layout_.cellCount());
+    const int payoff = mov_.payoffPeriod();
+    return payoff >= 1 && payoff <= shown ? payoff - 1 : shown;
+}
+
+void PaymentTableWindow::addExtraPaymentsCommand() {
+    const std::optional<std::vector<PaymentChange>> changes =
+        runExtraPayments(mov_, lastPeriodForRules(), services_.clock, services_.messages, this);
+    if (!changes) {
+        return;
+    }
+    // The amounts land in the cells as typed ones do; the window then calculates, as after
+    // Calculate, so that the grid and the summary show where the schedule now ends.
+    for (const PaymentChange& change : *changes) {
+        [[maybe_unused]] const bool fits = mov_.setPmtArray(change.period, change.after);
+    }
+    worked_ = true;
+    calculation();
+    form_->refresh();
 }
 
 bool PaymentTableWindow::calculation() {
     const CalcOutcome outcome = paymentTableCalculation(layout_, mov_, work_, labels_);
+    showSummary();
     if (!outcome.ok()) {
         services_.messages.show(Message{.title = layout_.caption.toStdString(),
                                         .text = outcome.reason(),

@@ -12,11 +12,13 @@
 // its amount.
 #pragma once
 
+#include "core/clock.hpp"
 #include "core/edited_payments.hpp"
 #include "core/loan_record.hpp"
 #include "core/working_storage.hpp"
 #include "editors/payment_table_calculation.hpp"
 #include "editors/payment_table_layout.hpp"
+#include "editors/payment_table_summary.hpp"
 #include "support/message_box.hpp"
 #include "ui/help_viewer.hpp"
 #include "ui/window_form.hpp"
@@ -26,10 +28,12 @@
 
 namespace quillon {
 
-// What a payment-table window needs besides the loan: where it shows its messages and help.
+// What a payment-table window needs besides the loan: where it shows its messages and help,
+// and the clock its summary and the dates of its extra-payment rules read today from.
 struct PaymentTableServices {
     MessageBox& messages;
     HelpViewer& help;
+    const Clock& clock;
 };
 
 class PaymentTableWindow final : public QDialog {
@@ -44,6 +48,12 @@ public:
     WindowForm& form() const { return *form_; }
     // The year and month labels the last recalculation gave.
     const PaymentTableLabels& labels() const { return labels_; }
+    // The summary above the grid, as the last recalculation left the schedule.
+    const PaymentTableSummary& summary() const { return summary_; }
+    // The last period an extra-payment rule may add to: the one before the final payment (the
+    // final payment is the balance that is left, which the next calculation sets again), and
+    // never one past the table's pass or its last cell.
+    int lastPeriodForRules() const;
     const PaymentTableLayout& layout() const { return layout_; }
     // Save is disabled, its tip saying `why`: the table can be worked with and calculated, and
     // its payments are not kept. Save stays so for the window's life.
@@ -61,6 +71,8 @@ private:
     // pass took the schedule.
     bool calculation();
     void disableCellsPastThePass();
+    void showSummary();
+    void addExtraPaymentsCommand();
     void calculateCommand();
     void saveCommand();
     void resetCommand();
@@ -71,6 +83,7 @@ private:
     WorkingStorage& work_;
     PaymentTableServices services_;
     PaymentTableLabels labels_;
+    PaymentTableSummary summary_;
     WindowForm* form_;
     // The user typed into a cell, calculated or reset since the table opened.
     bool worked_ = false;

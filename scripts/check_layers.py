@@ -20,7 +20,7 @@ MAY_USE = {
     "support": {"core", "store"},
     "portfolio": {"core", "report", "store", "support"},
     "ui": {"core", "store", "support"},
-    "editors": {"core", "store", "support", "ui"},
+    "editors": {"core", "report", "store", "support", "portfolio", "ui"},
     "viewer": {"core", "report", "store", "support", "ui"},
     "charts": {"core", "report", "store", "support", "portfolio", "ui"},
     "windows": {"core", "report", "store", "support", "portfolio", "ui", "editors", "viewer",

@@ -970,10 +970,10 @@ void MainWindow::editPaymentsCommand() {
     // The command calculates the loan as it now reads; a refusal opens no table.
     LoanSession& loan = controller_.session();
     const CalcOutcome calculated = loan.calculate();
-    const std::optional<EditedPayments> kept = quillon::editPaymentsCommand(
-        EditPaymentsContext{calculated, loan.record(), loan.work(),
-                            PaymentTableServices{services_.messages, services_.help}, this,
-                            readOnly_ ? QString::fromUtf8(kReadOnlyTip) : QString()});
+    const std::optional<EditedPayments> kept = quillon::editPaymentsCommand(EditPaymentsContext{
+        calculated, loan.record(), loan.work(),
+        PaymentTableServices{services_.messages, services_.help, services_.clock}, this,
+        readOnly_ ? QString::fromUtf8(kReadOnlyTip) : QString()});
     if (kept) {
         loan.keepEditedPayments(*kept);
         controller_.saveEditedPayments();

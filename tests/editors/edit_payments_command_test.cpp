@@ -143,8 +143,9 @@ public:
         });
         // As the main window runs the command: the calculation, then the table on its snapshot.
         const CalcOutcome calculated = loan().calculate();
-        const std::optional<EditedPayments> kept = editPaymentsCommand(
-            {calculated, mov(), work(), PaymentTableServices{messages, help}, nullptr, QString()});
+        const std::optional<EditedPayments> kept =
+            editPaymentsCommand({calculated, mov(), work(),
+                                 PaymentTableServices{messages, help, clock}, nullptr, QString()});
         if (kept) {
             loan().keepEditedPayments(*kept);
             controller().saveEditedPayments();

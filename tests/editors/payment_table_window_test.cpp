@@ -39,8 +39,8 @@ struct OpenTable {
 
     // Opens (or reopens) the window on the loan as it stands.
     void open(const PaymentTableLayout& layout) {
-        window = std::make_unique<PaymentTableWindow>(layout, loan.mov, *loan.work,
-                                                      PaymentTableServices{messages, help});
+        window = std::make_unique<PaymentTableWindow>(
+            layout, loan.mov, *loan.work, PaymentTableServices{messages, help, fixedToday()});
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
@@ -59,8 +59,8 @@ struct OpenTableOn {
     std::unique_ptr<PaymentTableWindow> window;
 
     OpenTableOn(SampleLoan& loan, const PaymentTableLayout& layout)
-        : window(std::make_unique<PaymentTableWindow>(layout, loan.mov, *loan.work,
-                                                      PaymentTableServices{messages, help})) {
+        : window(std::make_unique<PaymentTableWindow>(
+              layout, loan.mov, *loan.work, PaymentTableServices{messages, help, fixedToday()})) {
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
@@ -163,7 +163,8 @@ void PaymentTableWindowTest::windowContents() {
 
     QCOMPARE(window.windowTitle(), caption);
     QVERIFY(!window.windowIcon().isNull());
-    QCOMPARE(window.size(), QSize(units.toPixelsX(495), units.toPixelsY(height)));
+    QCOMPARE(window.size(), QSize(units.toPixelsX(495),
+                                  units.toPixelsY(height + PaymentTableLayout::summaryBandHeight)));
     QCOMPARE(table.shown("?STRING1"), QStringLiteral("Payment:"));
     QCOMPARE(table.shown("?PAYMENT"),
              QString::fromStdString(formatDecimal(table.loan.payment(), "n11.2")).trimmed());
@@ -191,7 +192,8 @@ void PaymentTableWindowTest::windowContents() {
 
     auto* sheet = window.form().control<QTabWidget>("?SELECTEDTAB");
     QVERIFY(sheet != nullptr);
-    QCOMPARE(window.form().placement("?SELECTEDTAB"), (UnitRect{5, 45, 485, sheetHeight}));
+    QCOMPARE(window.form().placement("?SELECTEDTAB"),
+             (UnitRect{5, 45 + PaymentTableLayout::summaryBandHeight, 485, sheetHeight}));
     QCOMPARE(sheet->count(), static_cast<int>(tabs.size()));
     for (int i = 0; i < sheet->count(); ++i) {
         QCOMPARE(sheet->tabText(i), tabs[i]);
@@ -277,6 +279,8 @@ void PaymentTableWindowTest::cellsAndHeadingsStandAtTheirPlaces() {
     WindowForm& form = table.window->form();
     QWidget* control = form.control(useName);
     QVERIFY2(control != nullptr, qPrintable(useName));
+    // The grid's own figures; the whole grid stands lower by the summary band above it.
+    y += PaymentTableLayout::summaryBandHeight;
     const UnitRect where = form.placement(useName);
     QCOMPARE(where.x, x);
     QCOMPARE(where.y, y);
@@ -323,7 +327,8 @@ void PaymentTableWindowTest::fifteenYearLoanShowsZerosAfterItsFinalPeriod() {
     }
     RecordingMessageBox messages;
     HelpViewer help;
-    PaymentTableWindow window(monthlyFromJanuaryLayout(), loan.mov, *loan.work, {messages, help});
+    PaymentTableWindow window(monthlyFromJanuaryLayout(), loan.mov, *loan.work,
+                              {messages, help, fixedToday()});
     window.show();
     QCOMPARE(loan.mov.payoffPeriod(), 180);
     QVERIFY(loan.pmt(180) < loan.payment());
@@ -342,7 +347,8 @@ void PaymentTableWindowTest::biWeeklyFifteenYearLoanLeavesLaterCellsUntouched() 
     }
     RecordingMessageBox messages;
     HelpViewer help;
-    PaymentTableWindow window(biWeeklyLayout(), loan.mov, *loan.work, {messages, help});
+    PaymentTableWindow window(biWeeklyLayout(), loan.mov, *loan.work,
+                              {messages, help, fixedToday()});
     window.show();
     QCOMPARE(loan.mov.payoffPeriod(), 390);
     QVERIFY(loan.pmt(390) < loan.payment());
@@ -433,7 +439,7 @@ void PaymentTableWindowTest::annualFinalPaymentStandsInThePayoffYear() {
     const int column = payoff - 10 * (band - 1);
     const UnitRect where = table.window->form().placement(cellUseName(payoff));
     QCOMPARE(where.x, 68 + 40 * (column - 1));
-    QCOMPARE(where.y, 86 + 48 * (band - 1));
+    QCOMPARE(where.y, 86 + 48 * (band - 1) + PaymentTableLayout::summaryBandHeight);
     QCOMPARE(table.text(payoff), shownAmount(final));
     QCOMPARE(table.text(payoff - 1), shownAmount(table.loan.payment()));
     QCOMPARE(table.text(payoff + 1), QStringLiteral("0.00"));
@@ -479,8 +485,10 @@ void PaymentTableWindowTest::marchStartLabelsLoanYearsAcrossTwoCalendarYears() {
     // The first column: 2024- above 2025, in the upper and lower heading.
     QCOMPARE(table.shown("?YEAR1"), QStringLiteral("2024-"));
     QCOMPARE(table.shown("?YEAR2:2"), QStringLiteral("2025"));
-    QCOMPARE(table.window->form().placement("?YEAR1").y, 63);
-    QCOMPARE(table.window->form().placement("?YEAR2:2").y, 73);
+    QCOMPARE(table.window->form().placement("?YEAR1").y,
+             63 + PaymentTableLayout::summaryBandHeight);
+    QCOMPARE(table.window->form().placement("?YEAR2:2").y,
+             73 + PaymentTableLayout::summaryBandHeight);
     QCOMPARE(table.shown("?YEAR30"), QStringLiteral("2053-"));
     QCOMPARE(table.shown("?YEAR31:2"), QStringLiteral("2054"));
     QCOMPARE(table.window->labels().year[31], 2054);

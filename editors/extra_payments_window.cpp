@@ -1,0 +1,262 @@
+// The Add Extra Payments window: its controls, the rule they describe and its preview.
+#include "editors/extra_payments_window.hpp"
+
+#include "core/fixed_text.hpp"
+#include "core/pictures.hpp"
+#include "ui/bindings.hpp"
+#include "ui/bound_list.hpp"
+#include "ui/window_builder.hpp"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace quillon {
+namespace {
+
+const char* const kOneTime = "One time";
+const char* const kEveryPayment = "Every payment";
+const char* const kYearly = "Once a year";
+const char* const kYearlyGrowing = "Once a year, growing";
+const char* const kByPayment = "Payment";
+const char* const kByDate = "Date";
+const char* const kToTheEnd = "The end";
+const char* const kAnniversary = "Anniversary";
+
+QStringList monthChoices() {
+    QStringList months{QString::fromLatin1(kAnniversary)};
+    for (int m = 1; m <= 12; ++m) {
+        months << QString::fromLatin1(std::string(monthName(m)).c_str());
+    }
+    return months;
+}
+
+WindowDef extraPaymentsDefinition() {
+    auto prompt = [](const char* useName, const char* text, int y) {
+        return ControlDef{
+            .kind = ControlKind::Prompt, .useName = useName, .text = text, .x = 8, .y = y + 2};
+    };
+    auto combo = [](const char* useName, const char* tip, const char* picture,
+                    const QStringList& choices, int x, int y, int width) {
+        return ControlDef{.kind = ControlKind::ComboBox,
+                          .useName = useName,
+                          .tip = tip,
+                          .picture = picture,
+                          .x = x,
+                          .y = y,
+                          .width = width,
+                          .height = 12,
+                          .choices = choices};
+    };
+    auto entry = [](const char* useName, const char* tip, const char* picture, int x, int y,
+                    int width) {
+        return ControlDef{.kind = ControlKind::Entry,
+                          .useName = useName,
+                          .tip = tip,
+                          .picture = picture,
+                          .x = x,
+                          .y = y,
+                          .width = width,
+                          .height = 12};
+    };
+    return WindowDef{
+        .caption = "Add Extra Payments",
+        .icon = "book.ico",
+        .width = 300,
+        .height = 238,
+        .font = {.family = "MS Sans Serif", .points = 8},
+        .controls = {
+            prompt("?KINDPROMPT", "Kind:", 8),
+            combo("?RULE:KIND", "How often the extra amount is paid", "s24",
+                  {kOneTime, kEveryPayment, kYearly, kYearlyGrowing}, 80, 8, 120),
+            prompt("?AMOUNTPROMPT", "Extra amount:", 24),
+            entry("?RULE:AMOUNT", "Added to each payment the rule covers", "n11.2", 80, 24, 60),
+            prompt("?FROMPROMPT", "On or from:", 40),
+            combo("?RULE:FROMBY", "The first payment: by its number or its date", "s10",
+                  {kByPayment, kByDate}, 80, 40, 60),
+            entry("?RULE:FROMPAYMENT", "Payment number", "n5", 146, 40, 34),
+            entry("?RULE:FROMDATE", "The first payment on or after this date", "D2", 186, 40, 50),
+            prompt("?TOPROMPT", "To:", 56),
+            combo("?RULE:TOBY", "The last payment: the end, by its number or its date", "s10",
+                  {kToTheEnd, kByPayment, kByDate}, 80, 56, 60),
+            entry("?RULE:TOPAYMENT", "Payment number", "n5", 146, 56, 34),
+            entry("?RULE:TODATE", "The last payment on or before this date", "D2", 186, 56, 50),
+            prompt("?MONTHPROMPT", "Each year in:", 72),
+            combo("?RULE:MONTH", "The month of each year's extra payment", "s12", monthChoices(),
+                  80, 72, 80),
+            prompt("?GROWTHPROMPT", "Growing by (%):", 88),
+            entry("?RULE:GROWTH", "Percent the amount grows by each year", "n7.3", 80, 88, 40),
+            {.kind = ControlKind::Prompt,
+             .useName = "?PREVIEWTEXT",
+             .x = 8,
+             .y = 106,
+             .width = 284,
+             .height = 9},
+            {.kind = ControlKind::List,
+             .useName = "?CHANGES",
+             .x = 8,
+             .y = 117,
+             .width = 284,
+             .height = 96,
+             .font = {.family = "FixedSys", .points = 0}},
+            {.kind = ControlKind::Button,
+             .useName = "?ADD",
+             .text = "Add",
+             .tip = "Add these amounts to the payments",
+             .x = 184,
+             .y = 219,
+             .width = 50,
+             .height = 14},
+            {.kind = ControlKind::Button,
+             .useName = "?CANCEL",
+             .text = "Cancel",
+             .x = 242,
+             .y = 219,
+             .width = 50,
+             .height = 14},
+        }};
+}
+
+std::string trimmedText(const std::string& text) {
+    const std::size_t last = text.find_last_not_of(' ');
+    return last == std::string::npos ? std::string() : text.substr(0, last + 1);
+}
+
+// A preview row: "Payment  10  Dec  1, 2024        599.55  ->      1,599.55".
+QString changeRow(const PaymentChange& change) {
+    std::string row = "Payment " + formatInteger(change.period, "n5");
+    if (change.date != 0) {
+        row += "  " + formatInteger(change.date, "d14");
+    }
+    row += "  " + formatDecimal(change.before, "n(15.2)") + " \u2192" +
+           formatDecimal(change.after, "n(15.2)");
+    return QString::fromStdString(row);
+}
+
+} // namespace
+
+ExtraPaymentsWindow::ExtraPaymentsWindow(const LoanRecord& mov, int lastPeriod, const Clock& clock,
+                                         MessageBox& messages, QWidget* parent)
+    : QDialog(parent), mov_(mov), lastPeriod_(lastPeriod),
+      form_(buildWindow(extraPaymentsDefinition(), *this, messages)) {
+    setObjectName(QStringLiteral("EXTRAPAYMENTSWINDOW"));
+    entered_.kind = padded(kOneTime, entered_.kind.size());
+    entered_.fromBy = padded(kByPayment, entered_.fromBy.size());
+    entered_.toBy = padded(kToTheEnd, entered_.toBy.size());
+    entered_.month = padded("December", entered_.month.size());
+    entered_.fromDate = mov.firstPaymentDate();
+    bindControls(clock);
+    form_->list("?CHANGES")
+        ->setSource(ListSource{[this] { return static_cast<int>(plan_.changes.size()); },
+                               [this](int row) {
+                                   return changeRow(
+                                       plan_.changes[static_cast<std::size_t>(row - 1)]);
+                               }});
+    // Enter adds what the preview shows; it never cancels by surprise.
+    form_->control<QPushButton>("?ADD")->setDefault(true);
+    form_->control<QPushButton>("?CANCEL")->setAutoDefault(false);
+    connect(form_, &WindowForm::accepted, this, &ExtraPaymentsWindow::onAccepted);
+    showPlan();
+}
+
+void ExtraPaymentsWindow::bindControls(const Clock& clock) {
+    form_->bind("?RULE:KIND", bindText(entered_.kind));
+    form_->bind("?RULE:AMOUNT", bindDecimal(entered_.amount));
+    form_->bind("?RULE:FROMBY", bindText(entered_.fromBy));
+    form_->bind("?RULE:FROMPAYMENT", bindInteger(entered_.fromPayment));
+    form_->bind("?RULE:FROMDATE", bindDate(entered_.fromDate, clock));
+    form_->bind("?RULE:TOBY", bindText(entered_.toBy));
+    form_->bind("?RULE:TOPAYMENT", bindInteger(entered_.toPayment));
+    form_->bind("?RULE:TODATE", bindDate(entered_.toDate, clock));
+    form_->bind("?RULE:MONTH", bindText(entered_.month));
+    form_->bind("?RULE:GROWTH", bindDecimal(entered_.growth));
+}
+
+void ExtraPaymentsWindow::onAccepted(const QString& useName) {
+    if (useName == QLatin1String("?ADD")) {
+        addCommand();
+    } else if (useName == QLatin1String("?CANCEL")) {
+        reject();
+    } else {
+        showPlan();
+    }
+}
+
+ExtraPaymentRule ExtraPaymentsWindow::rule() const {
+    const std::string kind = trimmedText(entered_.kind);
+    ExtraPaymentRule rule{.kind = kind == kEveryPayment    ? ExtraRuleKind::everyPayment
+                                  : kind == kYearly        ? ExtraRuleKind::yearly
+                                  : kind == kYearlyGrowing ? ExtraRuleKind::yearlyGrowing
+                                                           : ExtraRuleKind::oneTime,
+                          .amount = entered_.amount.value(),
+                          .from = {.byDate = trimmedText(entered_.fromBy) == kByDate,
+                                   .number = entered_.fromPayment,
+                                   .date = entered_.fromDate},
+                          .to = std::nullopt,
+                          .month = 0,
+                          .growthPercent = Decimal()};
+    const std::string toBy = trimmedText(entered_.toBy);
+    if (rule.kind != ExtraRuleKind::oneTime && toBy != kToTheEnd) {
+        rule.to = PaymentPoint{
+            .byDate = toBy == kByDate, .number = entered_.toPayment, .date = entered_.toDate};
+    }
+    const std::string month = trimmedText(entered_.month);
+    for (int m = 1; m <= 12; ++m) {
+        if (month == monthName(m)) {
+            rule.month = m;
+        }
+    }
+    if (rule.kind == ExtraRuleKind::yearlyGrowing) {
+        rule.growthPercent = entered_.growth.value();
+    }
+    return rule;
+}
+
+void ExtraPaymentsWindow::showPlan() {
+    const ExtraPaymentRule entered = rule();
+    const bool repeats = entered.kind != ExtraRuleKind::oneTime;
+    const bool yearly =
+        entered.kind == ExtraRuleKind::yearly || entered.kind == ExtraRuleKind::yearlyGrowing;
+    form_->control("?RULE:FROMPAYMENT")->setEnabled(!entered.from.byDate);
+    form_->control("?RULE:FROMDATE")->setEnabled(entered.from.byDate);
+    form_->control("?RULE:TOBY")->setEnabled(repeats);
+    form_->control("?RULE:TOPAYMENT")->setEnabled(repeats && entered.to && !entered.to->byDate);
+    form_->control("?RULE:TODATE")->setEnabled(repeats && entered.to && entered.to->byDate);
+    form_->control("?RULE:MONTH")->setEnabled(yearly);
+    form_->control("?RULE:GROWTH")->setEnabled(entered.kind == ExtraRuleKind::yearlyGrowing);
+
+    plan_ = planExtraPayments({entered}, mov_, lastPeriod_);
+    QString text;
+    if (!plan_.refusal.empty()) {
+        text = QString::fromStdString(plan_.refusal);
+    } else if (plan_.changes.empty()) {
+        text = QStringLiteral("No payment before the final one is covered: nothing changes.");
+    } else {
+        text = plan_.changes.size() == 1
+                   ? QStringLiteral("1 payment changes:")
+                   : QStringLiteral("%1 payments change:").arg(plan_.changes.size());
+    }
+    form_->control<QLabel>("?PREVIEWTEXT")->setText(text);
+    form_->list("?CHANGES")->reload();
+    form_->control("?ADD")->setEnabled(plan_.refusal.empty() && !plan_.changes.empty());
+}
+
+void ExtraPaymentsWindow::addCommand() {
+    // What is added is what the preview shows for the rule as entered now.
+    showPlan();
+    if (!plan_.refusal.empty() || plan_.changes.empty()) {
+        return;
+    }
+    accept();
+}
+
+std::optional<std::vector<PaymentChange>> runExtraPayments(const LoanRecord& mov, int lastPeriod,
+                                                           const Clock& clock, MessageBox& messages,
+                                                           QWidget* parent) {
+    ExtraPaymentsWindow window(mov, lastPeriod, clock, messages, parent);
+    if (window.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return window.plan().changes;
+}
+
+} // namespace quillon

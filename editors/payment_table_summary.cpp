@@ -1,0 +1,42 @@
+// The payment table's summary, in the words of the main window's totals and savings line.
+#include "editors/payment_table_summary.hpp"
+
+#include "core/date_number.hpp"
+#include "core/pictures.hpp"
+#include "portfolio/savings_line.hpp"
+#include "report/loan_totals.hpp"
+
+namespace quillon {
+namespace {
+
+std::string trimmed(std::string text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::size_t last = text.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+} // namespace
+
+PaymentTableSummary paymentTableSummary(const LoanRecord& mov, const WorkingStorage& work,
+                                        const Clock& clock) {
+    const LoanTotals totals = loanTotals(mov, work, clock);
+    if (!totals.outcome.ok()) {
+        return {.payoff = {}, .payments = {}, .interest = {}, .savings = totals.outcome.reason()};
+    }
+    const ScheduleTotals& schedule = totals.schedule;
+    PaymentTableSummary summary;
+    // Without a first payment date the paid-off date counts from day 0 and means nothing.
+    const DateNumber first = mov.firstPaymentDate();
+    summary.payoff = first >= kFirstDateNumber && first <= kLastDateNumber
+                         ? "Paid off: " + trimmed(formatInteger(schedule.payoffDate, "d14"))
+                         : "Paid off: no first payment date";
+    summary.payments = "Payments: " + std::to_string(schedule.noPayments);
+    summary.interest = "Total interest: " + amountInText(schedule.totalInterest.value());
+    summary.savings = savingsLine(totals);
+    if (summary.savings.empty()) {
+        summary.savings = "No extra payments: the plain schedule";
+    }
+    return summary;
+}
+
+} // namespace quillon
