@@ -127,8 +127,10 @@ QString changeRow(const PaymentChange& change) {
     if (change.date != 0) {
         row += "  " + formatInteger(change.date, "d14");
     }
-    row += "  " + formatDecimal(change.before, "n(15.2)") + " \u2192" +
-           formatDecimal(change.after, "n(15.2)");
+    // The picture's parentheses show an amount below zero; the blank they leave after any
+    // other amount is no part of the row.
+    row += "  " + trimmedText(formatDecimal(change.before, "n(15.2)")) + " \u2192 " +
+           trimmedText(formatDecimal(change.after, "n(15.2)"));
     return QString::fromStdString(row);
 }
 
