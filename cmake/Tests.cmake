@@ -62,6 +62,11 @@ quillon_tests(editors quillon_editors quillon_portfolio)
 quillon_tests(viewer quillon_viewer)
 quillon_tests(charts quillon_charts)
 quillon_tests(windows quillon_windows)
+# A payment table's summary is held to the figures the command-line tool gives for the loan
+# once it is saved.
+add_dependencies(windows_extra_payments_summary_test quillon-cli)
+target_compile_definitions(windows_extra_payments_summary_test PRIVATE
+  QUILLON_CLI_PATH="$<TARGET_FILE:quillon-cli>")
 
 # The entry point's own units (its arguments, its start-up folder), linked as the program links
 # them, and the program run as a process, as from a terminal.
