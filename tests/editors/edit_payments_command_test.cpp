@@ -320,6 +320,9 @@ void EditPaymentsCommandTest::closingWithoutSaveDiscardsWhatWasDoneInTheTable_da
         QTest::addRow("lump sum, Calculate, %s", how) << false << "lump sum" << escape;
         QTest::addRow("amount typed, %s", how) << false << "typed" << escape;
         QTest::addRow("Reset, %s", how) << false << "reset" << escape;
+        QTest::addRow("extra payments by rule, %s", how) << false << "rule" << escape;
+        QTest::addRow("stored lump sum, extra payments by rule, %s", how)
+            << true << "rule" << escape;
         QTest::addRow("stored lump sum, Reset, %s", how) << true << "reset" << escape;
         QTest::addRow("stored lump sum, lowered, Calculate, %s", how)
             << true << "lowered" << escape;
@@ -357,6 +360,19 @@ void EditPaymentsCommandTest::closingWithoutSaveDiscardsWhatWasDoneInTheTable() 
         } else if (done == "lowered") {
             typeIntoCell(table, 12, "0");
             press(table, "?CALCULATE");
+        } else if (done == "rule") {
+            // 1,000 every December (period 12 is the first): the table adds it and calculates.
+            const QString december = cellText(table, 12);
+            addExtraPayments(table, [](ExtraPaymentsWindow& rules) {
+                fillRule(rules, "?RULE:KIND", "Once a year");
+                fillRule(rules, "?RULE:AMOUNT", "1000");
+                fillRule(rules, "?RULE:MONTH", "December");
+                pressInRules(rules, "?ADD");
+            });
+            const QString plusOneThousand = december == QStringLiteral("50,000.00")
+                                                ? QStringLiteral("51,000.00")
+                                                : QStringLiteral("2,264.14");
+            QCOMPARE(cellText(table, 12), plusOneThousand);
         }
         QVERIFY(table.isVisible());
         const auto leave = [&table, escape] {
