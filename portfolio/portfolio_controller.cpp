@@ -575,9 +575,9 @@ void PortfolioController::duplicateCommand() {
     (void)addRecord();
 }
 
-void PortfolioController::deletePendingAdd() {
+bool PortfolioController::deletePendingAdd() {
     if (state_.pendingAdd == 0) {
-        return;
+        return true;
     }
     StoreStatus status = store_->begin();
     if (status.ok()) {
@@ -608,6 +608,7 @@ void PortfolioController::deletePendingAdd() {
         view_.setSaveEnabled(false);
         view_.setLoanCommandsEnabled(false);
     }
+    return status.ok();
 }
 
 void PortfolioController::deleteCommand() {
@@ -620,7 +621,12 @@ void PortfolioController::deleteCommand() {
         return;
     }
     if (state_.pendingAdd != 0) {
-        deletePendingAdd();
+        // The new loan goes as a stored one does: the loan now at the choice is shown, so that
+        // no later command works on the discarded record. A discard the file refused has left
+        // no current record, and reading one now would fail the same way.
+        if (deletePendingAdd()) {
+            showChoiceAfterDelete();
+        }
         return;
     }
     const LoanList listBefore = state_.loans;
@@ -635,6 +641,10 @@ void PortfolioController::deleteCommand() {
         return;
     }
     view_.listChanged();
+    showChoiceAfterDelete();
+}
+
+void PortfolioController::showChoiceAfterDelete() {
     if (state_.choice < 1 || state_.choice > state_.loans.size()) {
         state_.choice = state_.loans.size();
     }

@@ -179,7 +179,11 @@ private:
     bool refusedWithoutPortfolio();
 
     bool addRecord();
-    void deletePendingAdd();
+    // False when the file refused the discard (the record is then only marked).
+    bool deletePendingAdd();
+    // After a delete: the loan now at the choice (the last one when the choice is past the
+    // list's end) is shown, and the focus goes to the list.
+    void showChoiceAfterDelete();
     // A failed save has given back the list entry and the edits, and said why; when there was
     // nothing to supersede the save stores nothing and says nothing.
     enum class SaveOutcome { saved, nothingStored, failed };

@@ -271,7 +271,14 @@ TEST_F(PortfolioControllerTest, ChoosingALoanAfterDeletingAPendingOne) {
     controller().deleteCommand();
     EXPECT_EQ(state().pendingAdd, 0);
     EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Cabin (7)", "House (6.5)"}));
+    // As after deleting a stored loan, the loan now at the choice is shown; a Save then stores
+    // that loan, not the discarded one ("Can't Get Element" before).
+    EXPECT_EQ(trimmedRight(mov().title()), "House");
+    EXPECT_EQ(state().choice, 2);
     const std::size_t shown = messages.shown().size();
+    controller().saveCommand();
+    EXPECT_EQ(messages.shown().size(), shown);
+    EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Cabin (7)", "House (6.5)"}));
     const auto records = recordsIn(file("Newfile.tvq")).size();
     controller().selectionChanged(2);
     EXPECT_EQ(trimmedRight(mov().title()), "House");
