@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the optimised program (the window, the command-line tool and the example portfolio;
 # the tests and benchmarks are ./test.sh's) and starts it, working in workdir/ of this
 # checkout: the first start finds a copy of the example portfolio there, and the portfolios

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the format, builds and runs the whole test suite twice: optimised (with clang-tidy over
 # the sources), then under ASan and UBSan.
 set -euo pipefail

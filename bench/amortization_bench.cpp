@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The amortization command for the longest schedule (52 payments a year for 30 years, 1560
 // periods): from the command to a viewer whose list holds the whole table, offscreen. The
 // viewer is closed as soon as it has loaded.

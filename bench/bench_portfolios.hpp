@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Portfolios for the benchmarks, written once per run in a folder of their own: live loans
 // that are computed and keyed as a save leaves them, named so that their list order differs
 // from the order they were added in. Also the baseline every file benchmark is measured

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the loan calculation and of the amortization table, against a floor: the same
 // schedule walked in plain doubles with no decimal work at all. The calculation's goal is to stay
 // within 20 times the floor of the same number of periods.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of a loan for the longest schedule (52 payments a year for 30 years, 1560
 // periods): the charts window from the loan to its first painting, offscreen; and four 30-year
 // loans of different cycles put side by side with their balances, as the compare window does.

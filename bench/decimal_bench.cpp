@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the decimal working form: arithmetic, the two conversions, the packed codec.
 #include "core/decimal.hpp"
 #include "core/packed_decimal.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The largest payment table, the bi-weekly one with 780 cells, offscreen: opening it until it
 // is shown and painted, and Calculate with the refresh of every cell and the repaint of the
 // visible tab, as a user pressing Calculate again and again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One solve of a loan backwards, in process: the amount by bisection over cents, the rate over
 // thousandths of a percent, the term over the whole years, for the payment and for the monthly
 // outlay (whose every candidate also walks the loan's totals and plain schedule). The goal is

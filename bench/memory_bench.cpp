@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory of the program's main window with a large portfolio, each figure from a process
 // of its own: one process writes the portfolio, then for every measurement a fresh process
 // starts the window on it offscreen (the list holding every loan, the first loan computed)

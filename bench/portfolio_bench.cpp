@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a portfolio without changing it, against reading the same file's bytes: the list of
 // its live loans as quillon-cli list makes it (10,000 and 100,000 loans), and the read-only
 // scan of every record underneath it. Each size's raw read runs in the same process, on the

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The amortization table in plain Python decimal, timed: the baseline the in-process table
 (calculate_bench's BM_ReportWriterWeekly1560) is set against. It runs the suite's independent
 recomputation of the golden tables, whose longest schedule is the half-monthly bi-weekly loan;

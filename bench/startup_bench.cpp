@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up with a large portfolio, from the program's window being built to its main window
 // shown, active and filled (the list holding every loan, the first loan computed), offscreen;
 // and the memory the process holds with 100,000 loans listed.

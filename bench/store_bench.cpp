@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of opening a portfolio: open, the purge (read every record in physical order, delete
 // the marked ones in one transaction, commit) and the read of the first live loan, for
 // portfolios whose live loans each have three superseded versions. Also reports the file's

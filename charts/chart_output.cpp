@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Image and print output of a chart view, rendered from its scene (vector drawing, so any size
 // stays sharp).
 #include "charts/chart_output.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A chart on paper or in a file: "Save Image..." writes it as PNG or SVG, "Print" prints it.
 #pragma once
 

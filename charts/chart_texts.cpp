@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Chart texts through the program's own pictures, so that a figure reads as everywhere else.
 #include "charts/chart_texts.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The words and figures the charts show: amounts as the program formats them, dates as its
 // windows do, and the tooltips with the exact figures of a point or a year.
 #pragma once

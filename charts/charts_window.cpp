@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The charts window (see charts_window.hpp).
 #include "charts/charts_window.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The charts of the loan shown: its balance over time, each loan year's interest and principal,
 // and the interest paid so far, one tab each; the chart in front can be saved as an image or
 // printed. The window only reads the loan.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compare window (see compare_window.hpp).
 #include "charts/compare_window.hpp"
 

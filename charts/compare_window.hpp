@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loans side by side: a checkable list of the open portfolio's loans, two to four of them
 // chosen; a table with one column per loan and one row per figure and difference; their
 // balances on one chart. The table can be copied as text or exported as CSV. The window only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Charts from the series. Amounts are plotted as doubles; every text a user reads (axis
 // labels, tooltips) comes from the exact decimal figures.
 #include "charts/loan_charts.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of a loan on Qt Charts: the balance after every payment (with the plain schedule's
 // when it differs), each loan year's interest and principal as stacked bars, and the interest
 // paid so far; and the balances of several loans on one time scale. Every chart has titled axes

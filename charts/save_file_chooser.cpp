@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save dialog.
 #include "charts/save_file_chooser.hpp"
 

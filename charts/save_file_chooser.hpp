@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asking for the name of a file to write, behind a function so that tests can answer in the
 // user's place.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The amortize subcommand.
 #include "cli/amortize_command.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillon-cli amortize LOAN [--yearly] [--format text|csv|json] [--today YYYY-MM-DD]
 // [--output FILE]: what the program does when a loan is shown and its amortization table is
 // asked for. As text, writes the exact bytes of amort.txt to FILE (default amort.txt in the

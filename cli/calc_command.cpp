@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calc subcommand.
 #include "cli/calc_command.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillon-cli calc LOAN [--today YYYY-MM-DD]: calculates the loan once and prints its figures as
 // one JSON object.
 #pragma once

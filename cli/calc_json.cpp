@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JSON of a calculation. Keys keep the documented order, and REAL figures carry 17 significant
 // digits, so the text is built member by member; nlohmann-json quotes the strings.
 #include "cli/calc_json.hpp"

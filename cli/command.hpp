@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A subcommand of quillon-cli: it adds itself and its options to the application, and runs
 // when it was chosen. New subcommands (listing a portfolio, writing the example) are further
 // implementations registered in main.cpp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool's command line, checked in its own words.
 #include "cli/command_line_check.hpp"
 

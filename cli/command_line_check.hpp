@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the command line against the commands and options the tool declares, before the
 // argument library parses it, so that every mistake is told in the tool's own words: an unknown
 // command or option, a missing, empty or unwanted value, an option given twice, an argument

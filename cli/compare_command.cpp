@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compare subcommand.
 #include "cli/compare_command.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillon-cli compare --portfolio FILE (--loan TITLEKEY | --loan-at N)... [--today YYYY-MM-DD]:
 // two to four stored loans side by side, as one JSON array.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JSON of a comparison; keys keep the documented order.
 #include "cli/compare_json.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A comparison of loans as JSON, for `quillon-cli compare`.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shortening echoed input.
 #include "cli/echoed_input.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input quoted back in a message, cut to a length a reader can take in: an argument of a
 // hundred thousand characters is named by its start and its length, not printed whole.
 #pragma once

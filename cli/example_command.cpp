@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The example subcommand.
 #include "cli/example_command.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillon-cli example FILE [--today YYYY-MM-DD]: writes the example portfolio that ships with
 // the program (a handful of sample loans) to FILE, replacing a file there.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list subcommand.
 #include "cli/list_command.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillon-cli list PORTFOLIO: the portfolio's live loans in list order, one title key per line.
 // The file is opened read-only and not changed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LOAN options: strict plain numbers and ISO dates, rounded half up to each field's places.
 #include "cli/loan_options.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The LOAN options of the command line (--amount, --rate, --term, ...) and filling the working
 // record from them, as the main window's entry fields would.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillon-cli: the loan calculation and the amortization table for scripts. Exit status 0 on
 // success, 2 when the input is refused, 1 when the output cannot be written (or anything else
 // fails); every problem is one line on the standard error.

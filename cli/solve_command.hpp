@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillon-cli solve --for amount|term|rate (--payment X | --outlay X) LOAN [--down-payment D]
 // [--today YYYY-MM-DD]: the largest amount (or home price), the shortest term or the highest
 // rate whose payment or monthly outlay keeps within the budget, the loan's other figures as

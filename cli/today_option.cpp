@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The --today option.
 #include "cli/today_option.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --today YYYY-MM-DD: the date the calculation takes as today; the machine's local date
 // without it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool's usage texts.
 #include "cli/usage.hpp"
 

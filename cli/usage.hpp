@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the tool says about itself: the grammar every help text ends with, its version, and
 // `quillon-cli help [COMMAND]`.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the desktop knows of the program, installed with it: the menu entry, the icon in the
 # icon theme (also the icon of portfolio files), the portfolio's file type, the software
 # centre's description, the manual pages and the package's copyright and changelog. Files that

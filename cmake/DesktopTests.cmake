@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks of what the desktop and the package manager read: the desktop entry, the AppStream
 # description, the portfolio's MIME type, the manual pages, and the Debian package. A check
 # whose tool is not installed is skipped and says so.

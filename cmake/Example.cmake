@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The example portfolio that ships with the program, written by the command-line tool at build
 # time so that its loans are computed by the same core the program runs.
 set(QUILLON_EXAMPLE_PORTFOLIO ${PROJECT_BINARY_DIR}/Example.tvq)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The fuzz targets: each target's entry point (tests/fuzz/<target>/*_target.cpp) is built into
 # one library that both the replay of the kept inputs, part of the ordinary suite, and the
 # libFuzzer programs of the fuzz preset link. The libFuzzer programs need clang and are built

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The hardening Debian builds its own packages with, for every optimised build, so that the
 # programs the tests run are the programs the package ships. Debug builds (and the sanitizer
 # and fuzz builds made from them) are left as the compiler makes them: _FORTIFY_SOURCE works

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Each layer's sources are the .cpp files of its folders (tests and benchmarks apart),
 # so adding a file to a layer needs no edit here.
 function(quillon_sources out)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `cmake --build --preset release --target package` writes
 # quillon_<version>_amd64.deb into the build folder. It holds exactly what `cmake --install`
 # installs, under /usr, with the programs stripped (symbols and the compilers' .comment notes);
@@ -6,8 +7,9 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillon)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Marrowind Software")
+# The package must name a maintainer with an address; the maker has no public one yet, so this
+# stays as it was until there is one. No homepage is named rather than a placeholder.
 set(CPACK_PACKAGE_CONTACT "Marrowind Software <quillon@marrowind.example.com>")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://marrowind.example.com/quillon.html")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "analyse home mortgages and other amortising loans")
 # Lines of at most 79 characters, as terminals show them.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by CPack on the package's files once they are staged and stripped, before they are
 # packed. A package is made of optimised programs only, the ones built hardened
 # (cmake/Hardening.cmake). strip keeps the compilers' notes in .comment, which no one running

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One folder is one layer and one library; each links only the layers under it:
 #
 #   core  <-  report, store  <-  support  <-  portfolio, ui  <-  editors, viewer, charts  <-  windows

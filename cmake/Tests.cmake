@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tests/ mirrors the source folders. In each test folder the GoogleTest files make one binary
 # for the folder's layer, and every Qt Test file (a window test, run offscreen under the label
 # "gui") is a binary of its own.
@@ -106,6 +107,11 @@ endif()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME layers.includes_point_down
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check_layers.py ${PROJECT_SOURCE_DIR})
+add_test(NAME licence.every_source_names_it
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check_licence_lines.py ${PROJECT_SOURCE_DIR})
+add_test(NAME licence.check_refuses_a_file_without_it
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/scripts/check_licence_lines_test.py
+          ${PROJECT_SOURCE_DIR}/scripts/check_licence_lines.py)
 add_test(NAME layers.check_refuses_an_upward_include
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/scripts/check_layers_test.py
           ${PROJECT_SOURCE_DIR}/scripts/check_layers.py)

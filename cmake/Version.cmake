@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program's one version, from project(): the programs show it as their users read it
 # ("2.1", the patch number only when there is one) and the package carries it in full (2.1.0).
 if(PROJECT_VERSION_PATCH EQUAL 0)

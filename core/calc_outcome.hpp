@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The outcome of a calculation step that can refuse its inputs: done, or refused with one
 // sentence for the user saying which input or figure is the problem. A refusal is an expected
 // result (a term too long for the period arrays, a figure too large for its field), not a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loan calculation, step by step. Each formula works in decimal (Decimal) or in floating
 // point (double), whichever its figures are stored in; the conversions between the two are
 // written out where they happen.

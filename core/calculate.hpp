@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loan calculation: from the working record's inputs (amount, term, rate, compounding, pay
 // cycle, extra payment, first payment date, escrow items) to the regular payment, the schedule
 // of every period, the payoff period and date, the principal owed today and the total payment.

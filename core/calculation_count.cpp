@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The count of calculations run.
 #include "core/calculation_count.hpp"
 

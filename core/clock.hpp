@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system clock: today's local date and the time of day. Everything that needs "now" asks a
 // Clock, so that tests can fix it.
 #pragma once

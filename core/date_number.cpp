@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Date numbers to and from calendar parts.
 #include "core/date_number.hpp"
 

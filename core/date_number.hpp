@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Date numbers: a LONG day count in which 1 January 1801 is 4 (the proleptic Gregorian day
 // count from 28 December 1800). Valid dates run from 4 (1 January 1801) to 2994626
 // (31 December 9999); 0 means that no date is set.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decimal working form: exact arithmetic on value x 10^32, and the two conversions to and
 // from double, done digit by digit because the figures of a loan depend on every digit.
 #include "core/decimal.hpp"

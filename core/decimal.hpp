@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decimal numbers in the working form of the calculation.
 //
 // Money, rates and counts are fixed-point decimals. While an expression is evaluated every

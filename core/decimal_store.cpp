@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Storing into DECIMAL(n,d) fields: rounded half up to d places, saturated at n digits.
 #include "core/decimal_store.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Storing working-form decimals into fields: DECIMAL(n,d) and the integer types.
 //
 // A DECIMAL(n,d) field takes the value rounded half up to d places. A value with more integer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edited payments taken out of a record and put back.
 #include "core/edited_payments.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a payment editor hands back when the user keeps its edits: the amount paid in each period
 // (MOV:PMTARRAY, as its packed bytes, so that nothing of the record changes that the editor did
 // not change) and the period of the final payment (MOV:PAYOFF) as the editor's last

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixed-width text helpers.
 #include "core/fixed_text.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixed-width text: a STRING(n) holds exactly n characters, padded on the right with blanks.
 // Comparisons ignore trailing blanks and are case-sensitive, in byte order, everywhere in the
 // program.

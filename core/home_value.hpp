@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The home's original value: an input of a loan that its 13,769-byte record has no room for, so
 // the portfolio keeps it beside the record. Same digits as the loan amount (MOV:LOCATION).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ISO calendar dates (YYYY-MM-DD), to and from date numbers: the command line's dates and
 // the dates of the schedule as data.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loan record accessors and the field catalogue.
 #include "core/loan_record.hpp"
 

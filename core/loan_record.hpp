@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loan record: the 13769 bytes of one loan as the portfolio file stores it, with typed
 // accessors at fixed offsets. The record is held as its bytes, so a record read and written
 // back is identical byte for byte, fields this program never touches included, and copying

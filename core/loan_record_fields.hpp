@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one table of the loan record's fields: (kind, accessor names, use name, offset, type) and
 // what the field holds. The accessors of LoanRecord and the field catalogue are both generated
 // from it, so the two can never disagree. Offsets are in bytes from the start of the 13769-byte

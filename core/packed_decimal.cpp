@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packed decimal codec for record fields.
 #include "core/packed_decimal.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The packed form of DECIMAL(n,d) in records: (n+1)/2 bytes. The high nibble of byte 0 is the
 // sign (written 0 for positive and F for negative; on reading any non-zero nibble means
 // negative); then the n digits in binary-coded decimal, most significant first, starting in

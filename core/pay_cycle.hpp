@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pay cycle and compounding resolution: the texts the user picks on the main window turned into
 // the numbers the calculation works with (payments per year, the half-payment flags, the
 // compounding periods per year).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The payment calendar.
 #include "core/payment_calendar.hpp"
 

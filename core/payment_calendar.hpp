@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The payment calendar: the date and the number of every payment, for the columns of the
 // amortization table.
 #pragma once

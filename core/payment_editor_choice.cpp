@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The payment table of a loan's pay cycle.
 #include "core/payment_editor_choice.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which payment table a loan opens: the edit-payments command picks it by the pay cycle (as
 // the calculation resolved it) and the month of the first payment.
 #pragma once

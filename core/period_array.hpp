@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arrays indexed from 1, as the formulas of the calculation read: a[1] .. a[Count].
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Display pictures: reading a picture code, expanding it to a template of positions, pouring a
 // value's digits into it, and reading typed text back.
 #include "core/pictures.hpp"

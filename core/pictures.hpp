@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Display pictures: the format codes that turn numbers, dates and texts into fixed-width text
 // for window fields and for the amortization table, and the reverse for what users type.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schedule pass. Balances are REAL; payments are DECIMAL(11,2) and are handled as whole
 // cents: their REAL is realFromUnits (as Decimal::toReal converts), and comparing two of them is
 // comparing their cents, so the loop does no wide decimal arithmetic at all.

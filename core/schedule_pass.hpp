@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schedule pass: the period-by-period walk of balances and payments that the calculation,
 // the report and the payment editors share, each with its own last period.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The unpacked payment table and its one packing.
 #include "core/unpacked_payments.hpp"
 

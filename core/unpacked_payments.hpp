@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MOV:PMTARRAY as whole cents for the length of one calculation or pass. A pass reads every
 // period's payment and writes many of them; doing that on the packed digits of the record
 // cost more than the pass's own arithmetic. The copy is unpacked once, worked on, and packed

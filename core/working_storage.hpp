@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculation's working storage: the results and per-period arrays shared by the
 // calculation, the report writer and the payment editors. One instance lives as long as the
 // program; its values survive from one calculation to the next (OLDPAYOFF in particular).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit-payments command: calculation, then the table of the loan's pay cycle.
 #include "editors/edit_payments_command.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit-payments command of the main window after its calculation, up to the point where
 // the loan is stored: open the payment table the loan's pay cycle selects, and hand back the
 // payments the user kept with Save. Putting them into the loan and storing it is the caller's

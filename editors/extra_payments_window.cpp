@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Add Extra Payments window: its controls, the rule they describe and its preview.
 #include "editors/extra_payments_window.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Add Extra Payments window of the payment tables: the user describes one rule (an amount
 // once, on every payment of a stretch, once a year, or once a year growing by a percent) and
 // sees, before anything changes, each payment it will change with its amount now and after.

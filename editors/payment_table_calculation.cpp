@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The payment-table recalculation: the shared schedule pass and the labels of the grid.
 #include "editors/payment_table_calculation.hpp"
 

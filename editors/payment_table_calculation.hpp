@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recalculation of a payment-table window: the schedule pass up to the window's last
 // period, then, in the monthly windows, the year and month labels of the grid.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six payment-table layouts and the window definition generated from a layout.
 #include "editors/payment_table_layout.hpp"
 

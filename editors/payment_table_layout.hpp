@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layouts of the six payment-table windows, as data: caption, sizes, tabs, how the cells of
 // one loan year stand in a column, and how rows and columns are labelled. One generic window
 // (payment_table_window.hpp) is built from any of them; the cells and headings are generated

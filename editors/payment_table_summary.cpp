@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The payment table's summary, in the words of the main window's totals and savings line.
 #include "editors/payment_table_summary.hpp"
 

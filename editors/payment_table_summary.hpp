@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summary above a payment table's grid: when the schedule as the table last calculated it
 // is paid off, in how many payments, its total interest, and what its extra payments and edited
 // periods save against the loan's plain schedule. The figures are those the loan will show once

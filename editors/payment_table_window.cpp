@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The payment-table window: building it from its layout, its bindings and its four commands.
 #include "editors/payment_table_window.hpp"
 

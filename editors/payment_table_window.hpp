@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The payment-table window: the working loan's per-period payments as a grid of entry cells,
 // one cell per element of MOV:PMTARRAY, with the regular payment at the top and the buttons
 // Calculate, Save, Reset and Help. Built from a layout (payment_table_layout.hpp); the same

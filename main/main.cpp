@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry point: the command line, the platform's start-up, the working folder,
 // the services the windows use, and the main procedure.
 #include "core/clock.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program's command line, read before the toolkit starts, so that --help and
 // --version work without a display. The program takes one optional argument, a portfolio to
 // open; the toolkit's own options (-platform, -style, ...) are passed on to it untouched.

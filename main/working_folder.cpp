@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's working folder and its first example portfolio.
 #include "main/working_folder.hpp"
 

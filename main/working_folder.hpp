@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder the program works in. Portfolios named without a folder (Example.tvq,
 // Newfile.tvq) and the amortization table (amort.txt) are files of the current folder, so the
 // program makes sure it runs in a folder of the user's own, never in a system folder or

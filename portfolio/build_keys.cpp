@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Title and rate keys of a loan.
 #include "portfolio/build_keys.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two text keys of a loan, built whenever it is saved: the title key ("House (6.5)"),
 // which names and orders the loan in the list, and the rate key ("6.5 (House)").
 #pragma once

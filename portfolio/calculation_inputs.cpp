@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inputs of a loan's calculation.
 #include "portfolio/calculation_inputs.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inputs of a loan's calculation as the working record and the home's value beside it hold
 // them. Two loans with equal inputs calculate to the same figures; the payments edited period
 // by period are left out, as only a payment editor changes them and it calculates the loan

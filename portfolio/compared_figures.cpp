@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stored loan calculated once for the comparison.
 #include "portfolio/compared_figures.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A loan's column in a comparison and its balance line, both from one calculation of the loan.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample loans of the example portfolio.
 #include "portfolio/example_portfolio.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The example portfolio that ships with the program, so that a new user's first look shows
 // loans rather than an empty list.
 #pragma once

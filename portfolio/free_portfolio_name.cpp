@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first free name for a new portfolio.
 #include "portfolio/free_portfolio_name.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name File -> New proposes: one that no file in the folder has yet, so that confirming the
 // dialog never means replacing a portfolio (least of all the open one).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loan list and its order.
 #include "portfolio/loan_list.hpp"
 

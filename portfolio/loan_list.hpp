@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loan list ALLQUEUE: one entry per live loan of the open portfolio (and the entry of a
 // pending add), kept in order of title key.
 #pragma once

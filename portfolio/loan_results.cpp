@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The figures of a calculation, taken once.
 #include "portfolio/loan_results.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The figures of the loan shown, as one value: what its calculation and the passes after it left,
 // computed once from the loan's inputs and kept until those inputs are calculated again. The
 // main window shows nothing else.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The owner of the loan shown.
 #include "portfolio/loan_session.hpp"
 

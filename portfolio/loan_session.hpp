@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The owner of the loan shown: the working record and the calculation's working storage, the
 // home's value beside the record, and the loan's figures as one value (LoanResults) computed
 // once per calculation and kept until the next. Windows read the loan through it and send it

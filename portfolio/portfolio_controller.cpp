@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The portfolio controller: file lifecycle, the loan list and record maintenance.
 #include "portfolio/portfolio_controller.hpp"
 

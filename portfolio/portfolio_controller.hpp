@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The portfolio behind the main window, without widgets: opening and creating portfolio
 // files, the loan list and the choice of a loan, and the loan commands (add, duplicate,
 // delete, save). It owns the loan shown (LoanSession), reads loans into it and stores them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Read-only views of a portfolio.
 #include "portfolio/portfolio_listing.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a portfolio without changing it: its live loans in list order, and one loan by its
 // title key. For the command-line tool, which must see a portfolio as the window lists it
 // while never writing to it.

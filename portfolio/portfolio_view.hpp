@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the portfolio controller tells its window. The controller knows no widgets: the main
 // window implements this interface, and tests use a recorder of the calls.
 #pragma once

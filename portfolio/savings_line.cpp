@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The savings line's wording.
 #include "portfolio/savings_line.hpp"
 

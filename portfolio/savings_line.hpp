@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's line that says what the loan's extra payments and edited periods save (or
 // cost) against its plain schedule, in interest and in time.
 #pragma once

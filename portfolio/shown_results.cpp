@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state of the main window's results.
 #include "portfolio/shown_results.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window's four results show for the loan shown, and the line under them. The
 // results keep the figures of the last calculation until the next one; once an input differs
 // from that calculation they are drawn greyed, and figures that would mislead are not shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The term limit of a loan's schedule.
 #include "portfolio/term_limit.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The longest term a loan can have: its schedule holds at most 1560 payments, so a term is
 // refused when its years times the pay cycle's payments per year would need more.
 #pragma once

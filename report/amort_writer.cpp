@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The amortization table's lines, each row a run of pictured values separated by fixed blanks.
 #include "report/amort_writer.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The amortization table as lines of text: the starting principal, the header and rows of the
 // chosen form (by year, by date for the "Monthly" pay cycle, by payment number otherwise), and
 // the total interest. Lines carry no trailing blanks and no line end; the text-file layer adds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps of the amortization command.
 #include "report/amortization.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The amortization command up to the file: the payment calendar, the calculation, the report
 // pass, the year sums and the lines of the table, in that order. Writing the lines to
 // amort.txt and showing them is the caller's part.

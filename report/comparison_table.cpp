@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comparison's rows in either style.
 #include "report/comparison_table.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comparison as a table: one row per figure, one column per loan, as the compare window
 // shows it (grouped amounts, words for the differences) or as data (plain numbers, ISO dates)
 // for a CSV file.

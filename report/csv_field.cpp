@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CSV quoting.
 #include "report/csv_field.hpp"
 

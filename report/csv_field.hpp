@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One field of a CSV line by RFC 4180: in double quotes, its own quotes doubled, when it holds
 // a comma, a quote or a line break; as it is otherwise.
 //

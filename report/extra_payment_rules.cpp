@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which periods an extra-payment rule covers, what it adds to each, and the payments that
 // several rules together leave.
 #include "report/extra_payment_rules.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Extra payments by rule: "1,000 on payment 12", "200 more every payment from 2027 on", "1,000
 // every December", "1,000 every December, 3 % more each year". A rule says which periods of a
 // schedule it covers and how much it adds to each; the payment editors add those amounts to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The series from the table's own rows: the schedule after the amortization command's passes,
 // the plain schedule after its own.
 #include "report/loan_chart_series.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The figures behind the pictures of a loan: its balance after every payment (and that of its
 // plain schedule when the two differ), each loan year's interest and principal, and the
 // interest paid so far. All from the rows of the amortization table, to the cent.

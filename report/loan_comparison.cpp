@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each loan computed as calc computes it, on copies, then set against the first.
 #include "report/loan_comparison.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loans side by side: each loan's figures as `quillon-cli calc` computes them, and for every
 // loan after the first what it costs and how long it runs against the first.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Solving a loan backwards by bisection and by scanning the terms, every candidate calculated.
 #include "report/loan_solver.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Solving a loan backwards: from a budget to the largest amount (or home price), the shortest
 // term or the highest rate that keeps within it, the loan's other inputs as entered.
 //

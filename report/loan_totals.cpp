@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loan's totals and its plain schedule, each from the calculation and the report pass the
 // amortization table runs, on copies of the loan and its working storage.
 #include "report/loan_totals.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a loan costs in all and what its extra payments save: the totals of its schedule, the
 // monthly outlay that loans of different pay cycles compare by, and the same loan paid by its
 // regular payment alone (its plain schedule).

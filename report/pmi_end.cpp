@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PMI end from the balances of the walked schedules, and its lines.
 #include "report/pmi_end.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When a loan's PMI ends: the lender's automatic end at 78 % of the home's value by the plain
 // schedule, the borrower's cancellation at 80 % by the schedule actually paid, and what the PMI
 // costs over the loan.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report pass and the year sums.
 #include "report/report_pass.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report's walk of the schedule: the schedule pass once more, recording the interest of
 // every period, and the payments and interest summed by loan year.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schedule's rows as figures, walked as the amortization table walks them.
 #include "report/schedule_rows.hpp"
 

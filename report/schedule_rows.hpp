@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The amortization schedule as data: the rows of the amortization table with their figures as
 // the table shows them (to the cent), the real date of every payment, and the interest summed
 // so far. For export (CSV, JSON) and anything else that reads figures rather than text.

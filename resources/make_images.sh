@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates the program's images in images/ from the drawings in svg/.
 # Run by hand after changing a drawing (the build only uses the committed images):
 #   resources/make_images.sh

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when a source file includes a header of a layer it may not use.
 
 Each folder of the sources is one layer; the table says which folders a layer's files may

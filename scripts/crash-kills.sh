@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Kills a saving program many times (1,000 unless told) and prints what the kills hit:
 #   scripts/crash-kills.sh [KILLS]
 # The store's crash test of the release build, run with that many kills; not part of ./test.sh.

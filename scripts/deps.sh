@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the tests and the program need, when missing, and
 # builds. Sourced by run.sh and test.sh. When everything is installed no package tool runs:
 # what is installed is read from dpkg's own status file, so a start needs neither sudo nor

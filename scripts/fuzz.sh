@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the fuzz targets: scripts/fuzz.sh TARGET SECONDS [libFuzzer options...], where TARGET is
 # store, pictures, calculation, profiles or all (all runs them side by side, one process each).
 # Installs clang and its libFuzzer runtime when missing, builds the whole fuzz preset (so that

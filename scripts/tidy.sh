@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs clang-tidy with the checks of .clang-tidy over our sources, compiled as the build
 # compiles them (its compile_commands.json):
 #   scripts/tidy.sh [BUILD_DIR]     (build/release unless told)

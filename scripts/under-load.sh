@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command while the machine is busy: twice as many spinning processes as cores, and a
 # few writers that write files and sync them to the disk. For checking that the suite does
 # not depend on a quiet machine:

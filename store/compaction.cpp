@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Free pages given back to the file system in a transaction of their own.
 //
 // A commit that frees pages still in use at its start (the purge's deletions) would journal

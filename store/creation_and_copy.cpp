@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // New portfolios and copies of one: whole files written under a temporary name and moved into
 // place (see writeByReplacing).
 #include "store/record_schema.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The outcome of the last file or list operation, as the messages after it report it: the file
 // layer's own code and description, and for failures the file system reported beneath it the
 // file system's own.

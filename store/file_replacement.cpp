@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a file next to its target and moving it into place.
 #include "store/file_replacement.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing a file by a new one: the new content is written under a temporary name in the same
 // folder and moved over the old name in one step, so the name holds either the old file whole
 // or the new one whole, whatever happens while writing. Portfolios and amort.txt are both

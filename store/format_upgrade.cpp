@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The format version of an open portfolio and its upgrade to version 2.
 #include "store/format_upgrade.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The home values a version-2 file keeps beside its records, under the records' positions.
 #include "store/record_schema.hpp"
 #include "store/record_store.hpp"

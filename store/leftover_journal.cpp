@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A journal beside a portfolio: whether SQLite would play it, whether it can belong to the file,
 // copies of both before it is played, and the question to the user in between.
 #include "store/leftover_journal.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A rollback journal found beside a portfolio when it is opened. SQLite plays a hot journal (one
 // left by a commit cut off by a crash) back into the file at the first read of any connection
 // that may write, before any of our checks could look at the file. A journal copied or renamed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The opening's reads through a memory mapping, and their end.
 //
 // The opening's check and first pass read the file through a mapping: no system call per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks of a portfolio file at its opening.
 #include "store/opening_checks.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks a portfolio file must pass before any record of it is read, and the connection
 // settings under which nothing stored in it can run. A file from elsewhere is untrusted input:
 // random bytes, another program's database, a file cut short, pages that contradict each other

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Profile files on disk: read through a descriptor opened without waiting and checked to be a
 // regular file, written as a whole new file renamed over the old one (through any links to
 // it), so that a reader never sees half a file and a failed write leaves the old one whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Profile files: small INI files of sections and key=value lines that keep the program's few
 // settings from one run to the next (the last portfolio opened, window placements).
 //

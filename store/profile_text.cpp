@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Profile texts in the INI form that desktop settings libraries read and write: [section] lines
 // and key=value lines. A value that needs it is written in double quotes with backslash escapes,
 // so blanks, commas, quotes and line breaks come back exactly; files written by hand (or by

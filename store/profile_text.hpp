@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of a profile file, apart from the file: its lines, the value of a key, and the text
 // with keys set. Setting a key rewrites only that key's lines; every other byte of the text,
 // the keys of other programs and versions and the line ends (LF or CRLF) included, stays as it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record positions running out, and the renumbering that frees them.
 //
 // SQLite hands out the position after the highest ever used (AUTOINCREMENT), up to 2^63 - 1;

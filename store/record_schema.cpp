@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Schema statements, the making of an empty schema, and the derivation of key columns from a
 // record.
 #include "store/record_schema.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The portfolio's database layout: one table of records, a plain column for every component
 // of the file's declared keys (derived from the record on every write), one index per key,
 // from format version 2 a table of home values beside the records, and the header marks that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record store: the object, its opening and closing, the record operations and the
 // transactions.
 #include "store/record_store.hpp"

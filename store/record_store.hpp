@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyed record-file store: a portfolio file of loan records on SQLite. Records are read
 // in physical order (the order they were added) or by position, added, and rewritten or
 // deleted as the current record (the one last read or added). Writes can be grouped in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store's state: its reading state and the check of its fields, its opening and closing.
 #include "store/record_store_state.hpp"
 

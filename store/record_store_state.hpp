@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a RecordStore holds between calls: the file, the connection and its statements, and
 // where the reading stands. The store's source files share it (and its tests look into it);
 // the store's interface stays record_store.hpp, and no other layer includes this.

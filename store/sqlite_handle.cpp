@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SQLite connection and statement handles.
 #include "store/sqlite_handle.hpp"
 

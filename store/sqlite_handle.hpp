@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ownership of SQLite connections and prepared statements. Each handle closes or finalizes
 // what it owns, so no path out of a function leaks one. The layer is thin on purpose: it adds
 // no policy, and every call returns SQLite's own result code.

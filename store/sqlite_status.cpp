@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SQLite's result codes mapped onto store codes.
 #include "store/sqlite_status.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SQLite's result codes as the store's statuses: the code a caller sees for a busy file, a full
 // disk, a file that is no database, and the errno behind an I/O error.
 #pragma once

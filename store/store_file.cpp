@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Portfolio file descriptor, write lock and atomic replacement.
 #include "store/store_file.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operating-system side of a portfolio file: a descriptor held while the store has the
 // file open, carrying the lock that keeps other programs from writing, and the replacement of
 // a file by a completely written new one.

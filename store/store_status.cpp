@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Store error texts and the mapping of errno values onto store codes.
 #include "store/store_status.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record store's error state: a code and its text after every operation, for the
 // caller's error check and for the "text (code)" form that warnings show. Expected failures
 // are values of this type; nothing is thrown across the store's interface.

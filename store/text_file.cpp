@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text files over POSIX descriptors, with a buffer each way.
 #include "store/text_file.hpp"
 

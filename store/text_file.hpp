@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plain text files, line by line: amort.txt is created and written through this layer, and the
 // report viewer reads it back with the bytes each line took. Every other file the program
 // writes whole (a CSV export, a chart's image) is written the same way. POSIX files, no

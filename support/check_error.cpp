@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check after a file or list operation.
 #include "support/check_error.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check after a file or list operation: when it failed, the user reads the file layer's
 // description of the error under a caption the caller chose, and the caller goes on either way.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading file names as UTF-8 without losing them.
 #include "support/file_name_text.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file name as the program shows it. On Linux a name is bytes, which need not be UTF-8 (a
 // file made on an older system in Latin-1, a name from a damaged disk): every such name must
 // still be opened by its bytes, and shown as text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The choice of the answer for a dismissed message box, shared by the real box and the tests'
 // stand-in so that both answer alike.
 #include "support/message_box.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program asks of a message box: a title, a text, an icon, a set of buttons and the
 // button Enter presses; the answer is the value of the button pressed. Windows show messages
 // through this interface so that tests can read them and answer in the user's place.

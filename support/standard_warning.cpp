@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue of standard warnings: each entry's title, text pieces, icon, buttons, default
 // button and result, and the entries that end the program.
 #include "support/standard_warning.hpp"

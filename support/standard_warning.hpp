@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue of standard warnings: messages with one wording for the problems of file, record
 // and list handling. A caller names a warning and passes one or two texts (a file name, a field
 // name); the warning is shown and the user's answer returned. A few end the program.

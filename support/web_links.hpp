@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two pages of the maker's web site that the program opens in the browser.
 #pragma once
 

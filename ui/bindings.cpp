@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Showing bound variables through their pictures and taking typed text into them.
 #include "ui/bindings.hpp"
 

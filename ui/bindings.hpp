@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bindings: how a window control shows its variable through a picture and how what the user
 // types gets into the variable. A binding knows its variable (a record field, a value of the
 // working storage, a global) but nothing of widgets.

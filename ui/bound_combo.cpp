@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Combo boxes with fixed choices that also take typed text.
 #include "ui/bound_combo.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A combo box bound to a text variable: it offers fixed choices and also takes typed text.
 // It reports a choice picked from its list, and typed text when it is accepted (the focus
 // leaves for another control, Enter, or a command asks for it), never a keystroke: a

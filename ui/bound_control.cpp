@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers shared by the bound controls: the text they show, which focus changes are the
 // user's, and accepting the edit pending in a window.
 #include "ui/bound_control.hpp"

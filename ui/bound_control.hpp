@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window layer asks of its bound controls: to show their variable again, and, for
 // controls the user types into, to hand over the text being typed.
 #pragma once

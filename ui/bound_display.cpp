@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Display fields.
 #include "ui/bound_display.hpp"
 

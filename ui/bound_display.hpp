@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A display field: the text of a bound variable through its picture, not editable.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry fields: typed text taken into the bound variable on acceptance, refused text undone.
 #include "ui/bound_entry.hpp"
 

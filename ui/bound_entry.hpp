@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An entry field bound to a variable through its picture. What the user types lands in the
 // variable when the entry is accepted: the focus leaves it for another control, Enter is
 // pressed, or a command asks for it (acceptPendingEdit). The focus leaving because the window

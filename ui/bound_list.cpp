@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // List boxes over in-memory lists.
 #include "ui/bound_list.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A list box showing one text field per row of an in-memory list. The list itself stays
 // where it lives; the box asks for its size and for the text of a row, and is told to read
 // the list again after the list changed.

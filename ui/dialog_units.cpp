@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialog units measured from a font, and the conversions between units and pixels.
 #include "ui/dialog_units.hpp"
 

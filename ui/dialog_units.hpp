@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialog units: window positions and sizes are given in units of the window's font, so a window
 // keeps its proportions with any font. One horizontal unit is a quarter of the font's average
 // character width, one vertical unit an eighth of its height. This is the one place that turns

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File names as the toolkit's text, byte for byte.
 #include "ui/file_names.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File names between the program, which keeps them as the system does (bytes), and the
 // toolkit's text. The toolkit decodes a name as UTF-8 and replaces what it cannot decode, so an
 // existing name that is not UTF-8 would come back as one that does not exist; these keep every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Font names of another platform mapped to the desktop's own fonts.
 #include "ui/font_mapping.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fonts of window definitions on this desktop. The definitions name fonts of another platform
 // ("MS Sans Serif", "Ariel", "FixedSys"); they stand for the desktop's sans-serif and
 // fixed-pitch fonts at the sizes given.

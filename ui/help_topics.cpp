@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the topics of the help document and searching them.
 #include "ui/help_topics.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The topics of a help document and the search over them. The help is one HTML document in
 // which every topic is a <section> whose id is its context string and whose data-keywords
 // attribute lists its search words.

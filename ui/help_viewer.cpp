@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help viewer: finding the help file, loading it once and presenting its window.
 #include "ui/help_viewer.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help viewer: the program's help file, opened at its contents, at its search or at one
 // topic. Its window is not modal and stays open beside the program's windows; opened from a
 // modal window it stands above that window and takes input while it is open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window of the help viewer: the help document, a contents button and a search field
 // whose results open their topic. It is not modal: the user can read it beside the window it
 // was opened from. It never reaches past the screen's available area; Escape closes it.

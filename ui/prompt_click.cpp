@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clicks on prompts handed to their fields.
 #include "ui/prompt_click.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A click on an entry's prompt enters the entry, as it does on desktop forms: the focus goes to
 // the prompt's buddy with its text selected, ready to be typed over.
 #pragma once

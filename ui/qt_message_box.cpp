@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message box shown with Qt's own QMessageBox and its standard buttons.
 #include "ui/qt_message_box.hpp"
 

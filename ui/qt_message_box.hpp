@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message box the user sees: a modal QMessageBox over the active window.
 #pragma once
 

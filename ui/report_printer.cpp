@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing a text report line by line in a fixed-pitch font (see report_printer.hpp).
 #include "ui/report_printer.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing a text report: every line becomes one printed line in a fixed-pitch font, in the
 // order given, on as many pages as it takes. Where the pages go (the system's print dialog, or
 // straight into a PDF file) is a PrintTarget, so the same code path serves users and tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows fitted to their screen (see screen_fit.hpp).
 #include "ui/screen_fit.hpp"
 

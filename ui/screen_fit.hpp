@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window opened over another is brought inside the screen it opens on: a design size or a
 // placement remembered from a larger screen would otherwise leave its buttons below the
 // screen's edge.

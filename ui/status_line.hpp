@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A line of text at the foot of a window that says what the last command did ("The schedule
 // was written to /home/ann/House.csv."), instead of a message box to be dismissed. A text wider
 // than the line is shortened in its middle, where a path is least telling, and the whole of it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text colours readable on the desktop's palette (see text_colour.hpp).
 #include "ui/text_colour.hpp"
 

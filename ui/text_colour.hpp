@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text colours that stay readable on the desktop's palette. Window definitions name fixed
 // colours (navy prompts, dark red notes) chosen for a light window; on a dark palette the same
 // hue is lightened until it reads against the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's browser, through Qt's desktop services.
 #include "ui/url_launcher.hpp"
 

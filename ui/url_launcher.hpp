@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Handing a web address to the desktop's browser. The address goes to the desktop as an
 // address, never inside a command line, so no address can act as a command.
 #pragma once

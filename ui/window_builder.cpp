@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The builder of windows from definitions: one widget per control row.
 #include "ui/window_builder.hpp"
 

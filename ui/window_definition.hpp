@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window definitions as data: one row per control, in the order of the window's control table,
 // which is also the order in which Tab moves the focus. A builder (window_builder.hpp) makes
 // the widgets from it; callers generate rows for grids of cells in a loop.

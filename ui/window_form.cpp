@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Built windows: controls by use name, bindings, placement in dialog units and the events
 // reported to the window's owner.
 #include "ui/window_form.hpp"

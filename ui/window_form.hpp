@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window built from its definition: its controls by use name, their bindings and
 // placement, and the events the window's owner acts on. The owner connects to the signals;
 // each names the control by its use name ("?CALCULATE").

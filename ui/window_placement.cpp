@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window placement in a profile file, converted between the window's pixels and dialog units of
 // its font so that a window closed and reopened any number of times stays where it was.
 #include "ui/window_placement.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window placement kept in a profile file: a window reopens where the user left it, with the
 // size and maximised state it had. One section per window, named after the procedure that opens
 // it, holds "Maximize" ("Yes"/"No") and "XPosit", "YPosit", "Width", "Height" in dialog units

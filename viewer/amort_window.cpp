@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report viewer (see amort_window.hpp).
 #include "viewer/amort_window.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report viewer: shows the amortization table of amort.txt line by line in a fixed-pitch
 // font, loads it under a progress window, prints it on request, and keeps its placement from
 // one run of the program to the next.

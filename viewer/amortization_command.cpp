@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The amortization command (see amortization_command.hpp).
 #include "viewer/amortization_command.hpp"
 

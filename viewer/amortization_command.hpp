@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The amortization command after its calculation: the table written to amort.txt in the current
 // folder and shown in the report viewer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The heading of a printed amortization table (see print_heading.hpp).
 #include "viewer/print_heading.hpp"
 

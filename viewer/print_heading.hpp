@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a printed amortization table says about its loan: the header line of every page and
 // the name of the printout.
 #pragma once

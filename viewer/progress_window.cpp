@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The load under a progress window (see progress_window.hpp).
 #include "viewer/progress_window.hpp"
 

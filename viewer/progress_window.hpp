@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small modal window that loads a file under the user's eyes: each timer tick reads one
 // slice, the thermometer and the percentage line show how far the load has come, and Cancel
 // (or Escape, or the window's close button) asks whether to stop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schedule's CSV for the viewer's Export.
 #include "viewer/schedule_export.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer's Export: the schedule of the loan shown as CSV rows, written to a file the user
 // chooses.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a text file a slice at a time (see slice_loader.hpp).
 #include "viewer/slice_loader.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a text file into a list of lines a slice at a time, so that a long file can be loaded
 // between the events of a window: each slice takes lines until it has consumed about
 // kSliceBytes bytes, and the share of the file read so far is kept as a whole percentage.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About window.
 #include "windows/about_window.hpp"
 
@@ -18,7 +19,7 @@ WindowDef aboutDefinition() {
         .caption = "About Quillon",
         .icon = "book.ico",
         .width = 240,
-        .height = 160,
+        .height = 174,
         .font = {.family = "MS Sans Serif", .points = 8},
         .controls = {
             {.kind = ControlKind::Panel,
@@ -26,7 +27,7 @@ WindowDef aboutDefinition() {
              .x = 5,
              .y = 5,
              .width = 230,
-             .height = 132},
+             .height = 146},
             {.kind = ControlKind::Prompt,
              .useName = "?STRING12",
              .text = QStringLiteral("Quillon v") + QLatin1String(kShownVersion),
@@ -58,7 +59,13 @@ WindowDef aboutDefinition() {
              .x = 78,
              .y = 100,
              .font = {.bold = true}},
-            {.kind = ControlKind::Button, .useName = "?OK", .text = "OK", .x = 105, .y = 118},
+            // The program is free software: the window says under which licence.
+            {.kind = ControlKind::Prompt,
+             .useName = "?LICENCE",
+             .text = "Free software: GNU GPL, version 3 or later",
+             .x = 36,
+             .y = 114},
+            {.kind = ControlKind::Button, .useName = "?OK", .text = "OK", .x = 105, .y = 132},
         }};
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About window: the product and its version, its maker, and a button that opens the
 // maker's home page each time it is pressed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Accessible names of the main window's fields (see accessible_names.hpp).
 #include "windows/accessible_names.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names a screen reader announces for the main window's fields: each entry, combo box and
 // result takes the text of the prompt beside it, the loan list is "Loans" and the sheet is read
 // by its tab. The buttons and the check box are named by their own texts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's file dialog for portfolio files.
 #include "windows/file_dialogs.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file dialogs of the File menu behind a small interface, so that tests can answer them in
 // the user's place. Both kinds offer two filters, "Quillon" (*.tvq) and "ALL" (*.*), and start
 // on the name they are given.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main procedure: start-up, event loop, shut-down.
 #include "windows/kestrum.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's main procedure: opens the main window, runs the start-up steps in their order,
 // the event loop until the user ends the program, and the shut-down.
 #pragma once

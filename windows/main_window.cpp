@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: building it, binding its fields, and the dispatch of its events.
 #include "windows/main_window.hpp"
 

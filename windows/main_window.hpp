@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the loan list, the fields of the loan shown with its results, the command
 // buttons and the menu bar. It turns what the user does into the commands of the portfolio
 // controller, the file dialogs, the payment editors, the amortization table and the help, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's definition: menu bar and client-area controls.
 #include "windows/main_window_definition.hpp"
 

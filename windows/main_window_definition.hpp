@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as data: its menu bar and the controls of its client area, in the order of
 // the window's control table (also the Tab order). Positions are the design placement in
 // dialog units; once a loan is shown the window takes the scaled placement of resolution().

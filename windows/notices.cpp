@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first-run notice and the add hint.
 #include "windows/notices.hpp"
 

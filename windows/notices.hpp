@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two notices around an empty portfolio: the first-run notice, shown once when a first
 // start has created Newfile.tvq, and the add hint, shown when the user goes into a loan field
 // while the portfolio holds no loan. Both are modal and close with their "&OK" button (?OK).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The placement table of the main window and its scaling.
 #include "windows/resolution.hpp"
 

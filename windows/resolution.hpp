@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The placement of the main window's controls once a loan is shown: 41 controls at design
 // positions and sizes multiplied by one scale factor, K = 1.55.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Solve For window.
 #include "windows/solve_window.hpp"
 

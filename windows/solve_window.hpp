@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Solve For window: from a budget, the largest loan amount (or the home's price), the
 // shortest term or the highest rate for the loan shown, its other inputs as they stand in the
 // main window; Use hands the solved figure back to be put into its entry.

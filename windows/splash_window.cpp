@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash window.
 #include "windows/splash_window.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash window shown once at start-up, before the main window: the program's picture,
 // gone after five seconds or at once on a click.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The charts window driven as a user would: its charts are the loan's schedule, it resizes,
 // follows the palette, shows the exact figures under the pointer, saves its chart as PNG and
 // SVG, prints it, keeps its placement, and tells a refused loan instead of opening.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compare window driven as a user would, on the example portfolio: the loan shown comes
 // checked first, two to four loans fill the table and the chart with the figures calc gives,
 // fewer leave a hint, a refused loan shows its reason and no curve, the table is copied and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillon-cli compare and the loans named by their place: the comparison is calc's figures of
 // each loan with the subtraction against the first, and every loan of equal title keys can be
 // reached.

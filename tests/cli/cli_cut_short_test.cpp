@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillon-cli list on a portfolio that another program cuts short in place while the tool opens
 // and reads it. Whenever the cut comes, the tool either lists every loan (the cut came after its
 // reading) or says that the file is damaged; it never dies by a signal and never lists part of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillon-cli on portfolio files: the example portfolio, listing, and stored loans as LOAN,
 // each read without changing the file.
 #include "cli/loan_options.hpp"

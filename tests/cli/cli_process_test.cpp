@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillon-cli as a user runs it: every exit path, the JSON of calc, and the bytes amortize
 // writes (the golden tables of the core tests).
 #include "cli_runner.hpp"

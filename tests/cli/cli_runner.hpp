@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs quillon-cli as a process in a folder of the test's own and collects its exit status,
 // standard output and standard error.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillon-cli solve: the solution checked with calc at the solution and one step beyond, plain
 // monthly solutions against LibreOffice Calc's PV and NPER, and the input it refuses.
 #include "cli_runner.hpp"

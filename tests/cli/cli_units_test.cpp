@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool's units: filling the working record from the LOAN options, ISO dates, and the JSON
 // of a calculation.
 #include "cli/calc_json.hpp"

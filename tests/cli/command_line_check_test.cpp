@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool's command line checked in its own words, on a small tool of the same shape as
 // quillon-cli: a command with value options and a flag, and one that takes a file.
 #include "cli/command_line_check.hpp"

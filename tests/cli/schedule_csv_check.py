@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The schedule as CSV and JSON against the amortization table's text.
 
 Runs `quillon-cli amortize` for a few loans as text, as CSV and as JSON, reads the CSV with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loan calculation: regular payments against closed-form annuities, how the schedule
 // treats edited payments, the payoff date, the current period, and the refusals.
 #include "core/calculate.hpp"

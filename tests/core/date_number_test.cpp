@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Date numbers against an independent calendar (the standard library's), over the whole
 // valid range, and the carries and window of date().
 #include "core/date_number.hpp"

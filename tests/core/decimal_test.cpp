@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decimal working form: the operation table, rounding, storing into fields and the conversions,
 // with an exact rational reference for the arithmetic.
 #include "core/decimal.hpp"

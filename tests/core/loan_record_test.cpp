@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loan record: its size, every field at its offset, packed decimals, and bytes that
 // nobody writes surviving a read-modify-write.
 #include "core/loan_record.hpp"

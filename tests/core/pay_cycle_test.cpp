@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pay cycle and compounding resolution: the two tables, exact matching, and the unknown text.
 #include "core/pay_cycle.hpp"
 

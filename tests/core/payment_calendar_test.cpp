@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The payment calendar: first of each month after the first payment, only for 12 payments a
 // year, and the payment numbers.
 #include "core/payment_calendar.hpp"

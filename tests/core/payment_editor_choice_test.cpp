@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The payment table a loan's pay cycle and first-payment month open.
 #include "core/date_number.hpp"
 #include "core/payment_editor_choice.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Display pictures: the exact text of every picture in use, overflow, blank dates, and reading
 // typed text back (including the picture's own output).
 #include "core/pictures.hpp"

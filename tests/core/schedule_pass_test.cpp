@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schedule pass as its other callers use it: its own last period, no clearing of the
 // balances, OLDPAYOFF and an unfound payoff left alone.
 #include "core/calculate.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The payment table unpacked for a pass and packed back once: every byte of the record comes
 // out as writing each element into the record as the pass goes did, stray bytes of elements
 // never written included.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A message box for tests: it keeps every message it is shown and answers as the test has
 // scripted, so a test can check what the user would have read and choose the user's answer.
 #pragma once

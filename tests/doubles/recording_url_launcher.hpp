@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A browser for tests: it keeps every address it is asked to open.
 #pragma once
 

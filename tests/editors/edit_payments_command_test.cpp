@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit-payments command end to end, on real portfolio files in a temporary folder: the
 // table each pay cycle opens, the refusal of a loan the calculation cannot take, and what
 // reaches the file when the table closes with Save or without it.

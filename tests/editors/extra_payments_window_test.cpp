@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Extra payments by rule in a payment table, used as a user uses them: Add Extra Payments…,
 // the rule typed into its window, the preview read, then Add or Cancel; and the summary above
 // the grid after opening, Calculate and a rule.

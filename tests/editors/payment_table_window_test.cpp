@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The payment-table windows driven as a user drives them: what they show when they open, what
 // typing into cells and pressing Calculate, Save, Reset and Help do to the loan, and how they
 // refuse what they cannot take.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fuzz targets' entry points. Each takes one input of any bytes and length, runs it
 // through the code under test and throws FuzzFailure when a property that must hold for every
 // input does not; faults the sanitizers see stop the process. The libFuzzer programs and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The libFuzzer entry of one target, chosen by QUILLON_FUZZ_TARGET when the program is built.
 #include "fuzz/fuzz_targets.hpp"
 

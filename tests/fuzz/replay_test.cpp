@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every kept fuzz input (the seed corpus and every input that ever failed) run once more
 // through its target's entry point, so that a fault once fixed stays fixed. One test per file,
 // named after its target, folder and file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program's command line: the portfolio to open, --help and --version, the
 // toolkit's options passed on, and everything else refused.
 #include "main/program_arguments.hpp"

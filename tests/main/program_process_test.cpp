@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program run as a user runs it from a terminal: --help and --version answer
 // without a display, any other option is refused, and a portfolio named by a relative path is
 // the one in the folder the command was typed in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's working folder: where it is, its making, and the example a new user finds.
 #include "fixtures/temporary_folder.hpp"
 #include "main/working_folder.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name File -> New proposes is free in its folder.
 #include "fixtures/temporary_folder.hpp"
 #include "portfolio/free_portfolio_name.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loan list's order: a scan appended and sorted once must list the loans exactly as
 // inserting each at its place would, and later inserts must still land at their place.
 #include "core/fixed_text.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The portfolio behind the main window, driven as the window drives it, on real portfolio
 // files in a temporary folder: start-up choice, opening and purging, the list, and the loan
 // commands with their pending adds, versioned saves and failures.

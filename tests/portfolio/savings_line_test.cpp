@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wording of the line that says what the extra payments save or cost.
 #include "portfolio/savings_line.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window's results show, and the line under them, for each combination of a
 // refused calculation, a missing first-payment date and inputs changed since.
 #include "portfolio/shown_results.hpp"

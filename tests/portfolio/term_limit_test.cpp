@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The term limit: years times payments per year of the pay cycle, at most 1560.
 #include "portfolio/term_limit.hpp"
 

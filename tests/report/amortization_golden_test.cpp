@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The amortization tables of three loans against golden files, byte for byte. The golden files
 // were checked by tests/report/golden/independent_check.py, a separate implementation that
 // recomputes them and checks their figures against the closed-form annuity and their sums;

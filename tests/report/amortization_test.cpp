@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The amortization command's report: the report pass, the year sums and the three forms of the
 // table, as lines.
 #include "core/calculate.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Extra payments by rule: which payments each kind of rule covers on every pay cycle, what it
 // adds, where the schedule's end stops it, how rules add up and how a growing amount rounds.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The series behind the charts against the golden tables' text and against the schedule's rows
 // for every pay cycle.
 #include "core/calculate.hpp"

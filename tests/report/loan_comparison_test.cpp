@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loans side by side: the figures are the loan's own totals, the differences the subtraction,
 // and the table's texts and CSV what a reader of them expects.
 #include "core/calculate.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Solving for the amount, the term and the rate: every solution is checked by calculating the
 // loan at the solution and one step beyond it, apart from the solver; plain monthly amounts
 // also against the closed-form present value worked out here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loan's totals against its amortization table, its savings against separate calculations
 // and a hand replay, and the schedule's rows against the table's text.
 #include "core/calculate.hpp"

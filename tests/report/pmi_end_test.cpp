@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When PMI ends: the periods against the balance computed apart from the program (the annuity's
 // closed form for plain monthly loans, the amortization table's rows for the others), at the
 // boundaries of 78 % and 80 %, and what the end does to the total payment and the monthly

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop entry is valid, takes a file and claims the portfolio type.
 # Usage: desktop_entry_test.sh DESKTOP_FILE
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual pages are formatted without a warning and name the project's version.
 # Usage: man_pages_test.sh VERSION PAGE.gz...
 set -euo pipefail

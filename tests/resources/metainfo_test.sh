@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The software centres' description is valid AppStream, pedantic hints included, and names the
 # project's version as its release.
 # Usage: metainfo_test.sh METAINFO_FILE VERSION

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # With the portfolio type installed in a data folder of the test's own, the desktop types a
 # portfolio as application/x-quillon-portfolio, also one renamed without its extension, and
 # still types another SQLite database as one.

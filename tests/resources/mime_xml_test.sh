@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The portfolio type's shared-mime-info XML is well-formed, and the MIME database tool builds a
 # database from it without a complaint.
 # Usage: mime_xml_test.sh MIME_XML

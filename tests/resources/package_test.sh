@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a user gets it: its control fields, exactly the files `cmake --install`
 # installs, hardened programs that need nothing of the build folder, and that work unpacked.
 # Usage: package_test.sh PACKAGE.deb BUILD_DIR VERSION SHOWN_VERSION

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the desktop checks: ends the check as skipped (status 77) with a message when a
 # tool it needs is not installed.
 require_tool() {

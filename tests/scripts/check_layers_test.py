@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The layer check passes on a tree whose includes point down and fails, naming the file, on
 one that includes a header of a layer above its own. Usage: check_layers_test.py SCRIPT"""
 import subprocess

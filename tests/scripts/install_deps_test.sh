@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The set-up reads what is installed from dpkg's status file and runs no package tool when
 # nothing is missing. Package tools are replaced by stand-ins on PATH that log each call.
 set -euo pipefail

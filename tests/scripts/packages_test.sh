@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every package the set-up installs is a real package the package lists offer. A virtual name
 # (one that other packages only provide) is never found installed, so the set-up would run
 # apt-get on every start.

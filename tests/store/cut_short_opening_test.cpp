@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A portfolio cut short in place by a program that ignores the locks while the store reads it:
 // the opening's pass over the records (the listing, the purge), a later scan and a read inside
 // a later transaction find the file damaged and say so, and the process lives on. The store

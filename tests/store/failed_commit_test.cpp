@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes that fail where a full disk makes them fail: at the commit, after every step before it
 // has succeeded. A file-size limit lets the journal take the pages it keeps and refuses the
 // file's own growth, or any write past a given offset, so that the commit's write into the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files written under a temporary name beside their target: the temporary name stays within
 // the file system's limit on a name whatever the target is called, and the temporary files of
 // a writer that was killed are removed when the folder is next written.

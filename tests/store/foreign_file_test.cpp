@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files that are not sound portfolios: each is refused with its own clear code, for writing
 // and for reading, and stays exactly as it was, with nothing created next to it.
 #include "store/sqlite_handle.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Home values beside the records: stored with their record in one transaction, read back by
 // position, kept by superseded versions, deleted with their record, carried by copies, and the
 // file's upgrade to format version 2 that the first of them makes, and only the first.

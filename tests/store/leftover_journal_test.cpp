@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A journal beside a portfolio is played back only into the file it belongs to, and only when
 // the opening was asked to. The journals here are real ones, left as a crash in the middle of a
 // change leaves them (fixtures/unfinished_change.hpp).

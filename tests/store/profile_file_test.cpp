@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Profile files: where bare names lie, reading with defaults, writing that reaches the disk, and
 // values that must come back exactly as written.
 #include "fixtures/file_modes_binding.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Profile texts as other programs, other versions and editors leave them: a write changes the
 // lines of its own keys and nothing else (line ends, comments, spacing, other keys, a value
 // left open), and every value reads back as written, in every kind of text around it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Record positions that run out: a file another program left with a record at the last position
 // there is, or with the position counter set to it. An add says what is wrong instead of "Disk
 // full", and the opening's renumbering gives the positions back so that loans can be added again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store's check of its own state. The check finds any field that contradicts the reading
 // state (Closed, Idle, Scanning), and in a debug build an operation of the state called where
 // it does not belong stops the process at once, before it reads or writes in the wrong place.

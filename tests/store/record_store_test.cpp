@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record store on real files: reading in physical order and by position, the current
 // record, positions, transactions, the error codes of failed operations, the key columns and
 // indexes a user can query, copies, and the file not growing from run to run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program killed at any moment while it saves loans loses no committed save and leaves no
 // half-written record. A child process saves in a loop the way the program does (mark the
 // stored version, add the new one, commit) and tells the parent after each commit. It dies

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the store tests: a temporary folder per test, loan records whose every
 // byte follows from (loan, version), the program's save and purge, and raw file access for
 // checking what is on disk.

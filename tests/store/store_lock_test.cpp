@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The write lock between processes: while one program has a portfolio open for writing, a
 // second one cannot open it for writing (nor replace it) but can read it, and the first goes
 // on working; the lock ends with the program that held it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text files: the exact bytes written, replacing an old file, reading lines back with the bytes
 // they took, and failures that carry the file system's code and text.
 #include "fixtures/temporary_folder.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check after a file or list operation: silent after success, the file layer's text under
 // the caller's caption after a failure.
 #include "doubles/recording_message_box.hpp"

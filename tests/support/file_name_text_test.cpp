@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File names read as UTF-8: which pieces are text, and how a name that is not UTF-8 is shown.
 #include "support/file_name_text.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue of standard warnings, entry by entry: what the user reads, which buttons and
 // icon the box has, what Enter presses, what the caller gets back and which entries end the
 // program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Combo boxes with fixed choices that also take typed text: nothing is taken while the user
 // types; typed text lands when accepted; a choice from the list lands at once.
 #include "doubles/recording_message_box.hpp"

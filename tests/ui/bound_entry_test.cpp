@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry fields bound to loan record fields, driven as a user would: typing, Tab, Enter, a
 // button, a menu shortcut; refused text and refresh while typing.
 #include "core/clock.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A list box over an in-memory list: its rows, the user's choice, the program's choice and
 // the keys the owner asked for.
 #include "ui/bound_list.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialog units: conversions both ways, their rounding, and the promise that stored units come
 // back unchanged however often they go through pixels.
 #include "ui/dialog_units.hpp"

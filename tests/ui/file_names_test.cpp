@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File names through the toolkit's text: every name comes back byte for byte, and a UTF-8 name
 // is the text the toolkit itself makes of it.
 #include "ui/file_names.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Receives the focus" is the user moving into a control, or the program asking for it; not
 // the focus coming back to a window that is activated again or after a popup or a modal
 // window closed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help viewer on the program's own help file: its contents, its search and a topic by
 // context string, also when opened from a modal window.
 #include "ui/help_topics.hpp"

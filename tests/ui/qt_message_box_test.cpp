@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real message box, answered as a user would: Enter, Escape, the close button or a click;
 // and what the user sees in it.
 #include "ui/qt_message_box.hpp"

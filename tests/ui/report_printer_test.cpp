@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print layer: a list of lines printed to a PDF file comes back line for line, column for
 // column, in a fixed-pitch font and over as many pages as it needs; an empty list prints nothing.
 // A headed printout starts every page with its header and ends it with the page's number.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows built from definitions: what each row becomes, where it stands in dialog units, the
 // Tab order of the definition, fonts and colours.
 #include "doubles/recording_message_box.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window placement kept in a profile file, on real windows: what the file holds after a window
 // closes, and where and how large the window is when it reopens, over many reopenings.
 #include "fixtures/temporary_config_home.hpp"

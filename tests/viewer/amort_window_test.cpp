@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report viewer driven as a user would: it loads amort.txt in slices under its progress
 // window, answers Cancel and the failures of the file with the catalogue's warnings, prints what
 // it holds, keeps its lines when it regains the focus, and grows with its window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The amortization command from the working loan to the viewer: the table lands in amort.txt
 // and the viewer shows exactly its lines; a loan the calculation refuses and a table that
 // cannot be written are told to the user, and no viewer opens. A printed table names its loan

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer's Export without its window: the CSV of a loan's table on copies, refused as the
 // table is, and the file name proposed for it.
 #include "fixtures/sample_loans.hpp"

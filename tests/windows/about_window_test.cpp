@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About window: what it shows, and its link button opening the maker's home page each
 // time it is pressed while the window stays open until OK.
 #include "doubles/recording_url_launcher.hpp"
@@ -57,6 +58,14 @@ private slots:
         QCOMPARE(textOf(about, "?STRING15"), QString("Marrowind Software"));
         QCOMPARE(textOf(about, "?LINK"), QString("https://marrowind.example.com/"));
         QCOMPARE(textOf(about, "?OK"), QString("OK"));
+        // The licence line stands whole between the motto and OK.
+        QCOMPARE(textOf(about, "?LICENCE"), QString("Free software: GNU GPL, version 3 or later"));
+        QWidget* licence = about.form().control("?LICENCE");
+        QVERIFY(licence->geometry().top() >=
+                about.form().control("?STRING16")->geometry().bottom());
+        QVERIFY(licence->geometry().bottom() < about.form().control("?OK")->geometry().top());
+        QVERIFY(licence->width() >= licence->sizeHint().width());
+        QVERIFY(licence->geometry().right() < about.width());
         auto* title = about.form().control<QLabel>("?STRING12");
         QVERIFY(title->font().bold());
         QCOMPARE(title->font().pointSize(), 12);

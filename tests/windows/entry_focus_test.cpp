@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the focus goes in the main window's entries, as on every desktop form: a refused entry
 // takes the focus back with its text selected, a click on a prompt enters its field with the
 // text selected, and the name of a fresh duplicate is selected for typing over.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The payment table's summary against the command-line tool: the example portfolio's 30-year
 // loan gets "1,000 every December" from its first December through Add Extra Payments…, and
 // what the table's summary says before Save is what `quillon-cli calc --portfolio` says of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's file dialog behind the File menu: its title, its two filters, the name it
 // starts on, what it returns, and the question before an existing file is replaced.
 #include "fixtures/temporary_folder.hpp"

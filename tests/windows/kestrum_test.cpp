@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole runs of the program, from start-up through the event loop to shut-down: the first
 // start of a new user, the start on the example, leaving without saving, and Save As with the
 // start after it.

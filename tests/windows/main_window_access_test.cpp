@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window for users who do not see it the way it was drawn: the names a screen reader
 // reads for every control, the standard keys F1 and Ctrl+Q, disabled controls drawn in the
 // palette's disabled colour, and text colours that stay readable on a dark desktop palette.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How often the main window calculates: one Calculate runs the calculation of the loan once and
 // that of its plain schedule (the totals' and the savings' reference) once, and nothing redraws
 // the results by calculating again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The home's value in the main window and the line that says when the loan's PMI ends, driven
 // as a user would on real portfolio files: typing the value, what it does to the results and
 // the total payment, where it sits in both layouts, and that the value stays with its loan

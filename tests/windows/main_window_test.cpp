@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window driven as a user would: entering a loan and calculating it, moving through
 // the fields and the list, the keys of the list, the check box, the placement, and what the
 // window shows for a loan it cannot calculate.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's totals: Monthly outlay, Total Interest and Total Paid under the results, and
 // the line that says what the extra payments save, driven on the example portfolio as a user
 // would.

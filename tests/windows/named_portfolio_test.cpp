@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts on a portfolio named on the command line: it is opened as File -> Open opens a chosen
 // file and remembered; one that cannot be opened is reported and the start goes on as it would
 // without it.

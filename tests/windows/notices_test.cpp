@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first-run notice and the add hint: what the user reads in them, in which fonts, and that
 // their OK button (or Enter) closes them.
 #include "ui/window_form.hpp"

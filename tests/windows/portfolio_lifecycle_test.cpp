@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The portfolio's lifecycle in the main window, driven as a user would: a portfolio on
 // read-only media, an Open or a start-up that fails, the commands that need a loan shown, a
 // duplicate saved under its original's name, and a save that a full disk refuses.

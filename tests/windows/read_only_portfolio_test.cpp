@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A portfolio the user may not write, in the main window: it says so once, in the line over the
 // sheet, every command that would store is disabled with a tip saying why (the payment
 // editors' Save too), and Save a Copy… makes a portfolio of one's own, after which the window is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The amortization viewer's Export driven from the main window as a user would: the schedule
 // of the loan shown lands as CSV in the file chosen in the save dialog, by loan year when the
 // table is yearly; a cancelled dialog writes nothing, and a file that cannot be written is

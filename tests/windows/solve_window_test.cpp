@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mortgage > Solve For... on the example portfolio: the window solves the loan shown, Use puts the
 // figure into its entry and calculates; each solution is checked by calculating the stored loan
 // at it and one cent beyond, apart from the window.

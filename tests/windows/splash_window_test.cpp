@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash window: modal, the picture where its definition says, gone on its timer or at
 // once on a click.
 #include "ui/dialog_units.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Portfolios whose names are not UTF-8 (bytes from an older system or a damaged disk), in the
 // main window: named on the command line, remembered, opened, saved into, created and copied
 // by their very bytes, and shown in the title bar and in messages with U+FFFD for each byte

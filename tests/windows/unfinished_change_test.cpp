@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A portfolio that a crash left in the middle of a change: the program asks before it lets the
 // change be undone, keeps copies first, and never plays back a journal that came from another
 // portfolio.

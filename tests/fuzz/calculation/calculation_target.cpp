@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A loan record of any bytes through the calculation and, when it computes, through the
 // amortization table, as showing a loan and then choosing the table do. Refusals are expected
 // for most records; what must hold is that the table's lines are whole lines of text.

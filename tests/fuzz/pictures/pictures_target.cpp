@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typed text and raw numbers through the decimal parser and the display pictures. What must
 // hold for every input: whatever a parser accepts it writes back in a form it reads again as
 // the same value, a value a picture accepts fits that picture, and every formatted text is

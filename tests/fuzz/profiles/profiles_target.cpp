@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Profile texts of any bytes, with keys of ours set in them. What must hold for every input:
 // each value set reads back exactly; every other key reads as it did; every line that is not
 // one of the keys set stays byte for byte, line end included (a last line without a line feed

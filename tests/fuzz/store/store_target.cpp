@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A portfolio file of any content, opened read-only as a file from elsewhere is, and read
 // through: every open either refuses the file or gives records that read the same by their
 // position, in increasing positions, each with a home value that is not negative (0 for none).

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Independent check of the golden amortization tables in this folder.
 
 Recomputes each table from its loan with code of its own (Python floats, which are IEEE
