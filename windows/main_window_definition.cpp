@@ -79,7 +79,7 @@ std::vector<MenuDef> mainMenuDefinition() {
          "?FILM",
          {
              {"&New", "?FILMNEW", QKeySequence(Qt::CTRL | Qt::Key_N)},
-             {"Duplicate", "?FILMDUPLICATE", QKeySequence(Qt::CTRL | Qt::Key_M)},
+             {"D&uplicate", "?FILMDUPLICATE", QKeySequence(Qt::CTRL | Qt::Key_M)},
              {"&Delete", "?FILMDELETE", QKeySequence(Qt::CTRL | Qt::Key_D)},
              {"&Save", "?FILMSAVE", QKeySequence(Qt::CTRL | Qt::Key_S)},
              {"&Revert Loan", "?FILMREVERT"},
@@ -90,22 +90,22 @@ std::vector<MenuDef> mainMenuDefinition() {
          {},
          {
              {"View &Amortization Table", "?AMORTWINDOWMENU", QKeySequence(Qt::CTRL | Qt::Key_A)},
-             {"&Charts...", "?CHARTSMENU"},
-             {"C&ompare Loans...", "?COMPAREMENU"},
+             {"&Charts...", "?CHARTSMENU", QKeySequence(Qt::CTRL | Qt::Key_G)},
+             {"C&ompare Loans...", "?COMPAREMENU", QKeySequence(Qt::CTRL | Qt::Key_K)},
              {},
              {"&Edit Payment Tables", "?PAYMENTBUTTONMENU", QKeySequence(Qt::CTRL | Qt::Key_P)},
          }},
         {"&Help",
          "?HELP",
          {
-             {"How to Use Quillon ...", kHelpContentsItem, QKeySequence(Qt::Key_F1)},
-             {"Search Quillon Help...", kHelpSearchItem},
+             {"&How to Use Quillon ...", kHelpContentsItem, QKeySequence(Qt::Key_F1)},
+             {"Sea&rch Quillon Help...", kHelpSearchItem},
              {},
              {"&Go to Quillon Home Page...", "?VANTREE"},
              {},
-             {"&Go to Marrowind...", "?PELLOWSOFTWARE"},
+             {"Go to &Marrowind...", "?PELLOWSOFTWARE"},
              {},
-             {"About Quillon ...", "?HELPABOUT"},
+             {"&About Quillon ...", "?HELPABOUT"},
          }},
     };
 }

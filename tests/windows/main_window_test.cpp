@@ -186,16 +186,16 @@ private slots:
             {"?FILESAVEAS", "&Save Quillon File As ...", {}},
             {"?FILEEXIT", "E&xit", QKeySequence("Ctrl+Q")},
             {"?FILMNEW", "&New", QKeySequence("Ctrl+N")},
-            {"?FILMDUPLICATE", "Duplicate", QKeySequence("Ctrl+M")},
+            {"?FILMDUPLICATE", "D&uplicate", QKeySequence("Ctrl+M")},
             {"?FILMDELETE", "&Delete", QKeySequence("Ctrl+D")},
             {"?FILMSAVE", "&Save", QKeySequence("Ctrl+S")},
             {"?AMORTWINDOWMENU", "View &Amortization Table", QKeySequence("Ctrl+A")},
-            {"?CHARTSMENU", "&Charts...", {}},
-            {"?COMPAREMENU", "C&ompare Loans...", {}},
+            {"?CHARTSMENU", "&Charts...", QKeySequence("Ctrl+G")},
+            {"?COMPAREMENU", "C&ompare Loans...", QKeySequence("Ctrl+K")},
             {"?PAYMENTBUTTONMENU", "&Edit Payment Tables", QKeySequence("Ctrl+P")},
             {"?VANTREE", "&Go to Quillon Home Page...", {}},
-            {"?PELLOWSOFTWARE", "&Go to Marrowind...", {}},
-            {"?HELPABOUT", "About Quillon ...", {}},
+            {"?PELLOWSOFTWARE", "Go to &Marrowind...", {}},
+            {"?HELPABOUT", "&About Quillon ...", {}},
         };
         for (const auto& item : items) {
             QAction* action = window.action(item.useName);
@@ -209,19 +209,29 @@ private slots:
             menus << menu->text();
         }
         QCOMPARE(menus, (QStringList{"&File", "&Mortgage", "&Tables", "&Help"}));
-        // Each item of the Tables menu is reached by a letter of its own once the menu is open.
-        QSet<QChar> letters;
-        int tableItems = 0;
-        for (QAction* item : window.menuBar()->actions().at(2)->menu()->actions()) {
-            if (item->isSeparator()) {
-                continue;
+        // Every item of every menu is reached by a letter of its own once its menu is open, and
+        // no two items share a shortcut.
+        QSet<QKeySequence> shortcuts;
+        int withShortcut = 0;
+        for (QAction* menu : window.menuBar()->actions()) {
+            QSet<QChar> letters;
+            int menuItems = 0;
+            for (QAction* item : menu->menu()->actions()) {
+                if (item->isSeparator()) {
+                    continue;
+                }
+                ++menuItems;
+                QVERIFY2(!QKeySequence::mnemonic(item->text()).isEmpty(),
+                         qPrintable(item->text()));
+                letters.insert(item->text().at(item->text().indexOf('&') + 1).toLower());
+                if (!item->shortcut().isEmpty()) {
+                    ++withShortcut;
+                    shortcuts.insert(item->shortcut());
+                }
             }
-            ++tableItems;
-            const QKeySequence key = QKeySequence::mnemonic(item->text());
-            QVERIFY2(!key.isEmpty(), qPrintable(item->text()));
-            letters.insert(item->text().at(item->text().indexOf('&') + 1).toLower());
+            QVERIFY2(letters.size() == menuItems, qPrintable(menu->text()));
         }
-        QCOMPARE(letters.size(), tableItems);
+        QCOMPARE(shortcuts.size(), withShortcut);
 
         const struct {
             const char* useName;
