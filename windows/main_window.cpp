@@ -44,6 +44,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -253,6 +255,8 @@ MainWindow::MainWindow(const MainWindowServices& services)
     sheet->setObjectName(QStringLiteral("SHEET"));
     sheet->setFrameShape(QFrame::NoFrame);
     sheet->setWidgetResizable(true);
+    // The sheet scrolls to the control Tab brings the focus to; it takes none itself.
+    sheet->setFocusPolicy(Qt::NoFocus);
     auto* client = new QWidget;
     sheet->setWidget(client);
     column->addWidget(sheet);
@@ -298,6 +302,7 @@ MainWindow::MainWindow(const MainWindowServices& services)
     // Above the sheet, outside its placements: the controls keep theirs.
     readOnlyBar_ = buildReadOnlyBar();
     column->insertWidget(0, readOnlyBar_);
+    followTheRowsWithTab();
     fitButtonTexts();
     fitSheetToControls();
     form_->alertKey("?FILMLIST", Qt::Key_Insert);
@@ -341,6 +346,40 @@ void MainWindow::buildMenus() {
                 }
             });
         }
+    }
+}
+
+void MainWindow::followTheRowsWithTab() {
+    // Tab goes the way the window reads: the list, the loan's fields row by row from left to
+    // right, the escrow items, the commands under the results from left to right, then the
+    // record buttons. The one tab of the sheet has nothing to switch to: its bar takes no focus.
+    static const char* const kOrder[] = {
+        "?FILMLIST",     "?MOV:TITLE",    "?MOV:CATEGORY",  kHomeValue,   "?MOV:AUTHOR",
+        "?MOV:COMPOUND", "?MOV:LOCATION", "?MOV:PAYCYCLE",  "?MOV:VALUE", "?MOV:EDITION",
+        "?MOV:PMI",      "?MOV:TAXES",    "?MOV:INSURANCE", "?CALCULATE", "?PAYMENTBUTTON",
+        "?AMORTWINDOW",  "?YEARLY",       "?NEW",           "?DUPLICATE", "?DELETE",
+        "?SAVE"};
+    if (auto* tabs = form_->control<QTabWidget>("?SHEET")) {
+        tabs->setFocusPolicy(Qt::NoFocus);
+        tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
+    }
+    QWidget* previous = nullptr;
+    for (const char* name : kOrder) {
+        QWidget* control = form_->control(name);
+        if (control == nullptr) {
+            continue;
+        }
+        if (previous != nullptr) {
+            QWidget::setTabOrder(previous, control);
+        }
+        previous = control;
+    }
+    if (QWidget* copy = readOnlyBar_->findChild<QWidget*>(QStringLiteral("?SAVEACOPY"))) {
+        QWidget::setTabOrder(previous, copy);
+    }
+    // The window opens on the list, not on a control nothing shows the focus of.
+    if (QWidget* list = form_->control("?FILMLIST")) {
+        list->setFocus(Qt::OtherFocusReason);
     }
 }
 

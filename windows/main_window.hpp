@@ -108,6 +108,7 @@ protected:
 
 private:
     void buildMenus();
+    void followTheRowsWithTab();
     // The line that says the portfolio is read-only, above the sheet, with Save a Copy.
     QWidget* buildReadOnlyBar();
     // The window is as high again as before the read-only line came.

@@ -221,8 +221,7 @@ private slots:
                     continue;
                 }
                 ++menuItems;
-                QVERIFY2(!QKeySequence::mnemonic(item->text()).isEmpty(),
-                         qPrintable(item->text()));
+                QVERIFY2(!QKeySequence::mnemonic(item->text()).isEmpty(), qPrintable(item->text()));
                 letters.insert(item->text().at(item->text().indexOf('&') + 1).toLower());
                 if (!item->shortcut().isEmpty()) {
                     ++withShortcut;
@@ -442,6 +441,49 @@ private slots:
         QCOMPARE(window.windowTitle(), caption);
         QCOMPARE(program.shown("?MOV:AUTHOR").trimmed(), QString("7.500"));
         QVERIFY(program.controller().hasUnsavedChanges());
+    }
+
+    // Tab follows the rows: the list, the loan's fields left to right row by row, the escrow
+    // items, the commands under the results, the record buttons, and round to the list; Shift+Tab
+    // walks back the same way. The window opens on the list.
+    void tabFollowsTheRowsFromTheList() {
+        ProgramHarness program;
+        MainWindow& window = startWithThreeLoans(program);
+        program.settle();
+        const auto focused = [&window]() -> QString {
+            for (QWidget* at = QApplication::focusWidget(); at != nullptr;
+                 at = at->parentWidget()) {
+                if (window.form().control(at->objectName()) == at) {
+                    return at->objectName();
+                }
+            }
+            return QApplication::focusWidget() == nullptr
+                       ? QString()
+                       : QString("(%1 %2)").arg(
+                             QApplication::focusWidget()->metaObject()->className(),
+                             QApplication::focusWidget()->objectName());
+        };
+        QCOMPARE(focused(), QString("?FILMLIST"));
+        const QStringList order{
+            "?FILMLIST",     "?MOV:TITLE",    "?MOV:CATEGORY",  kHomeValue,   "?MOV:AUTHOR",
+            "?MOV:COMPOUND", "?MOV:LOCATION", "?MOV:PAYCYCLE",  "?MOV:VALUE", "?MOV:EDITION",
+            "?MOV:PMI",      "?MOV:TAXES",    "?MOV:INSURANCE", "?CALCULATE", "?PAYMENTBUTTON",
+            "?AMORTWINDOW",  "?YEARLY",       "?NEW",           "?DUPLICATE", "?DELETE",
+            "?SAVE"};
+        // Entering the loan's fields marks the loan, so SAVE is enabled when Tab comes to it.
+        QStringList forward{focused()};
+        for (qsizetype k = 1; k < order.size() + 1; ++k) {
+            program.press(Qt::Key_Tab);
+            forward << focused();
+        }
+        QCOMPARE(forward, order + QStringList{"?FILMLIST"});
+        QStringList backward{focused()};
+        for (qsizetype k = 1; k < order.size() + 1; ++k) {
+            program.press(Qt::Key_Backtab);
+            backward << focused();
+        }
+        QStringList reversed(order.rbegin(), order.rend());
+        QCOMPARE(backward, QStringList{"?FILMLIST"} + reversed);
     }
 
     void theFocusComingBackMarksNothing() {
