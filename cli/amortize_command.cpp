@@ -51,6 +51,7 @@ std::vector<std::string> rowLines(const std::string& format, const std::vector<S
 AmortizeCommand::AmortizeCommand(CLI::App& app)
     : subcommand_(app.add_subcommand("amortize", "Write the amortization table of a loan")) {
     addLoanOptions(*subcommand_, loan_);
+    addRateChangeOptions(*subcommand_, rateChanges_);
     subcommand_->add_flag("--yearly", yearly_, "Summarise the table by loan year");
     subcommand_
         ->add_option("--format", format_,
@@ -78,11 +79,15 @@ CommandOutcome AmortizeCommand::run(std::ostream& out) {
     if (auto problem = loadLoan(loan_, *mov, *work, homeValue)) {
         return CommandOutcome::badInput(*problem);
     }
+    RateChanges changes;
+    if (auto problem = rateChangesOf(*subcommand_, rateChanges_, *mov, changes)) {
+        return CommandOutcome::badInput(*problem);
+    }
     // Showing the loan calculates it; the command then starts from that state.
-    if (const CalcOutcome shown = calculate(*mov, *work, now); !shown.ok()) {
+    if (const CalcOutcome shown = calculate(*mov, *work, now, changes); !shown.ok()) {
         return CommandOutcome::badInput(shown.reason());
     }
-    const AmortizationTable table = amortizationTable(*mov, *work, now, yearly_);
+    const AmortizationTable table = amortizationTable(*mov, *work, now, yearly_, changes);
     if (!table.outcome.ok()) {
         return CommandOutcome::badInput(table.outcome.reason());
     }

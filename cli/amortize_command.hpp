@@ -8,6 +8,7 @@
 
 #include "cli/command.hpp"
 #include "cli/loan_options.hpp"
+#include "cli/rate_change_options.hpp"
 
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@ public:
 private:
     CLI::App* subcommand_;
     LoanOptions loan_;
+    RateChangeOptions rateChanges_;
     bool yearly_ = false;
     std::optional<std::string> today_;
     std::string format_ = "text";

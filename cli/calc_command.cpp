@@ -14,6 +14,7 @@ namespace quillon::cli {
 CalcCommand::CalcCommand(CLI::App& app)
     : subcommand_(app.add_subcommand("calc", "Calculate a loan and print its figures as JSON")) {
     addLoanOptions(*subcommand_, loan_);
+    addRateChangeOptions(*subcommand_, rateChanges_);
     addTodayOption(*subcommand_, today_);
 }
 
@@ -28,14 +29,18 @@ CommandOutcome CalcCommand::run(std::ostream& out) {
     if (auto problem = loadLoan(loan_, *mov, *work, homeValue)) {
         return CommandOutcome::badInput(*problem);
     }
+    RateChanges changes;
+    if (auto problem = rateChangesOf(*subcommand_, rateChanges_, *mov, changes)) {
+        return CommandOutcome::badInput(*problem);
+    }
     const Clock& now = *std::get<std::unique_ptr<Clock>>(clock);
-    const CalcOutcome calculated = calculate(*mov, *work, now);
+    const CalcOutcome calculated = calculate(*mov, *work, now, changes);
     if (!calculated.ok()) {
         return CommandOutcome::badInput(calculated.reason());
     }
     // Totals refused (a figure too large for the table) leave the loan's own figures to print.
-    const LoanTotals totals = calculatedLoanTotals(*mov, *work, now, homeValue);
-    out << calcJson(*mov, *work, totals) << '\n';
+    const LoanTotals totals = calculatedLoanTotals(*mov, *work, now, homeValue, changes);
+    out << calcJson(*mov, *work, totals, now) << '\n';
     out.flush();
     if (!out) {
         return CommandOutcome::failure("cannot write the figures to the standard output.");

@@ -5,6 +5,7 @@
 
 #include "cli/command.hpp"
 #include "cli/loan_options.hpp"
+#include "cli/rate_change_options.hpp"
 
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@ public:
 private:
     CLI::App* subcommand_;
     LoanOptions loan_;
+    RateChangeOptions rateChanges_;
     std::optional<std::string> today_;
 };
 

@@ -5,6 +5,8 @@
 
 #include "core/fixed_text.hpp"
 #include "core/iso_date.hpp"
+#include "core/payment_calendar.hpp"
+#include "core/rate_steps.hpp"
 
 #include <algorithm>
 #include <array>
@@ -53,6 +55,30 @@ std::string pmiDate(const PmiEnd& pmi, const PmiPeriod& period) {
     return pmi.applies && period.reached ? jsonDate(period.date) : "null";
 }
 
+// The rate changes and the highest regular payment, the last members of the object.
+void rateChangeMembers(ObjectWriter& out, const LoanRecord& mov, const WorkingStorage& work,
+                       const Clock& clock) {
+    std::string changes = "[";
+    for (const RateStep& step : work.rateSteps) {
+        ObjectWriter change;
+        change.member("period", jsonInteger(step.period));
+        change.member("date", jsonDate(paymentDueDate(mov, step.period, clock)));
+        change.member("rate", jsonString(step.rate.value().toFixed(3)));
+        change.member("payment",
+                      step.applied ? jsonString(Decimal::fromUnits(step.paymentUnits, 2).toFixed(2))
+                                   : "null");
+        if (changes.size() > 1) {
+            changes += ",";
+        }
+        changes += change.finish();
+    }
+    out.member("rateChanges", changes + "]");
+    const HighestPayment highest = highestRegularPayment(work);
+    out.member("highestPayment", jsonString(highest.payment.value().toFixed(2)));
+    out.member("highestPaymentPeriod", jsonInteger(highest.period));
+    out.member("highestPaymentDate", jsonDate(paymentDueDate(mov, highest.period, clock)));
+}
+
 } // namespace
 
 std::string roundTripNumber(double value) {
@@ -64,7 +90,8 @@ std::string roundTripNumber(double value) {
     return text.data();
 }
 
-std::string calcJson(const LoanRecord& mov, const WorkingStorage& work, const LoanTotals& totals) {
+std::string calcJson(const LoanRecord& mov, const WorkingStorage& work, const LoanTotals& totals,
+                     const Clock& clock) {
     ObjectWriter out;
     out.member("payment", jsonString(work.payment.value().toFixed(2)));
     out.member("totalPayment",
@@ -105,6 +132,7 @@ std::string calcJson(const LoanRecord& mov, const WorkingStorage& work, const Lo
             out.member(key, "null");
         }
         out.member("totalsRefused", jsonString(totals.outcome.reason()));
+        rateChangeMembers(out, mov, work, clock);
         return out.finish();
     }
     out.member("monthlyOutlay", jsonString(totals.monthlyOutlay.value().toFixed(2)));
@@ -128,6 +156,7 @@ std::string calcJson(const LoanRecord& mov, const WorkingStorage& work, const Lo
     out.member("pmiCancelDate", pmiDate(pmi, pmi.cancellation));
     out.member("totalPmi", pmi.applies ? jsonString(pmi.totalPmi.value().toFixed(2)) : "null");
     out.member("totalsRefused", "null");
+    rateChangeMembers(out, mov, work, clock);
     return out.finish();
 }
 

@@ -2,6 +2,7 @@
 // The results of a calculation as one JSON object, for `quillon-cli calc`.
 #pragma once
 
+#include "core/clock.hpp"
 #include "core/loan_record.hpp"
 #include "core/working_storage.hpp"
 #include "report/loan_totals.hpp"
@@ -20,8 +21,15 @@ namespace quillon::cli {
 // (strings, 2 places), plain (the plain schedule's payment, totalInterest, totalPaid,
 // noPayments and payoffDate), interestSaved (string, 2 places) and paymentsSaved; then when
 // PMI ends: pmiEndsPeriod, pmiEndsDate, pmiCancelPeriod, pmiCancelDate (ISO dates) and
-// totalPmi (string, 2 places), all null without a home value or without PMI.
-std::string calcJson(const LoanRecord& mov, const WorkingStorage& work, const LoanTotals& totals);
+// totalPmi (string, 2 places), all null without a home value or without PMI; totalsRefused; last
+// the rate changes: rateChanges (one object per change in period order, of two on one period
+// the one that counts: period, date (ISO, null without a first payment date), rate (string, 3
+// places) and payment, the regular payment it recast (string, 2 places; null for a change the
+// loan does not reach running)), highestPayment (string, 2 places), highestPaymentPeriod and
+// highestPaymentDate: the highest regular payment and the payment it starts at, the regular
+// payment and 1 for a loan without changes. The clock dates the payments as the calendar does.
+std::string calcJson(const LoanRecord& mov, const WorkingStorage& work, const LoanTotals& totals,
+                     const Clock& clock);
 
 // A finite double as a JSON number that reads back as the same double: 17 significant digits.
 std::string roundTripNumber(double value);

@@ -150,8 +150,9 @@ CommandOutcome SolveCommand::run(std::ostream& out) {
             return CommandOutcome::failure("the solution does not calculate again: " +
                                            calculated.reason());
         }
-        json += ",\"calc\":" +
-                calcJson(*mov, *work, calculatedLoanTotals(*mov, *work, now, solution.homeValue));
+        json +=
+            ",\"calc\":" +
+            calcJson(*mov, *work, calculatedLoanTotals(*mov, *work, now, solution.homeValue), now);
     }
     json += "}";
     out << json << '\n';

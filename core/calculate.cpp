@@ -7,6 +7,8 @@
 #include "core/calculation_count.hpp"
 #include "core/date_number.hpp"
 #include "core/pay_cycle.hpp"
+#include "core/payment_pricing.hpp"
+#include "core/rate_steps.hpp"
 #include "core/schedule_pass.hpp"
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quillon {
 
@@ -56,18 +59,9 @@ std::optional<std::string> invalidInput(const LoanRecord& mov) {
     return std::nullopt;
 }
 
-// A record whose compounding was never resolved holds 0: priced as monthly compounding.
-int compoundingPerYear(const LoanRecord& mov) {
-    return mov.compoundsPerYear() == 0 ? 12 : mov.compoundsPerYear();
-}
-
-// Effective rate per period for `periods` periods a year:
-//   r = MOV:AUTHOR / periods / 100 and t = review / periods (decimal, then REAL),
-//   power(r x periods / review + 1.0, t) - 1.0 (floating).
+// Effective rate per period of the loan's own rate for `periods` periods a year.
 double effectiveRate(const LoanRecord& mov, int periods, int review) {
-    const double r = (mov.annualRate() / integer(periods) / integer(100)).toReal();
-    const double t = (integer(review) / integer(periods)).toReal();
-    return std::pow(r * static_cast<double>(periods) / static_cast<double>(review) + 1.0, t) - 1.0;
+    return effectiveRate(mov.annualRate(), periods, review);
 }
 
 // The figures of the steps before the schedule pass, computed before anything is written.
@@ -92,19 +86,11 @@ std::optional<std::string> priceRegularPayment(const LoanRecord& mov, double int
     }
     const double amount = realFromUnits(mov.amountUnits(), 2);
     const double extra = realFromUnits(mov.extraPaymentUnits(), 2);
-    double regular = 0.0;
-    if (interest == 0.0) {
-        regular = amount / static_cast<double>(n) + extra;
-    } else {
-        const double g = std::pow(interest + 1.0, -static_cast<double>(n));
-        regular = amount * interest / (1.0 - g) + extra;
-    }
-    if (!std::isfinite(regular)) {
+    const auto regular = levelPayment(amount, interest, static_cast<double>(n), extra);
+    if (!regular) {
         return std::string(kPaymentTooLarge);
     }
-    if (!payment.storeReal(regular)) {
-        return std::string(kPaymentTooLarge);
-    }
+    payment = *regular;
     return std::nullopt;
 }
 
@@ -119,9 +105,8 @@ std::optional<std::string> price(const LoanRecord& mov, Pricing& pricing) {
     }
     const bool half = mov.biweek() == 1 || mov.bimonth() == 1;
     if (half) {
-        // Decimal: PAYMENT / 2, stored to the cent (half up). Half a stored payment always fits.
-        [[maybe_unused]] const bool fits =
-            pricing.payment.store(pricing.payment.value() / integer(2));
+        // Decimal: PAYMENT / 2, stored to the cent (half up).
+        pricing.payment = halved(pricing.payment);
     }
     pricing.noPayments = mov.paymentsPerYear() * mov.termYears();
     if (mov.biweek() == 1) {
@@ -179,16 +164,32 @@ void findPayoffDate(const LoanRecord& mov, WorkingStorage& work) {
     work.payoffDate = storeInteger<DateNumber>(date).value;
 }
 
-CalcOutcome calculate(LoanRecord& mov, WorkingStorage& work, const Clock& clock) {
+CalcOutcome calculate(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
+                      const RateChanges& rateChanges) {
     detail::countCalculation();
     findPayCycle(mov);
     if (auto problem = invalidInput(mov)) {
+        return CalcOutcome::refused(*problem);
+    }
+    if (auto problem = invalidRateChange(mov, rateChanges)) {
         return CalcOutcome::refused(*problem);
     }
     Pricing pricing;
     if (auto problem = price(mov, pricing)) {
         return CalcOutcome::refused(*problem);
     }
+    std::vector<RateStep> steps;
+    if (auto problem = rateStepsOf(mov, rateChanges, steps)) {
+        return CalcOutcome::refused(*problem);
+    }
+    // The payments the steps being replaced recast: the table may still hold them.
+    work.formerStepPayments.clear();
+    for (const RateStep& step : work.rateSteps) {
+        if (step.applied) {
+            work.formerStepPayments.push_back(step.paymentUnits);
+        }
+    }
+    work.rateSteps = std::move(steps);
 
     work.interest = pricing.interest;
     work.oldPayment.setUnits(mov.paymentUnits());

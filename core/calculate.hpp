@@ -16,6 +16,7 @@
 #include "core/calc_outcome.hpp"
 #include "core/clock.hpp"
 #include "core/loan_record.hpp"
+#include "core/rate_change.hpp"
 #include "core/working_storage.hpp"
 
 namespace quillon {
@@ -27,7 +28,12 @@ namespace quillon {
 // before the schedule pass (limits, negative inputs, a payment or total too large) leaves
 // everything as it was except the pay-cycle resolution; one found later (a final payment or
 // remaining principal too large) leaves the schedule as computed.
-CalcOutcome calculate(LoanRecord& mov, WorkingStorage& work, const Clock& clock);
+// `rateChanges` are the loan's changes of rate (core/rate_steps.hpp says how they are read,
+// core/rate_change_pass.hpp how they recast the payment); PAYMENT, MOV:PAYMENT and the total
+// payment stay those of the loan's own rate. Without changes the loan is calculated as it
+// always is. An invalid change is refused before anything is written.
+CalcOutcome calculate(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
+                      const RateChanges& rateChanges = {});
 
 // PAYOFFDATE = MOV:PAYOFF x 365 / S + MOV:VALUE, truncated: every period counts 365 / S days.
 void findPayoffDate(const LoanRecord& mov, WorkingStorage& work);

@@ -4,6 +4,8 @@
 // comparing their cents, so the loop does no wide decimal arithmetic at all.
 #include "core/schedule_pass.hpp"
 
+#include "core/rate_change_pass.hpp"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -19,6 +21,9 @@ CalcOutcome schedulePass(LoanRecord& mov, WorkingStorage& work, int lastPeriod) 
 
 CalcOutcome schedulePass(LoanRecord& mov, UnpackedPayments& payments, WorkingStorage& work,
                          int lastPeriod) {
+    if (!work.rateSteps.empty()) {
+        return rateChangePass(mov, payments, work, lastPeriod);
+    }
     work.principalArray[1] = realFromUnits(mov.amountUnits(), 2);
     const int last = std::min(lastPeriod, kMaxPeriods);
     if (last < 2) {

@@ -22,6 +22,8 @@ namespace quillon {
 // lastPeriod is at most 1560 (a larger one is taken as 1560); nothing runs below 2.
 // Refuses when the final payment does not fit its field or the balance grows beyond every
 // finite figure; the arrays then hold what the pass computed.
+// A loan whose rate changes (work.rateSteps not empty) is walked by rateChangePass
+// (core/rate_change_pass.hpp) instead.
 CalcOutcome schedulePass(LoanRecord& mov, WorkingStorage& work, int lastPeriod);
 
 // The same pass over a payment table already unpacked, which must reach lastPeriod (taken as

@@ -8,8 +8,10 @@
 #include "core/decimal_store.hpp"
 #include "core/loan_record.hpp"
 #include "core/period_array.hpp"
+#include "core/rate_step.hpp"
 
 #include <cstdint>
+#include <vector>
 
 namespace quillon {
 
@@ -39,6 +41,12 @@ struct WorkingStorage {
     StoredDecimal<11, 2> oldPayment;
     // Payoff period of the most recent calculation.
     std::int32_t oldPayoff = 0;
+    // The loan's rate changes as the calculation resolved them, in period order, with the
+    // payments the most recent pass recast; empty for a loan whose rate never changes.
+    std::vector<RateStep> rateSteps;
+    // The regular payments of the rate changes the calculation replaced: periods of the payment
+    // table that still hold one of them hold a regular payment, not one the user typed.
+    std::vector<std::int64_t> formerStepPayments;
 
     // Report storage.
     PeriodArray<StoredDecimal<11, 5>, kMaxPeriods> pmtInterestArray;

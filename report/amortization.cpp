@@ -10,9 +10,9 @@
 namespace quillon {
 
 AmortizationTable amortizationTable(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
-                                    bool yearly) {
+                                    bool yearly, const RateChanges& rateChanges) {
     figureDates(mov, work, clock);
-    if (CalcOutcome calculated = calculate(mov, work, clock); !calculated.ok()) {
+    if (CalcOutcome calculated = calculate(mov, work, clock, rateChanges); !calculated.ok()) {
         return {std::move(calculated), {}};
     }
     if (CalcOutcome walked = reportPass(mov, work); !walked.ok()) {

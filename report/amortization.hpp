@@ -7,6 +7,7 @@
 #include "core/calc_outcome.hpp"
 #include "core/clock.hpp"
 #include "core/loan_record.hpp"
+#include "core/rate_change.hpp"
 #include "core/working_storage.hpp"
 
 #include <string>
@@ -23,9 +24,10 @@ struct AmortizationTable {
 // Expects the loan to have been calculated once already (as showing it does): the calendar
 // works with the NOPAYMENTS that calculation left. Changes the working record's payment table
 // and payoff period as the calculation does; nothing is stored.
-// The table is summarised by loan year when `yearly`.
+// The table is summarised by loan year when `yearly`. The loan's rate changes are calculated
+// with it (the lines themselves do not mark where the rate changes).
 AmortizationTable amortizationTable(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
-                                    bool yearly);
+                                    bool yearly, const RateChanges& rateChanges = {});
 
 // The table's passes over a loan that `calculate` has just computed into `mov` and `work`, without
 // calculating it again: the payment calendar, the report pass and the year sums, as

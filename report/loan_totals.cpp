@@ -22,8 +22,9 @@ Decimal integer(std::int64_t value) {
 
 // The calculation and the report pass, as the amortization command runs them. `mov` and `work`
 // are the caller's copies.
-CalcOutcome walk(LoanRecord& mov, WorkingStorage& work, const Clock& clock) {
-    if (CalcOutcome calculated = calculate(mov, work, clock); !calculated.ok()) {
+CalcOutcome walk(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
+                 const RateChanges& rateChanges) {
+    if (CalcOutcome calculated = calculate(mov, work, clock, rateChanges); !calculated.ok()) {
         return calculated;
     }
     return reportPass(mov, work);
@@ -66,7 +67,7 @@ namespace {
 // The totals of a loan `calculate` has just computed into `loan` and `loanWork`, copies the caller
 // owns: its plain schedule starts from a copy of them, then they are walked in place.
 LoanTotals totalsOfCalculatedCopy(LoanRecord& loan, WorkingStorage& loanWork, const Clock& clock,
-                                  const HomeValue& homeValue) {
+                                  const HomeValue& homeValue, const RateChanges& rateChanges) {
     LoanTotals result;
     auto plain = std::make_unique<LoanRecord>(loan);
     auto plainWork = std::make_unique<WorkingStorage>(loanWork);
@@ -77,7 +78,7 @@ LoanTotals totalsOfCalculatedCopy(LoanRecord& loan, WorkingStorage& loanWork, co
     walkedTotals(loan, loanWork, result.schedule);
     result.periodsPerYear = scheduledPeriodsPerYear(loan);
 
-    if (CalcOutcome done = makePlainSchedule(*plain, *plainWork, clock); !done.ok()) {
+    if (CalcOutcome done = makePlainSchedule(*plain, *plainWork, clock, rateChanges); !done.ok()) {
         result.outcome = std::move(done);
         return result;
     }
@@ -102,32 +103,35 @@ LoanTotals totalsOfCalculatedCopy(LoanRecord& loan, WorkingStorage& loanWork, co
 } // namespace
 
 LoanTotals loanTotals(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock,
-                      const HomeValue& homeValue) {
+                      const HomeValue& homeValue, const RateChanges& rateChanges) {
     // The working copies are large (every period's figures): kept off the stack.
     auto loan = std::make_unique<LoanRecord>(mov);
     auto loanWork = std::make_unique<WorkingStorage>(work);
-    if (CalcOutcome calculated = calculate(*loan, *loanWork, clock); !calculated.ok()) {
+    if (CalcOutcome calculated = calculate(*loan, *loanWork, clock, rateChanges);
+        !calculated.ok()) {
         LoanTotals refused;
         refused.outcome = std::move(calculated);
         return refused;
     }
-    return totalsOfCalculatedCopy(*loan, *loanWork, clock, homeValue);
+    return totalsOfCalculatedCopy(*loan, *loanWork, clock, homeValue, rateChanges);
 }
 
 LoanTotals calculatedLoanTotals(const LoanRecord& calculated, const WorkingStorage& work,
-                                const Clock& clock, const HomeValue& homeValue) {
+                                const Clock& clock, const HomeValue& homeValue,
+                                const RateChanges& rateChanges) {
     auto loan = std::make_unique<LoanRecord>(calculated);
     auto loanWork = std::make_unique<WorkingStorage>(work);
-    return totalsOfCalculatedCopy(*loan, *loanWork, clock, homeValue);
+    return totalsOfCalculatedCopy(*loan, *loanWork, clock, homeValue, rateChanges);
 }
 
-CalcOutcome makePlainSchedule(LoanRecord& mov, WorkingStorage& work, const Clock& clock) {
+CalcOutcome makePlainSchedule(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
+                              const RateChanges& rateChanges) {
     [[maybe_unused]] const bool zero = mov.setExtraPayment(Decimal());
-    if (CalcOutcome done = calculate(mov, work, clock); !done.ok()) {
+    if (CalcOutcome done = calculate(mov, work, clock, rateChanges); !done.ok()) {
         return done;
     }
     fillNewPmtTable(mov, work);
-    return walk(mov, work, clock);
+    return walk(mov, work, clock, rateChanges);
 }
 
 std::string paymentsAsDuration(std::int32_t payments, int periodsPerYear) {

@@ -9,6 +9,7 @@
 #include "core/decimal_store.hpp"
 #include "core/home_value.hpp"
 #include "core/loan_record.hpp"
+#include "core/rate_change.hpp"
 #include "core/working_storage.hpp"
 #include "report/pmi_end.hpp"
 
@@ -58,20 +59,25 @@ struct LoanTotals {
 
 // The totals of the loan in `mov`, calculated on copies: nothing of `mov` or `work` changes.
 // Refused, with the calculation's own sentence, when the calculation of the loan or of its plain
-// schedule is. Without a home value (or with PMI 0) the PMI counts as it always does.
+// schedule is. Without a home value (or with PMI 0) the PMI counts as it always does. The plain
+// schedule keeps the loan's rate changes.
 LoanTotals loanTotals(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock,
-                      const HomeValue& homeValue = HomeValue());
+                      const HomeValue& homeValue = HomeValue(),
+                      const RateChanges& rateChanges = {});
 
 // The same totals of a loan that `calculate` has just computed into `calculated` and `work`: the
 // loan is not calculated again, only walked by the report pass on copies; its plain schedule is
 // calculated as it must be. Nothing of the arguments changes.
 LoanTotals calculatedLoanTotals(const LoanRecord& calculated, const WorkingStorage& work,
-                                const Clock& clock, const HomeValue& homeValue = HomeValue());
+                                const Clock& clock, const HomeValue& homeValue = HomeValue(),
+                                const RateChanges& rateChanges = {});
 
 // The plain schedule of the loan in `mov` and `work` (copies the caller owns, changed in place):
 // the extra payment taken off and every period reset to the regular payment that leaves, then
-// calculated and walked by the report pass as the amortization table walks it.
-CalcOutcome makePlainSchedule(LoanRecord& mov, WorkingStorage& work, const Clock& clock);
+// calculated and walked by the report pass as the amortization table walks it; the rate changes
+// stay (the payments they recast are those of the plain schedule).
+CalcOutcome makePlainSchedule(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
+                              const RateChanges& rateChanges = {});
 
 // A number of payments (its magnitude) as the time they span: "2 years 3 months", "1 month", "5
 // weeks" for the weekly cycle; "less than a month" when the payments make up no whole month.

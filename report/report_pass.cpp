@@ -28,8 +28,20 @@ CalcOutcome reportPass(LoanRecord& mov, WorkingStorage& work) {
         return pass;
     }
     // The pass leaves every balance as it ends, so each period's interest can be taken after
-    // it: period k's balance is final once period k has been walked.
-    const double first = work.principalArray[1] * work.interest;
+    // it: period k's balance is final once period k has been walked. The rate is INTEREST
+    // until a rate change the pass applied.
+    double interest = work.interest;
+    std::size_t nextStep = 0;
+    const auto rateOf = [&work, &interest, &nextStep](int k) {
+        for (; nextStep < work.rateSteps.size() && work.rateSteps[nextStep].period <= k;
+             ++nextStep) {
+            if (work.rateSteps[nextStep].applied) {
+                interest = work.rateSteps[nextStep].interest;
+            }
+        }
+        return interest;
+    };
+    const double first = work.principalArray[1] * rateOf(1);
     if (!work.pmtInterestArray[1].storeReal(first)) {
         return interestTooLarge(1);
     }
@@ -37,7 +49,7 @@ CalcOutcome reportPass(LoanRecord& mov, WorkingStorage& work) {
     // the sums cannot overflow.
     [[maybe_unused]] bool fits = work.totalInterest.storeReal(first);
     for (int k = 2; k <= last; ++k) {
-        if (!work.pmtInterestArray[k].storeReal(work.principalArray[k] * work.interest)) {
+        if (!work.pmtInterestArray[k].storeReal(work.principalArray[k] * rateOf(k))) {
             return interestTooLarge(k);
         }
         // Decimal: TOTALINTEREST + PMTINTERESTARRAY[k], stored to the cent.

@@ -12,6 +12,7 @@ namespace quillon {
 // Clears PRINCIPALARRAY and the yearly sums, runs the schedule pass over 1 .. NOPAYMENTS (which
 // may change MOV:PMTARRAY and MOV:PAYOFF as in the calculation, but neither presets MOV:PAYOFF
 // nor copies it to OLDPAYOFF), and records PMTINTERESTARRAY[k] = PRINCIPALARRAY[k] x INTEREST
+// (the rate of period k once a rate change has applied)
 // (REAL, stored to 5 places) with TOTALINTEREST, their sum rounded to the cent after every
 // addition. Period 1's interest is recorded even when there are no periods. Refuses when a
 // figure does not fit its field.

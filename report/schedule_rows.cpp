@@ -4,6 +4,7 @@
 
 #include "core/date_number.hpp"
 #include "core/iso_date.hpp"
+#include "core/rate_steps.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +47,7 @@ std::vector<Decimal> runningInterest(const WorkingStorage& work) {
     const int last = std::min(work.noPayments, kMaxPeriods);
     std::vector<Decimal> sums;
     sums.reserve(static_cast<std::size_t>(std::max(last, 0)));
-    Decimal cumulative = cents(Decimal::fromReal(work.principalArray[1] * work.interest));
+    Decimal cumulative = cents(Decimal::fromReal(work.principalArray[1] * periodInterest(work, 1)));
     for (int k = 1; k <= last; ++k) {
         if (k > 1) {
             cumulative = cents(cumulative + work.pmtInterestArray[k].value());

@@ -90,18 +90,44 @@ TEST(CliProcess, CalcPrintsOneJsonObject) {
     for (const auto& item : json.items()) {
         keys.push_back(item.key());
     }
-    EXPECT_EQ(keys,
-              (std::vector<std::string>{"payment",          "totalPayment",  "remainingPrincipal",
-                                        "payoffDateNumber", "payoffDate",    "payoff",
-                                        "noPayments",       "currentPeriod", "length",
-                                        "review",           "biweek",        "bimonth",
-                                        "payCycle",         "interest",      "payments",
-                                        "principal",        "monthlyOutlay", "totalInterest",
-                                        "totalPaid",        "plain",         "interestSaved",
-                                        "paymentsSaved",    "pmiEndsPeriod", "pmiEndsDate",
-                                        "pmiCancelPeriod",  "pmiCancelDate", "totalPmi",
-                                        "totalsRefused"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"payment",
+                                              "totalPayment",
+                                              "remainingPrincipal",
+                                              "payoffDateNumber",
+                                              "payoffDate",
+                                              "payoff",
+                                              "noPayments",
+                                              "currentPeriod",
+                                              "length",
+                                              "review",
+                                              "biweek",
+                                              "bimonth",
+                                              "payCycle",
+                                              "interest",
+                                              "payments",
+                                              "principal",
+                                              "monthlyOutlay",
+                                              "totalInterest",
+                                              "totalPaid",
+                                              "plain",
+                                              "interestSaved",
+                                              "paymentsSaved",
+                                              "pmiEndsPeriod",
+                                              "pmiEndsDate",
+                                              "pmiCancelPeriod",
+                                              "pmiCancelDate",
+                                              "totalPmi",
+                                              "totalsRefused",
+                                              "rateChanges",
+                                              "highestPayment",
+                                              "highestPaymentPeriod",
+                                              "highestPaymentDate"}));
     EXPECT_TRUE(json["totalsRefused"].is_null());
+    // Without rate changes the highest payment is the regular one, from the first payment.
+    EXPECT_TRUE(json["rateChanges"].empty());
+    EXPECT_EQ(json["highestPayment"], "1169.76");
+    EXPECT_EQ(json["highestPaymentPeriod"], 1);
+    EXPECT_EQ(json["highestPaymentDate"], "2001-03-15");
     EXPECT_EQ(json["payment"], "1169.76");
     // 1169.76 + 40 + 1800.06 / 12 (150.005) + 55.50, half up.
     EXPECT_EQ(json["totalPayment"], "1415.27");

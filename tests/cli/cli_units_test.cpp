@@ -154,7 +154,7 @@ void calcJsonOf(const LoanOptions& options, nlohmann::json& json) {
     ASSERT_FALSE(fillLoan(options, *mov, *work));
     const FixedClock clock(LocalDateTime{2024, 6, 15});
     ASSERT_TRUE(calculate(*mov, *work, clock).ok());
-    json = nlohmann::json::parse(calcJson(*mov, *work, loanTotals(*mov, *work, clock)));
+    json = nlohmann::json::parse(calcJson(*mov, *work, loanTotals(*mov, *work, clock), clock));
 }
 
 TEST(CalcJson, ATermOfZeroHasEmptyArraysAndNoDate) {

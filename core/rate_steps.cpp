@@ -1,0 +1,99 @@
+// Rate changes as steps of the schedule.
+#include "core/rate_steps.hpp"
+
+#include "core/pay_cycle.hpp"
+#include "core/payment_calendar.hpp"
+#include "core/payment_pricing.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillon {
+
+std::optional<std::string> invalidRateChange(const LoanRecord& mov, const RateChanges& changes) {
+    for (const RateChange& change : changes) {
+        if (change.rate.units() < 0) {
+            return "The rate of a rate change must not be negative.";
+        }
+        if (change.period < 0) {
+            return "The payment number of a rate change must not be negative.";
+        }
+        if (change.period > 0) {
+            continue;
+        }
+        if (change.date == 0) {
+            return "A rate change needs the payment number or the date it starts at.";
+        }
+        if (change.date < kFirstDateNumber || change.date > kLastDateNumber) {
+            return "The date of a rate change is not a valid date.";
+        }
+        if (mov.firstPaymentDate() == 0) {
+            return "A rate change given by date needs the date of the first payment.";
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> rateStepsOf(const LoanRecord& mov, const RateChanges& changes,
+                                       std::vector<RateStep>& steps) {
+    steps.clear();
+    steps.reserve(changes.size());
+    const int review = compoundingPerYear(mov);
+    const int periods = scheduledPeriodsPerYear(mov);
+    for (const RateChange& change : changes) {
+        RateStep step;
+        step.period = change.period > 0 ? change.period : firstPeriodOnOrAfter(mov, change.date);
+        step.rate = change.rate;
+        step.interest = effectiveRate(change.rate.value(), periods, review);
+        step.pricingInterest =
+            periods == mov.paymentsPerYear()
+                ? step.interest
+                : effectiveRate(change.rate.value(), mov.paymentsPerYear(), review);
+        if (!std::isfinite(step.interest) || !std::isfinite(step.pricingInterest)) {
+            return "The interest rate per period cannot be computed for a rate change.";
+        }
+        steps.push_back(step);
+    }
+    // Stable: of the changes on one period the later one stays last, and is the one kept.
+    std::stable_sort(steps.begin(), steps.end(),
+                     [](const RateStep& a, const RateStep& b) { return a.period < b.period; });
+    std::vector<RateStep> kept;
+    kept.reserve(steps.size());
+    for (const RateStep& step : steps) {
+        if (!kept.empty() && kept.back().period == step.period) {
+            kept.back() = step;
+        } else {
+            kept.push_back(step);
+        }
+    }
+    steps = std::move(kept);
+    return std::nullopt;
+}
+
+double periodInterest(const WorkingStorage& work, std::int32_t k) {
+    double interest = work.interest;
+    for (const RateStep& step : work.rateSteps) {
+        if (step.period > k) {
+            break;
+        }
+        if (step.applied) {
+            interest = step.interest;
+        }
+    }
+    return interest;
+}
+
+HighestPayment highestRegularPayment(const WorkingStorage& work) {
+    HighestPayment highest{.payment = work.payment, .period = 1};
+    for (const RateStep& step : work.rateSteps) {
+        // A change at the first payment leaves PAYMENT unpaid.
+        const bool replacesPayment = step.period == 1;
+        if (step.applied && (replacesPayment || step.paymentUnits > highest.payment.units())) {
+            highest.payment.setUnits(step.paymentUnits);
+            highest.period = step.period;
+        }
+    }
+    return highest;
+}
+
+} // namespace quillon
