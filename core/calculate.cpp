@@ -179,7 +179,7 @@ CalcOutcome calculate(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
         return CalcOutcome::refused(*problem);
     }
     std::vector<RateStep> steps;
-    if (auto problem = rateStepsOf(mov, rateChanges, steps)) {
+    if (auto problem = rateStepsOf(mov, rateChanges, work.rateSteps, steps)) {
         return CalcOutcome::refused(*problem);
     }
     // The payments the steps being replaced recast: the table may still hold them.

@@ -60,13 +60,14 @@ CalcOutcome rateChangePass(LoanRecord& mov, UnpackedPayments& payments, WorkingS
             regularOnes.push_back(cents);
         }
     };
-    for (const std::int64_t cents : work.formerStepPayments) {
-        mayHold(cents);
-    }
+    // The likeliest first: a table just reset holds PAYMENT.
     mayHold(work.payment.units());
     for (RateStep& step : work.rateSteps) {
         mayHold(step.paymentUnits);
         step.applied = false;
+    }
+    for (const std::int64_t cents : work.formerStepPayments) {
+        mayHold(cents);
     }
     const auto isRegular = [&regularOnes](std::int64_t cents) {
         return std::find(regularOnes.begin(), regularOnes.end(), cents) != regularOnes.end();
@@ -102,7 +103,20 @@ CalcOutcome rateChangePass(LoanRecord& mov, UnpackedPayments& payments, WorkingS
                 !(principal > 0.0)) {
                 continue;
             }
-            const auto payment = recastPayment(mov, work, step, principal);
+            const std::int32_t left = work.noPayments - step.period + 1;
+            const bool recastBefore = step.recastFrom && step.recastOwed == principal &&
+                                      step.recastLeft == left &&
+                                      step.recastExtraUnits == mov.extraPaymentUnits();
+            std::optional<StoredDecimal<11, 2>> payment;
+            if (recastBefore) {
+                payment.emplace().setUnits(step.paymentUnits);
+            } else {
+                payment = recastPayment(mov, work, step, principal);
+                step.recastFrom = payment.has_value();
+                step.recastOwed = principal;
+                step.recastLeft = left;
+                step.recastExtraUnits = mov.extraPaymentUnits();
+            }
             if (!payment) {
                 return CalcOutcome::refused("The payment after the rate change at payment " +
                                             std::to_string(k) +

@@ -35,20 +35,45 @@ std::optional<std::string> invalidRateChange(const LoanRecord& mov, const RateCh
 }
 
 std::optional<std::string> rateStepsOf(const LoanRecord& mov, const RateChanges& changes,
+                                       const std::vector<RateStep>& earlier,
                                        std::vector<RateStep>& steps) {
     steps.clear();
     steps.reserve(changes.size());
     const int review = compoundingPerYear(mov);
     const int periods = scheduledPeriodsPerYear(mov);
+    const auto pricedBefore = [&](const AnnualRate& rate) -> const RateStep* {
+        for (const RateStep& step : earlier) {
+            if (step.rate == rate && step.scheduledPerYear == periods &&
+                step.pricedPerYear == mov.paymentsPerYear() && step.compoundsPerYear == review) {
+                return &step;
+            }
+        }
+        return nullptr;
+    };
     for (const RateChange& change : changes) {
         RateStep step;
         step.period = change.period > 0 ? change.period : firstPeriodOnOrAfter(mov, change.date);
         step.rate = change.rate;
-        step.interest = effectiveRate(change.rate.value(), periods, review);
-        step.pricingInterest =
-            periods == mov.paymentsPerYear()
-                ? step.interest
-                : effectiveRate(change.rate.value(), mov.paymentsPerYear(), review);
+        step.scheduledPerYear = periods;
+        step.pricedPerYear = mov.paymentsPerYear();
+        step.compoundsPerYear = review;
+        if (const RateStep* priced = pricedBefore(change.rate)) {
+            step.interest = priced->interest;
+            step.pricingInterest = priced->pricingInterest;
+            if (priced->period == step.period && priced->recastFrom) {
+                step.recastFrom = true;
+                step.recastOwed = priced->recastOwed;
+                step.recastLeft = priced->recastLeft;
+                step.recastExtraUnits = priced->recastExtraUnits;
+                step.paymentUnits = priced->paymentUnits;
+            }
+        } else {
+            step.interest = effectiveRate(change.rate.value(), periods, review);
+            step.pricingInterest =
+                periods == mov.paymentsPerYear()
+                    ? step.interest
+                    : effectiveRate(change.rate.value(), mov.paymentsPerYear(), review);
+        }
         if (!std::isfinite(step.interest) || !std::isfinite(step.pricingInterest)) {
             return "The interest rate per period cannot be computed for a rate change.";
         }

@@ -29,9 +29,11 @@ std::optional<std::string> invalidRateChange(const LoanRecord& mov, const RateCh
 
 // The steps of `changes` for the loan in `mov`, whose pay cycle is resolved: sorted by period,
 // one per period, each rate priced as the calculation prices the loan's own (the periods a year
-// and the compounding). Refused when a rate cannot be priced. Expects invalidRateChange to
-// have found nothing.
+// and the compounding); a rate `earlier` steps priced for the same periods and compounding is
+// taken from them. Refused when a rate cannot be priced. Expects invalidRateChange to have
+// found nothing.
 std::optional<std::string> rateStepsOf(const LoanRecord& mov, const RateChanges& changes,
+                                       const std::vector<RateStep>& earlier,
                                        std::vector<RateStep>& steps);
 
 // The effective rate of period k as the most recent pass applied it: that of the last step
