@@ -47,11 +47,13 @@ DateNumber paymentDueDate(const LoanRecord& mov, std::int32_t k, const Clock& cl
     }
     if (paysOnCalendarMonths(mov)) {
         // The month of the first payment + (k - 1), on its first day.
-        const DateNumber due = date(month(first) + (k - 1), 1, year(first), clock);
+        const DateNumber due =
+            date(static_cast<std::int64_t>(month(first)) + (k - 1), 1, year(first), clock);
         return due > 0 ? due : 0;
     }
     const std::int64_t days = static_cast<std::int64_t>(k - 1) * 365 / scheduledPeriodsPerYear(mov);
-    return static_cast<DateNumber>(first + days);
+    // Beyond the last date there is no due date to give.
+    return first + days > kLastDateNumber ? 0 : static_cast<DateNumber>(first + days);
 }
 
 std::int32_t firstPeriodOnOrAfter(const LoanRecord& mov, DateNumber onOrAfter) {

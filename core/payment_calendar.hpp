@@ -25,6 +25,7 @@ void figureDates(const LoanRecord& mov, WorkingStorage& work, const Clock& clock
 // - every other cycle, the two half-payment cycles included (whose calendar counts months, not
 //   their periods): the first payment date + (k - 1) x 365 / S days, truncated, S being the
 //   scheduled periods per year; leap days are not counted, as for the paid-off date.
+// 0 as well for a payment that would fall after 31 December 9999.
 DateNumber paymentDueDate(const LoanRecord& mov, std::int32_t k, const Clock& clock);
 
 // The payment whose due date (paymentDueDate) is the first on or after `onOrAfter`: 1 for any
