@@ -41,10 +41,18 @@ std::optional<std::string> rateStepsOf(const LoanRecord& mov, const RateChanges&
     steps.reserve(changes.size());
     const int review = compoundingPerYear(mov);
     const int periods = scheduledPeriodsPerYear(mov);
-    const auto pricedBefore = [&](const AnnualRate& rate) -> const RateStep* {
+    const auto pricedAlike = [&](const RateStep& step, const AnnualRate& rate) {
+        return step.rate == rate && step.scheduledPerYear == periods &&
+               step.pricedPerYear == mov.paymentsPerYear() && step.compoundsPerYear == review;
+    };
+    // The same list calculated again holds each change's step at its own place: looked at
+    // first.
+    const auto pricedBefore = [&](std::size_t place, const AnnualRate& rate) -> const RateStep* {
+        if (place < earlier.size() && pricedAlike(earlier[place], rate)) {
+            return &earlier[place];
+        }
         for (const RateStep& step : earlier) {
-            if (step.rate == rate && step.scheduledPerYear == periods &&
-                step.pricedPerYear == mov.paymentsPerYear() && step.compoundsPerYear == review) {
+            if (pricedAlike(step, rate)) {
                 return &step;
             }
         }
@@ -57,7 +65,7 @@ std::optional<std::string> rateStepsOf(const LoanRecord& mov, const RateChanges&
         step.scheduledPerYear = periods;
         step.pricedPerYear = mov.paymentsPerYear();
         step.compoundsPerYear = review;
-        if (const RateStep* priced = pricedBefore(change.rate)) {
+        if (const RateStep* priced = pricedBefore(steps.size(), change.rate)) {
             step.interest = priced->interest;
             step.pricingInterest = priced->pricingInterest;
             if (priced->period == step.period && priced->recastFrom) {
@@ -79,19 +87,21 @@ std::optional<std::string> rateStepsOf(const LoanRecord& mov, const RateChanges&
         }
         steps.push_back(step);
     }
-    // Stable: of the changes on one period the later one stays last, and is the one kept.
-    std::stable_sort(steps.begin(), steps.end(),
-                     [](const RateStep& a, const RateStep& b) { return a.period < b.period; });
-    std::vector<RateStep> kept;
-    kept.reserve(steps.size());
-    for (const RateStep& step : steps) {
-        if (!kept.empty() && kept.back().period == step.period) {
-            kept.back() = step;
+    // Stable: of the changes on one period the later one stays last, and is the one kept. A
+    // plan's changes come in order already.
+    const auto byPeriod = [](const RateStep& a, const RateStep& b) { return a.period < b.period; };
+    if (!std::is_sorted(steps.begin(), steps.end(), byPeriod)) {
+        std::stable_sort(steps.begin(), steps.end(), byPeriod);
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (kept > 0 && steps[kept - 1].period == steps[i].period) {
+            steps[kept - 1] = steps[i];
         } else {
-            kept.push_back(step);
+            steps[kept++] = steps[i];
         }
     }
-    steps = std::move(kept);
+    steps.resize(kept);
     return std::nullopt;
 }
 
