@@ -9,11 +9,20 @@ int compoundingPerYear(const LoanRecord& mov) {
     return mov.compoundsPerYear() == 0 ? 12 : mov.compoundsPerYear();
 }
 
+double compoundingExponent(int periods, int review) {
+    return (Decimal::fromInteger(review) / Decimal::fromInteger(periods)).toReal();
+}
+
+double effectiveRate(const Decimal& annualRate, int periods, int review, double exponent) {
+    const double r =
+        (annualRate / Decimal::fromInteger(periods) / Decimal::fromInteger(100)).toReal();
+    return std::pow(r * static_cast<double>(periods) / static_cast<double>(review) + 1.0,
+                    exponent) -
+           1.0;
+}
+
 double effectiveRate(const Decimal& annualRate, int periods, int review) {
-    const Decimal count = Decimal::fromInteger(periods);
-    const double r = (annualRate / count / Decimal::fromInteger(100)).toReal();
-    const double t = (Decimal::fromInteger(review) / count).toReal();
-    return std::pow(r * static_cast<double>(periods) / static_cast<double>(review) + 1.0, t) - 1.0;
+    return effectiveRate(annualRate, periods, review, compoundingExponent(periods, review));
 }
 
 std::optional<StoredDecimal<11, 2>> levelPayment(double amount, double interest, double periods,

@@ -22,6 +22,12 @@ int compoundingPerYear(const LoanRecord& mov);
 //   power(r x periods / review + 1.0, t) - 1.0 (floating).
 double effectiveRate(const Decimal& annualRate, int periods, int review);
 
+// t = review / periods (decimal, then REAL), which every rate of one loan shares.
+double compoundingExponent(int periods, int review);
+
+// effectiveRate with t = compoundingExponent(periods, review) given: the same figure.
+double effectiveRate(const Decimal& annualRate, int periods, int review, double exponent);
+
 // Level payment (floating, stored to the cent):
 //   amount x interest / (1.0 - power(interest + 1.0, -periods)) + extra,
 // or amount / periods + extra when interest is 0; the operations in that order. Empty when it

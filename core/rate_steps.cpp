@@ -58,6 +58,8 @@ std::optional<std::string> rateStepsOf(const LoanRecord& mov, const RateChanges&
         }
         return nullptr;
     };
+    const double exponent = compoundingExponent(periods, review);
+    const double pricingExponent = compoundingExponent(mov.paymentsPerYear(), review);
     for (const RateChange& change : changes) {
         RateStep step;
         step.period = change.period > 0 ? change.period : firstPeriodOnOrAfter(mov, change.date);
@@ -76,11 +78,12 @@ std::optional<std::string> rateStepsOf(const LoanRecord& mov, const RateChanges&
                 step.paymentUnits = priced->paymentUnits;
             }
         } else {
-            step.interest = effectiveRate(change.rate.value(), periods, review);
+            const Decimal rate = change.rate.value();
+            step.interest = effectiveRate(rate, periods, review, exponent);
             step.pricingInterest =
                 periods == mov.paymentsPerYear()
                     ? step.interest
-                    : effectiveRate(change.rate.value(), mov.paymentsPerYear(), review);
+                    : effectiveRate(rate, mov.paymentsPerYear(), review, pricingExponent);
         }
         if (!std::isfinite(step.interest) || !std::isfinite(step.pricingInterest)) {
             return "The interest rate per period cannot be computed for a rate change.";
