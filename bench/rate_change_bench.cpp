@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of a loan whose rate changes: a 30-year monthly loan with 25 changes (a 5/1 plan's
 // adjustments) against the same loan without any. The goal is at most twice the time. A loan
 // calculated again (shown, saved, edited) finds its rates priced and its payments recast by the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rate-change options: strict plain numbers, ISO dates and whole payment numbers.
 #include "cli/rate_change_options.hpp"
 

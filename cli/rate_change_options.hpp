@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rate-change options of calc and amortize: changes of the loan's rate on a date or at a
 // payment (--rate-change DATE=RATE, --rate-change-at N=RATE, each repeatable) and an
 // adjustable-rate plan (--arm YEARS/MONTHS --index I --margin M --caps FIRST/EACH/LIFE

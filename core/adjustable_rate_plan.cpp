@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adjustable-rate plans, in whole thousandths of a percent.
 #include "core/adjustable_rate_plan.hpp"
 

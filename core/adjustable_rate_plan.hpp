@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adjustable-rate plans: the rate changes a "5/1" or "7/6" loan makes, from its plan and an
 // assumption about its index. The plan is the input kept with a loan, not the changes it
 // generates, so that a change of the plan changes the schedule.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rate and payment pricing.
 #include "core/payment_pricing.hpp"
 

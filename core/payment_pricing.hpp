@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pricing a rate and a level payment: the effective rate per period for the loan's compounding
 // and the annuity payment that repays an amount over a number of periods. The calculation
 // prices the loan's first payment with them, and the schedule pass every payment a rate change

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A change of a loan's annual rate: from a payment on, the loan runs at a new rate. A loan's
 // rate changes are an input its 13,769-byte record has no room for, so they travel beside the
 // record, as the home value does; a loan without changes is the empty list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schedule pass with rate changes. As in the pass without them, balances are REAL and
 // payments whole cents; the recast payment is the one place that prices in floating point and
 // stores to the cent.

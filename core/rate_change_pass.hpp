@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schedule pass of a loan whose rate changes: the walk of schedule_pass.hpp with the rate
 // and the regular payment of each period taken from the steps in WorkingStorage::rateSteps.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A rate change as the calculation applies it: the period it starts at, the rate priced for the
 // loan's compounding, and the regular payment the schedule pass recast there.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rate changes as steps of the schedule.
 #include "core/rate_steps.hpp"
 

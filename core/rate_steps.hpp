@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A loan's rate changes turned into the steps the schedule pass applies: each change's period,
 // its rate priced for the loan's compounding, in period order.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillon-cli with rate changes: the recast payment checked against calc for a new loan of the
 // principal owed over the years left, the 5/1 plan at its worst, amortize following the
 // changes, and the rate-change input calc refuses.

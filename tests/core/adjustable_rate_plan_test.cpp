@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adjustable-rate plans against plans worked by hand: each expected rate below is the worked
 // figure of its adjustment, written out in the case.
 #include "core/adjustable_rate_plan.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loans whose rate changes, against a recomputation of their own written out below: a short
 // schedule in long double that prices each rate as (1 + R / 100 / c)^(c / S) - 1, recasts the
 // payment at each change over the periods left and pays what the user typed where they typed.
