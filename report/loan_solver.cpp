@@ -145,27 +145,40 @@ struct Search {
         return solution;
     }
 
-    LoanSolution amount() const {
-        const auto withAmount = [](std::int64_t cents) {
-            return [cents](LoanRecord& mov) { mov.setAmountUnits(cents); };
-        };
-        const Candidate empty = loans.evaluate(withAmount(0), homeValue);
-        if (!within(empty)) {
-            return none(empty.figure ? aboveTheBudget("Even with no loan", request.kind,
-                                                      *empty.figure, request.budget)
-                                     : empty.refusal);
+    // The solution at the largest step in [lowest, highest] whose candidate keeps within the
+    // budget; `candidateAt` calculates the loan at a step, `homeValueAt` its home value there.
+    // None, with `leadWhenNone` leading the sentence, when even the lowest step does not fit.
+    LoanSolution
+    largestWithinBudget(std::int64_t lowest, std::int64_t highest, const std::string& leadWhenNone,
+                        const std::function<Candidate(std::int64_t)>& candidateAt,
+                        const std::function<HomeValue(std::int64_t)>& homeValueAt) const {
+        const Candidate least = candidateAt(lowest);
+        if (!within(least)) {
+            return none(least.figure ? aboveTheBudget(leadWhenNone, request.kind, *least.figure,
+                                                      request.budget)
+                                     : least.refusal);
         }
-        const std::int64_t cents =
-            largestWithin(0, kLargestAmountCents, [&](std::int64_t candidate) {
-                return within(loans.evaluate(withAmount(candidate), homeValue));
-            });
+        const std::int64_t step = largestWithin(lowest, highest, [&](std::int64_t candidate) {
+            return within(candidateAt(candidate));
+        });
         std::optional<Decimal> beyond;
-        if (cents < kLargestAmountCents) {
-            beyond = loans.evaluate(withAmount(cents + 1), homeValue).figure;
+        if (step < highest) {
+            beyond = candidateAt(step + 1).figure;
         }
-        LoanSolution solution = solutionAt(loans.evaluate(withAmount(cents), homeValue), homeValue);
+        // Calculated last, so that the loan kept is the solution's.
+        LoanSolution solution = solutionAt(candidateAt(step), homeValueAt(step));
         solution.figureOneStepOn = beyond;
         return solution;
+    }
+
+    LoanSolution amount() const {
+        return largestWithinBudget(
+            0, kLargestAmountCents, "Even with no loan",
+            [&](std::int64_t cents) {
+                return loans.evaluate([cents](LoanRecord& mov) { mov.setAmountUnits(cents); },
+                                      homeValue);
+            },
+            [&](std::int64_t) { return homeValue; });
     }
 
     LoanSolution homePrice(const Decimal& downPayment) const {
@@ -174,56 +187,36 @@ struct Search {
             return none("The down payment must be an amount of 0 or more.");
         }
         const std::int64_t downCents = down.units();
-        const auto priced = [&](std::int64_t priceCents) {
+        const auto priceOf = [](std::int64_t priceCents) {
             HomeValue price;
             price.setUnits(priceCents);
-            return loans.evaluate(
-                [priceCents, downCents](LoanRecord& mov) {
-                    mov.setAmountUnits(priceCents - downCents);
-                },
-                price);
+            return price;
         };
-        const Candidate empty = priced(downCents);
-        if (!within(empty)) {
-            return none(empty.figure ? aboveTheBudget("Even with no loan", request.kind,
-                                                      *empty.figure, request.budget)
-                                     : empty.refusal);
+        LoanSolution solution = largestWithinBudget(
+            downCents, kLargestAmountCents, "Even with no loan",
+            [&](std::int64_t priceCents) {
+                return loans.evaluate(
+                    [priceCents, downCents](LoanRecord& mov) {
+                        mov.setAmountUnits(priceCents - downCents);
+                    },
+                    priceOf(priceCents));
+            },
+            priceOf);
+        if (solution.found) {
+            solution.homePrice = solution.homeValue.value();
         }
-        const std::int64_t cents =
-            largestWithin(downCents, kLargestAmountCents,
-                          [&](std::int64_t candidate) { return within(priced(candidate)); });
-        std::optional<Decimal> beyond;
-        if (cents < kLargestAmountCents) {
-            beyond = priced(cents + 1).figure;
-        }
-        HomeValue price;
-        price.setUnits(cents);
-        LoanSolution solution = solutionAt(priced(cents), price);
-        solution.figureOneStepOn = beyond;
-        solution.homePrice = price.value();
         return solution;
     }
 
     LoanSolution rate() const {
-        const auto withRate = [](std::int64_t steps) {
-            return [steps](LoanRecord& mov) { mov.setAnnualRateUnits(steps * kRateUnitsPerStep); };
-        };
-        const Candidate free = loans.evaluate(withRate(0), homeValue);
-        if (!within(free)) {
-            return none(free.figure ? aboveTheBudget("Even at 0 %", request.kind, *free.figure,
-                                                     request.budget)
-                                    : free.refusal);
-        }
-        const std::int64_t steps = largestWithin(0, kLargestRateSteps, [&](std::int64_t candidate) {
-            return within(loans.evaluate(withRate(candidate), homeValue));
-        });
-        std::optional<Decimal> beyond;
-        if (steps < kLargestRateSteps) {
-            beyond = loans.evaluate(withRate(steps + 1), homeValue).figure;
-        }
-        LoanSolution solution = solutionAt(loans.evaluate(withRate(steps), homeValue), homeValue);
-        solution.figureOneStepOn = beyond;
-        return solution;
+        return largestWithinBudget(
+            0, kLargestRateSteps, "Even at 0 %",
+            [&](std::int64_t steps) {
+                return loans.evaluate(
+                    [steps](LoanRecord& mov) { mov.setAnnualRateUnits(steps * kRateUnitsPerStep); },
+                    homeValue);
+            },
+            [&](std::int64_t) { return homeValue; });
     }
 
     LoanSolution term(const LoanRecord& mov) const {
