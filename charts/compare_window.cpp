@@ -70,6 +70,9 @@ CompareWindow::CompareWindow(const ComparedSource& portfolio, const ShownLoan& s
     table_ = new QTableWidget(this);
     table_->setObjectName(QStringLiteral("TABLE"));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrow keys move through the figures; Tab goes on to the next control, as everywhere
+    // else, instead of round the table's cells without end.
+    table_->setTabKeyNavigation(false);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     chart_ = new QChartView(new QChart, this);
     chart_->setObjectName(QStringLiteral("CHART"));

@@ -26,11 +26,14 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QMultiMap>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -173,6 +176,49 @@ QString cell(const CompareWindow& window, const QString& label, int column) {
 
 void check(CompareWindow& window, int row, bool on) {
     window.loanList()->item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+// The letters the window's texts underline ("C&opy" underlines o), by control; "&&" is an
+// ampersand, no access key.
+QMultiMap<QChar, QString> accessKeys(QWidget& window) {
+    QMultiMap<QChar, QString> keys;
+    const auto add = [&keys](const QString& text, const QString& control) {
+        for (qsizetype at = text.indexOf(QLatin1Char('&')); at >= 0 && at + 1 < text.size();
+             at = text.indexOf(QLatin1Char('&'), at + 2)) {
+            if (text[at + 1] != QLatin1Char('&')) {
+                keys.insert(text[at + 1].toLower(), control);
+            }
+        }
+    };
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        add(button->text(), button->objectName());
+    }
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        add(label->text(), label->objectName());
+    }
+    return keys;
+}
+
+// The controls Tab meets from `start` until it comes back to it (at most `most` presses), by
+// name; "<trapped>" when it stays on one control.
+QStringList tabRound(QWidget& start, Qt::Key key, int most = 20) {
+    QStringList names;
+    QWidget* at = &start;
+    for (int press = 0; press < most; ++press) {
+        names << at->objectName();
+        QTest::keyClick(at, key);
+        QWidget* next = QApplication::focusWidget();
+        if (next == nullptr || next == at) {
+            names << QStringLiteral("<trapped>");
+            return names;
+        }
+        if (next == &start) {
+            return names;
+        }
+        at = next;
+    }
+    names << QStringLiteral("<no way back>");
+    return names;
 }
 
 class Portfolio {
@@ -538,6 +584,87 @@ private slots:
         QCOMPARE(messages.shown().front().title, std::string("File Write Error"));
         QVERIFY(messages.shown().front().text.find(missing.string()) != std::string::npos);
         QVERIFY(!std::filesystem::exists(missing));
+    }
+    // By keyboard alone: Tab leaves the comparison table for the next control and Shift+Tab for
+    // the one before it, a round of Tab either way meets every control once and comes back, and
+    // the arrow keys move through the table's cells.
+    void theKeyboardGoesThroughTheTableAndOut() {
+        Portfolio portfolio;
+        RecordingMessageBox messages;
+        const StoredLoan s = showStored(portfolio.path(), k30);
+        OpenPortfolio open(portfolio.path());
+        CompareWindow window(open.source(), s.shown(), CompareWindowSettings{messages}, nullptr);
+        window.resize(1000, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        check(window, k15 - 1, true);
+        check(window, kBiWeekly - 1, true);
+        QTableWidget& table = *window.table();
+        QVERIFY(table.rowCount() > 5);
+
+        window.loanList()->setFocus(Qt::TabFocusReason);
+        const QStringList forward = tabRound(*window.loanList(), Qt::Key_Tab);
+        QCOMPARE(forward, (QStringList{"LOANLIST", "TABLE", "CHART", "COPY", "EXPORT", "CLOSE"}));
+        QStringList backward = tabRound(*window.loanList(), Qt::Key_Backtab);
+        std::reverse(backward.begin() + 1, backward.end());
+        QCOMPARE(backward, forward);
+
+        // Into the table with a click on a cell; the arrows move inside it.
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
+                          table.visualRect(table.model()->index(1, 0)).center());
+        QCOMPARE(QApplication::focusWidget(), &table);
+        QCOMPARE(table.currentIndex(), table.model()->index(1, 0));
+        QTest::keyClick(&table, Qt::Key_Down);
+        QTest::keyClick(&table, Qt::Key_Right);
+        QCOMPARE(table.currentIndex(), table.model()->index(2, 1));
+        QTest::keyClick(&table, Qt::Key_Up);
+        QTest::keyClick(&table, Qt::Key_Left);
+        QCOMPARE(table.currentIndex(), table.model()->index(1, 0));
+        // Neither does Ctrl+Tab go round the cells any more.
+        QTest::keyClick(&table, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(table.currentIndex(), table.model()->index(1, 0));
+        // Tab and Shift+Tab leave it, from any of its cells, and back again.
+        QTest::keyClick(&table, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window.chart());
+        QTest::keyClick(window.chart(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), &table);
+        QTest::keyClick(&table, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), window.loanList());
+        // The table kept its place for the next visit.
+        QCOMPARE(table.currentIndex(), table.model()->index(1, 0));
+    }
+
+    // Each access key of the window stands for one control, and every button has one.
+    void accessKeysAreUnique() {
+        Portfolio portfolio;
+        RecordingMessageBox messages;
+        const StoredLoan s = showStored(portfolio.path(), k30);
+        OpenPortfolio open(portfolio.path());
+        CompareWindow window(open.source(), s.shown(), CompareWindowSettings{messages}, nullptr);
+        const QMultiMap<QChar, QString> keys = accessKeys(window);
+        for (const QChar key : keys.uniqueKeys()) {
+            QVERIFY2(keys.count(key) == 1,
+                     qPrintable(QStringLiteral("%1 underlined by %2")
+                                    .arg(key)
+                                    .arg(QStringList(keys.values(key)).join(", "))));
+        }
+        for (QPushButton* button : window.findChildren<QPushButton*>()) {
+            QVERIFY2(keys.values().contains(button->objectName()),
+                     qPrintable(button->objectName()));
+        }
+        // Alt and the letter press the button it stands for.
+        QApplication::clipboard()->clear();
+        check(window, k15 - 1, true);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QChar copyKey = keys.key(QStringLiteral("COPY"));
+        QVERIFY(copyKey.isLetter());
+        QTest::keyClick(QApplication::focusWidget(),
+                        static_cast<Qt::Key>(Qt::Key_A + (copyKey.unicode() - u'a')),
+                        Qt::AltModifier);
+        // The button goes down and comes up before it acts.
+        QTRY_COMPARE(QApplication::clipboard()->text(),
+                     QString::fromStdString(comparisonText(window.compared())));
     }
 };
 
