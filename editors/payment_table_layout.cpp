@@ -313,6 +313,44 @@ int cellElement(const PaymentTableLayout& layout, const CellPlace& place) {
            place.row;
 }
 
+CellPlace cellPlace(const PaymentTableLayout& layout, int element) {
+    const int year = (element - 1) / layout.periodsPerYear; // from 0
+    const int yearOnTab = year % layout.yearsPerTab();
+    return {.tab = year / layout.yearsPerTab() + 1,
+            .band = yearOnTab / PaymentTableLayout::yearsPerBand + 1,
+            .column = yearOnTab % PaymentTableLayout::yearsPerBand + 1,
+            .row = (element - 1) % layout.periodsPerYear + 1};
+}
+
+std::optional<CellPlace> neighbourCell(const PaymentTableLayout& layout, const CellPlace& from,
+                                       GridStep step) {
+    // The rows of every band of a tab, top to bottom, counted from 0.
+    const int rowsOnTab = layout.periodsPerYear * static_cast<int>(layout.bands.size());
+    int line = layout.periodsPerYear * (from.band - 1) + from.row - 1;
+    int column = from.column;
+    switch (step) {
+    case GridStep::up:
+        --line;
+        break;
+    case GridStep::down:
+        ++line;
+        break;
+    case GridStep::left:
+        --column;
+        break;
+    case GridStep::right:
+        ++column;
+        break;
+    }
+    if (line < 0 || line >= rowsOnTab || column < 1 || column > PaymentTableLayout::yearsPerBand) {
+        return std::nullopt;
+    }
+    return CellPlace{.tab = from.tab,
+                     .band = line / layout.periodsPerYear + 1,
+                     .column = column,
+                     .row = line % layout.periodsPerYear + 1};
+}
+
 QString cellUseName(int element) {
     return numbered("?MOV:PMTARRAY_", element);
 }

@@ -13,6 +13,7 @@
 #include "ui/window_definition.hpp"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace quillon {
@@ -97,6 +98,17 @@ int loanYear(const PaymentTableLayout& layout, int tab, int band, int column);
 
 // The element of MOV:PMTARRAY a cell shows: the row-th period of its loan year.
 int cellElement(const PaymentTableLayout& layout, const CellPlace& place);
+
+// Where the cell of element k (1 .. cellCount) stands: the inverse of cellElement.
+CellPlace cellPlace(const PaymentTableLayout& layout, int element);
+
+// The direction of an arrow key in a grid.
+enum class GridStep { up, down, left, right };
+
+// The cell next to `from` on its tab in the direction of `step`, as the grid is drawn: down
+// from the last row of a band is the first row of the band under it. None past the tab's edge.
+std::optional<CellPlace> neighbourCell(const PaymentTableLayout& layout, const CellPlace& from,
+                                       GridStep step);
 
 // The use name of the cell bound to element k: "?MOV:PMTARRAY_k".
 QString cellUseName(int element);

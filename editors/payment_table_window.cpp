@@ -7,12 +7,16 @@
 #include "editors/extra_payments_window.hpp"
 #include "editors/payment_table_calculation.hpp"
 #include "ui/bindings.hpp"
+#include "ui/bound_control.hpp"
 #include "ui/window_builder.hpp"
 
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWidget>
 #include <algorithm>
 #include <memory>
@@ -100,14 +104,122 @@ PaymentTableWindow::PaymentTableWindow(const PaymentTableLayout& layout, LoanRec
         cell->setTextMargins(kCellTextMargin, 0, kCellTextMargin, 0);
         // A screen reader names the cell by its period.
         cell->setAccessibleName(QStringLiteral("Payment of period %1").arg(k));
+        cellElements_.insert(cell, k);
+        cell->installEventFilter(this);
     }
     bindControls();
     connect(form_, &WindowForm::accepted, this, &PaymentTableWindow::onAccepted);
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this, &PaymentTableWindow::helpCommand);
+    // Without them each tab is some 120 Tab stops away from the next.
+    auto* nextPage = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this);
+    connect(nextPage, &QShortcut::activated, this, [this] { turnPage(1); });
+    auto* previousPage = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this);
+    connect(previousPage, &QShortcut::activated, this, [this] { turnPage(-1); });
     calculation();
     disableCellsPastThePass();
     form_->refresh();
+}
+
+bool PaymentTableWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto at = cellElements_.constFind(watched);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (at != cellElements_.constEnd() && modifiers == Qt::NoModifier &&
+            stepFromCell(*static_cast<QLineEdit*>(watched), at.value(), key->key())) {
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool PaymentTableWindow::stepFromCell(QLineEdit& from, int element, int key) {
+    // Left and Right belong to the text while the caret has somewhere to go in it; a cell
+    // entered by Tab or an arrow has its whole text selected and gives them up at once.
+    const bool wholeSelected = !from.text().isEmpty() && from.selectedText() == from.text();
+    const bool plainCaret = !from.hasSelectedText();
+    GridStep step = GridStep::up;
+    switch (key) {
+    case Qt::Key_Up:
+        step = GridStep::up;
+        break;
+    case Qt::Key_Down:
+        step = GridStep::down;
+        break;
+    case Qt::Key_Left:
+        if (!wholeSelected && !(plainCaret && from.cursorPosition() == 0)) {
+            return false;
+        }
+        step = GridStep::left;
+        break;
+    case Qt::Key_Right:
+        if (!wholeSelected && !(plainCaret && from.cursorPosition() == from.text().size())) {
+            return false;
+        }
+        step = GridStep::right;
+        break;
+    default:
+        return false;
+    }
+    const std::optional<CellPlace> next = neighbourCell(layout_, cellPlace(layout_, element), step);
+    QLineEdit* target = next ? cellAt(*next) : nullptr;
+    if (target == nullptr || !target->isEnabled()) {
+        return false;
+    }
+    // As Tab leaves a cell: the cell takes its text as it loses the focus, and a refused text
+    // brings the focus back to it.
+    const bool forward = step == GridStep::down || step == GridStep::right;
+    target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+QLineEdit* PaymentTableWindow::cellAt(const CellPlace& place) const {
+    const int element = cellElement(layout_, place);
+    if (element < 1 || element > layout_.cellCount()) {
+        return nullptr;
+    }
+    return form_->control<QLineEdit>(cellUseName(element));
+}
+
+void PaymentTableWindow::turnPage(int by) {
+    auto* sheet = form_->control<QTabWidget>(QStringLiteral("?SELECTEDTAB"));
+    const int page = sheet->currentIndex() + by;
+    if (page < 0 || page >= sheet->count()) {
+        return;
+    }
+    // The focus in a cell goes to the same place on the other tab; the cell is left as Tab
+    // leaves it, and a refused text keeps the tab where it is.
+    QWidget* focus = focusWidget();
+    const auto at = cellElements_.constFind(focus);
+    std::optional<CellPlace> place;
+    if (at != cellElements_.constEnd()) {
+        if (!acceptPendingEdit(this)) {
+            return;
+        }
+        place = cellPlace(layout_, at.value());
+        place->tab = page + 1;
+    }
+    sheet->setCurrentIndex(page);
+    if (!place) {
+        return;
+    }
+    // Past the loan's last period the cells are disabled: then the last one that is not, on
+    // that tab, or the tab itself when it has none.
+    QLineEdit* target = cellAt(*place);
+    for (int k = cellElement(layout_, {page + 2, 1, 1, 1}) - 1;
+         (target == nullptr || !target->isEnabled()) && k >= 1; --k) {
+        QLineEdit* candidate = form_->control<QLineEdit>(cellUseName(k));
+        if (cellPlace(layout_, k).tab != page + 1) {
+            break;
+        }
+        target = candidate;
+    }
+    if (target != nullptr && target->isEnabled()) {
+        target->setFocus(Qt::TabFocusReason);
+    } else {
+        sheet->tabBar()->setFocus(Qt::TabFocusReason);
+    }
 }
 
 void PaymentTableWindow::disableCellsPastThePass() {

@@ -7,6 +7,11 @@
 // Cells after the loan's last period, which the recalculation does not reach, are shown
 // disabled. F1 opens the table's help topic, as Help does.
 //
+// The arrow keys move from a cell to the one beside it, above or below, as the grid is drawn
+// (Left and Right only once the caret stands at that end of the text, or the whole text is
+// selected, so that a typed amount can still be corrected); the cell is left as Tab leaves
+// it. Ctrl+Page Down and Ctrl+Page Up turn to the next and the previous tab.
+//
 // An amount typed into a cell lands in its element when the cell is accepted (focus leaves it,
 // Enter, or a button is pressed, before the button's action). Text the cell's picture cannot
 // read, and amounts too large for the element, are refused with a message; the element keeps
@@ -25,7 +30,10 @@
 #include "ui/window_form.hpp"
 
 #include <QDialog>
+#include <QHash>
 #include <optional>
+
+class QLineEdit;
 
 namespace quillon {
 
@@ -60,6 +68,9 @@ public:
     // its payments are not kept. Save stays so for the window's life.
     void refuseSaving(const QString& why);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 public slots:
     // Escape and the title bar's close box: once an amount was typed, or the table calculated
     // or reset, the user is asked before the work is discarded, and may keep editing.
@@ -78,6 +89,11 @@ private:
     void saveCommand();
     void resetCommand();
     void helpCommand();
+    // The cell's arrow key; false when the key is the cell's own (a caret to move, or no cell
+    // that way).
+    bool stepFromCell(QLineEdit& from, int element, int key);
+    void turnPage(int by);
+    QLineEdit* cellAt(const CellPlace& place) const;
 
     const PaymentTableLayout& layout_;
     LoanRecord& mov_;
@@ -86,6 +102,8 @@ private:
     PaymentTableLabels labels_;
     PaymentTableSummary summary_;
     WindowForm* form_;
+    // The element each cell shows, by its widget.
+    QHash<const QObject*, int> cellElements_;
     // The user typed into a cell, calculated or reset since the table opened.
     bool worked_ = false;
     bool saveRefused_ = false;

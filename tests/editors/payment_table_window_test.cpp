@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -66,6 +67,26 @@ struct OpenTableOn {
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
 };
+
+// Enters the cell as Tab would: its tab to the front, the focus in it, its whole text selected.
+void enterCell(PaymentTableWindow& window, int element) {
+    turnToCell(window, element);
+    cell(window, element)->setFocus(Qt::TabFocusReason);
+}
+
+int focusedElement(const PaymentTableWindow& window) {
+    const QWidget* focus = QApplication::focusWidget();
+    for (int k = 1; k <= window.layout().cellCount(); ++k) {
+        if (cell(window, k) == focus) {
+            return k;
+        }
+    }
+    return 0;
+}
+
+QTabWidget& sheetOf(const PaymentTableWindow& window) {
+    return *window.form().control<QTabWidget>(QStringLiteral("?SELECTEDTAB"));
+}
 
 const PaymentTableLayout& layoutByCaption(const QString& caption, int cells) {
     for (const PaymentTableLayout* layout :
@@ -124,6 +145,13 @@ private slots:
     void scheduleBeyondEveryFigureIsTold();
     void badInputIsRefusedAndTheAmountKept_data();
     void badInputIsRefusedAndTheAmountKept();
+
+    // --- The keyboard ----------------------------------------------------------------------
+
+    void arrowKeysMoveToTheNeighbouringCell_data();
+    void arrowKeysMoveToTheNeighbouringCell();
+    void anArrowKeyLeavesACellAsTabDoes();
+    void ctrlPageDownAndUpTurnThePage();
 };
 
 void PaymentTableWindowTest::windowContents_data() {
@@ -722,6 +750,174 @@ void PaymentTableWindowTest::badInputIsRefusedAndTheAmountKept() {
     QVERIFY(table.window->isVisible());
     QCOMPARE(table.window->result(), int{QDialog::Rejected});
     QCOMPARE(table.loan.pmt(6), dec("1264.14"));
+}
+
+// The grids as drawn: a column is a loan year, its periods top to bottom, ten years a band;
+// the tables of one or two payments a year have three bands on their one tab. A key with no
+// cell that way (the grid's edge, a disabled cell past the loan's end) leaves the focus.
+void PaymentTableWindowTest::arrowKeysMoveToTheNeighbouringCell_data() {
+    QTest::addColumn<QString>("cycle");
+    QTest::addColumn<int>("term");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("to");
+    const int up = Qt::Key_Up;
+    const int down = Qt::Key_Down;
+    const int left = Qt::Key_Left;
+    const int right = Qt::Key_Right;
+    QTest::newRow("monthly down") << "Monthly" << 30 << 5 << down << 6;
+    QTest::newRow("monthly up") << "Monthly" << 30 << 5 << up << 4;
+    QTest::newRow("monthly right: the next year") << "Monthly" << 30 << 5 << right << 17;
+    QTest::newRow("monthly left") << "Monthly" << 30 << 17 << left << 5;
+    QTest::newRow("monthly December: the column ends") << "Monthly" << 30 << 12 << down << 12;
+    QTest::newRow("monthly January: the column ends") << "Monthly" << 30 << 13 << up << 13;
+    QTest::newRow("monthly first year: the tab ends") << "Monthly" << 30 << 3 << left << 3;
+    QTest::newRow("monthly tenth year: the tab ends") << "Monthly" << 30 << 111 << right << 111;
+    QTest::newRow("monthly second tab") << "Monthly" << 30 << 121 << right << 133;
+    QTest::newRow("second tab's first year") << "Monthly" << 30 << 121 << left << 121;
+    QTest::newRow("bi-weekly down") << "Bi-Weekly" << 30 << 25 << down << 26;
+    QTest::newRow("bi-weekly right") << "Bi-Weekly" << 30 << 25 << right << 51;
+    QTest::newRow("annual down: the band under it") << "Annual" << 30 << 3 << down << 13;
+    QTest::newRow("annual up: the band over it") << "Annual" << 30 << 23 << up << 13;
+    QTest::newRow("annual last band") << "Annual" << 30 << 23 << down << 23;
+    QTest::newRow("annual first band") << "Annual" << 30 << 3 << up << 3;
+    QTest::newRow("bi-annual down within the year") << "Bi-Annual" << 30 << 3 << down << 4;
+    QTest::newRow("bi-annual down to the next band") << "Bi-Annual" << 30 << 4 << down << 23;
+    QTest::newRow("bi-annual up to the band over it") << "Bi-Annual" << 30 << 23 << up << 4;
+    // A 15-year bi-weekly loan ends in period 390: the cells after it are disabled.
+    QTest::newRow("past the loan's end below") << "Bi-Weekly" << 15 << 390 << down << 390;
+    QTest::newRow("past the loan's end beside") << "Bi-Weekly" << 15 << 380 << right << 380;
+    QTest::newRow("back from the loan's end") << "Bi-Weekly" << 15 << 390 << left << 364;
+}
+
+void PaymentTableWindowTest::arrowKeysMoveToTheNeighbouringCell() {
+    QFETCH(QString, cycle);
+    QFETCH(int, term);
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, to);
+    const std::string cycleName = cycle.toStdString();
+    SampleLoan loan = acceptedLoan({.term = term, .cycle = cycleName, .first = kJanuary2024});
+    const PaymentTableLayout& layout = paymentTableLayout(
+        cycle == "Monthly"
+            ? PaymentEditor::monthlyFromJanuary
+            : (cycle == "Bi-Weekly"
+                   ? PaymentEditor::biWeekly
+                   : (cycle == "Annual" ? PaymentEditor::annual : PaymentEditor::biAnnual)));
+    OpenTableOn table(loan, layout);
+    PaymentTableWindow& window = *table.window;
+    enterCell(window, from);
+    QCOMPARE(focusedElement(window), from);
+    QTest::keyClick(cell(window, from), static_cast<Qt::Key>(key));
+    QCOMPARE(focusedElement(window), to);
+    if (to != from) {
+        // Entered as by Tab: the first key typed replaces what the cell shows.
+        QLineEdit* now = cell(window, to);
+        QCOMPARE(now->selectedText(), now->text());
+    }
+    QVERIFY(table.messages.shown().empty());
+}
+
+// An arrow key leaves a cell as Tab does: the typed amount is taken, a refused one is told and
+// the focus stays. Left and Right first move the caret through an amount being typed.
+void PaymentTableWindowTest::anArrowKeyLeavesACellAsTabDoes() {
+    OpenTable table({.first = kJanuary2024}, monthlyFromJanuaryLayout());
+    PaymentTableWindow& window = *table.window;
+    typeIntoCell(window, 5, "2000");
+    QTest::keyClick(cell(window, 5), Qt::Key_Down);
+    QCOMPARE(focusedElement(window), 6);
+    QCOMPARE(table.loan.pmt(5), dec("2000"));
+    QCOMPARE(table.text(5), QStringLiteral("2,000.00"));
+
+    typeIntoCell(window, 17, "3000");
+    QTest::keyClick(cell(window, 17), Qt::Key_Left);
+    QCOMPARE(focusedElement(window), 17);
+    QCOMPARE(cell(window, 17)->cursorPosition(), 3);
+    QTest::keyClick(cell(window, 17), Qt::Key_Home);
+    QTest::keyClick(cell(window, 17), Qt::Key_Left);
+    QCOMPARE(focusedElement(window), 5);
+    QCOMPARE(table.loan.pmt(17), dec("3000"));
+    // Entered whole: Right goes straight back.
+    QTest::keyClick(cell(window, 5), Qt::Key_Right);
+    QCOMPARE(focusedElement(window), 17);
+    // The caret at the end of a typed amount: Right moves on, taking it.
+    typeIntoCell(window, 29, "4000");
+    QTest::keyClick(cell(window, 29), Qt::Key_Right);
+    QCOMPARE(focusedElement(window), 41);
+    QCOMPARE(table.loan.pmt(29), dec("4000"));
+    QVERIFY(table.messages.shown().empty());
+
+    // Up and Down take no caret: a refused amount is told at once and the cell keeps the
+    // focus, with what it had.
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Right}) {
+        const std::size_t told = table.messages.shown().size();
+        typeIntoCell(window, 18, "12a0");
+        QTest::keyClick(cell(window, 18), key);
+        QCOMPARE(table.messages.shown().size(), told + 1);
+        QCOMPARE(focusedElement(window), 18);
+        QCOMPARE(table.loan.pmt(18), table.loan.payment());
+    }
+    // Shift with an arrow still selects within the text.
+    enterCell(window, 19);
+    QTest::keyClick(cell(window, 19), Qt::Key_Home);
+    QTest::keyClick(cell(window, 19), Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(focusedElement(window), 19);
+    QCOMPARE(cell(window, 19)->selectedText().size(), 1);
+}
+
+// Ctrl+Page Down and Ctrl+Page Up turn the tabs from anywhere in the window; from a cell the
+// focus goes to the same place on the other tab, the typed amount taken as by Tab.
+void PaymentTableWindowTest::ctrlPageDownAndUpTurnThePage() {
+    OpenTable table({.first = kJanuary2024}, monthlyFromJanuaryLayout());
+    PaymentTableWindow& window = *table.window;
+    QTabWidget& sheet = sheetOf(window);
+    QCOMPARE(sheet.currentIndex(), 0);
+    typeIntoCell(window, 5, "2000");
+    QTest::keyClick(cell(window, 5), Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(sheet.currentIndex(), 1);
+    QCOMPARE(focusedElement(window), 125);
+    QCOMPARE(table.loan.pmt(5), dec("2000"));
+    QTest::keyClick(cell(window, 125), Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(sheet.currentIndex(), 2);
+    QCOMPARE(focusedElement(window), 245);
+    // The last tab stays the last.
+    QTest::keyClick(cell(window, 245), Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(sheet.currentIndex(), 2);
+    QCOMPARE(focusedElement(window), 245);
+    QTest::keyClick(cell(window, 245), Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(sheet.currentIndex(), 1);
+    QCOMPARE(focusedElement(window), 125);
+
+    // A refused amount keeps the tab and the focus where they are.
+    typeIntoCell(window, 130, "lots");
+    QTest::keyClick(cell(window, 130), Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(table.messages.shown().size(), std::size_t{1});
+    QCOMPARE(sheet.currentIndex(), 1);
+    QCOMPARE(focusedElement(window), 130);
+
+    // From a button the page turns and the focus stays on the button.
+    QWidget* calculate = window.form().control("?CALCULATE");
+    calculate->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(calculate, Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(sheet.currentIndex(), 0);
+    QCOMPARE(QApplication::focusWidget(), calculate);
+    QTest::keyClick(calculate, Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(sheet.currentIndex(), 0);
+
+    // Past the loan's end the cells are disabled: the focus goes to the tab's last open cell,
+    // or to the tabs when the page has none.
+    SampleLoan shorter = acceptedLoan({.term = 15, .cycle = "Bi-Weekly", .first = kJanuary2024});
+    OpenTableOn biWeekly(shorter, biWeeklyLayout());
+    PaymentTableWindow& other = *biWeekly.window;
+    enterCell(other, 234); // year 9, its last period
+    QTest::keyClick(cell(other, 234), Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(sheetOf(other).currentIndex(), 1);
+    QCOMPARE(focusedElement(other), 390);
+    QTest::keyClick(cell(other, 390), Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(sheetOf(other).currentIndex(), 2);
+    QCOMPARE(QApplication::focusWidget(), sheetOf(other).tabBar());
+    QTest::keyClick(sheetOf(other).tabBar(), Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(sheetOf(other).currentIndex(), 1);
 }
 
 QTEST_MAIN(PaymentTableWindowTest)
