@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPen>
 #include <QStyledItemDelegate>
 
 namespace quillon {
@@ -49,6 +50,13 @@ public:
                const QModelIndex& index) const override {
         QStyleOptionViewItem item = option;
         initStyleOption(&item, index);
+        const auto* list = qobject_cast<const BoundList*>(item.widget);
+        const bool framed = list != nullptr && list->currentRowFramed() && list->hasFocus() &&
+                            list->currentIndex() == index;
+        if (framed) {
+            // One frame, ours: the style's own would stand inside it, or only after a key.
+            item.state &= ~QStyle::State_HasFocus;
+        }
         const QString text = item.text;
         // The row's background and selection band keep the full width; only the text moves.
         item.text.clear();
@@ -60,6 +68,12 @@ public:
         painter->setPen(item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->drawText(item.rect.adjusted(indentOf(item), 0, 0, 0),
                           Qt::AlignLeft | Qt::AlignVCenter, text);
+        if (framed) {
+            // In the text's own colour, as legible against the row as the text is.
+            painter->setPen(QPen(painter->pen().color(), 1));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(item.rect.adjusted(0, 0, -1, -1));
+        }
         painter->restore();
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -91,6 +105,11 @@ BoundList::BoundList(QWidget* parent) : QListView(parent), model_(new ListModel(
 
 void BoundList::setSource(ListSource source) {
     model_->setSource(std::move(source));
+}
+
+void BoundList::setCurrentRowFramed(bool framed) {
+    currentRowFramed_ = framed;
+    viewport()->update();
 }
 
 void BoundList::reload() {

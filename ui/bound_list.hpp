@@ -31,6 +31,12 @@ public:
     // Chooses a row (0: none) without reporting a new selection: the program knows.
     void setChoice(int row);
 
+    // While the list has the focus its current row is framed, whether or not it is chosen and
+    // however the focus came: a reader who only scrolls sees at once where the keys move from.
+    // Off by default, where the style's own marks are enough.
+    void setCurrentRowFramed(bool framed);
+    bool currentRowFramed() const { return currentRowFramed_; }
+
 signals:
     // The user chose another row (a click or the arrow keys).
     void newSelection();
@@ -38,6 +44,7 @@ signals:
 private:
     ListModel* model_;
     bool choosing_ = false;
+    bool currentRowFramed_ = false;
 };
 
 } // namespace quillon

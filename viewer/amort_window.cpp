@@ -111,6 +111,8 @@ AmortWindow::AmortWindow(const AmortWindowSettings& settings, QWidget* parent)
     placeControls();
 
     asciiBox_ = form_->list(kAsciiBox);
+    // Nothing is chosen in a report: without a frame the focus in it could not be seen.
+    asciiBox_->setCurrentRowFramed(true);
     asciiBox_->setSource(ListSource{
         .count = [this] { return static_cast<int>(queue_.size()); },
         .text = [this](int row) { return queue_[row - 1]; },

@@ -568,6 +568,54 @@ private slots:
         // Not smaller than designed.
         QVERIFY(viewer.minimumSize() == before);
     }
+    // The list shows where its focus is from the moment it has it, before any key and with no
+    // line chosen: its current line is framed in the text's colour; the frame follows the keys
+    // and goes when the focus leaves.
+    void theFocusedLineIsFramedAtOnce() {
+        ReportFolder folder;
+        folder.writeLines("amort.txt", numberedLines(40, 40));
+        OpenViewer open;
+        open.open(folder);
+        AmortWindow& viewer = *open.viewer;
+        QListView& box = asciiBox(viewer);
+        // Active again once the progress window has gone, as the desktop makes it.
+        viewer.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&viewer));
+        QTRY_VERIFY(box.hasFocus());
+        QVERIFY(box.selectionModel()->selectedIndexes().isEmpty());
+        // Three points of the frame round a line, as the screen shows them, in the colour of the
+        // line's text: that of a chosen line when the arrows chose it.
+        const auto framed = [&box](int row) {
+            const QImage shown = box.viewport()->grab().toImage();
+            const QModelIndex index = box.model()->index(row, 0);
+            const QColor text = box.palette().color(box.selectionModel()->isSelected(index)
+                                                        ? QPalette::HighlightedText
+                                                        : QPalette::Text);
+            const QRect line = box.visualRect(index);
+            for (const QPoint at :
+                 {QPoint(line.left(), line.center().y()), QPoint(line.center().x(), line.top()),
+                  QPoint(line.center().x(), line.bottom())}) {
+                if (shown.pixelColor(at) != text) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        QCOMPARE(box.currentIndex().row(), 0);
+        QVERIFY(framed(0));
+        QVERIFY(!framed(1));
+        QTest::keyClick(&box, Qt::Key_Down);
+        QTest::keyClick(&box, Qt::Key_Down);
+        QVERIFY(framed(2));
+        QVERIFY(!framed(0));
+
+        QAbstractButton& close = pushButton(viewer, "?CLOSE");
+        close.setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(!framed(2));
+        QTest::keyClick(&close, Qt::Key_Tab);
+        QCOMPARE(viewer.focusWidget(), &box);
+        QVERIFY(framed(2));
+    }
 };
 
 QTEST_MAIN(AmortWindowTest)
