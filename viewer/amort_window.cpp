@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
@@ -113,6 +114,7 @@ AmortWindow::AmortWindow(const AmortWindowSettings& settings, QWidget* parent)
     asciiBox_ = form_->list(kAsciiBox);
     // Nothing is chosen in a report: without a frame the focus in it could not be seen.
     asciiBox_->setCurrentRowFramed(true);
+    asciiBox_->installEventFilter(this);
     asciiBox_->setSource(ListSource{
         .count = [this] { return static_cast<int>(queue_.size()); },
         .text = [this](int row) { return queue_[row - 1]; },
@@ -278,6 +280,33 @@ void AmortWindow::placeControls() {
 void AmortWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     placeControls();
+}
+
+bool AmortWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == asciiBox_ && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+        bringCurrentLineIntoView();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void AmortWindow::bringCurrentLineIntoView() {
+    // A reader who scrolled away from the current line and comes back by the keyboard reads
+    // on from the lines shown: the first of them becomes current, where the view stays.
+    const QModelIndex current = asciiBox_->currentIndex();
+    const QRect shown = asciiBox_->viewport()->rect();
+    if (!current.isValid() || shown.contains(asciiBox_->visualRect(current))) {
+        return;
+    }
+    const QModelIndex top = asciiBox_->indexAt(shown.topLeft() + QPoint(1, 1));
+    if (top.isValid()) {
+        const QModelIndex first = shown.contains(asciiBox_->visualRect(top))
+                                      ? top
+                                      : asciiBox_->model()->index(top.row() + 1, 0);
+        if (first.isValid()) {
+            asciiBox_->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        }
+    }
 }
 
 void AmortWindow::done(int result) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The report viewer: shows the amortization table of amort.txt line by line in a fixed-pitch
 // font, loads it under a progress window, prints it on request, and keeps its placement from
-// one run of the program to the next.
+// one run of the program to the next. The list's current line is framed while the list has the
+// focus, and the keyboard coming back to it finds its current line among those shown.
 #pragma once
 
 #include "ui/report_printer.hpp"
@@ -65,6 +66,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // The file has been read into the list, or could not be (the list is then disabled).
@@ -81,6 +83,7 @@ private:
     void print();
     void exportSchedule();
     void placeControls();
+    void bringCurrentLineIntoView();
 
     AmortWindowSettings settings_;
     std::string fileName_;        // ASC1:FILENAME

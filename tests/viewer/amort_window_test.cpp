@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 #include <climits>
@@ -570,7 +571,8 @@ private slots:
     }
     // The list shows where its focus is from the moment it has it, before any key and with no
     // line chosen: its current line is framed in the text's colour; the frame follows the keys
-    // and goes when the focus leaves.
+    // and goes when the focus leaves. Coming back by the keyboard, the current line is one of
+    // those shown.
     void theFocusedLineIsFramedAtOnce() {
         ReportFolder folder;
         folder.writeLines("amort.txt", numberedLines(40, 40));
@@ -615,6 +617,23 @@ private slots:
         QTest::keyClick(&close, Qt::Key_Tab);
         QCOMPARE(viewer.focusWidget(), &box);
         QVERIFY(framed(2));
+
+        // Scrolled away from the current line, as with the wheel, and back by the keyboard: the
+        // first line shown becomes current, framed, and the view stays where it was.
+        close.setFocus(Qt::TabFocusReason);
+        QScrollBar& scroll = *box.verticalScrollBar();
+        QVERIFY(scroll.maximum() > 10);
+        scroll.setValue(scroll.maximum());
+        const QModelIndex top = box.indexAt(QPoint(1, 1));
+        QVERIFY(top.row() > 2);
+        QTest::keyClick(&close, Qt::Key_Tab);
+        QCOMPARE(viewer.focusWidget(), &box);
+        QCOMPARE(scroll.value(), scroll.maximum());
+        QCOMPARE(box.currentIndex().row(), top.row());
+        QVERIFY(framed(top.row()));
+        QTest::keyClick(&box, Qt::Key_Down);
+        QCOMPARE(box.currentIndex().row(), top.row() + 1);
+        QCOMPARE(scroll.value(), scroll.maximum());
     }
 };
 
