@@ -3,6 +3,7 @@
 #include "store/store_file.hpp"
 
 #include "store/file_replacement.hpp"
+#include "store/leftover_journal.hpp"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -150,6 +151,11 @@ writeByReplacing(const std::filesystem::path& target, bool replace,
         const int code = replacement.commit(replace);
         status =
             code == EEXIST ? StoreStatus{StoreError::FileExists} : StoreStatus::fromErrno(code);
+    }
+    if (status.ok() && nameKind(journalOf(target)) == NameKind::RegularFile) {
+        // A journal left beside the name belonged to the file just replaced: played into the
+        // new one it would put the old file's pages back, and the opening refuses it.
+        ::unlink(journalOf(target).c_str());
     }
     if (!status.ok()) {
         replacement.abandon();

@@ -264,6 +264,24 @@ TEST_F(LeftoverJournalTest, WithoutItsCopiesNoChangeIsUndone) {
     EXPECT_TRUE(OnDisk(path) == before);
 }
 
+// A new portfolio, or a copy, made over a name with a journal beside it: the journal belonged
+// to the file replaced, and goes with it, so the new file opens as it was written.
+TEST_F(LeftoverJournalTest, ReplacingAFileTakesItsJournalAway) {
+    const fs::path source = portfolioOf("source.tvq", 3, 0);
+    const fs::path target = file("target.tvq");
+    ASSERT_NO_FATAL_FAILURE(leaveUnfinishedChange(source, kChanges[0], target));
+    ASSERT_TRUE(fs::exists(journalOf(target)));
+    const StoreStatus made =
+        RecordStore::create(target, RecordStore::CreateMode::ReplaceExisting,
+                            [](RecordStore& store) { return store.add(loanVersion(1, 0)).status; });
+    ASSERT_TRUE(made.ok()) << made.describe();
+    EXPECT_FALSE(fs::exists(journalOf(target)));
+    RecordStore store;
+    const StoreStatus opened = store.open(target);
+    ASSERT_TRUE(opened.ok()) << opened.describe();
+    EXPECT_EQ(allRecords(store).size(), 1u);
+}
+
 TEST_F(LeftoverJournalTest, WhatIsNoJournalOfThisFileIsRefusedUnread) {
     // Beside the file under the journal's name: bytes that are no journal, this file's own
     // journal with another page size, a link to its journal (the playback would follow it) and
