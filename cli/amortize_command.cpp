@@ -7,6 +7,8 @@
 #include "core/calculate.hpp"
 #include "core/iso_date.hpp"
 #include "report/amortization.hpp"
+#include "report/calendar_years.hpp"
+#include "report/loan_totals.hpp"
 #include "report/schedule_rows.hpp"
 #include "store/text_file.hpp"
 
@@ -37,6 +39,25 @@ std::string scheduleJson(const std::vector<ScheduleRow>& rows) {
     return array.dump();
 }
 
+// The calendar years as one JSON array of objects: year, payments, and the amounts as strings
+// with 2 places.
+std::string calendarYearJson(const std::vector<CalendarYear>& years) {
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const CalendarYear& y : years) {
+        nlohmann::ordered_json item;
+        item["year"] = y.year;
+        item["payments"] = y.payments;
+        item["interest"] = y.interest.toFixed(2);
+        item["principal"] = y.principal.toFixed(2);
+        item["pmi"] = y.pmi.toFixed(2);
+        item["taxes"] = y.taxes.toFixed(2);
+        item["insurance"] = y.insurance.toFixed(2);
+        item["extra"] = y.extra.toFixed(2);
+        array.push_back(std::move(item));
+    }
+    return array.dump();
+}
+
 // The rows in the chosen data format, as lines to be ended by CR LF.
 std::vector<std::string> rowLines(const std::string& format, const std::vector<ScheduleRow>& rows,
                                   bool yearly) {
@@ -52,7 +73,15 @@ AmortizeCommand::AmortizeCommand(CLI::App& app)
     : subcommand_(app.add_subcommand("amortize", "Write the amortization table of a loan")) {
     addLoanOptions(*subcommand_, loan_);
     addRateChangeOptions(*subcommand_, rateChanges_);
-    subcommand_->add_flag("--yearly", yearly_, "Summarise the table by loan year");
+    CLI::Option* yearly =
+        subcommand_->add_flag("--yearly", yearly_, "Summarise the table by loan year");
+    subcommand_
+        ->add_option("--by", by_,
+                     "calendar-year: the payments summed by the calendar year of their dates "
+                     "(with --format csv or json)")
+        ->check(CLI::IsMember({"calendar-year"}))
+        ->type_name("calendar-year")
+        ->excludes(yearly);
     subcommand_
         ->add_option("--format", format_,
                      "text (the amortization table, default), csv or json (its rows as figures)")
@@ -87,13 +116,36 @@ CommandOutcome AmortizeCommand::run(std::ostream& out) {
     if (const CalcOutcome shown = calculate(*mov, *work, now, changes); !shown.ok()) {
         return CommandOutcome::badInput(shown.reason());
     }
+    if (by_ && format_ == "text") {
+        return CommandOutcome::badInput(
+            "--by calendar-year gives figures: add --format csv or --format json.");
+    }
+    if (by_ && mov->firstPaymentDate() == 0) {
+        return CommandOutcome::badInput(
+            "A loan without a first payment date (--first) has no calendar years.");
+    }
     const AmortizationTable table = amortizationTable(*mov, *work, now, yearly_, changes);
     if (!table.outcome.ok()) {
         return CommandOutcome::badInput(table.outcome.reason());
     }
-    const std::vector<std::string> lines =
-        format_ == "text" ? table.lines
-                          : rowLines(format_, scheduleRows(*mov, *work, yearly_), yearly_);
+    std::vector<std::string> lines;
+    if (by_) {
+        // The PMI ends as the loan's totals say; without a home value every payment carries it.
+        const LoanTotals totals = calculatedLoanTotals(*mov, *work, now, homeValue, changes);
+        if (!totals.outcome.ok()) {
+            return CommandOutcome::badInput(totals.outcome.reason());
+        }
+        const std::vector<ScheduleRow> rows = scheduleRows(*mov, *work, false);
+        const std::int32_t pmiPayments =
+            totals.pmi.applies ? totals.pmi.pmiPeriods : static_cast<std::int32_t>(rows.size());
+        const std::vector<CalendarYear> years =
+            calendarYears(*mov, rows, totals.plain.payment.value(), pmiPayments);
+        lines = format_ == "csv" ? calendarYearCsvLines(years)
+                                 : std::vector<std::string>{calendarYearJson(years)};
+    } else {
+        lines = format_ == "text" ? table.lines
+                                  : rowLines(format_, scheduleRows(*mov, *work, yearly_), yearly_);
+    }
     const std::string output = output_.value_or(format_ == "text" ? "amort.txt" : "-");
     if (output == "-") {
         for (const std::string& line : lines) {

@@ -26,6 +26,7 @@ private:
     LoanOptions loan_;
     RateChangeOptions rateChanges_;
     bool yearly_ = false;
+    std::optional<std::string> by_;
     std::optional<std::string> today_;
     std::string format_ = "text";
     std::optional<std::string> output_;
