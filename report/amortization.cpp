@@ -3,9 +3,13 @@
 #include "report/amortization.hpp"
 
 #include "core/calculate.hpp"
+#include "core/decimal.hpp"
 #include "core/payment_calendar.hpp"
 #include "report/amort_writer.hpp"
 #include "report/report_pass.hpp"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace quillon {
 
@@ -19,7 +23,41 @@ AmortizationTable amortizationTable(LoanRecord& mov, WorkingStorage& work, const
         return {std::move(walked), {}};
     }
     yearSums(mov, work);
-    return {CalcOutcome::done(), amortLines(mov, work, yearly)};
+    std::vector<std::string> lines = amortLines(mov, work, yearly);
+    const int today = todayLine(mov, work, yearly, lines);
+    return {CalcOutcome::done(), std::move(lines), today};
+}
+
+int todayLine(const LoanRecord& mov, const WorkingStorage& work, bool yearly,
+              const std::vector<std::string>& lines) {
+    // The starting principal, a blank line and the column headings stand above the rows; a
+    // blank line and the total interest below them.
+    constexpr int kLinesAbove = 3;
+    constexpr int kLinesBelow = 2;
+    const int rows = static_cast<int>(lines.size()) - kLinesAbove - kLinesBelow;
+    // Before the first payment the loan's present is that payment.
+    const std::int64_t period = std::max<std::int64_t>(mov.todayIndex(), 1);
+    std::int64_t row = period;
+    if (yearly) {
+        // The yearly rows take the periods per year as the table does: decimal division,
+        // truncated.
+        if (mov.termYears() < 1) {
+            return -1;
+        }
+        const std::int64_t perYear =
+            (Decimal::fromInteger(work.noPayments) / Decimal::fromInteger(mov.termYears()))
+                .truncated()
+                .toUnits(0)
+                .value_or(0);
+        if (perYear < 1) {
+            return -1;
+        }
+        row = (period - 1) / perYear + 1;
+    }
+    if (row > rows) {
+        return -1;
+    }
+    return static_cast<int>(row) + kLinesAbove - 1;
 }
 
 CalcOutcome walkCalculatedTable(LoanRecord& mov, WorkingStorage& work, const Clock& clock) {

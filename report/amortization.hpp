@@ -19,7 +19,16 @@ struct AmortizationTable {
     CalcOutcome outcome = CalcOutcome::done();
     // The lines of amort.txt (no line ends); empty when refused.
     std::vector<std::string> lines;
+    // The index in `lines` of the row that holds today's period (the loan's current period as
+    // the calculation left it, the first payment's row before that payment, the year that
+    // holds it when yearly); -1 when the loan is paid off by today or the table is refused.
+    int todayLine = -1;
 };
+
+// The index among `lines` (as amortLines words them) of the row holding the current period of
+// a loan the table has just walked; -1 past the table's last row.
+int todayLine(const LoanRecord& mov, const WorkingStorage& work, bool yearly,
+              const std::vector<std::string>& lines);
 
 // Expects the loan to have been calculated once already (as showing it does): the calendar
 // works with the NOPAYMENTS that calculation left. Changes the working record's payment table

@@ -29,10 +29,13 @@ public:
         return parent.isValid() || !source_.count ? 0 : source_.count();
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid() || !source_.text) {
+        if (!index.isValid()) {
             return {};
         }
-        return source_.text(index.row() + 1);
+        if (role == Qt::DisplayRole) {
+            return source_.text ? QVariant(source_.text(index.row() + 1)) : QVariant();
+        }
+        return source_.role ? source_.role(index.row() + 1, role) : QVariant();
     }
 
 private:

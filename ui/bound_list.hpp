@@ -13,6 +13,9 @@ namespace quillon {
 struct ListSource {
     std::function<int()> count;
     std::function<QString(int row)> text;
+    // Any other role of a row (its font, background, tooltip, accessible text); none: only the
+    // text is shown.
+    std::function<QVariant(int row, int role)> role = {};
 };
 
 class ListModel;

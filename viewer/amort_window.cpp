@@ -14,9 +14,14 @@
 #include "viewer/progress_window.hpp"
 #include "viewer/slice_loader.hpp"
 
+#include <QBrush>
+#include <QColor>
 #include <QDir>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFont>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
@@ -32,6 +37,7 @@ const QString kAsciiBox = QStringLiteral("?ASCIIBOX");
 const QString kAsciiPrint = QStringLiteral("?ASCIIPRINT");
 const QString kExport = QStringLiteral("?EXPORT");
 const QString kChart = QStringLiteral("?CHART");
+const QString kToday = QStringLiteral("?TODAY");
 const QString kClose = QStringLiteral("?CLOSE");
 
 // The window as designed; placeControls() lets the list take any room the user adds.
@@ -49,6 +55,14 @@ const WindowDef& viewWindow() {
              .width = 333,
              .height = 188,
              .font = {.family = QStringLiteral("FixedSys"), .points = 9}},
+            {.kind = ControlKind::Button,
+             .useName = kToday,
+             .text = QStringLiteral("Go to &Today"),
+             .tip = QStringLiteral("Show the row of today's payment period (Ctrl+T)"),
+             .x = 120,
+             .y = 200,
+             .width = 45,
+             .height = 30},
             {.kind = ControlKind::Button,
              .useName = kChart,
              .text = QStringLiteral("C&hart"),
@@ -118,12 +132,18 @@ AmortWindow::AmortWindow(const AmortWindowSettings& settings, QWidget* parent)
     asciiBox_->setSource(ListSource{
         .count = [this] { return static_cast<int>(queue_.size()); },
         .text = [this](int row) { return queue_[row - 1]; },
+        .role = [this](int row, int role) { return todayRole(row - 1, role); },
     });
+    form_->control(kToday)->setEnabled(false);
+    auto* toToday = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
+    connect(toToday, &QShortcut::activated, this, &AmortWindow::goToToday);
     connect(form_, &WindowForm::accepted, this, [this](const QString& useName) {
         if (useName == kAsciiPrint) {
             print();
         } else if (useName == kExport) {
             exportSchedule();
+        } else if (useName == kToday) {
+            goToToday();
         } else if (useName == kChart && settings_.openCharts) {
             settings_.openCharts(this);
         } else if (useName == kClose) {
@@ -134,6 +154,45 @@ AmortWindow::AmortWindow(const AmortWindowSettings& settings, QWidget* parent)
 
 QStringList AmortWindow::lines() const {
     return queue_;
+}
+
+int AmortWindow::markedLine() const {
+    const int line = settings_.todayLine;
+    return line >= 0 && line < queue_.size() ? line : -1;
+}
+
+QVariant AmortWindow::todayRole(int line, int role) const {
+    if (line != markedLine()) {
+        return {};
+    }
+    switch (role) {
+    case Qt::FontRole: {
+        QFont bold = asciiBox_->font();
+        bold.setBold(true);
+        return bold;
+    }
+    case Qt::BackgroundRole: {
+        // The highlight's colour, faint enough for the text in its own colour to stay legible.
+        QColor band = asciiBox_->palette().color(QPalette::Highlight);
+        band.setAlpha(64);
+        return QBrush(band);
+    }
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+        return QStringLiteral("Today");
+    default:
+        return {};
+    }
+}
+
+void AmortWindow::goToToday() {
+    const int line = markedLine();
+    if (line < 0) {
+        return;
+    }
+    const QModelIndex today = asciiBox_->model()->index(line, 0);
+    asciiBox_->selectionModel()->setCurrentIndex(today, QItemSelectionModel::NoUpdate);
+    asciiBox_->scrollTo(today, QAbstractItemView::PositionAtCenter);
 }
 
 void AmortWindow::showEvent(QShowEvent* event) {
@@ -205,6 +264,9 @@ void AmortWindow::fillQueue() {
         asciiBox_->selectionModel()->setCurrentIndex(asciiBox_->model()->index(0, 0),
                                                      QItemSelectionModel::NoUpdate);
     }
+    // A table that reaches today opens on today's row, its present being what is read first.
+    form_->control(kToday)->setEnabled(markedLine() >= 0);
+    goToToday();
 }
 
 void AmortWindow::print() {
@@ -260,7 +322,7 @@ void AmortWindow::placeControls() {
     if (status_ != nullptr) {
         // On the buttons' line, from the list's left edge to the first button.
         const ControlDef& list = designedControl(kAsciiBox);
-        const ControlDef& first = designedControl(kChart);
+        const ControlDef& first = designedControl(kToday);
         const int left = du.toPixelsX(list.x);
         const int top = du.toPixelsY(first.y + dy);
         status_->setGeometry(left, top, du.toPixelsX(first.x - list.x + dx) - left,

@@ -2,7 +2,8 @@
 // The report viewer: shows the amortization table of amort.txt line by line in a fixed-pitch
 // font, loads it under a progress window, prints it on request, and keeps its placement from
 // one run of the program to the next. The list's current line is framed while the list has the
-// focus, and the keyboard coming back to it finds its current line among those shown.
+// focus, and the keyboard coming back to it finds its current line among those shown. The line
+// of today's period is marked, shown at the opening and returned to by Go to Today (Ctrl+T).
 #pragma once
 
 #include "ui/report_printer.hpp"
@@ -10,6 +11,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <QVariant>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -46,6 +48,10 @@ struct AmortWindowSettings {
     // Opens the charts of the loan whose table is shown, over the viewer; the Chart button is
     // disabled without it.
     std::function<void(QWidget* parent)> openCharts = {};
+    // The line of the file (from 0) that holds today's period: marked, shown when the viewer
+    // opens and returned to by Go to Today. -1: the table has no such line (paid off by
+    // today), and Go to Today is disabled.
+    int todayLine = -1;
 };
 
 // Opens the viewer over `parent` and returns when the user has closed it.
@@ -59,6 +65,10 @@ public:
 
     // The lines the list holds, in file order.
     QStringList lines() const;
+    // The line marked as today's (from 0), once loaded; -1 when none is.
+    int markedLine() const;
+    // Brings today's line into the middle of the view and makes it current.
+    void goToToday();
     // Where the last export wrote its file.
     StatusLine* status() const { return status_; }
 
@@ -84,6 +94,7 @@ private:
     void exportSchedule();
     void placeControls();
     void bringCurrentLineIntoView();
+    QVariant todayRole(int line, int role) const;
 
     AmortWindowSettings settings_;
     std::string fileName_;        // ASC1:FILENAME

@@ -38,6 +38,7 @@ void showAmortizationTable(const AmortizationTable& table, const AmortizedLoan& 
         return scheduleCsv(loan.mov, loan.work, loan.clock, yearly);
     };
     identified.exportName = exportFileName(loan.mov);
+    identified.todayLine = table.todayLine;
     amortWindow(identified, parent);
 }
 

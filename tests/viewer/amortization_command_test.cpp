@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The amortization command from the working loan to the viewer: the table lands in amort.txt
 // and the viewer shows exactly its lines; a loan the calculation refuses and a table that
-// cannot be written are told to the user, and no viewer opens. A printed table names its loan
+// cannot be written are told to the user, and no viewer opens. The viewer marks the row of
+// today's period, opens on it and returns to it. A printed table names its loan
 // at the head of every page and numbers its pages.
 #include "doubles/recording_message_box.hpp"
 #include "fixtures/file_size_limit.hpp"
@@ -13,9 +14,11 @@
 #include "viewer/amortization_command.hpp"
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QListView>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -69,6 +72,86 @@ struct CommandRun {
                               AmortWindowSettings{messages, printer});
     }
 };
+
+// What the viewer showed of today's row, read through the window while it was open.
+struct TodaySeen {
+    bool loaded = false;
+    QStringList shown;
+    QList<int> marked;         // the rows whose tooltip and accessible text say "Today"
+    QList<int> bold;           // the rows drawn in bold
+    int currentAtOpening = -1; // the list's current row once loaded
+    bool shownAtOpening = false;
+    bool goneAfterScrolling = false;
+    bool backByButton = false;
+    bool backByKeys = false;
+    bool buttonEnabled = false;
+};
+
+bool rowInView(QListView& list, int row) {
+    const QModelIndex index = list.model()->index(row, 0);
+    return index.isValid() && list.viewport()->rect().contains(list.visualRect(index));
+}
+
+// Runs the command on `loan` (by year when `yearly`) and, with the viewer up, reads its mark,
+// scrolls away to the other end of the table and comes back by the button and by Ctrl+T.
+TodaySeen viewToday(SampleLoan& loan, const Clock& clock, bool yearly) {
+    TodaySeen seen;
+    RecordingMessageBox messages;
+    PdfFileTarget printer{QStringLiteral("unused.pdf")};
+    WindowHooks hooks;
+    hooks.onShow("VIEWWINDOW", [&seen](QWidget& window) {
+        auto& viewer = static_cast<AmortWindow&>(window);
+        QObject::connect(&viewer, &AmortWindow::loaded, &viewer, [&seen, &viewer] {
+            QTimer::singleShot(0, &viewer, [&seen, &viewer] {
+                auto& list = *viewer.findChild<QListView*>(QStringLiteral("?ASCIIBOX"));
+                auto& button = *viewer.findChild<QAbstractButton*>(QStringLiteral("?TODAY"));
+                seen.loaded = true;
+                seen.shown = viewer.lines();
+                QAbstractItemModel& model = *list.model();
+                for (int r = 0; r < model.rowCount(); ++r) {
+                    const QModelIndex index = model.index(r, 0);
+                    if (index.data(Qt::ToolTipRole).toString() == QStringLiteral("Today") &&
+                        index.data(Qt::AccessibleDescriptionRole).toString() ==
+                            QStringLiteral("Today")) {
+                        seen.marked << r;
+                    }
+                    if (index.data(Qt::FontRole).value<QFont>().bold()) {
+                        seen.bold << r;
+                    }
+                }
+                seen.buttonEnabled = button.isEnabled();
+                seen.currentAtOpening = list.currentIndex().row();
+                const int today = seen.marked.size() == 1 ? seen.marked.front() : -1;
+                seen.shownAtOpening = rowInView(list, today);
+                // Away to the end of the table farther from today's row.
+                const bool nearTop = today < model.rowCount() / 2;
+                if (nearTop) {
+                    list.scrollToBottom();
+                } else {
+                    list.scrollToTop();
+                }
+                seen.goneAfterScrolling = !rowInView(list, today);
+                QTest::mouseClick(&button, Qt::LeftButton);
+                seen.backByButton = rowInView(list, today) && list.currentIndex().row() == today;
+                if (nearTop) {
+                    list.scrollToBottom();
+                } else {
+                    list.scrollToTop();
+                }
+                viewer.activateWindow();
+                if (QTest::qWaitForWindowActive(&viewer)) {
+                    QTest::keyClick(&list, Qt::Key_T, Qt::ControlModifier);
+                    seen.backByKeys = rowInView(list, today) && list.currentIndex().row() == today;
+                }
+                viewer.reject();
+            });
+        });
+    });
+    const AmortizationTable table = amortizationTable(loan.mov, *loan.work, clock, yearly);
+    showAmortizationTable(table, AmortizedLoan{loan.mov, *loan.work, clock}, yearly,
+                          AmortWindowSettings{messages, printer});
+    return seen;
+}
 
 } // namespace
 
@@ -191,6 +274,81 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Error: ") + reason + QStringLiteral(" (")) &&
                      QRegularExpression(R"( \(\d+\)\.$)").match(text).hasMatch(),
                  qPrintable(text));
+    }
+
+    void marksTodaysRowAndReturnsToIt_data() {
+        QTest::addColumn<QString>("cycle");
+        QTest::addColumn<int>("term");
+        QTest::addColumn<int>("firstDaysFromToday");
+        QTest::addColumn<bool>("yearly");
+        QTest::addColumn<bool>("reachesToday");
+        // Today is 15 June 2024 (the fixed clock); the first payment is counted from it.
+        const int since2015 = day(2015, 1, 1) - day(2024, 6, 15);
+        const int since2000 = day(2000, 1, 1) - day(2024, 6, 15);
+        QTest::newRow("monthly, by date") << "Monthly" << 30 << since2015 << false << true;
+        QTest::newRow("weekly, by number") << "Weekly" << 20 << since2015 << false << true;
+        QTest::newRow("monthly, by year") << "Monthly" << 30 << since2000 << true << true;
+        QTest::newRow("bi-weekly, by year") << "Bi-Weekly" << 30 << since2000 << true << true;
+        QTest::newRow("first payment in 100 days") << "Monthly" << 30 << 100 << false << true;
+        QTest::newRow("first payment in 100 days, by year")
+            << "Monthly" << 30 << 100 << true << true;
+        QTest::newRow("paid off by today") << "Monthly" << 15 << since2000 << false << false;
+        QTest::newRow("paid off by today, by year")
+            << "Monthly" << 15 << since2000 << true << false;
+    }
+
+    // The row of the period the calculation reports as current (the first payment's before it,
+    // the year holding it in a yearly table) is marked, shown at the opening and returned to;
+    // a loan paid off by today marks nothing. The lines stay those of the file.
+    void marksTodaysRowAndReturnsToIt() {
+        QFETCH(QString, cycle);
+        QFETCH(int, term);
+        QFETCH(int, firstDaysFromToday);
+        QFETCH(bool, yearly);
+        QFETCH(bool, reachesToday);
+        ReportFolder folder;
+        const Clock& clock = fixedToday();
+        const LoanEntry figures{.amount = "150000",
+                                .term = term,
+                                .cycle = cycle.toStdString(),
+                                .first = day(2024, 6, 15) + firstDaysFromToday};
+        SampleLoan loan = shownLoan(figures, clock);
+        QVERIFY2(loan.outcome.ok(), loan.outcome.reason().c_str());
+        // The current period as the calculation of a copy of the loan reports it.
+        const SampleLoan apart = acceptedLoan(figures, clock);
+        const int current = std::max(apart.mov.todayIndex(), 1);
+
+        const TodaySeen seen = viewToday(loan, clock, yearly);
+
+        QVERIFY(seen.loaded);
+        QCOMPARE(seen.shown, fileLines(folder.folder() / "amort.txt"));
+        // Above the rows: the starting principal, a blank line, the headings; below them a
+        // blank line and the total interest.
+        const int rows = static_cast<int>(seen.shown.size()) - 5;
+        const int row = yearly ? (current - 1) / apart.mov.paymentsPerYear() + 1 : current;
+        QCOMPARE(row <= rows, reachesToday);
+        if (!reachesToday) {
+            QVERIFY(seen.marked.isEmpty());
+            QVERIFY(seen.bold.isEmpty());
+            QVERIFY(!seen.buttonEnabled);
+            return;
+        }
+        const int line = 2 + row;
+        QCOMPARE(seen.marked, QList<int>{line});
+        QCOMPARE(seen.bold, QList<int>{line});
+        // The marked line is the row of that payment or year, as its first column numbers it
+        // (the monthly table by payment shows dates there instead).
+        if (yearly || cycle != QStringLiteral("Monthly")) {
+            QCOMPARE(seen.shown[line].trimmed().section(QLatin1Char(' '), 0, 0),
+                     QString::number(row));
+        }
+        QVERIFY(seen.buttonEnabled);
+        QCOMPARE(seen.currentAtOpening, line);
+        QVERIFY(seen.shownAtOpening);
+        // Every table here is longer than the view: away from today's row, it is out of sight.
+        QVERIFY(seen.goneAfterScrolling);
+        QVERIFY(seen.backByButton);
+        QVERIFY(seen.backByKeys);
     }
 
     void aLoanTheCalculationRefusesOpensNothing() {
