@@ -29,6 +29,8 @@ namespace {
 
 // Marks the plain schedule's line, which keeps its dashes through a change of theme.
 constexpr const char* kPlainLine = "plainLine";
+// Marks the line of today, dotted through a change of theme.
+constexpr const char* kTodayLine = "todayLine";
 
 using PlaceOf = std::function<double(const SeriesPoint&)>;
 using TipOf = std::function<QString(const SeriesPoint&)>;
@@ -243,13 +245,35 @@ void fitTimeAxis(QChart& chart) {
 
 void dashPlainLines(QChart& chart) {
     for (QAbstractSeries* series : chart.series()) {
-        if (auto* line = qobject_cast<QLineSeries*>(series);
-            line != nullptr && line->property(kPlainLine).toBool()) {
+        auto* line = qobject_cast<QLineSeries*>(series);
+        if (line == nullptr) {
+            continue;
+        }
+        if (line->property(kPlainLine).toBool()) {
             QPen pen = line->pen();
             pen.setStyle(Qt::DashLine);
             line->setPen(pen);
+        } else if (line->property(kTodayLine).toBool()) {
+            QPen pen = line->pen();
+            pen.setStyle(Qt::DotLine);
+            line->setPen(pen);
         }
     }
+}
+
+// A vertical line from 0 to `top` where today's payment period stands on the time axis; none
+// once the loan is paid off by today.
+void markToday(QChart& chart, const LoanChartSeries& series, QAbstractAxis* x, QAbstractAxis* y,
+               double top) {
+    if (series.today.number < 1) {
+        return;
+    }
+    const double at = placeOf(series)(series.today);
+    auto* line = new QLineSeries;
+    line->setName(QStringLiteral("Today"));
+    line->setProperty(kTodayLine, true);
+    line->replace({QPointF(at, 0.0), QPointF(at, top)});
+    attach(chart, line, x, y);
 }
 
 } // namespace
@@ -269,8 +293,9 @@ std::unique_ptr<QChart> balanceChart(const LoanChartSeries& series) {
             [](const SeriesPoint& p) { return balanceTip(QStringLiteral("Plain schedule"), p); });
         plain->setProperty(kPlainLine, true);
         attach(*chart, plain, x, y);
-        dashPlainLines(*chart);
     }
+    markToday(*chart, series, x, y, y->max());
+    dashPlainLines(*chart);
     fitTimeAxis(*chart);
     return chart;
 }
@@ -313,8 +338,11 @@ std::unique_ptr<QChart> interestChart(const LoanChartSeries& series) {
     QLineSeries* line =
         lineOf(series.cumulativeInterest, QStringLiteral("Interest so far"), placeOf(series),
                [](const SeriesPoint& p) { return interestTip(p); });
-    attach(*chart, line, timeAxis(series.byDate, QStringLiteral("Payment number")),
-           amountAxis(topOf(series.cumulativeInterest), QStringLiteral("Interest")));
+    QAbstractAxis* x = timeAxis(series.byDate, QStringLiteral("Payment number"));
+    QCategoryAxis* y = amountAxis(topOf(series.cumulativeInterest), QStringLiteral("Interest"));
+    attach(*chart, line, x, y);
+    markToday(*chart, series, x, y, y->max());
+    dashPlainLines(*chart);
     fitTimeAxis(*chart);
     return chart;
 }

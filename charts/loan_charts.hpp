@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of a loan on Qt Charts: the balance after every payment (with the plain schedule's
 // when it differs), each loan year's interest and principal as stacked bars, and the interest
-// paid so far; and the balances of several loans on one time scale. Every chart has titled axes
+// paid so far, the balance and interest charts with a dotted line where today stands on the time
+// axis; and the balances of several loans on one time scale. Every chart has titled axes
 // with formatted amounts, a legend, and a tooltip with the exact figures under the pointer.
 #pragma once
 

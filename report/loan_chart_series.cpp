@@ -70,6 +70,10 @@ LoanChartSeries seriesOfCalculatedCopy(LoanRecord& loan, WorkingStorage& loanWor
     for (const ScheduleRow& row : rows) {
         series.cumulativeInterest.push_back({row.number, row.date, row.cumulativeInterest});
     }
+    if (const auto current = static_cast<std::size_t>(std::max(loan.todayIndex(), 1));
+        current <= rows.size()) {
+        series.today = {static_cast<int>(current), rows[current - 1].date, Decimal()};
+    }
     for (const ScheduleRow& row : scheduleRows(loan, loanWork, true)) {
         series.years.push_back({row.number, row.interest, row.principalPaid});
     }

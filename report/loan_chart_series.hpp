@@ -48,6 +48,10 @@ struct LoanChartSeries {
     std::vector<YearBar> years;
     // The interest summed to the cent after each payment, starting at 0.
     std::vector<SeriesPoint> cumulativeInterest;
+    // Today's payment period on the time axis: the current period as the calculation counts
+    // it (the first payment before it), with that payment's date; number 0 once the schedule
+    // is paid off by today.
+    SeriesPoint today;
 };
 
 // The series of the loan in `mov`, from the same passes as its amortization table and its plain

@@ -81,10 +81,12 @@ QByteArray bytesOf(const std::filesystem::path& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
+// The chart's lines of figures, without the mark of today.
 QList<QLineSeries*> lines(QChartView& view) {
     QList<QLineSeries*> found;
     for (QAbstractSeries* series : view.chart()->series()) {
-        if (auto* line = qobject_cast<QLineSeries*>(series)) {
+        if (auto* line = qobject_cast<QLineSeries*>(series);
+            line != nullptr && line->name() != QStringLiteral("Today")) {
             found.append(line);
         }
     }
@@ -172,6 +174,78 @@ private slots:
         const QList<QLineSeries*> interest = lines(*window.view(2));
         QCOMPARE(interest.size(), 1);
         QCOMPARE(interest.front()->points().back().y(), rows.back().cumulativeInterest.toReal());
+    }
+
+    void todayStandsOnTheTimeAxis_data() {
+        QTest::addColumn<QString>("cycle");
+        QTest::addColumn<int>("term");
+        QTest::addColumn<QDate>("firstPayment");
+        QTest::addColumn<bool>("reachesToday");
+        // Today is 15 June 2024 (the fixed clock).
+        QTest::newRow("monthly, by date") << "Monthly" << 30 << QDate(2015, 1, 1) << true;
+        QTest::newRow("weekly, by number") << "Weekly" << 20 << QDate(2015, 1, 1) << true;
+        QTest::newRow("before the first payment") << "Monthly" << 30 << QDate(2024, 9, 1) << true;
+        QTest::newRow("paid off by today") << "Monthly" << 15 << QDate(2000, 1, 1) << false;
+    }
+
+    // The balance and the interest charts stand a dotted vertical line, from 0 to the top of
+    // the amount axis, where the period the calculation counts as current is on the time
+    // axis (the first payment before it); a loan paid off by today has none.
+    void todayStandsOnTheTimeAxis() {
+        QFETCH(QString, cycle);
+        QFETCH(int, term);
+        QFETCH(QDate, firstPayment);
+        QFETCH(bool, reachesToday);
+        ReportFolder folder;
+        RecordingMessageBox messages;
+        PdfFileTarget printer("unused.pdf");
+        LoanEntry figures = kGolden;
+        figures.cycle = cycle.toStdString();
+        figures.term = term;
+        figures.first = testing::day(firstPayment.year(), firstPayment.month(), firstPayment.day());
+        const SampleLoan s = testing::acceptedLoan(figures);
+        const LoanChartSeries series = loanChartSeries(s.mov, *s.work, testing::fixedToday());
+        QVERIFY(series.outcome.ok());
+        ChartsWindow window(series, ChartsWindowSettings{messages, printer}, nullptr);
+
+        // The current period of a copy, and where its payment stands on the time axis.
+        LoanRecord mov = s.mov;
+        auto work = std::make_unique<WorkingStorage>(*s.work);
+        QVERIFY(amortizationTable(mov, *work, testing::fixedToday(), false).outcome.ok());
+        const auto rows = scheduleRows(mov, *work, false);
+        const auto current = static_cast<std::size_t>(std::max(mov.todayIndex(), 1));
+        QCOMPARE(current <= rows.size(), reachesToday);
+        for (const int tab : {0, 2}) {
+            QList<QLineSeries*> marks;
+            for (QAbstractSeries* any : window.view(tab)->chart()->series()) {
+                if (auto* line = qobject_cast<QLineSeries*>(any);
+                    line != nullptr && line->name() == QStringLiteral("Today")) {
+                    marks.append(line);
+                }
+            }
+            if (!reachesToday) {
+                QVERIFY(marks.isEmpty());
+                continue;
+            }
+            QCOMPARE(marks.size(), 1);
+            double at = static_cast<double>(current);
+            if (cycle == QStringLiteral("Monthly")) {
+                const DateNumber paid = rows[current - 1].date;
+                at = static_cast<double>(
+                    QDateTime(QDate(year(paid), month(paid), day(paid)), QTime(12, 0))
+                        .toMSecsSinceEpoch());
+            }
+            const QList<QPointF> points = marks.front()->points();
+            QCOMPARE(points.size(), 2);
+            QCOMPARE(points[0].x(), at);
+            QCOMPARE(points[1].x(), at);
+            QCOMPARE(points[0].y(), 0.0);
+            const auto* amounts = qobject_cast<const QValueAxis*>(
+                window.view(tab)->chart()->axes(Qt::Vertical).front());
+            QVERIFY(amounts != nullptr);
+            QCOMPARE(points[1].y(), amounts->max());
+            QCOMPARE(marks.front()->pen().style(), Qt::DotLine);
+        }
     }
 
     // A monthly loan with dates is drawn against the calendar: the ticks fall on the 1st of
