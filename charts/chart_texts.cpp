@@ -42,4 +42,27 @@ QString interestTip(const SeriesPoint& point) {
     return pointLabel(point) + QStringLiteral("\nInterest so far: ") + amountText(point.value);
 }
 
+QString chartDescription(const LoanChartSeries& series) {
+    QString text;
+    if (!series.balance.empty()) {
+        const SeriesPoint& start = series.balance.front();
+        const SeriesPoint& end = series.balance.back();
+        text = QStringLiteral("Balance from %1 at the start to %2 at %3.")
+                   .arg(amountText(start.value), amountText(end.value), pointLabel(end));
+    }
+    const YearBar* most = nullptr;
+    for (const YearBar& bar : series.years) {
+        if (most == nullptr || most->interest < bar.interest) {
+            most = &bar;
+        }
+    }
+    if (most != nullptr) {
+        text += QStringLiteral("%1Most interest in year %2: %3.")
+                    .arg(text.isEmpty() ? QString() : QStringLiteral(" "))
+                    .arg(most->year)
+                    .arg(amountText(most->interest));
+    }
+    return text;
+}
+
 } // namespace quillon

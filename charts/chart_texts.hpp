@@ -28,4 +28,9 @@ QString yearTip(const YearBar& year);
 // A point of the interest line: its label, then "Interest so far: 12,345.67".
 QString interestTip(const SeriesPoint& point);
 
+// What a chart of the loan shows, for a reader who cannot see it: "Balance from 200,000.00 at
+// the start to 0.00 at Payment 360 (3/01/2032). Most interest in year 1: 11,269.68." The
+// payoff is the last point; the year named is the first with the largest interest.
+QString chartDescription(const LoanChartSeries& series);
+
 } // namespace quillon

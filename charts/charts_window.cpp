@@ -3,6 +3,7 @@
 #include "charts/charts_window.hpp"
 
 #include "charts/chart_output.hpp"
+#include "charts/chart_texts.hpp"
 #include "charts/loan_charts.hpp"
 #include "support/message_box.hpp"
 #include "ui/screen_fit.hpp"
@@ -74,6 +75,15 @@ ChartsWindow::ChartsWindow(const LoanChartSeries& series, const ChartsWindowSett
     tabs_->addTab(chartView(balanceChart(series), this), QStringLiteral("&Balance"));
     tabs_->addTab(chartView(yearChart(series), this), QStringLiteral("&Years"));
     tabs_->addTab(chartView(interestChart(series), this), QStringLiteral("&Interest so far"));
+    // A picture says nothing to a screen reader: each chart is named by what it draws and
+    // described by the figures a look at it gives.
+    const QString description = chartDescription(series);
+    for (int tab = 0; tab < tabs_->count(); ++tab) {
+        QWidget* chart = tabs_->widget(tab);
+        chart->setAccessibleName(QStringLiteral("%1 chart of %2")
+                                     .arg(tabs_->tabText(tab).remove(QLatin1Char('&')), loanName_));
+        chart->setAccessibleDescription(description);
+    }
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* save =

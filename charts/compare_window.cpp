@@ -64,11 +64,13 @@ CompareWindow::CompareWindow(const ComparedSource& portfolio, const ShownLoan& s
 
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("LOANLIST"));
+    list_->setAccessibleName(QStringLiteral("Loans to compare"));
     hint_ = new QLabel(this);
     hint_->setObjectName(QStringLiteral("HINT"));
     hint_->setWordWrap(true);
     table_ = new QTableWidget(this);
     table_->setObjectName(QStringLiteral("TABLE"));
+    table_->setAccessibleName(QStringLiteral("Comparison of the loans"));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The arrow keys move through the figures; Tab goes on to the next control, as everywhere
     // else, instead of round the table's cells without end.
@@ -76,6 +78,7 @@ CompareWindow::CompareWindow(const ComparedSource& portfolio, const ShownLoan& s
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     chart_ = new QChartView(new QChart, this);
     chart_->setObjectName(QStringLiteral("CHART"));
+    chart_->setAccessibleName(QStringLiteral("Balances of the loans chart"));
     chart_->setRenderHint(QPainter::Antialiasing);
     chart_->setMinimumHeight(200);
 

@@ -43,4 +43,15 @@ void setPaymentTableLabels(const LoanRecord& mov, PaymentTableLabels& labels, in
     }
 }
 
+std::string paymentCellName(const LoanRecord& mov, int periodsPerYear, int period) {
+    const DateNumber first = mov.firstPaymentDate();
+    const int firstMonth = month(first);
+    if (periodsPerYear != 12 || first == 0 || firstMonth < 1 || firstMonth > 12) {
+        return "Payment of period " + std::to_string(period);
+    }
+    const int monthsFromJanuary = firstMonth - 1 + period - 1;
+    return std::string(monthName(monthsFromJanuary % 12 + 1)) + " " +
+           std::to_string(year(first) + monthsFromJanuary / 12) + " payment";
+}
+
 } // namespace quillon

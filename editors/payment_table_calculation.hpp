@@ -36,4 +36,9 @@ CalcOutcome paymentTableCalculation(const PaymentTableLayout& layout, LoanRecord
 // starting at it. Otherwise (no date: month 0) MONTH2 .. MONTH12 keep their text.
 void setPaymentTableLabels(const LoanRecord& mov, PaymentTableLabels& labels, int yearCount);
 
+// What a screen reader calls the cell of payment `period`: its month and year ("March 2028
+// payment") in a table of twelve payments a year for a loan with a date, counting from the
+// month of the first payment; otherwise its period ("Payment of period 37").
+std::string paymentCellName(const LoanRecord& mov, int periodsPerYear, int period);
+
 } // namespace quillon

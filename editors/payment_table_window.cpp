@@ -102,8 +102,9 @@ PaymentTableWindow::PaymentTableWindow(const PaymentTableLayout& layout, LoanRec
     for (int k = 1; k <= layout_.cellCount(); ++k) {
         auto* cell = form_->control<QLineEdit>(cellUseName(k));
         cell->setTextMargins(kCellTextMargin, 0, kCellTextMargin, 0);
-        // A screen reader names the cell by its period.
-        cell->setAccessibleName(QStringLiteral("Payment of period %1").arg(k));
+        // A screen reader names the cell by the month it pays, or by its period.
+        cell->setAccessibleName(
+            QString::fromStdString(paymentCellName(mov_, layout_.periodsPerYear, k)));
         cellElements_.insert(cell, k);
         cell->installEventFilter(this);
     }

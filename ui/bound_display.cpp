@@ -21,6 +21,21 @@ void BoundDisplay::refresh() {
     if (binding_ != nullptr) {
         setText(shownText(binding_->shown(picture_.toStdString()), picture_));
     }
+    updateAccessibleName();
+}
+
+void BoundDisplay::setNameWhileShowing(const QString& name) {
+    nameWhileShowing_ = name;
+    updateAccessibleName();
+}
+
+void BoundDisplay::updateAccessibleName() {
+    if (nameWhileShowing_.isEmpty()) {
+        return;
+    }
+    // With no name of its own a label is read by its text: the picture's blank padding,
+    // which a reader passes over as nothing.
+    setAccessibleName(text().trimmed().isEmpty() ? QString() : nameWhileShowing_);
 }
 
 } // namespace quillon

@@ -17,8 +17,15 @@ public:
     void bind(std::unique_ptr<Binding> binding) override;
     void refresh() override;
 
+    // The name a screen reader reads while the field shows something; while it shows nothing
+    // it has no name, so the reader does not announce a line with nothing on it.
+    void setNameWhileShowing(const QString& name);
+
 private:
+    void updateAccessibleName();
+
     QString picture_;
+    QString nameWhileShowing_;
     std::unique_ptr<Binding> binding_;
 };
 

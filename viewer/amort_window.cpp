@@ -126,6 +126,7 @@ AmortWindow::AmortWindow(const AmortWindowSettings& settings, QWidget* parent)
     placeControls();
 
     asciiBox_ = form_->list(kAsciiBox);
+    asciiBox_->setAccessibleName(QStringLiteral("Amortization schedule"));
     // Nothing is chosen in a report: without a frame the focus in it could not be seen.
     asciiBox_->setCurrentRowFramed(true);
     asciiBox_->installEventFilter(this);

@@ -5,7 +5,9 @@
 #include "ui/prompt_click.hpp"
 #include "ui/window_form.hpp"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <array>
 
@@ -61,6 +63,11 @@ void nameFieldsByPrompts(WindowForm& form) {
         prompt->setBuddy(field);
         enterBuddyOnClick(*prompt);
         field->setAccessibleName(spokenName(prompt->text()));
+        // The edit field inside a combo box is where the reader lands to type: it says what
+        // it is for as the box does.
+        if (auto* box = qobject_cast<QComboBox*>(field); box != nullptr && box->lineEdit()) {
+            box->lineEdit()->setAccessibleName(field->accessibleName());
+        }
     }
     if (QWidget* list = form.control(QStringLiteral("?FILMLIST"))) {
         list->setAccessibleName(QStringLiteral("Loans"));

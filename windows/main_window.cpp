@@ -14,6 +14,7 @@
 #include "support/message_box.hpp"
 #include "support/web_links.hpp"
 #include "ui/bound_control.hpp"
+#include "ui/bound_display.hpp"
 #include "ui/bound_list.hpp"
 #include "ui/file_names.hpp"
 #include "ui/help_viewer.hpp"
@@ -281,11 +282,11 @@ MainWindow::MainWindow(const MainWindowServices& services)
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         }
     }
-    if (QWidget* savings = form_->control(kSavingsLine)) {
-        savings->setAccessibleName(QStringLiteral("Savings"));
+    if (auto* savings = form_->control<BoundDisplay>(kSavingsLine)) {
+        savings->setNameWhileShowing(QStringLiteral("Savings"));
     }
-    if (QWidget* pmiEnd = form_->control(kPmiEndLine)) {
-        pmiEnd->setAccessibleName(QStringLiteral("PMI end"));
+    if (auto* pmiEnd = form_->control<BoundDisplay>(kPmiEndLine)) {
+        pmiEnd->setNameWhileShowing(QStringLiteral("PMI end"));
     }
     for (const QString& name : kButtons) {
         // The text as the definition gives it, whatever lines it is shown on.

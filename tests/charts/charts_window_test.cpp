@@ -18,6 +18,7 @@
 #include "ui/status_line.hpp"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChartView>
@@ -32,6 +33,7 @@
 #include <QToolTip>
 #include <QValueAxis>
 #include <QtTest>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -127,6 +129,31 @@ private slots:
         const LoanChartSeries series = loanChartSeries(s.mov, *s.work, testing::fixedToday());
         QVERIFY(series.outcome.ok());
         ChartsWindow window(series, ChartsWindowSettings{messages, printer}, nullptr);
+
+        // A screen reader reads each chart by what it draws and hears the figures a look at it
+        // gives: the start and the end of the balance, the payoff, the year of most interest.
+        const auto most = std::max_element(
+            series.years.begin(), series.years.end(),
+            [](const YearBar& a, const YearBar& b) { return a.interest < b.interest; });
+        QVERIFY(most != series.years.end());
+        const char* const drawn[] = {"Balance", "Years", "Interest so far"};
+        for (int tab = 0; tab < 3; ++tab) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(window.view(tab));
+            QVERIFY(face != nullptr);
+            QCOMPARE(face->text(QAccessible::Name),
+                     QStringLiteral("%1 chart of %2")
+                         .arg(QLatin1String(drawn[tab]), QString::fromStdString(series.name)));
+            const QString description = face->text(QAccessible::Description);
+            QVERIFY2(
+                description.startsWith(QStringLiteral("Balance from %1 at the start to 0.00 at %2.")
+                                           .arg(amountText(series.balance.front().value),
+                                                pointLabel(series.balance.back()))),
+                qPrintable(description));
+            QVERIFY2(description.endsWith(QStringLiteral("Most interest in year %1: %2.")
+                                              .arg(most->year)
+                                              .arg(amountText(most->interest))),
+                     qPrintable(description));
+        }
 
         LoanRecord mov = s.mov;
         auto work = std::make_unique<WorkingStorage>(*s.work);

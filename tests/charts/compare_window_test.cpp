@@ -20,6 +20,7 @@
 #include "ui/status_line.hpp"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QChartView>
 #include <QClipboard>
 #include <QFile>
@@ -632,6 +633,44 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), window.loanList());
         // The table kept its place for the next visit.
         QCOMPARE(table.currentIndex(), table.model()->index(1, 0));
+    }
+
+    // A screen reader says what each control of the window is, and the table's columns are
+    // read under the loans' names.
+    void everyControlIsNamedForAScreenReader() {
+        Portfolio portfolio;
+        RecordingMessageBox messages;
+        const StoredLoan s = showStored(portfolio.path(), k30);
+        OpenPortfolio open(portfolio.path());
+        CompareWindow window(open.source(), s.shown(), CompareWindowSettings{messages}, nullptr);
+        window.show();
+        check(window, k15 - 1, true);
+        const struct {
+            QWidget* control;
+            const char* name;
+        } named[] = {
+            {window.loanList(), "Loans to compare"},
+            {window.table(), "Comparison of the loans"},
+            {window.chart(), "Balances of the loans chart"},
+        };
+        for (const auto& control : named) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control.control);
+            QVERIFY(face != nullptr);
+            QCOMPARE(face->text(QAccessible::Name), QString::fromLatin1(control.name));
+        }
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(window.table());
+        QAccessibleTableInterface* cells = table->tableInterface();
+        QVERIFY(cells != nullptr);
+        QCOMPARE(cells->columnCount(), window.table()->columnCount());
+        for (int column = 0; column < cells->columnCount(); ++column) {
+            QAccessibleInterface* cell = cells->cellAt(0, column);
+            QVERIFY(cell != nullptr);
+            const QList<QAccessibleInterface*> headers =
+                cell->tableCellInterface()->columnHeaderCells();
+            QCOMPARE(headers.size(), qsizetype{1});
+            QCOMPARE(headers.front()->text(QAccessible::Name),
+                     window.table()->horizontalHeaderItem(column)->text());
+        }
     }
 
     // Each access key of the window stands for one control, and every button has one.

@@ -10,7 +10,9 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPalette>
 #include <QScreen>
 #include <QStyleFactory>
@@ -21,18 +23,10 @@ using namespace quillon::testing;
 
 namespace {
 
-// The name a screen reader announces. On this desktop a combo box's accessible name is its
-// text, and the reader names the box by the label it is labelled by.
+// The name a screen reader announces.
 QString accessibleName(QWidget* widget) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
-    if (face == nullptr) {
-        return {};
-    }
-    if (qobject_cast<QComboBox*>(widget) != nullptr) {
-        const auto labels = face->relations(QAccessible::Label);
-        return labels.isEmpty() ? QString() : labels.front().first->text(QAccessible::Name);
-    }
-    return face->text(QAccessible::Name);
+    return face == nullptr ? QString() : face->text(QAccessible::Name);
 }
 
 // A dark palette as a desktop's dark theme gives it: light text on dark grey.
@@ -112,6 +106,16 @@ private slots:
             QVERIFY2(widget != nullptr, control.useName);
             QCOMPARE(accessibleName(widget), QString(control.name));
         }
+        // A combo box's value is its text, and the edit field inside it, where the reader types,
+        // is named as the box is.
+        for (const char* box : {"?MOV:COMPOUND", "?MOV:PAYCYCLE"}) {
+            auto* combo = program.control<QComboBox>(box);
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(combo);
+            QCOMPARE(face->role(), QAccessible::ComboBox);
+            QCOMPARE(face->text(QAccessible::Value), combo->currentText());
+            QVERIFY(!combo->currentText().isEmpty());
+            QCOMPARE(accessibleName(combo->lineEdit()), accessibleName(combo));
+        }
         // The entries keep their prompt as their buddy, for whatever reads the relation.
         QCOMPARE(program.control<QLabel>("?RATESTRING")->buddy(), program.control("?MOV:AUTHOR"));
 
@@ -131,6 +135,37 @@ private slots:
             QVERIFY2(!accessibleName(widget).trimmed().isEmpty(), qPrintable(widget->objectName()));
         }
         QVERIFY(reachable >= 25);
+    }
+
+    // The lines under the results are read only while they say something.
+    void theLinesUnderTheResultsHaveANameOnlyWhileTheyShowOne_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("savings") << QString(kSavingsLine) << QStringList{"?MOV:EDITION", "250"}
+                                 << "Savings";
+        QTest::newRow("PMI end") << QString(kPmiEndLine)
+                                 << QStringList{"?HOMEVALUE", "250000", "?MOV:PMI", "100"}
+                                 << "PMI end";
+    }
+
+    void theLinesUnderTheResultsHaveANameOnlyWhileTheyShowOne() {
+        QFETCH(QString, line);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, name);
+        ProgramHarness program;
+        startWithTwoLoans(program);
+        const QByteArray useName = line.toLatin1();
+        auto* label = program.control<QLabel>(useName.constData());
+        QVERIFY(label->text().trimmed().isEmpty());
+        QVERIFY(accessibleName(label).trimmed().isEmpty());
+
+        for (qsizetype i = 0; i + 1 < entries.size(); i += 2) {
+            program.enter(entries[i].toLatin1().constData(), entries[i + 1]);
+        }
+        program.click("?CALCULATE");
+        QVERIFY(!label->text().trimmed().isEmpty());
+        QCOMPARE(accessibleName(label), name);
     }
 
     void f1OpensTheHelpContentsFromAnEntry() {
