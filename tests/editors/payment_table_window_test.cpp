@@ -13,6 +13,7 @@
 #include "fixtures/payment_table_user.hpp"
 #include "ui/help_window.hpp"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QTabBar>
@@ -161,19 +162,32 @@ void PaymentTableWindowTest::windowContents_data() {
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("sheetHeight");
     QTest::addColumn<QStringList>("tabs");
+    // What a screen reader calls the first, the 37th and the last cell: a dated monthly
+    // table's by month and year, the others' by period.
+    QTest::addColumn<QStringList>("cellNames");
     const QStringList decades{"10 Years", "20 Years", "30 Years"};
     QTest::newRow("monthly, January")
-        << "Enter Monthly Payment" << 360 << "Monthly" << 250 << 188 << decades;
+        << "Enter Monthly Payment" << 360 << "Monthly" << 250 << 188 << decades
+        << QStringList{"January 2024 payment", "January 2027 payment", "December 2053 payment"};
     QTest::newRow("monthly, other month")
-        << "Enter Monthly Payment" << 360 << "Monthly" << 250 << 188 << decades;
+        << "Enter Monthly Payment" << 360 << "Monthly" << 250 << 188 << decades
+        << QStringList{"March 2024 payment", "March 2027 payment", "February 2054 payment"};
     QTest::newRow("bi-monthly") << "Enter Bi-Monthly Payment" << 720 << "Bi-Monthly" << 390 << 335
-                                << decades;
+                                << decades
+                                << QStringList{"Payment of period 1", "Payment of period 37",
+                                               "Payment of period 720"};
     QTest::newRow("bi-weekly") << "Enter Bi-Weekly Payment" << 780 << "Bi-Weekly" << 412 << 355
-                               << decades;
+                               << decades
+                               << QStringList{"Payment of period 1", "Payment of period 37",
+                                              "Payment of period 780"};
     QTest::newRow("bi-annual") << "Enter Bi-Annual Payment" << 60 << "Bi-Annual" << 230 << 170
-                               << QStringList{"Payments"};
+                               << QStringList{"Payments"}
+                               << QStringList{"Payment of period 1", "Payment of period 37",
+                                              "Payment of period 60"};
     QTest::newRow("annual") << "Enter Annual Payment" << 30 << "Annually" << 230 << 170
-                            << QStringList{"Payments"};
+                            << QStringList{"Payments"}
+                            << QStringList{"Payment of period 1", "Payment of period 17",
+                                           "Payment of period 30"};
 }
 
 void PaymentTableWindowTest::windowContents() {
@@ -183,6 +197,7 @@ void PaymentTableWindowTest::windowContents() {
     QFETCH(int, height);
     QFETCH(int, sheetHeight);
     QFETCH(QStringList, tabs);
+    QFETCH(QStringList, cellNames);
     const PaymentTableLayout& layout = layoutByCaption(caption, cells);
     const bool spanning = QByteArray(QTest::currentDataTag()) == "monthly, other month";
     OpenTable table({.cycle = cycle.toStdString(), .first = day(2024, spanning ? 3 : 1, 1)},
@@ -235,8 +250,13 @@ void PaymentTableWindowTest::windowContents() {
                  qPrintable(cellUseName(k)));
     }
     QVERIFY(window.form().control(cellUseName(cells + 1)) == nullptr);
-    QCOMPARE(window.form().control(cellUseName(cells))->accessibleName(),
-             QStringLiteral("Payment of period %1").arg(cells));
+    const int named[] = {1, cells >= 37 ? 37 : 17, cells};
+    for (int i = 0; i < 3; ++i) {
+        QAccessibleInterface* face =
+            QAccessible::queryAccessibleInterface(window.form().control(cellUseName(named[i])));
+        QVERIFY(face != nullptr);
+        QCOMPARE(face->text(QAccessible::Name), cellNames[i]);
+    }
     QCOMPARE(window.findChildren<QLineEdit*>().size(), cells);
 }
 
@@ -539,6 +559,10 @@ void PaymentTableWindowTest::firstPaymentDateZeroCountsYearsFromZero() {
     // Never labelled before: the other rows stay blank.
     QCOMPARE(table.shown("?MONTH2"), QString());
     QCOMPARE(table.shown("?MONTH12"), QString());
+
+    // Without a date a cell is named by its period.
+    QCOMPARE(table.window->form().control(cellUseName(37))->accessibleName(),
+             QStringLiteral("Payment of period 37"));
 
     // After a labelling with a date, taking the date away changes only the first row.
     table.loan.mov.setFirstPaymentDate(day(2024, 5, 1));

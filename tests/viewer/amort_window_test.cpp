@@ -12,6 +12,7 @@
 #include "viewer/amort_window.hpp"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QListView>
 #include <QProgressBar>
@@ -158,6 +159,10 @@ private slots:
         QCOMPARE(metrics.horizontalAdvance(QStringLiteral("      ")),
                  metrics.horizontalAdvance(QStringLiteral("000000")));
         QCOMPARE(asciiBox(viewer).font().pointSize(), 9);
+        // A screen reader says what the list is.
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&asciiBox(viewer));
+        QVERIFY(list != nullptr);
+        QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Amortization schedule"));
         for (const char* name : {"?ASCIIPRINT", "?CLOSE"}) {
             QAbstractButton& b = pushButton(viewer, name);
             QVERIFY2(!b.icon().isNull(), name);
