@@ -80,8 +80,11 @@ ChartsWindow::ChartsWindow(const LoanChartSeries& series, const ChartsWindowSett
     const QString description = chartDescription(series);
     for (int tab = 0; tab < tabs_->count(); ++tab) {
         QWidget* chart = tabs_->widget(tab);
-        chart->setAccessibleName(QStringLiteral("%1 chart of %2")
-                                     .arg(tabs_->tabText(tab).remove(QLatin1Char('&')), loanName_));
+        const QString drawn = tabs_->tabText(tab).remove(QLatin1Char('&'));
+        // A loan without a name is one the reader knows only as the loan shown.
+        chart->setAccessibleName(loanName_.trimmed().isEmpty()
+                                     ? QStringLiteral("%1 chart").arg(drawn)
+                                     : QStringLiteral("%1 chart of %2").arg(drawn, loanName_));
         chart->setAccessibleDescription(description);
     }
 
