@@ -266,7 +266,9 @@ private slots:
         startWithTwoLoans(program);
         auto* entry = program.control<QLineEdit>(kHomeValue);
         QCOMPARE(entry->accessibleName(), QString("Home value"));
-        QCOMPARE(program.control(kPmiEndLine)->accessibleName(), QString("PMI end"));
+        // The PMI end line is named only while it says something; these loans have no PMI.
+        QVERIFY(program.control<QLabel>(kPmiEndLine)->text().trimmed().isEmpty());
+        QCOMPARE(program.control(kPmiEndLine)->accessibleName(), QString());
         QCOMPARE(program.shown(kHomeValuePrompt), QString("Home value"));
         QTest::mouseClick(program.control<QLabel>(kHomeValuePrompt), Qt::LeftButton);
         program.settle();

@@ -216,7 +216,9 @@ private slots:
         QCOMPARE(program.control("?MONTHLYOUTLAY")->accessibleName(), QString("Monthly outlay"));
         QCOMPARE(program.control("?TOTALINTEREST")->accessibleName(), QString("Total Interest"));
         QCOMPARE(program.control("?TOTALPAID")->accessibleName(), QString("Total Paid"));
-        QCOMPARE(program.control(kSavingsLine)->accessibleName(), QString("Savings"));
+        // The savings line is named only while it says something.
+        QVERIFY(program.control<QLabel>(kSavingsLine)->text().trimmed().isEmpty());
+        QCOMPARE(program.control(kSavingsLine)->accessibleName(), QString());
     }
 };
 
