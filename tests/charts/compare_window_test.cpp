@@ -662,13 +662,11 @@ private slots:
         QAccessibleTableInterface* cells = table->tableInterface();
         QVERIFY(cells != nullptr);
         QCOMPARE(cells->columnCount(), window.table()->columnCount());
+        // Each column is read under its loan's name. (The table's own description of a column:
+        // the header cells Qt builds for a cell are made afresh and never freed.)
         for (int column = 0; column < cells->columnCount(); ++column) {
-            QAccessibleInterface* cell = cells->cellAt(0, column);
-            QVERIFY(cell != nullptr);
-            const QList<QAccessibleInterface*> headers =
-                cell->tableCellInterface()->columnHeaderCells();
-            QCOMPARE(headers.size(), qsizetype{1});
-            QCOMPARE(headers.front()->text(QAccessible::Name),
+            QVERIFY(cells->cellAt(0, column) != nullptr);
+            QCOMPARE(cells->columnDescription(column),
                      window.table()->horizontalHeaderItem(column)->text());
         }
     }
