@@ -71,6 +71,11 @@ CutRun listWhileCutting(const std::filesystem::path& folder, const std::filesyst
         ::execl(QUILLON_CLI_PATH, QUILLON_CLI_PATH, "list", portfolio.c_str(), nullptr);
         ::_exit(127);
     }
+    // The delay is the experiment's variable, not a wait for a condition: it only spreads the
+    // cut over the listing. No outcome depends on when the cut lands (every run must list all
+    // loans or say the file is damaged, and none may die by a signal), so a loaded machine
+    // changes which answer each round gives, never whether the test passes. The listing reads
+    // the file through a mapping, which leaves no progress to wait on.
     std::this_thread::sleep_for(delay);
     EXPECT_EQ(::truncate(portfolio.c_str(), keptBytes), 0);
     int status = 0;
