@@ -2,21 +2,15 @@
 // quillon-cli: the loan calculation and the amortization table for scripts. Exit status 0 on
 // success, 2 when the input is refused, 1 when the output cannot be written (or anything else
 // fails); every problem is one line on the standard error.
-#include "cli/amortize_command.hpp"
-#include "cli/calc_command.hpp"
 #include "cli/command.hpp"
 #include "cli/command_line_check.hpp"
-#include "cli/compare_command.hpp"
 #include "cli/echoed_input.hpp"
-#include "cli/example_command.hpp"
-#include "cli/list_command.hpp"
-#include "cli/solve_command.hpp"
+#include "cli/tool.hpp"
 #include "cli/usage.hpp"
 
 #include <CLI/CLI.hpp>
 #include <exception>
 #include <iostream>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -37,21 +31,8 @@ int printed(const char* what) {
 
 int runTool(int argc, char** argv) {
     using namespace quillon::cli;
-    CLI::App app("Quillon loan calculator", "quillon-cli");
-    app.footer(usageGrammar());
-    app.require_subcommand(1);
-    // Listed in the help; answered below, before any command is looked for.
-    app.add_flag("--version")->description("Print the version and exit");
-    std::vector<std::unique_ptr<Command>> commands;
-    commands.push_back(std::make_unique<CalcCommand>(app));
-    commands.push_back(std::make_unique<AmortizeCommand>(app));
-    commands.push_back(std::make_unique<CompareCommand>(app));
-    commands.push_back(std::make_unique<SolveCommand>(app));
-    commands.push_back(std::make_unique<ListCommand>(app));
-    commands.push_back(std::make_unique<ExampleCommand>(app));
-    for (CLI::App* sub : app.get_subcommands({})) {
-        sub->footer(usageGrammar());
-    }
+    Tool tool;
+    CLI::App& app = tool.app();
 
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (!arguments.empty() && arguments.front() == "--version") {
@@ -83,16 +64,13 @@ int runTool(int argc, char** argv) {
         return report("cannot read the command line: " + withLongWordsCut(error.what()),
                       kExitBadInput);
     }
-    for (const auto& command : commands) {
-        if (command->subcommand().parsed()) {
-            const CommandOutcome outcome = command->run(std::cout);
-            if (outcome.exitCode != kExitSuccess) {
-                return report(outcome.problem, outcome.exitCode);
-            }
-            return kExitSuccess;
-        }
+    Command* const command = tool.chosenCommand();
+    if (command == nullptr) {
+        return report("no command given.", kExitBadInput);
     }
-    return report("no command given.", kExitBadInput);
+    const CommandOutcome outcome = command->run(std::cout);
+    return outcome.exitCode == kExitSuccess ? kExitSuccess
+                                            : report(outcome.problem, outcome.exitCode);
 }
 
 } // namespace

@@ -19,14 +19,42 @@ configure_file(${PROJECT_SOURCE_DIR}/resources/metainfo/${QUILLON_METAINFO}.in
                ${QUILLON_DESKTOP_DIR}/${QUILLON_METAINFO} @ONLY)
 install(FILES ${QUILLON_DESKTOP_DIR}/${QUILLON_METAINFO} DESTINATION share/metainfo)
 
+# The manual pages are written from the programs' own command lines, their prose from
+# resources/man/: quillon-cli's page and its bash completion by quillon-cli-pages, quillon's
+# page from what `quillon --help` lists.
+configure_file(${PROJECT_SOURCE_DIR}/resources/man/quillon-cli.1.in
+               ${QUILLON_DESKTOP_DIR}/quillon-cli.1.prose @ONLY)
+add_custom_command(
+  OUTPUT ${QUILLON_DESKTOP_DIR}/quillon-cli.1 ${QUILLON_DESKTOP_DIR}/quillon-cli.bash
+  COMMAND quillon-cli-pages ${QUILLON_DESKTOP_DIR}/quillon-cli.1.prose
+          ${QUILLON_DESKTOP_DIR}/quillon-cli.1 ${QUILLON_DESKTOP_DIR}/quillon-cli.bash
+  DEPENDS quillon-cli-pages ${QUILLON_DESKTOP_DIR}/quillon-cli.1.prose
+  COMMENT "Writing quillon-cli's manual page and completion"
+  VERBATIM)
+configure_file(${PROJECT_SOURCE_DIR}/resources/man/quillon.1.in
+               ${QUILLON_DESKTOP_DIR}/quillon.1.prose @ONLY)
+add_custom_command(
+  OUTPUT ${QUILLON_DESKTOP_DIR}/quillon.1
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:quillon>
+          -DPROSE=${QUILLON_DESKTOP_DIR}/quillon.1.prose -DPAGE=${QUILLON_DESKTOP_DIR}/quillon.1
+          -P ${PROJECT_SOURCE_DIR}/cmake/ProgramManualPage.cmake
+  DEPENDS quillon ${QUILLON_DESKTOP_DIR}/quillon.1.prose
+          ${PROJECT_SOURCE_DIR}/cmake/ProgramManualPage.cmake
+  COMMENT "Writing quillon's manual page"
+  VERBATIM)
+install(FILES ${QUILLON_DESKTOP_DIR}/quillon-cli.bash
+        DESTINATION share/bash-completion/completions RENAME quillon-cli)
+
 # Manual pages and the changelog are installed compressed, as the desktop's manual reader and
 # Debian expect them; -n leaves the name and time out, so the same text gives the same bytes.
 find_program(QUILLON_GZIP gzip REQUIRED)
 set(compressed)
 foreach(source IN ITEMS man/quillon.1 man/quillon-cli.1 package/changelog)
   get_filename_component(name ${source} NAME)
-  configure_file(${PROJECT_SOURCE_DIR}/resources/${source}.in ${QUILLON_DESKTOP_DIR}/${name}
-                 @ONLY)
+  if(NOT name MATCHES "^quillon(-cli)?\\.1$")
+    configure_file(${PROJECT_SOURCE_DIR}/resources/${source}.in ${QUILLON_DESKTOP_DIR}/${name}
+                   @ONLY)
+  endif()
   add_custom_command(
     OUTPUT ${QUILLON_DESKTOP_DIR}/${name}.gz
     COMMAND ${QUILLON_GZIP} -9 -n -k -f ${QUILLON_DESKTOP_DIR}/${name}

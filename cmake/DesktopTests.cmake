@@ -17,6 +17,13 @@ add_test(NAME desktop.mime_type
 add_test(NAME desktop.man_pages
   COMMAND ${desktop_tests}/man_pages_test.sh ${QUILLON_SHOWN_VERSION}
           ${QUILLON_DESKTOP_DIR}/quillon.1.gz ${QUILLON_DESKTOP_DIR}/quillon-cli.1.gz)
+# quillon-cli's manual page shows examples that run, and its completion offers what it takes.
+add_test(NAME desktop.man_examples
+  COMMAND ${desktop_tests}/man_examples_test.sh ${QUILLON_DESKTOP_DIR}/quillon-cli.1
+          $<TARGET_FILE:quillon-cli> ${PROJECT_BINARY_DIR}/Example.tvq)
+add_test(NAME desktop.completion
+  COMMAND ${desktop_tests}/completion_test.sh ${QUILLON_DESKTOP_DIR}/quillon-cli.bash
+          $<TARGET_FILE:quillon-cli> ${PROJECT_BINARY_DIR}/Example.tvq)
 set_tests_properties(desktop.entry desktop.metainfo desktop.mime_xml desktop.mime_type
   desktop.man_pages PROPERTIES SKIP_RETURN_CODE 77)
 

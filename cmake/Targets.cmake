@@ -57,9 +57,18 @@ target_link_libraries(quillon PRIVATE quillon_windows quillon_version)
 quillon_warnings(quillon)
 install(TARGETS quillon RUNTIME DESTINATION bin)
 
+# The tool's commands, linked into the tool, into the build-time writer of its manual page and
+# completion (which reads the same command line), and into the tests.
 quillon_sources(CLI_SOURCES cli)
-add_executable(quillon-cli ${CLI_SOURCES})
-target_link_libraries(quillon-cli PRIVATE quillon_portfolio quillon_version CLI11::CLI11
+list(FILTER CLI_SOURCES EXCLUDE REGEX "/cli/main\\.cpp$")
+add_library(quillon_cli STATIC ${CLI_SOURCES})
+target_link_libraries(quillon_cli PUBLIC quillon_portfolio quillon_version CLI11::CLI11
   nlohmann_json::nlohmann_json)
+quillon_warnings(quillon_cli)
+add_executable(quillon-cli ${PROJECT_SOURCE_DIR}/cli/main.cpp)
+target_link_libraries(quillon-cli PRIVATE quillon_cli)
 quillon_warnings(quillon-cli)
 install(TARGETS quillon-cli RUNTIME DESTINATION bin)
+add_executable(quillon-cli-pages ${PROJECT_SOURCE_DIR}/cli/pages/main.cpp)
+target_link_libraries(quillon-cli-pages PRIVATE quillon_cli)
+quillon_warnings(quillon-cli-pages)

@@ -82,12 +82,9 @@ target_compile_definitions(main_tests PRIVATE
 
 # The command-line tool is driven as a process, and its units (all of cli/ but its entry
 # point) are tested directly too, linked as the tool links them.
-quillon_tests(cli quillon_portfolio quillon_version CLI11::CLI11 nlohmann_json::nlohmann_json)
+quillon_tests(cli quillon_cli)
 add_dependencies(cli_tests quillon-cli)
 target_compile_definitions(cli_tests PRIVATE QUILLON_CLI_PATH="$<TARGET_FILE:quillon-cli>")
-file(GLOB cli_units CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/cli/*.cpp")
-list(FILTER cli_units EXCLUDE REGEX "/cli/main\\.cpp$")
-target_sources(cli_tests PRIVATE ${cli_units})
 
 # Benchmarks are built but never run by ctest; the sanitizer build leaves them out, since
 # figures measured under the sanitizers mean nothing.
