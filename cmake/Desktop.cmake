@@ -4,9 +4,16 @@
 # centre's description, the manual pages and the package's copyright and changelog. Files that
 # name the version are written from the project's version.
 set(QUILLON_DESKTOP_DIR ${PROJECT_BINARY_DIR}/desktop)
-set(QUILLON_METAINFO com.example.marrowind.quillon.metainfo.xml)
+# The AppStream id names the description and the desktop entry alike, as software centres and
+# the desktop's launch feedback match them by it.
+set(QUILLON_APP_ID com.example.marrowind.quillon)
+set(QUILLON_METAINFO ${QUILLON_APP_ID}.metainfo.xml)
 
-install(FILES ${PROJECT_SOURCE_DIR}/resources/quillon.desktop DESTINATION share/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/${QUILLON_APP_ID}.desktop
+        DESTINATION share/applications)
+# Pictures of the program (scripts/take-screenshots.sh), for software centres and readers of
+# the package.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/screenshots/ DESTINATION share/quillon/screenshots)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/images/quillon.svg
         DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/images/quillon-256.png
@@ -65,5 +72,9 @@ endforeach()
 add_custom_target(desktop_files ALL DEPENDS ${compressed})
 install(FILES ${QUILLON_DESKTOP_DIR}/quillon.1.gz ${QUILLON_DESKTOP_DIR}/quillon-cli.1.gz
         DESTINATION share/man/man1)
-install(FILES ${QUILLON_DESKTOP_DIR}/changelog.gz ${PROJECT_SOURCE_DIR}/resources/package/copyright
-        DESTINATION share/doc/quillon)
+# A package with a Debian revision keeps its changelog under Debian's name for it.
+install(FILES ${QUILLON_DESKTOP_DIR}/changelog.gz DESTINATION share/doc/quillon
+        RENAME changelog.Debian.gz)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/package/copyright DESTINATION share/doc/quillon)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/package/lintian-overrides
+        DESTINATION share/lintian/overrides RENAME quillon)

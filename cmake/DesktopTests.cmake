@@ -5,7 +5,7 @@
 set(desktop_tests ${PROJECT_SOURCE_DIR}/tests/resources)
 
 add_test(NAME desktop.entry
-  COMMAND ${desktop_tests}/desktop_entry_test.sh ${PROJECT_SOURCE_DIR}/resources/quillon.desktop)
+  COMMAND ${desktop_tests}/desktop_entry_test.sh ${PROJECT_SOURCE_DIR}/resources/${QUILLON_APP_ID}.desktop)
 add_test(NAME desktop.metainfo
   COMMAND ${desktop_tests}/metainfo_test.sh ${QUILLON_DESKTOP_DIR}/${QUILLON_METAINFO}
           ${PROJECT_VERSION})
@@ -44,8 +44,8 @@ if(QUILLON_PACKAGE_TESTS)
   set_tests_properties(package.build PROPERTIES FIXTURES_SETUP debian_package)
   add_test(NAME package.deb
     COMMAND ${desktop_tests}/package_test.sh
-            ${PROJECT_BINARY_DIR}/quillon_${PROJECT_VERSION}_${architecture}.deb
-            ${PROJECT_BINARY_DIR} ${PROJECT_VERSION} ${QUILLON_SHOWN_VERSION})
+            ${PROJECT_BINARY_DIR}/quillon_${QUILLON_PACKAGE_VERSION}_${architecture}.deb
+            ${PROJECT_BINARY_DIR} ${QUILLON_PACKAGE_VERSION} ${QUILLON_SHOWN_VERSION})
   set_tests_properties(package.deb PROPERTIES FIXTURES_REQUIRED debian_package
     SKIP_RETURN_CODE 77)
 endif()

@@ -6,6 +6,7 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillon)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${QUILLON_PACKAGE_REVISION})
 set(CPACK_PACKAGE_VENDOR "Marrowind Software")
 # The package must name a maintainer with an address; the maker has no public one yet, so this
 # stays as it was until there is one. No homepage is named rather than a placeholder.

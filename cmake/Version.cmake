@@ -6,6 +6,9 @@ if(PROJECT_VERSION_PATCH EQUAL 0)
 else()
   set(QUILLON_SHOWN_VERSION "${PROJECT_VERSION}")
 endif()
+# The Debian package's version adds the packaging's revision (2.1.0-1).
+set(QUILLON_PACKAGE_REVISION 1)
+set(QUILLON_PACKAGE_VERSION "${PROJECT_VERSION}-${QUILLON_PACKAGE_REVISION}")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/program_version.hpp.in
                ${PROJECT_BINARY_DIR}/generated/program_version.hpp @ONLY)
 add_library(quillon_version INTERFACE)

@@ -58,7 +58,7 @@ int main(int argc, char* argv[]) {
     int toolkitArgc = static_cast<int>(toolkitArguments.size());
     QApplication application(toolkitArgc, toolkitArgv.data());
     Q_INIT_RESOURCE(resources);
-    QGuiApplication::setDesktopFileName(QStringLiteral("quillon"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.example.marrowind.quillon"));
 
     const std::string problem = quillon::enterWorkingFolder(
         quillon::workingFolder(),

@@ -17,7 +17,7 @@ quillon_packages=(
   # The desktop checks and the Debian package: validators, the MIME database and its readers,
   # the manual reader, the package tools.
   desktop-file-utils appstream libxml2-utils shared-mime-info xdg-utils libglib2.0-bin man-db
-  dpkg-dev
+  dpkg-dev lintian
 )
 
 quillon_dpkg_status=${QUILLON_DPKG_STATUS:-/var/lib/dpkg/status}

@@ -43,6 +43,11 @@ if command -v appstreamcli >/dev/null 2>&1; then
   appstreamcli validate-tree --no-net --pedantic "$folder/unpacked" >"$folder/appstream" 2>&1 ||
     { fail "appstreamcli validate-tree:"; cat "$folder/appstream"; }
 fi
+# Debian's own checks of a package: no error and no warning.
+if command -v lintian >/dev/null 2>&1; then
+  findings=$(lintian "$deb" 2>&1 | grep -v 'running with root privileges' || true)
+  [ -z "$findings" ] || fail "lintian: $findings"
+fi
 if command -v readelf >/dev/null 2>&1; then
   for program in quillon quillon-cli; do
     file=$usr/bin/$program
