@@ -53,10 +53,11 @@ TEST(CliProcess, HelpShowsTheCommandsAndExitsZero) {
         SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
         const auto run = folder.run(args);
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_NE(run.out.find("quillon-cli amortize LOAN [--yearly | --by calendar-year] "
-                               "[--format text|csv|json]\n"),
+        EXPECT_NE(run.out.find("quillon-cli amortize LOAN [RATES] [--yearly | --by calendar-year]\n"
+                               "                          [--format text|csv|json]\n"),
                   std::string::npos);
         EXPECT_NE(run.out.find("LOAN := --amount DEC --rate DEC --term YEARS"), std::string::npos);
+        EXPECT_NE(run.out.find("RATES := [--rate-change YYYY-MM-DD=RATE]..."), std::string::npos);
         EXPECT_EQ(run.err, "");
     }
 }
