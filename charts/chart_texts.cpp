@@ -3,6 +3,10 @@
 #include "charts/chart_texts.hpp"
 
 #include "core/pictures.hpp"
+#include "report/schedule_rows.hpp"
+
+#include <QCoreApplication>
+#include <algorithm>
 
 namespace quillon {
 
@@ -42,6 +46,16 @@ QString interestTip(const SeriesPoint& point) {
     return pointLabel(point) + QStringLiteral("\nInterest so far: ") + amountText(point.value);
 }
 
+QString paymentTip(const SeriesPoint& point) {
+    return pointLabel(point) + QCoreApplication::translate("LoanCharts", "\nRegular payment: %1")
+                                   .arg(amountText(point.value));
+}
+
+QString rateTip(const SeriesPoint& point) {
+    return pointLabel(point) + QCoreApplication::translate("LoanCharts", "\nAnnual rate: %1 %")
+                                   .arg(QString::fromStdString(scheduleRateText(point.value)));
+}
+
 QString chartDescription(const LoanChartSeries& series) {
     QString text;
     if (!series.balance.empty()) {
@@ -61,6 +75,25 @@ QString chartDescription(const LoanChartSeries& series) {
                     .arg(text.isEmpty() ? QString() : QStringLiteral(" "))
                     .arg(most->year)
                     .arg(amountText(most->interest));
+    }
+    if (series.rateChanges && !series.regularPayment.empty() && !series.rate.empty()) {
+        const auto highest = [](const std::vector<SeriesPoint>& points) {
+            Decimal top = points.front().value;
+            for (const SeriesPoint& p : points) {
+                top = std::max(top, p.value);
+            }
+            return top;
+        };
+        const auto rateText = [](const Decimal& rate) {
+            return QString::fromStdString(scheduleRateText(rate));
+        };
+        text += QCoreApplication::translate(
+                    "LoanCharts",
+                    "%1Regular payment from %2 to %3 at most; rate from %4 % to %5 % at most.")
+                    .arg(text.isEmpty() ? QString() : QStringLiteral(" "),
+                         amountText(series.regularPayment.front().value),
+                         amountText(highest(series.regularPayment)),
+                         rateText(series.rate.front().value), rateText(highest(series.rate)));
     }
     return text;
 }

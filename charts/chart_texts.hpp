@@ -28,9 +28,18 @@ QString yearTip(const YearBar& year);
 // A point of the interest line: its label, then "Interest so far: 12,345.67".
 QString interestTip(const SeriesPoint& point);
 
+// A point of the regular payment: its label, then "Regular payment: 2,154.63".
+QString paymentTip(const SeriesPoint& point);
+
+// A point of the rate: its label, then "Annual rate: 8.000 %" (3 places at least, as the rate
+// entry shows a rate).
+QString rateTip(const SeriesPoint& point);
+
 // What a chart of the loan shows, for a reader who cannot see it: "Balance from 200,000.00 at
 // the start to 0.00 at Payment 360 (3/01/2032). Most interest in year 1: 11,269.68." The
-// payoff is the last point; the year named is the first with the largest interest.
+// payoff is the last point; the year named is the first with the largest interest. A loan whose
+// rate changes adds the range of its regular payment and of its rate: "Regular payment from
+// 1,798.65 to 2,154.63 at most; rate from 6.000 % to 8.000 % at most."
 QString chartDescription(const LoanChartSeries& series);
 
 } // namespace quillon

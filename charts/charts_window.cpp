@@ -75,6 +75,7 @@ ChartsWindow::ChartsWindow(const LoanChartSeries& series, const ChartsWindowSett
     tabs_->addTab(chartView(balanceChart(series), this), QStringLiteral("&Balance"));
     tabs_->addTab(chartView(yearChart(series), this), QStringLiteral("&Years"));
     tabs_->addTab(chartView(interestChart(series), this), QStringLiteral("&Interest so far"));
+    tabs_->addTab(chartView(paymentChart(series), this), tr("Payment and &rate"));
     // A picture says nothing to a screen reader: each chart is named by what it draws and
     // described by the figures a look at it gives.
     const QString description = chartDescription(series);

@@ -8,6 +8,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QCategoryAxis>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDateTime>
 #include <QLineSeries>
@@ -80,6 +81,24 @@ QLineSeries* lineOf(const std::vector<SeriesPoint>& points, const QString& name,
             QToolTip::showText(QCursor::pos(), tip(points[static_cast<std::size_t>(k)]));
         });
     return line;
+}
+
+// A line that holds each value until the next point's, then steps: a point where the value
+// changes is drawn twice, at the value before it and at its own. Its tooltips read the points
+// as drawn, so the corner of a step tells the value that held up to it.
+QLineSeries* stepLineOf(const std::vector<SeriesPoint>& points, const QString& name,
+                        const PlaceOf& place, const TipOf& tip) {
+    std::vector<SeriesPoint> drawn;
+    drawn.reserve(points.size() + 2);
+    for (const SeriesPoint& p : points) {
+        if (!drawn.empty() && drawn.back().value != p.value) {
+            SeriesPoint corner = p;
+            corner.value = drawn.back().value;
+            drawn.push_back(corner);
+        }
+        drawn.push_back(p);
+    }
+    return lineOf(drawn, name, place, tip);
 }
 
 // A step of 1, 2, 2.5 or 5 times a power of ten that splits `top` into at most about six parts.
@@ -342,6 +361,36 @@ std::unique_ptr<QChart> interestChart(const LoanChartSeries& series) {
     QCategoryAxis* y = amountAxis(topOf(series.cumulativeInterest), QStringLiteral("Interest"));
     attach(*chart, line, x, y);
     markToday(*chart, series, x, y, y->max());
+    dashPlainLines(*chart);
+    fitTimeAxis(*chart);
+    return chart;
+}
+
+std::unique_ptr<QChart> paymentChart(const LoanChartSeries& series) {
+    const auto text = [](const char* source) {
+        return QCoreApplication::translate("LoanCharts", source);
+    };
+    auto chart = newChart(text("Payment and rate of %1").arg(QString::fromStdString(series.name)));
+    const PlaceOf place = placeOf(series);
+    QAbstractAxis* x = timeAxis(series.byDate, text("Payment number"));
+    QCategoryAxis* amounts = amountAxis(topOf(series.regularPayment), text("Regular payment"));
+    QLineSeries* payment = stepLineOf(series.regularPayment, text("Regular payment"), place,
+                                      [](const SeriesPoint& p) { return paymentTip(p); });
+    attach(*chart, payment, x, amounts);
+
+    auto* percent = new QValueAxis;
+    percent->setTitleText(text("Annual rate (%)"));
+    percent->setLabelFormat(QStringLiteral("%.3f"));
+    percent->setRange(0.0, std::max(topOf(series.rate) * 1.2, 1.0));
+    percent->applyNiceNumbers();
+    chart->addAxis(percent, Qt::AlignRight);
+    QLineSeries* rate = stepLineOf(series.rate, text("Annual rate"), place,
+                                   [](const SeriesPoint& p) { return rateTip(p); });
+    chart->addSeries(rate);
+    rate->attachAxis(x);
+    rate->attachAxis(percent);
+
+    markToday(*chart, series, x, amounts, amounts->max());
     dashPlainLines(*chart);
     fitTimeAxis(*chart);
     return chart;

@@ -21,7 +21,8 @@ namespace quillon::cli {
 namespace {
 
 // The rows as one JSON array of objects: number, date (ISO or null), and the amounts as
-// strings with 2 places, as calc gives its amounts.
+// strings with 2 places, as calc gives its amounts; then the rate (a string, see
+// scheduleRateText) and the regular payment in effect.
 std::string scheduleJson(const std::vector<ScheduleRow>& rows) {
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
     for (const ScheduleRow& row : rows) {
@@ -34,6 +35,8 @@ std::string scheduleJson(const std::vector<ScheduleRow>& rows) {
         item["principalPaid"] = row.principalPaid.toFixed(2);
         item["remainingPrincipal"] = row.remainingPrincipal.toFixed(2);
         item["cumulativeInterest"] = row.cumulativeInterest.toFixed(2);
+        item["rate"] = scheduleRateText(row.rate);
+        item["regularPayment"] = row.regularPayment.toFixed(2);
         array.push_back(std::move(item));
     }
     return array.dump();

@@ -50,6 +50,11 @@ Json loanJson(const ComparedLoan& loan) {
     out["totalInterest"] = amount(f.totalInterest);
     out["totalPaid"] = amount(f.totalPaid);
     out["againstFirst"] = loan.againstFirst ? difference(*loan.againstFirst) : Json(nullptr);
+    out["rateChanges"] = done ? Json(f.rateChanges) : Json(nullptr);
+    out["highestRate"] = done ? Json(storedRateText(f.highestRate)) : Json(nullptr);
+    out["highestPayment"] = amount(f.highestPayment);
+    out["highestPaymentPeriod"] = done ? Json(f.highestPaymentPeriod) : Json(nullptr);
+    out["highestPaymentDate"] = done ? dateOrNull(f.highestPaymentDate) : Json(nullptr);
     return out;
 }
 

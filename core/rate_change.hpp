@@ -28,4 +28,7 @@ struct RateChange {
 // In the order the user gave them: of two changes on one period the later one counts.
 using RateChanges = std::vector<RateChange>;
 
+// A loan without changes, for a reference that defaults to none.
+inline const RateChanges kNoRateChanges;
+
 } // namespace quillon

@@ -109,17 +109,42 @@ std::optional<std::string> rateStepsOf(const LoanRecord& mov, const RateChanges&
     return std::nullopt;
 }
 
-double periodInterest(const WorkingStorage& work, std::int32_t k) {
-    double interest = work.interest;
+namespace {
+
+// The last step applied at or before period k; none before the first.
+const RateStep* stepInEffect(const WorkingStorage& work, std::int32_t k) {
+    const RateStep* inEffect = nullptr;
     for (const RateStep& step : work.rateSteps) {
         if (step.period > k) {
             break;
         }
         if (step.applied) {
-            interest = step.interest;
+            inEffect = &step;
         }
     }
-    return interest;
+    return inEffect;
+}
+
+} // namespace
+
+StoredDecimal<11, 2> periodRegularPayment(const WorkingStorage& work, std::int32_t k) {
+    const RateStep* step = stepInEffect(work, k);
+    if (step == nullptr) {
+        return work.payment;
+    }
+    StoredDecimal<11, 2> payment;
+    payment.setUnits(step->paymentUnits);
+    return payment;
+}
+
+Decimal periodAnnualRate(const LoanRecord& mov, const WorkingStorage& work, std::int32_t k) {
+    const RateStep* step = stepInEffect(work, k);
+    return step == nullptr ? mov.annualRate() : step->rate.value();
+}
+
+double periodInterest(const WorkingStorage& work, std::int32_t k) {
+    const RateStep* step = stepInEffect(work, k);
+    return step == nullptr ? work.interest : step->interest;
 }
 
 HighestPayment highestRegularPayment(const WorkingStorage& work) {

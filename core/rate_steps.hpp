@@ -41,6 +41,15 @@ std::optional<std::string> rateStepsOf(const LoanRecord& mov, const RateChanges&
 // applied at or before k, else INTEREST.
 double periodInterest(const WorkingStorage& work, std::int32_t k);
 
+// The regular payment in effect at period k as the most recent pass left it: that recast by
+// the last step applied at or before k, else PAYMENT. What the period actually carries (a
+// typed payment, the final payment) is MOV:PMTARRAY.
+StoredDecimal<11, 2> periodRegularPayment(const WorkingStorage& work, std::int32_t k);
+
+// The annual rate in percent of period k as the most recent pass applied it: that of the last
+// step applied at or before k (3 places), else the loan's own rate as stored (10 places).
+Decimal periodAnnualRate(const LoanRecord& mov, const WorkingStorage& work, std::int32_t k);
+
 // The highest regular payment of the schedule the most recent pass left and the period it
 // starts at: PAYMENT from period 1 unless an applied step recast it higher (the first of equal
 // payments counts). Typed payments and the final payment are not regular payments.

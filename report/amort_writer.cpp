@@ -4,6 +4,7 @@
 
 #include "core/fixed_text.hpp"
 #include "core/pictures.hpp"
+#include "core/rate_step.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,8 @@ struct Columns {
     NumericPicture yearInterest = *NumericPicture::compile("n15.2");
     NumericPicture principalPaid = *NumericPicture::compile("n(11.2)");
     NumericPicture balance = *NumericPicture::compile("n15.2");
+    // A rate change's rate: the rate entry's picture, as wide as a rate of 3 places can be.
+    NumericPicture rate = *NumericPicture::compile("N8.3");
 };
 
 const Columns& columns() {
@@ -63,11 +66,41 @@ void appendFigures(std::string& row, const StoredDecimal<N1, D1>& payment,
 // Room for the longest row, so that each is allocated once.
 constexpr std::size_t kRowCapacity = 72;
 
+// The line of a rate change the pass applied; in the yearly form with the payment it starts at.
+std::string rateChangeLine(const RateStep& step, bool yearly) {
+    const Columns& column = columns();
+    std::string line = "Rate Change = ";
+    line.reserve(kRowCapacity);
+    column.rate.appendUnits(line, step.rate.units(), AnnualRate::field.places);
+    line += " %   Payment = ";
+    column.payment.appendUnits(line, step.paymentUnits, 2);
+    if (yearly) {
+        line += "   from payment " + std::to_string(step.period);
+    }
+    return line;
+}
+
+// Adds the lines of the applied rate changes of periods first .. last, as the pass left them in
+// period order, one at most for each period.
+void addRateChangeLines(const WorkingStorage& work, std::int64_t first, std::int64_t last,
+                        bool yearly, AmortText& text) {
+    for (const RateStep& step : work.rateSteps) {
+        if (step.applied && step.period >= first && step.period <= last) {
+            text.rateChangeLines.push_back(static_cast<int>(text.lines.size()));
+            text.lines.push_back(rateChangeLine(step, yearly));
+        }
+    }
+}
+
 void addPeriodRows(const LoanRecord& mov, const WorkingStorage& work, AmortForm form,
-                   std::vector<std::string>& lines) {
+                   AmortText& text) {
+    std::vector<std::string>& lines = text.lines;
     const int last = std::min(work.noPayments, kMaxPeriods);
     const Columns& column = columns();
     for (int k = 1; k <= last; ++k) {
+        if (!work.rateSteps.empty()) {
+            addRateChangeLines(work, k, k, false, text);
+        }
         std::string row;
         row.reserve(kRowCapacity);
         if (form == AmortForm::ByDate) {
@@ -86,8 +119,8 @@ void addPeriodRows(const LoanRecord& mov, const WorkingStorage& work, AmortForm 
     }
 }
 
-void addYearRows(const LoanRecord& mov, const WorkingStorage& work,
-                 std::vector<std::string>& lines) {
+void addYearRows(const LoanRecord& mov, const WorkingStorage& work, AmortText& text) {
+    std::vector<std::string>& lines = text.lines;
     const int years = std::min<int>(mov.termYears(), kMaxLoanYears);
     if (years < 1) {
         return;
@@ -100,6 +133,7 @@ void addYearRows(const LoanRecord& mov, const WorkingStorage& work,
     for (int y = 1; y <= years; ++y) {
         const std::int64_t after = std::min<std::int64_t>(y * q + 1, kMaxPeriods + 1);
         const double remaining = work.principalArray[static_cast<int>(after)];
+        addRateChangeLines(work, (y - 1) * q + 1, y * q, true, text);
         std::string row;
         row.reserve(kRowCapacity);
         column.number.appendInteger(row, y);
@@ -122,25 +156,26 @@ AmortForm amortForm(const LoanRecord& mov, bool yearly) {
     return sameText(mov.payCycle(), "Monthly") ? AmortForm::ByDate : AmortForm::ByNumber;
 }
 
-std::vector<std::string> amortLines(const LoanRecord& mov, const WorkingStorage& work,
-                                    bool yearly) {
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(std::clamp(work.noPayments, 0, kMaxPeriods)) + 6);
+AmortText amortText(const LoanRecord& mov, const WorkingStorage& work, bool yearly) {
+    AmortText text;
+    std::vector<std::string>& lines = text.lines;
+    lines.reserve(static_cast<std::size_t>(std::clamp(work.noPayments, 0, kMaxPeriods)) + 6 +
+                  work.rateSteps.size());
     lines.push_back("Starting Principal = " + formatReal(work.principalArray[1], "n15.2"));
     lines.emplace_back();
     const AmortForm form = amortForm(mov, yearly);
     switch (form) {
     case AmortForm::Yearly:
         lines.emplace_back(kYearlyHeader);
-        addYearRows(mov, work, lines);
+        addYearRows(mov, work, text);
         break;
     case AmortForm::ByDate:
         lines.emplace_back(kByDateHeader);
-        addPeriodRows(mov, work, form, lines);
+        addPeriodRows(mov, work, form, text);
         break;
     case AmortForm::ByNumber:
         lines.emplace_back(kByNumberHeader);
-        addPeriodRows(mov, work, form, lines);
+        addPeriodRows(mov, work, form, text);
         break;
     }
     lines.emplace_back();
@@ -148,7 +183,12 @@ std::vector<std::string> amortLines(const LoanRecord& mov, const WorkingStorage&
     for (std::string& line : lines) {
         trimTrailingBlanks(line);
     }
-    return lines;
+    return text;
+}
+
+std::vector<std::string> amortLines(const LoanRecord& mov, const WorkingStorage& work,
+                                    bool yearly) {
+    return amortText(mov, work, yearly).lines;
 }
 
 } // namespace quillon

@@ -17,24 +17,25 @@ AmortizationTable amortizationTable(LoanRecord& mov, WorkingStorage& work, const
                                     bool yearly, const RateChanges& rateChanges) {
     figureDates(mov, work, clock);
     if (CalcOutcome calculated = calculate(mov, work, clock, rateChanges); !calculated.ok()) {
-        return {std::move(calculated), {}};
+        return {std::move(calculated), {}, -1, {}};
     }
     if (CalcOutcome walked = reportPass(mov, work); !walked.ok()) {
-        return {std::move(walked), {}};
+        return {std::move(walked), {}, -1, {}};
     }
     yearSums(mov, work);
-    std::vector<std::string> lines = amortLines(mov, work, yearly);
-    const int today = todayLine(mov, work, yearly, lines);
-    return {CalcOutcome::done(), std::move(lines), today};
+    AmortText text = amortText(mov, work, yearly);
+    const int today = todayLine(mov, work, yearly, text.lines, text.rateChangeLines);
+    return {CalcOutcome::done(), std::move(text.lines), today, std::move(text.rateChangeLines)};
 }
 
 int todayLine(const LoanRecord& mov, const WorkingStorage& work, bool yearly,
-              const std::vector<std::string>& lines) {
+              const std::vector<std::string>& lines, const std::vector<int>& rateChangeLines) {
     // The starting principal, a blank line and the column headings stand above the rows; a
     // blank line and the total interest below them.
     constexpr int kLinesAbove = 3;
     constexpr int kLinesBelow = 2;
-    const int rows = static_cast<int>(lines.size()) - kLinesAbove - kLinesBelow;
+    const int rows = static_cast<int>(lines.size()) - kLinesAbove - kLinesBelow -
+                     static_cast<int>(rateChangeLines.size());
     // Before the first payment the loan's present is that payment.
     const std::int64_t period = std::max<std::int64_t>(mov.todayIndex(), 1);
     std::int64_t row = period;
@@ -57,7 +58,14 @@ int todayLine(const LoanRecord& mov, const WorkingStorage& work, bool yearly,
     if (row > rows) {
         return -1;
     }
-    return static_cast<int>(row) + kLinesAbove - 1;
+    // Each rate-change line stands before the row of its period and moves the rows after it.
+    int line = static_cast<int>(row) + kLinesAbove - 1;
+    for (const int changeLine : rateChangeLines) {
+        if (changeLine <= line) {
+            ++line;
+        }
+    }
+    return line;
 }
 
 CalcOutcome walkCalculatedTable(LoanRecord& mov, WorkingStorage& work, const Clock& clock) {

@@ -23,18 +23,21 @@ struct AmortizationTable {
     // the calculation left it, the first payment's row before that payment, the year that
     // holds it when yearly); -1 when the loan is paid off by today or the table is refused.
     int todayLine = -1;
+    // The indexes in `lines` of the lines that say where the rate changes (amortText).
+    std::vector<int> rateChangeLines;
 };
 
-// The index among `lines` (as amortLines words them) of the row holding the current period of
-// a loan the table has just walked; -1 past the table's last row.
+// The index among `lines` (as amortText words them, its rate-change lines at
+// `rateChangeLines`) of the row holding the current period of a loan the table has just
+// walked; -1 past the table's last row.
 int todayLine(const LoanRecord& mov, const WorkingStorage& work, bool yearly,
-              const std::vector<std::string>& lines);
+              const std::vector<std::string>& lines, const std::vector<int>& rateChangeLines);
 
 // Expects the loan to have been calculated once already (as showing it does): the calendar
 // works with the NOPAYMENTS that calculation left. Changes the working record's payment table
 // and payoff period as the calculation does; nothing is stored.
 // The table is summarised by loan year when `yearly`. The loan's rate changes are calculated
-// with it (the lines themselves do not mark where the rate changes).
+// with it, and the lines say where each takes effect.
 AmortizationTable amortizationTable(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
                                     bool yearly, const RateChanges& rateChanges = {});
 

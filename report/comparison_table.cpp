@@ -141,6 +141,33 @@ std::vector<ComparisonRow> comparisonRows(const std::vector<ComparedLoan>& loans
         textRow("Refused", [](const ComparedLoan& l) { return l.outcome.reason(); });
     }
     figureRow("Payment", [&](const ComparedLoan& l) { return amount(l.figures.payment, style); });
+    // A comparison of loans whose rates never change keeps its rows as they always were.
+    const bool anyRateChanges = std::any_of(loans.begin(), loans.end(), [](const ComparedLoan& l) {
+        return l.outcome.ok() && l.figures.rateChanges;
+    });
+    if (anyRateChanges) {
+        figureRow("Highest payment",
+                  [&](const ComparedLoan& l) { return amount(l.figures.highestPayment, style); });
+        if (shown) {
+            figureRow("Highest payment from", [&](const ComparedLoan& l) {
+                const std::string payment =
+                    "payment " + std::to_string(l.figures.highestPaymentPeriod);
+                const DateNumber from = l.figures.highestPaymentDate;
+                return from == 0 ? payment : dateText(from, style) + " (" + payment + ")";
+            });
+        } else {
+            figureRow("Highest payment from (payment)", [](const ComparedLoan& l) {
+                return std::to_string(l.figures.highestPaymentPeriod);
+            });
+            figureRow("Highest payment from (date)", [&](const ComparedLoan& l) {
+                return dateText(l.figures.highestPaymentDate, style);
+            });
+        }
+        figureRow("Highest rate", [&](const ComparedLoan& l) {
+            const std::string rate = storedRateText(l.figures.highestRate);
+            return shown ? rate + " %" : rate;
+        });
+    }
     figureRow("Monthly outlay",
               [&](const ComparedLoan& l) { return amount(l.figures.monthlyOutlay, style); });
     figureRow("Number of payments",

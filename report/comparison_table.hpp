@@ -30,7 +30,9 @@ struct ComparisonRow {
 };
 
 // The rows for `loans` (their differences set). A "Refused" row holds the reasons when a loan
-// is refused.
+// is refused. When a loan's rate changes within its schedule, rows after "Payment" give every
+// loan's highest payment, the payment (and date) it starts at and its highest rate, so that a
+// fixed and an adjustable loan read side by side; without such a loan there are none.
 std::vector<ComparisonRow> comparisonRows(const std::vector<ComparedLoan>& loans, TableStyle style);
 
 // The data rows as the lines of a CSV file (RFC 4180, UTF-8, to be ended by CR LF), the first

@@ -52,7 +52,7 @@ namespace {
 // The series of a loan `calculate` has just computed into `loan` and `loanWork`, copies the
 // caller owns: its plain schedule starts from a copy of them, then they are walked in place.
 LoanChartSeries seriesOfCalculatedCopy(LoanRecord& loan, WorkingStorage& loanWork,
-                                       const Clock& clock) {
+                                       const Clock& clock, const RateChanges& rateChanges) {
     LoanChartSeries series;
     series.name = std::string(trimmedRight(loan.title()));
     auto plain = std::make_unique<LoanRecord>(loan);
@@ -67,9 +67,15 @@ LoanChartSeries seriesOfCalculatedCopy(LoanRecord& loan, WorkingStorage& loanWor
     series.balance = balanceOf(loan, rows);
     series.cumulativeInterest.reserve(rows.size() + 1);
     series.cumulativeInterest.push_back({0, series.balance.front().date, Decimal()});
+    series.regularPayment.reserve(rows.size());
+    series.rate.reserve(rows.size());
     for (const ScheduleRow& row : rows) {
         series.cumulativeInterest.push_back({row.number, row.date, row.cumulativeInterest});
+        series.regularPayment.push_back({row.number, row.date, row.regularPayment});
+        series.rate.push_back({row.number, row.date, row.rate});
     }
+    series.rateChanges = std::any_of(loanWork.rateSteps.begin(), loanWork.rateSteps.end(),
+                                     [](const RateStep& step) { return step.applied; });
     if (const auto current = static_cast<std::size_t>(std::max(loan.todayIndex(), 1));
         current <= rows.size()) {
         series.today = {static_cast<int>(current), rows[current - 1].date, Decimal()};
@@ -78,7 +84,7 @@ LoanChartSeries seriesOfCalculatedCopy(LoanRecord& loan, WorkingStorage& loanWor
         series.years.push_back({row.number, row.interest, row.principalPaid});
     }
 
-    if (CalcOutcome done = makePlainSchedule(*plain, *plainWork, clock); !done.ok()) {
+    if (CalcOutcome done = makePlainSchedule(*plain, *plainWork, clock, rateChanges); !done.ok()) {
         series.outcome = std::move(done);
         return series;
     }
@@ -93,24 +99,24 @@ LoanChartSeries seriesOfCalculatedCopy(LoanRecord& loan, WorkingStorage& loanWor
 } // namespace
 
 LoanChartSeries loanChartSeries(const LoanRecord& mov, const WorkingStorage& work,
-                                const Clock& clock) {
+                                const Clock& clock, const RateChanges& rateChanges) {
     // The working copies are large (every period's figures): kept off the stack.
     auto loan = std::make_unique<LoanRecord>(mov);
     auto loanWork = std::make_unique<WorkingStorage>(work);
-    if (CalcOutcome shown = calculate(*loan, *loanWork, clock); !shown.ok()) {
+    if (CalcOutcome shown = calculate(*loan, *loanWork, clock, rateChanges); !shown.ok()) {
         LoanChartSeries refused;
         refused.name = std::string(trimmedRight(mov.title()));
         refused.outcome = std::move(shown);
         return refused;
     }
-    return seriesOfCalculatedCopy(*loan, *loanWork, clock);
+    return seriesOfCalculatedCopy(*loan, *loanWork, clock, rateChanges);
 }
 
 LoanChartSeries calculatedLoanChartSeries(const LoanRecord& calculated, const WorkingStorage& work,
-                                          const Clock& clock) {
+                                          const Clock& clock, const RateChanges& rateChanges) {
     auto loan = std::make_unique<LoanRecord>(calculated);
     auto loanWork = std::make_unique<WorkingStorage>(work);
-    return seriesOfCalculatedCopy(*loan, *loanWork, clock);
+    return seriesOfCalculatedCopy(*loan, *loanWork, clock, rateChanges);
 }
 
 } // namespace quillon

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The figures behind the pictures of a loan: its balance after every payment (and that of its
-// plain schedule when the two differ), each loan year's interest and principal, and the
-// interest paid so far. All from the rows of the amortization table, to the cent.
+// plain schedule when the two differ), the regular payment and the rate of every payment, each
+// loan year's interest and principal, and the interest paid so far. All from the rows of the
+// amortization table, to the cent.
 #pragma once
 
 #include "core/calc_outcome.hpp"
@@ -9,6 +10,7 @@
 #include "core/date_number.hpp"
 #include "core/decimal.hpp"
 #include "core/loan_record.hpp"
+#include "core/rate_change.hpp"
 #include "core/working_storage.hpp"
 
 #include <string>
@@ -44,6 +46,13 @@ struct LoanChartSeries {
     std::vector<SeriesPoint> balance;
     // The same for the plain schedule; empty when it runs exactly as the schedule does.
     std::vector<SeriesPoint> plainBalance;
+    // The regular payment in effect at each payment (PAYMENT, or the one a rate change recast),
+    // and the annual rate in percent each payment is charged at: steps where the rate changes.
+    // A typed payment or the final one does not change the regular payment.
+    std::vector<SeriesPoint> regularPayment;
+    std::vector<SeriesPoint> rate;
+    // Whether the loan's rate changes within its schedule (a change the schedule reaches).
+    bool rateChanges = false;
     // The yearly table's interest and principal paid.
     std::vector<YearBar> years;
     // The interest summed to the cent after each payment, starting at 0.
@@ -54,16 +63,16 @@ struct LoanChartSeries {
     SeriesPoint today;
 };
 
-// The series of the loan in `mov`, from the same passes as its amortization table and its plain
-// schedule, calculated on copies: neither argument changes. Refused with the calculation's own
-// sentence.
+// The series of the loan in `mov` with its rate changes, from the same passes as its
+// amortization table and its plain schedule (which keeps the changes), calculated on copies:
+// neither argument changes. Refused with the calculation's own sentence.
 LoanChartSeries loanChartSeries(const LoanRecord& mov, const WorkingStorage& work,
-                                const Clock& clock);
+                                const Clock& clock, const RateChanges& rateChanges = {});
 
-// The same series of a loan that `calculate` has just computed into `calculated` and `work`: the
-// loan is walked as its table walks it without being calculated again; its plain schedule is
-// calculated as it must be.
+// The same series of a loan that `calculate` has just computed into `calculated` and `work` with
+// `rateChanges`: the loan is walked as its table walks it without being calculated again; its
+// plain schedule is calculated as it must be, with the same changes.
 LoanChartSeries calculatedLoanChartSeries(const LoanRecord& calculated, const WorkingStorage& work,
-                                          const Clock& clock);
+                                          const Clock& clock, const RateChanges& rateChanges = {});
 
 } // namespace quillon

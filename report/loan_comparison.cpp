@@ -4,7 +4,9 @@
 
 #include "core/calculate.hpp"
 #include "core/fixed_text.hpp"
+#include "core/rate_steps.hpp"
 #include "report/loan_totals.hpp"
+#include "report/schedule_rows.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -34,18 +36,19 @@ LoanFigures givenFigures(const LoanRecord& mov) {
 } // namespace
 
 ComparedLoan compareFigures(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock,
-                            const HomeValue& homeValue) {
+                            const HomeValue& homeValue, const RateChanges& rateChanges) {
     // The working copies are large (every period's figures): kept off the stack.
     auto loan = std::make_unique<LoanRecord>(mov);
     auto loanWork = std::make_unique<WorkingStorage>(work);
-    if (CalcOutcome calculated = calculate(*loan, *loanWork, clock); !calculated.ok()) {
+    if (CalcOutcome calculated = calculate(*loan, *loanWork, clock, rateChanges);
+        !calculated.ok()) {
         ComparedLoan refused;
         refused.figures = givenFigures(mov);
         refused.outcome = std::move(calculated);
         return refused;
     }
-    return comparedCalculatedLoan(*loan, *loanWork,
-                                  calculatedLoanTotals(*loan, *loanWork, clock, homeValue));
+    return comparedCalculatedLoan(
+        *loan, *loanWork, calculatedLoanTotals(*loan, *loanWork, clock, homeValue, rateChanges));
 }
 
 ComparedLoan comparedCalculatedLoan(const LoanRecord& calculated, const WorkingStorage& work,
@@ -64,6 +67,17 @@ ComparedLoan comparedCalculatedLoan(const LoanRecord& calculated, const WorkingS
     f.paidOff = totals.schedule.lastPaymentDate;
     f.totalInterest = totals.schedule.totalInterest.value();
     f.totalPaid = totals.schedule.totalPaid.value();
+    f.highestRate = f.rate;
+    for (const RateStep& step : work.rateSteps) {
+        if (step.applied) {
+            f.rateChanges = true;
+            f.highestRate = std::max(f.highestRate, step.rate.value());
+        }
+    }
+    const HighestPayment highest = highestRegularPayment(work);
+    f.highestPayment = highest.payment.value();
+    f.highestPaymentPeriod = highest.period;
+    f.highestPaymentDate = paymentDate(calculated, highest.period);
     return compared;
 }
 

@@ -8,6 +8,7 @@
 #include "core/date_number.hpp"
 #include "core/decimal.hpp"
 #include "core/loan_record.hpp"
+#include "core/rate_change.hpp"
 #include "core/working_storage.hpp"
 #include "report/loan_totals.hpp"
 
@@ -42,6 +43,15 @@ struct LoanFigures {
     DateNumber paidOff = 0;
     Decimal totalInterest;
     Decimal totalPaid;
+    // Whether the loan's rate changes within its schedule; then the highest rate it runs at
+    // (the loan's own or a change's) and its highest regular payment (highestRegularPayment,
+    // core/rate_steps.hpp) with the payment it starts at and that payment's date (0 without a
+    // first payment date). For a loan whose rate never changes: its rate, its payment, from 1.
+    bool rateChanges = false;
+    Decimal highestRate;
+    Decimal highestPayment;
+    std::int32_t highestPaymentPeriod = 1;
+    DateNumber highestPaymentDate = 0;
 };
 
 // This loan less the first: positive when it costs more, needs more payments or ends later.
@@ -68,15 +78,17 @@ struct ComparedLoan {
     std::optional<LoanDifference> againstFirst;
 };
 
-// The loan in `mov` (as stored, OLDPAYOFF from its payoff period, as showing it does),
-// calculated and totalled on copies, its PMI ending by `homeValue`; neither argument changes.
-// Refused with the calculation's own sentence.
+// The loan in `mov` (as stored, OLDPAYOFF from its payoff period, as showing it does) with its
+// rate changes, calculated and totalled on copies, its PMI ending by `homeValue`; neither
+// argument changes. Refused with the calculation's own sentence.
 ComparedLoan compareFigures(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock,
-                            const HomeValue& homeValue = HomeValue());
+                            const HomeValue& homeValue = HomeValue(),
+                            const RateChanges& rateChanges = {});
 
-// The same from a loan that `calculate` has just computed into `calculated` and `work`, with the
-// totals of that calculation (calculatedLoanTotals): nothing is calculated again. Refused with
-// the totals' sentence when they are.
+// The same from a loan that `calculate` has just computed into `calculated` and `work` (with its
+// rate changes, whose steps `work` holds), with the totals of that calculation
+// (calculatedLoanTotals): nothing is calculated again. Refused with the totals' sentence when
+// they are.
 ComparedLoan comparedCalculatedLoan(const LoanRecord& calculated, const WorkingStorage& work,
                                     const LoanTotals& totals);
 

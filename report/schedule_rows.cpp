@@ -106,6 +106,14 @@ DateNumber lastPaymentDate(const LoanRecord& mov, const WorkingStorage& work) {
     return paymentDate(mov, lastScheduleRow(work));
 }
 
+std::string scheduleRateText(const Decimal& rate) {
+    // The stored rate has 10 places: the zeros after the third are dropped.
+    std::string text = rate.toFixed(10);
+    const std::size_t point = text.find('.');
+    const std::size_t lastDigit = std::max(text.find_last_not_of('0'), point + 3);
+    return text.substr(0, lastDigit + 1);
+}
+
 std::vector<ScheduleRow> scheduleRows(const LoanRecord& mov, const WorkingStorage& work,
                                       bool yearly) {
     std::vector<ScheduleRow> rows;
@@ -138,6 +146,10 @@ std::vector<ScheduleRow> scheduleRows(const LoanRecord& mov, const WorkingStorag
             const auto through =
                 std::min<std::size_t>(static_cast<std::size_t>(lastPeriod), interestSoFar.size());
             row.cumulativeInterest = through == 0 ? Decimal() : interestSoFar[through - 1];
+            const auto inEffectAt = static_cast<std::int32_t>(
+                std::min<std::int64_t>(std::max<std::int64_t>(lastPeriod, 1), paidOff));
+            row.rate = periodAnnualRate(mov, work, inEffectAt);
+            row.regularPayment = periodRegularPayment(work, inEffectAt).value();
             rows.push_back(row);
             if (isZero(remaining)) {
                 break;
@@ -159,6 +171,8 @@ std::vector<ScheduleRow> scheduleRows(const LoanRecord& mov, const WorkingStorag
         row.principalPaid = cents(row.payment - interest);
         row.remainingPrincipal = balance(work.principalArray[k + 1]);
         row.cumulativeInterest = cumulative;
+        row.rate = periodAnnualRate(mov, work, k);
+        row.regularPayment = periodRegularPayment(work, k).value();
         rows.push_back(row);
     }
     return rows;
@@ -169,7 +183,7 @@ std::vector<std::string> scheduleCsvLines(const std::vector<ScheduleRow>& rows, 
     lines.reserve(rows.size() + 1);
     lines.push_back(std::string(yearly ? "Year" : "Number") +
                     ",Date,Payment,Interest,Principal Paid,Remaining Principal,"
-                    "Cumulative Interest");
+                    "Cumulative Interest,Rate,Regular Payment");
     for (const ScheduleRow& row : rows) {
         std::string line = std::to_string(row.number);
         line += ',';
@@ -179,6 +193,10 @@ std::vector<std::string> scheduleCsvLines(const std::vector<ScheduleRow>& rows, 
             line += ',';
             line += amount->toFixed(2);
         }
+        line += ',';
+        line += scheduleRateText(row.rate);
+        line += ',';
+        line += row.regularPayment.toFixed(2);
         lines.push_back(std::move(line));
     }
     return lines;

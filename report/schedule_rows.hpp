@@ -28,6 +28,12 @@ struct ScheduleRow {
     // The interest of this and every earlier row, summed to the cent after every addition as
     // the table's "Total Interest" is.
     Decimal cumulativeInterest;
+    // The annual rate in percent the payment (a yearly row's last payment) is charged at: the
+    // loan's own until a rate change the schedule reached, then the change's (3 places).
+    Decimal rate;
+    // The regular payment in effect there: PAYMENT, or the one a rate change recast; what the
+    // period actually pays (a typed or the final payment) is `payment`.
+    Decimal regularPayment;
 };
 
 // The rows of the table from the results of the report pass and the year sums (as
@@ -49,13 +55,18 @@ DateNumber paymentDate(const LoanRecord& mov, int k);
 // 0 when the table has no row.
 int lastScheduleRow(const WorkingStorage& work);
 
+// A row's rate as data: the rate without the zeros after its third place ("6.375", "8.000",
+// "6.1234").
+std::string scheduleRateText(const Decimal& rate);
+
 // The date of that row's payment, the date the schedule is paid off on as the table and its CSV
 // show it; 0 without a first payment date or without rows.
 DateNumber lastPaymentDate(const LoanRecord& mov, const WorkingStorage& work);
 
 // The rows as the lines of a CSV file (RFC 4180, to be ended by CR LF): a header line, then one
 // line per row, '.' as the decimal point, no thousands separators, '-' before negative
-// amounts, ISO dates (empty without a date). No field needs quotes.
+// amounts, ISO dates (empty without a date). No field needs quotes. The rate and the regular
+// payment come last, so that readers of the first seven columns read what they always did.
 std::vector<std::string> scheduleCsvLines(const std::vector<ScheduleRow>& rows, bool yearly);
 
 } // namespace quillon

@@ -133,7 +133,7 @@ AmortWindow::AmortWindow(const AmortWindowSettings& settings, QWidget* parent)
     asciiBox_->setSource(ListSource{
         .count = [this] { return static_cast<int>(queue_.size()); },
         .text = [this](int row) { return queue_[row - 1]; },
-        .role = [this](int row, int role) { return todayRole(row - 1, role); },
+        .role = [this](int row, int role) { return lineRole(row - 1, role); },
     });
     form_->control(kToday)->setEnabled(false);
     auto* toToday = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
@@ -160,6 +160,32 @@ QStringList AmortWindow::lines() const {
 int AmortWindow::markedLine() const {
     const int line = settings_.todayLine;
     return line >= 0 && line < queue_.size() ? line : -1;
+}
+
+QVariant AmortWindow::lineRole(int line, int role) const {
+    if (line == markedLine()) {
+        return todayRole(line, role);
+    }
+    return rateChangeRole(line, role);
+}
+
+QVariant AmortWindow::rateChangeRole(int line, int role) const {
+    if (!std::binary_search(settings_.rateChangeLines.begin(), settings_.rateChangeLines.end(),
+                            line)) {
+        return {};
+    }
+    switch (role) {
+    case Qt::FontRole: {
+        QFont italic = asciiBox_->font();
+        italic.setItalic(true);
+        return italic;
+    }
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+        return tr("Rate change");
+    default:
+        return {};
+    }
 }
 
 QVariant AmortWindow::todayRole(int line, int role) const {

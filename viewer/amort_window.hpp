@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quillon {
 
@@ -52,6 +53,9 @@ struct AmortWindowSettings {
     // opens and returned to by Go to Today. -1: the table has no such line (paid off by
     // today), and Go to Today is disabled.
     int todayLine = -1;
+    // The lines of the file (from 0) that say where the rate changes: set in italics, with
+    // "Rate change" as their tooltip and their description for a screen reader.
+    std::vector<int> rateChangeLines{};
 };
 
 // Opens the viewer over `parent` and returns when the user has closed it.
@@ -94,7 +98,9 @@ private:
     void exportSchedule();
     void placeControls();
     void bringCurrentLineIntoView();
+    QVariant lineRole(int line, int role) const;
     QVariant todayRole(int line, int role) const;
+    QVariant rateChangeRole(int line, int role) const;
 
     AmortWindowSettings settings_;
     std::string fileName_;        // ASC1:FILENAME

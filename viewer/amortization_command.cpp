@@ -35,10 +35,11 @@ void showAmortizationTable(const AmortizationTable& table, const AmortizedLoan& 
         return heading;
     };
     identified.exportCsv = [&loan, yearly] {
-        return scheduleCsv(loan.mov, loan.work, loan.clock, yearly);
+        return scheduleCsv(loan.mov, loan.work, loan.clock, yearly, loan.rateChanges);
     };
     identified.exportName = exportFileName(loan.mov);
     identified.todayLine = table.todayLine;
+    identified.rateChangeLines = table.rateChangeLines;
     amortWindow(identified, parent);
 }
 

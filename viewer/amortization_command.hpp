@@ -5,6 +5,7 @@
 
 #include "core/clock.hpp"
 #include "core/loan_record.hpp"
+#include "core/rate_change.hpp"
 #include "core/working_storage.hpp"
 #include "report/amortization.hpp"
 #include "viewer/amort_window.hpp"
@@ -19,6 +20,8 @@ struct AmortizedLoan {
     const LoanRecord& mov;
     const WorkingStorage& work;
     const Clock& clock;
+    // The loan's rate changes, which its CSV export is calculated with as its table was.
+    const RateChanges& rateChanges = kNoRateChanges;
 };
 
 // Shows what the command made of the loan: the refusal, when the calculation or a pass refused

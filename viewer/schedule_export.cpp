@@ -11,10 +11,10 @@
 namespace quillon {
 
 ScheduleCsv scheduleCsv(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock,
-                        bool yearly) {
+                        bool yearly, const RateChanges& rateChanges) {
     auto loan = std::make_unique<LoanRecord>(mov);
     auto loanWork = std::make_unique<WorkingStorage>(work);
-    const AmortizationTable table = amortizationTable(*loan, *loanWork, clock, yearly);
+    const AmortizationTable table = amortizationTable(*loan, *loanWork, clock, yearly, rateChanges);
     if (!table.outcome.ok()) {
         return {table.outcome, {}};
     }

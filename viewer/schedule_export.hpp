@@ -6,6 +6,7 @@
 #include "core/calc_outcome.hpp"
 #include "core/clock.hpp"
 #include "core/loan_record.hpp"
+#include "core/rate_change.hpp"
 #include "core/working_storage.hpp"
 
 #include <string>
@@ -19,11 +20,11 @@ struct ScheduleCsv {
     std::vector<std::string> lines;
 };
 
-// The CSV of the table the amortization command shows for `mov` (by loan year when `yearly`),
-// computed on copies: nothing of the loan shown changes. Refused with the calculation's own
-// sentence when the table is.
+// The CSV of the table the amortization command shows for `mov` with its rate changes (by loan
+// year when `yearly`), computed on copies: nothing of the loan shown changes. Refused with the
+// calculation's own sentence when the table is.
 ScheduleCsv scheduleCsv(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock,
-                        bool yearly);
+                        bool yearly, const RateChanges& rateChanges = {});
 
 // The name the save dialog proposes: the loan's name with ".csv" ("schedule.csv" for a loan
 // without a name), characters a file name cannot hold replaced by '_'.

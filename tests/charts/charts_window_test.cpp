@@ -416,7 +416,7 @@ private slots:
                             ChartsWindowSettings{messages, printer}, nullptr);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.tabs()->count(), 3);
+        QCOMPARE(window.tabs()->count(), 4);
         const QSize before = window.view(0)->size();
         window.resize(window.width() + 300, window.height() + 200);
         QTRY_COMPARE(window.view(0)->width(), before.width() + 300);

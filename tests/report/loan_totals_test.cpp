@@ -257,14 +257,17 @@ TEST(ScheduleRows, CsvHasAHeaderAndPlainFigures) {
     row.principalPaid = dec("-12.5");
     row.remainingPrincipal = dec("186264.79");
     row.cumulativeInterest = dec("6941.04");
+    row.rate = dec("6.375");
+    row.regularPayment = dec("1169.76");
     ScheduleRow undated = row;
     undated.date = 0;
     EXPECT_EQ(
         scheduleCsvLines({row, undated}, false),
         (std::vector<std::string>{"Number,Date,Payment,Interest,Principal Paid,Remaining Principal,"
-                                  "Cumulative Interest",
-                                  "7,2001-09-01,1169.76,990.48,-12.50,186264.79,6941.04",
-                                  "7,,1169.76,990.48,-12.50,186264.79,6941.04"}));
+                                  "Cumulative Interest,Rate,Regular Payment",
+                                  "7,2001-09-01,1169.76,990.48,-12.50,186264.79,6941.04,6.375,"
+                                  "1169.76",
+                                  "7,,1169.76,990.48,-12.50,186264.79,6941.04,6.375,1169.76"}));
     EXPECT_EQ(scheduleCsvLines({}, true).front().substr(0, 10), "Year,Date,");
 }
 

@@ -351,6 +351,58 @@ private slots:
         QVERIFY(seen.backByKeys);
     }
 
+    // 300,000 over 30 years at 6 %, changed to 8 % at payment 61: the line before payment 61's row
+    // says so (its figures are checked in tests/report/rate_change_schedule_test.cpp); the viewer
+    // shows it in italics and names it for the pointer and a screen reader, and no other line.
+    void marksTheLinesWhereTheRateChanges() {
+        ReportFolder folder;
+        const Clock& clock = fixedToday();
+        SampleLoan loan = shownLoan(
+            {.amount = "300000", .rate = "6", .term = 30, .first = day(2025, 1, 1)}, clock);
+        RateChange change{.period = 61, .date = 0, .rate = {}};
+        QVERIFY(change.rate.store(dec("8")));
+        const RateChanges changes{change};
+
+        QStringList shown;
+        QList<int> marked;
+        QList<int> italic;
+        RecordingMessageBox messages;
+        PdfFileTarget printer{QStringLiteral("unused.pdf")};
+        WindowHooks hooks;
+        hooks.onShow("VIEWWINDOW", [&](QWidget& window) {
+            auto& viewer = static_cast<AmortWindow&>(window);
+            QObject::connect(&viewer, &AmortWindow::loaded, &viewer, [&] {
+                shown = viewer.lines();
+                QAbstractItemModel& model =
+                    *viewer.findChild<QListView*>(QStringLiteral("?ASCIIBOX"))->model();
+                for (int r = 0; r < model.rowCount(); ++r) {
+                    const QModelIndex index = model.index(r, 0);
+                    if (index.data(Qt::ToolTipRole).toString() == QStringLiteral("Rate change") &&
+                        index.data(Qt::AccessibleDescriptionRole).toString() ==
+                            QStringLiteral("Rate change")) {
+                        marked << r;
+                    }
+                    if (index.data(Qt::FontRole).value<QFont>().italic()) {
+                        italic << r;
+                    }
+                }
+                QTimer::singleShot(0, &viewer, [&viewer] { viewer.reject(); });
+            });
+        });
+        const AmortizationTable table =
+            amortizationTable(loan.mov, *loan.work, clock, false, changes);
+        showAmortizationTable(table, AmortizedLoan{loan.mov, *loan.work, clock, changes}, false,
+                              AmortWindowSettings{messages, printer});
+
+        QVERIFY(messages.shown().empty());
+        const QStringList written = fileLines(folder.folder() / "amort.txt");
+        QCOMPARE(shown, written);
+        QCOMPARE(written.size(), 366);
+        QCOMPARE(written[63], QStringLiteral("Rate Change =    8.000 %   Payment =      2,154.63"));
+        QCOMPARE(marked, QList<int>{63});
+        QCOMPARE(italic, QList<int>{63});
+    }
+
     void aLoanTheCalculationRefusesOpensNothing() {
         ReportFolder folder;
         const Clock& clock = fixedToday();

@@ -24,6 +24,22 @@ TEST(ScheduleExport, TheCsvIsTheTablesRowsAndLeavesTheLoanAsItWas) {
     EXPECT_EQ(csv.lines, scheduleCsvLines(scheduleRows(tabled.mov, *tabled.work, false), false));
 }
 
+// The export is the table of the loan with its rate changes: 6 % for 60 payments of 1,798.65,
+// then 8 % and the recast 2,154.63 (recomputed in tests/report/rate_change_schedule_test.cpp).
+TEST(ScheduleExport, TheCsvFollowsTheLoansRateChanges) {
+    const Clock& clock = fixedToday();
+    SampleLoan loan =
+        shownLoan({.amount = "300000", .rate = "6", .term = 30, .first = day(2025, 1, 1)}, clock);
+    RateChange change{.period = 61, .date = 0, .rate = {}};
+    ASSERT_TRUE(change.rate.store(dec("8")));
+    const ScheduleCsv csv = scheduleCsv(loan.mov, *loan.work, clock, false, {change});
+    ASSERT_TRUE(csv.outcome.ok());
+    ASSERT_EQ(csv.lines.size(), 361u);
+    EXPECT_TRUE(csv.lines[60].ends_with(",6.000,1798.65")) << csv.lines[60];
+    EXPECT_TRUE(csv.lines[61].starts_with("61,2030-01-01,2154.63,")) << csv.lines[61];
+    EXPECT_TRUE(csv.lines[61].ends_with(",8.000,2154.63")) << csv.lines[61];
+}
+
 TEST(ScheduleExport, ALoanTheTableRefusesIsRefusedWithTheSameSentence) {
     const Clock& clock = fixedToday();
     // 40 years of weekly payments: more periods than the table holds.
