@@ -407,6 +407,64 @@ private slots:
         QVERIFY(QToolTip::text().startsWith(QStringLiteral("Year 5\nInterest: ")));
     }
 
+    // 300,000 over 30 years at 6 % (1,798.65), from payment 61 at 8 % (2,154.63, recomputed in
+    // tests/report/rate_change_schedule_test.cpp): the payment and the rate are step lines,
+    // drawn level up to payment 61 and rising there straight up.
+    void thePaymentAndTheRateAreStepLines() {
+        ReportFolder folder;
+        RecordingMessageBox messages;
+        PdfFileTarget printer("unused.pdf");
+        const SampleLoan s = testing::shownLoan(LoanEntry{
+            .amount = "300000", .rate = "6", .term = 30, .first = testing::day(2025, 1, 1)});
+        RateChange change{.period = 61, .date = 0, .rate = {}};
+        QVERIFY(change.rate.store(testing::dec("8")));
+        const LoanChartSeries series =
+            loanChartSeries(s.mov, *s.work, testing::fixedToday(), {change});
+        ChartsWindow window(series, ChartsWindowSettings{messages, printer}, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.tabs()->tabText(3), QStringLiteral("Payment and &rate"));
+
+        const QList<QLineSeries*> drawn = lines(*window.view(3));
+        QCOMPARE(drawn.size(), 2);
+        QLineSeries& payment = *drawn[0];
+        QLineSeries& rate = *drawn[1];
+        QCOMPARE(payment.name(), QStringLiteral("Regular payment"));
+        QCOMPARE(rate.name(), QStringLiteral("Annual rate"));
+        // 360 payments and the corner of the one step.
+        QCOMPARE(payment.count(), 361);
+        QCOMPARE(rate.count(), 361);
+        const QPointF before = payment.at(59);
+        const QPointF corner = payment.at(60);
+        const QPointF after = payment.at(61);
+        QCOMPARE(corner.x(), after.x());
+        QCOMPARE(corner.y(), before.y());
+        QCOMPARE(before.y(), 1798.65);
+        QCOMPARE(after.y(), 2154.63);
+        QCOMPARE(rate.at(60).y(), 6.0);
+        QCOMPARE(rate.at(61).y(), 8.0);
+        // The rate is read against its own axis, on the right.
+        QCOMPARE(rate.attachedAxes().size(), 2);
+        QCOMPARE(rate.attachedAxes().back()->alignment(), Qt::AlignRight);
+        QCOMPARE(window.view(3)->chart()->axes(Qt::Horizontal).front()->titleText(),
+                 QStringLiteral("Date"));
+
+        window.tabs()->setCurrentIndex(3);
+        emit payment.hovered(QPointF(after.x() + 1.0, after.y()), true);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Payment 61 (%1)\nRegular payment: 2,154.63")
+                                           .arg(dateText(testing::day(2030, 1, 1))));
+        emit payment.hovered(QPointF(after.x(), after.y()), false);
+        QTRY_VERIFY(!QToolTip::isVisible());
+        emit rate.hovered(QPointF(after.x() + 1.0, 8.0), true);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Payment 61 (%1)\nAnnual rate: 8.000 %")
+                                           .arg(dateText(testing::day(2030, 1, 1))));
+        emit rate.hovered(QPointF(after.x(), 8.0), false);
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QVERIFY(window.view(3)->accessibleDescription().contains(
+            QStringLiteral("Regular payment from 1,798.65 to 2,154.63 at most; rate from 6.000 % "
+                           "to 8.000 % at most.")));
+    }
+
     void opensResizesAndFollowsThePalette() {
         ReportFolder folder;
         RecordingMessageBox messages;

@@ -493,6 +493,44 @@ private slots:
         QVERIFY(messages.shown().empty());
     }
 
+    // The loan shown runs at 6 % and then, from payment 61, at 8 % with the recast 2,154.63
+    // (recomputed in tests/report/rate_change_schedule_test.cpp); beside it the 30-year fixed
+    // loan of the portfolio, whose highest payment is its payment.
+    void holdsAFixedAndAnAdjustableLoanSideBySide() {
+        Portfolio portfolio;
+        RecordingMessageBox messages;
+        const Clock& clock = testing::fixedToday();
+        testing::SampleLoan s =
+            testing::shownLoan(testing::LoanEntry{.amount = "300000",
+                                                  .rate = "6",
+                                                  .term = 30,
+                                                  .first = testing::day(2025, 1, 1),
+                                                  .title = "Adjustable"});
+        RateChange change{.period = 61, .date = 0, .rate = {}};
+        QVERIFY(change.rate.store(testing::dec("8")));
+        const RateChanges changes{change};
+        QVERIFY(calculate(s.mov, *s.work, clock, changes).ok());
+        const ShownLoan shown{
+            s.mov.title(),
+            std::nullopt,
+            {comparedCalculatedLoan(
+                 s.mov, *s.work, calculatedLoanTotals(s.mov, *s.work, clock, HomeValue(), changes)),
+             calculatedLoanChartSeries(s.mov, *s.work, clock, changes)}};
+        OpenPortfolio open(portfolio.path());
+        CompareWindow window(open.source(), shown, CompareWindowSettings{messages}, nullptr);
+        check(window, k30, true);
+
+        QCOMPARE(cell(window, "Payment", 0), QStringLiteral("1,798.65"));
+        QCOMPARE(cell(window, "Highest payment", 0), QStringLiteral("2,154.63"));
+        QCOMPARE(cell(window, "Highest payment from", 0), QStringLiteral("1/01/2030 (payment 61)"));
+        QCOMPARE(cell(window, "Highest rate", 0), QStringLiteral("8 %"));
+        QCOMPARE(cell(window, "Highest payment", 1), cell(window, "Payment", 1));
+        QVERIFY(cell(window, "Highest payment from", 1).endsWith(QStringLiteral("(payment 1)")));
+        QCOMPARE(cell(window, "Highest rate", 1), cell(window, "Interest rate", 1));
+        QCOMPARE(window.chart()->chart()->series().size(), 2);
+        QVERIFY(messages.shown().empty());
+    }
+
     void copiesAndExportsTheTable() {
         Portfolio portfolio;
         RecordingMessageBox messages;
