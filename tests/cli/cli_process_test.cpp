@@ -204,7 +204,12 @@ TEST(CliProcess, TheInterestSoFarIsTheTablesTotalInterestByPaymentAndByYear) {
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
             text.pop_back();
         }
-        return text.substr(text.rfind(',') + 1);
+        // The seventh column of the last row: the interest summed so far.
+        std::size_t field = text.rfind('\n') + 1;
+        for (int column = 1; column < 7; ++column) {
+            field = text.find(',', field) + 1;
+        }
+        return text.substr(field, text.find(',', field) - field);
     };
     std::vector<std::string> yearly = loan;
     yearly.emplace_back("--yearly");
