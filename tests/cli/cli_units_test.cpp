@@ -2,9 +2,11 @@
 // The tool's units: filling the working record from the LOAN options, ISO dates, and the JSON
 // of a calculation.
 #include "cli/calc_json.hpp"
+#include "cli/compare_json.hpp"
 #include "cli/loan_options.hpp"
 #include "core/calculate.hpp"
 #include "core/iso_date.hpp"
+#include "report/loan_comparison.hpp"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -181,6 +183,39 @@ TEST(CalcJson, TextsAreQuotedAsJson) {
     EXPECT_EQ(json["payment"], "584.88");
     EXPECT_EQ(json["noPayments"], 780);
     EXPECT_EQ(json["payments"].size(), 780u);
+}
+
+// 300,000 over 30 years at 6 % beside the same loan changed to 8 % at payment 61, whose
+// payment is recast to 2,154.63 there (recomputed in tests/report/rate_change_schedule_test.cpp).
+TEST(CompareJson, AFixedAndAnAdjustableLoanSayWhereTheirPaymentIsHighest) {
+    const FixedClock today(LocalDateTime{2024, 6, 15, 12});
+    LoanOptions options;
+    options.amount = "300000";
+    options.rate = "6";
+    options.term = "30";
+    options.first = "2025-01-01";
+    auto mov = std::make_unique<LoanRecord>();
+    auto work = std::make_unique<WorkingStorage>();
+    HomeValue homeValue;
+    ASSERT_FALSE(loadLoan(options, *mov, *work, homeValue).has_value());
+    RateChange change{.period = 61, .date = 0, .rate = {}};
+    ASSERT_TRUE(change.rate.store(dec("8")));
+    std::vector<ComparedLoan> loans{compareFigures(*mov, *work, today),
+                                    compareFigures(*mov, *work, today, homeValue, {change})};
+    setDifferences(loans);
+    const nlohmann::json parsed = nlohmann::json::parse(compareJson(loans));
+    ASSERT_EQ(parsed.size(), 2u);
+    EXPECT_EQ(parsed[0]["rateChanges"], false);
+    EXPECT_EQ(parsed[0]["highestRate"], "6");
+    EXPECT_EQ(parsed[0]["highestPayment"], "1798.65");
+    EXPECT_EQ(parsed[0]["highestPaymentPeriod"], 1);
+    EXPECT_EQ(parsed[0]["highestPaymentDate"], "2025-01-01");
+    EXPECT_EQ(parsed[1]["rateChanges"], true);
+    EXPECT_EQ(parsed[1]["payment"], "1798.65");
+    EXPECT_EQ(parsed[1]["highestRate"], "8");
+    EXPECT_EQ(parsed[1]["highestPayment"], "2154.63");
+    EXPECT_EQ(parsed[1]["highestPaymentPeriod"], 61);
+    EXPECT_EQ(parsed[1]["highestPaymentDate"], "2030-01-01");
 }
 
 } // namespace
