@@ -38,6 +38,22 @@ RateChanges fiveOneChanges() {
     return planRateChanges(plan, rate("6.5"), 30, 12);
 }
 
+// The 5/1 plan at its worst (index 4.5, margin 2.75, caps 2/2/5 over 6.5 %): 8.5, 10.5, then
+// 11.5 % for the other 23 adjustments, each recasting the payment.
+RateChanges worstCaseChanges() {
+    const AdjustableRatePlan plan{.fixedYears = 5,
+                                  .adjustmentMonths = 12,
+                                  .index = rate("4.5"),
+                                  .margin = rate("2.75"),
+                                  .firstCap = rate("2"),
+                                  .periodicCap = rate("2"),
+                                  .lifetimeCap = rate("5"),
+                                  .floor = std::nullopt,
+                                  .indexPath = IndexPath::WorstCase,
+                                  .indexMove = AnnualRate()};
+    return planRateChanges(plan, rate("6.5"), 30, 12);
+}
+
 struct Loan {
     std::unique_ptr<LoanRecord> mov = std::make_unique<LoanRecord>();
     std::unique_ptr<WorkingStorage> work = std::make_unique<WorkingStorage>();
@@ -94,6 +110,7 @@ BENCHMARK_CAPTURE(calculateReset, without_changes, RateChanges());
 BENCHMARK_CAPTURE(calculateReset, with_25_changes, fiveOneChanges());
 BENCHMARK_CAPTURE(calculateFirst, without_changes, RateChanges());
 BENCHMARK_CAPTURE(calculateFirst, with_25_changes, fiveOneChanges());
+BENCHMARK_CAPTURE(calculateFirst, with_25_worst_case_changes, worstCaseChanges());
 
 } // namespace
 

@@ -57,6 +57,12 @@ std::optional<std::string> rateStepsOf(const LoanRecord& mov, const RateChanges&
                 return &step;
             }
         }
+        // A plan held at its lifetime cap changes to one rate many times: priced once.
+        for (const RateStep& step : steps) {
+            if (pricedAlike(step, rate)) {
+                return &step;
+            }
+        }
         return nullptr;
     };
     const double exponent = compoundingExponent(periods, review);
