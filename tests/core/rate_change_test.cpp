@@ -216,6 +216,10 @@ TEST(RateChanges, EdgesOfTheScheduleAndOfTheList) {
         {"beyond the term", loan("100000", "6", 10, "Monthly"), {at(500, "12")}, {}},
         {"from rate 0", loan("36000", "0", 3, "Monthly"), {at(13, "6")}, {}},
         {"to rate 0", loan("36000", "6", 3, "Monthly"), {at(13, "0")}, {}},
+        {"one rate again and again, as a plan at its cap",
+         loan("100000", "6", 10, "Monthly"),
+         {at(13, "8"), at(25, "9.5"), at(37, "9.5"), at(49, "9.5")},
+         {}},
     };
     for (const Case& c : cases) {
         expectRecomputed(c);
