@@ -23,6 +23,8 @@ private:
     LoanOptions loan_;
     RateChangeOptions rateChanges_;
     std::optional<std::string> today_;
+    std::optional<std::string> points_;
+    std::optional<std::string> costs_;
 };
 
 } // namespace quillon::cli

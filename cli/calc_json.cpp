@@ -79,6 +79,16 @@ void rateChangeMembers(ObjectWriter& out, const LoanRecord& mov, const WorkingSt
     out.member("highestPaymentDate", jsonDate(paymentDueDate(mov, highest.period, clock)));
 }
 
+// The points, the costs and the APR, after every other member.
+void costMembers(ObjectWriter& out, const CostFigures& costs) {
+    out.member("points", jsonString(costs.points.toFixed(2)));
+    out.member("costs", jsonString(costs.costs.toFixed(2)));
+    out.member("amountFinanced", jsonString(costs.apr.amountFinanced.toFixed(2)));
+    const bool found = costs.apr.outcome.ok();
+    out.member("apr", found ? jsonString(costs.apr.apr.toFixed(3)) : "null");
+    out.member("aprRefused", found ? "null" : jsonString(costs.apr.outcome.reason()));
+}
+
 } // namespace
 
 std::string roundTripNumber(double value) {
@@ -91,7 +101,7 @@ std::string roundTripNumber(double value) {
 }
 
 std::string calcJson(const LoanRecord& mov, const WorkingStorage& work, const LoanTotals& totals,
-                     const Clock& clock) {
+                     const Clock& clock, const std::optional<CostFigures>& costs) {
     ObjectWriter out;
     out.member("payment", jsonString(work.payment.value().toFixed(2)));
     out.member("totalPayment",
@@ -133,6 +143,9 @@ std::string calcJson(const LoanRecord& mov, const WorkingStorage& work, const Lo
         }
         out.member("totalsRefused", jsonString(totals.outcome.reason()));
         rateChangeMembers(out, mov, work, clock);
+        if (costs) {
+            costMembers(out, *costs);
+        }
         return out.finish();
     }
     out.member("monthlyOutlay", jsonString(totals.monthlyOutlay.value().toFixed(2)));
@@ -157,6 +170,9 @@ std::string calcJson(const LoanRecord& mov, const WorkingStorage& work, const Lo
     out.member("totalPmi", pmi.applies ? jsonString(pmi.totalPmi.value().toFixed(2)) : "null");
     out.member("totalsRefused", "null");
     rateChangeMembers(out, mov, work, clock);
+    if (costs) {
+        costMembers(out, *costs);
+    }
     return out.finish();
 }
 

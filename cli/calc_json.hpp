@@ -5,8 +5,10 @@
 #include "core/clock.hpp"
 #include "core/loan_record.hpp"
 #include "core/working_storage.hpp"
+#include "report/annual_percentage_rate.hpp"
 #include "report/loan_totals.hpp"
 
+#include <optional>
 #include <string>
 
 namespace quillon::cli {
@@ -28,8 +30,16 @@ namespace quillon::cli {
 // loan does not reach running)), highestPayment (string, 2 places), highestPaymentPeriod and
 // highestPaymentDate: the highest regular payment and the payment it starts at, the regular
 // payment and 1 for a loan without changes. The clock dates the payments as the calendar does.
+// With `costs` (calc --points/--costs), after them: points (the amount), costs, amountFinanced
+// (strings, 2 places), apr (string, percent with 3 places; null when the loan has none) and
+// aprRefused (the sentence why, else null).
+struct CostFigures {
+    Decimal points;
+    Decimal costs;
+    AnnualPercentageRate apr;
+};
 std::string calcJson(const LoanRecord& mov, const WorkingStorage& work, const LoanTotals& totals,
-                     const Clock& clock);
+                     const Clock& clock, const std::optional<CostFigures>& costs = std::nullopt);
 
 // A finite double as a JSON number that reads back as the same double: 17 significant digits.
 std::string roundTripNumber(double value);

@@ -6,6 +6,7 @@
 #include "cli/compare_command.hpp"
 #include "cli/example_command.hpp"
 #include "cli/list_command.hpp"
+#include "cli/refinance_command.hpp"
 #include "cli/solve_command.hpp"
 #include "cli/usage.hpp"
 
@@ -20,6 +21,7 @@ Tool::Tool() : app_("Quillon loan calculator", "quillon-cli") {
     commands_.push_back(std::make_unique<AmortizeCommand>(app_));
     commands_.push_back(std::make_unique<CompareCommand>(app_));
     commands_.push_back(std::make_unique<SolveCommand>(app_));
+    commands_.push_back(std::make_unique<RefinanceCommand>(app_));
     commands_.push_back(std::make_unique<ListCommand>(app_));
     commands_.push_back(std::make_unique<ExampleCommand>(app_));
     for (CLI::App* sub : app_.get_subcommands({})) {

@@ -474,8 +474,9 @@ TEST(CliProcess, BadInputExitsTwoAndWritesNothing) {
          "quillon-cli: unknown command: " + std::string(60, 'f') + "... (131000 characters)\n"},
         {{"frob"}, "quillon-cli: unknown command: frob\n"},
         {{},
-         "quillon-cli: no command given; the commands are calc, amortize, compare, solve, list or "
-         "example.\n"},
+         "quillon-cli: no command given; the commands are calc, amortize, compare, solve, "
+         "refinance, list "
+         "or example.\n"},
         {{"help", "frob"}, "quillon-cli: unknown command: frob\n"},
         {{"amortize", "--amount", "1000", "--rate", "6", "--term", "30", "--format"},
          "quillon-cli: --format: the value (FORMAT) is missing.\n"},
