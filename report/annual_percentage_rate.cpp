@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The actuarial APR: bisection on the rate per period over the payments of the plain schedule.
+// The actuarial APR: bisection on the rate per period over the loan's regular payments.
 #include "report/annual_percentage_rate.hpp"
 
+#include "core/calculate.hpp"
 #include "core/pay_cycle.hpp"
-#include "report/loan_totals.hpp"
-#include "report/schedule_rows.hpp"
 
+#include <algorithm>
 #include <memory>
 
 namespace quillon {
@@ -67,6 +67,16 @@ std::optional<double> actuarialRatePerPeriod(const std::vector<std::int64_t>& pa
     return low + (high - low) / 2.0;
 }
 
+Decimal regularPaymentOfPeriod(const WorkingStorage& work, std::int32_t k) {
+    Decimal payment = work.payment.value();
+    for (const RateStep& step : work.rateSteps) {
+        if (step.applied && step.period <= k) {
+            payment = Decimal::fromUnits(step.paymentUnits, 2);
+        }
+    }
+    return payment;
+}
+
 Decimal annualRateOfPeriodRate(double ratePerPeriod, int periodsPerYear) {
     // Floating up to the percent, then decimal: the rounding to 3 places is decimal's.
     const double percent = ratePerPeriod * static_cast<double>(periodsPerYear) * 100.0;
@@ -83,18 +93,20 @@ AnnualPercentageRate annualPercentageRate(const LoanRecord& mov, const WorkingSt
             "The points and costs come to the whole amount or more: nothing is financed.");
         return result;
     }
-    // The working copies are large (every period's figures): kept off the stack.
-    auto plain = std::make_unique<LoanRecord>(mov);
-    auto plainWork = std::make_unique<WorkingStorage>(work);
-    if (CalcOutcome done = makePlainSchedule(*plain, *plainWork, clock, rateChanges); !done.ok()) {
+    // The working copies are large (every period's figures): kept off the stack. Without the
+    // extra payment, the calculation prices the regular payment the loan obliges.
+    auto loan = std::make_unique<LoanRecord>(mov);
+    auto loanWork = std::make_unique<WorkingStorage>(work);
+    [[maybe_unused]] const bool zero = loan->setExtraPayment(Decimal());
+    if (CalcOutcome done = calculate(*loan, *loanWork, clock, rateChanges); !done.ok()) {
         result.outcome = std::move(done);
         return result;
     }
     std::vector<std::int64_t> payments;
-    const int last = lastScheduleRow(*plainWork);
-    payments.reserve(static_cast<std::size_t>(last));
-    for (int k = 1; k <= last; ++k) {
-        payments.push_back(*plain->pmtArray(k).toUnits(2));
+    const int scheduled = std::min(loanWork->noPayments, kMaxPeriods);
+    payments.reserve(static_cast<std::size_t>(std::max(scheduled, 0)));
+    for (int k = 1; k <= scheduled; ++k) {
+        payments.push_back(*regularPaymentOfPeriod(*loanWork, k).toUnits(2));
     }
     const std::optional<double> rate = actuarialRatePerPeriod(payments, result.amountFinanced);
     if (!rate) {
@@ -102,7 +114,7 @@ AnnualPercentageRate annualPercentageRate(const LoanRecord& mov, const WorkingSt
                                               "financed: the loan has no APR.");
         return result;
     }
-    result.apr = annualRateOfPeriodRate(*rate, scheduledPeriodsPerYear(*plain));
+    result.apr = annualRateOfPeriodRate(*rate, scheduledPeriodsPerYear(*loan));
     return result;
 }
 

@@ -5,11 +5,13 @@
 // costs that count as finance charges), times the periods a year.
 //
 // How it is found, one place for all of it:
-// - The payments are those the loan obliges: its plain schedule (the regular payment alone, no
-//   extra payment and no typed payment; rate changes kept), every payment to its final one,
-//   each in whole cents as the table shows it. What a borrower chooses to pay ahead is no cost
-//   of the loan. The first payment falls one period after the money is advanced, as the
-//   payment is priced.
+// - The payments are those the loan obliges, as its payment is priced: the regular payment of
+//   every scheduled period (PAYMENT without the extra payment, or the payment a rate change
+//   recast it to from its period on), each in whole cents, the first one period after the money
+//   is advanced. What a borrower chooses to pay ahead (the extra payment, typed payments) is no
+//   cost of the loan. The schedule's final payment is not taken as it stands: it collects no
+//   interest of its own period, a saving of the schedule, not a term of the loan, that would put
+//   the APR of a loan without costs below its rate (by 0.007 % for 30 annual payments at 10 %).
 // - Floating point: the cents become doubles, the present value at a rate i per period is
 //   p1 v + p2 v^2 + ... + pn v^n with v = 1 / (1 + i), summed from the last payment back. It
 //   falls as i grows, so i is found by bisection, stopped when the bracket is below 1e-15 per
@@ -47,6 +49,10 @@ struct AnnualPercentageRate {
     // Percent, 3 places.
     Decimal apr;
 };
+
+// The regular payment of period k of a calculated loan: PAYMENT, or the payment the last rate
+// change applied at or before k recast it to.
+Decimal regularPaymentOfPeriod(const WorkingStorage& work, std::int32_t k);
 
 // The APR of the loan in `mov` with `prepaidFinanceCharges` paid out of its amount, calculated
 // on copies: nothing of the arguments changes.

@@ -8,7 +8,6 @@
 #include "core/iso_date.hpp"
 #include "core/pay_cycle.hpp"
 #include "core/pictures.hpp"
-#include "core/rate_steps.hpp"
 #include "report/amortization.hpp"
 #include "report/annual_percentage_rate.hpp"
 #include "report/schedule_rows.hpp"
@@ -52,18 +51,6 @@ WalkedTable walkedTable(const LoanRecord& mov, const WorkingStorage& work, const
     }
     table.rows = scheduleRows(*table.mov, *table.work, false);
     return table;
-}
-
-// The regular payment of period k: PAYMENT, or the one the last rate change applied at or
-// before k recast it to.
-Decimal regularPaymentAt(const WorkingStorage& work, std::int32_t k) {
-    Decimal payment = work.payment.value();
-    for (const RateStep& step : work.rateSteps) {
-        if (step.applied && step.period <= k) {
-            payment = Decimal::fromUnits(step.paymentUnits, 2);
-        }
-    }
-    return payment;
 }
 
 // Decimal, to the cent: payment x S / 12 + PMI + taxes / 12 + insurance.
@@ -242,7 +229,7 @@ Refinance refinanceLoan(const LoanRecord& mov, const WorkingStorage& work, const
 
     LoanFromDate& before = refinance.oldLoan;
     before.periodsPerYear = scheduledPeriodsPerYear(*old.mov);
-    before.payment = regularPaymentAt(*old.work, static_cast<std::int32_t>(firstOld + 1));
+    before.payment = regularPaymentOfPeriod(*old.work, static_cast<std::int32_t>(firstOld + 1));
     before.monthlyOutlay = monthlyOutlayOf(mov, before.payment, before.periodsPerYear);
     sumFrom(old.rows, firstOld, refinance.owed, before);
 
