@@ -576,6 +576,26 @@ void PortfolioController::duplicateCommand() {
     (void)addRecord();
 }
 
+void PortfolioController::addLoanCommand(const LoanRecord& loan, const HomeValue& homeValue) {
+    if (refusedWithoutPortfolio() || refusedAsReadOnly()) {
+        return;
+    }
+    // A second pending add would orphan the first.
+    if (!deletePendingAdd()) {
+        return;
+    }
+    const LoanRecord shown = mov_;
+    const HomeValue shownHomeValue = session_.homeValue();
+    mov_ = loan;
+    session_.setShownHomeValue(homeValue);
+    if (!addRecord()) {
+        mov_ = shown;
+        session_.setShownHomeValue(shownHomeValue);
+        return;
+    }
+    saveCommand();
+}
+
 bool PortfolioController::deletePendingAdd() {
     if (state_.pendingAdd == 0) {
         return true;

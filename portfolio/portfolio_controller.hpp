@@ -118,6 +118,9 @@ public:
 
     void addCommand();
     void duplicateCommand();
+    // Adds `loan` (named, calculated) to the portfolio with `homeValue`, stores it and shows it:
+    // the loan shown is left as stored, a new loan not yet saved discarded.
+    void addLoanCommand(const LoanRecord& loan, const HomeValue& homeValue);
     void deleteCommand();
     void saveCommand();
     // Whether leaving the loan shown now (closing the program, opening another portfolio) would

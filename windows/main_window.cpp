@@ -28,6 +28,7 @@
 #include "windows/file_dialogs.hpp"
 #include "windows/main_window_definition.hpp"
 #include "windows/notices.hpp"
+#include "windows/refinance_window.hpp"
 #include "windows/resolution.hpp"
 #include "windows/solve_window.hpp"
 
@@ -90,7 +91,7 @@ const QStringList kSaveControls{"?SAVE", "?FILMSAVE"};
 const QStringList kDeleteControls{"?DELETE", "?FILMDELETE"};
 const QStringList kLoanCommandControls{"?CALCULATE",   "?PAYMENTBUTTON",   "?PAYMENTBUTTONMENU",
                                        "?AMORTWINDOW", "?AMORTWINDOWMENU", "?FILMREVERT",
-                                       "?FILMSOLVE"};
+                                       "?FILMSOLVE",   "?FILMREFINANCE"};
 // The commands that store, unavailable while the portfolio is read-only.
 const QStringList kStoringControls = kAddCopyControls + kSaveControls + kDeleteControls;
 
@@ -586,6 +587,7 @@ void MainWindow::defineCommands() {
     alias({"?CHARTSMENU"}, [this] { chartsCommand(this); });
     alias({"?COMPAREMENU"}, [this] { compareCommand(); });
     alias({"?FILMSOLVE"}, [this] { solveCommand(); });
+    alias({"?FILMREFINANCE"}, [this] { refinanceCommand(); });
     alias({"?PAYMENTBUTTONMENU", "?PAYMENTBUTTON"}, [this] { editPaymentsCommand(); });
     alias({"?YEARLY"}, [this] { toggleYearly(); });
     alias({kHelpContentsItem}, [this] { services_.help.showContents(); });
@@ -984,6 +986,28 @@ void MainWindow::solveCommand() {
         controller_.valueEntered();
         form_->refresh();
         choose(QStringLiteral("?CALCULATE"));
+    });
+    window->open();
+}
+
+void MainWindow::refinanceCommand() {
+    const LoanSession& loan = session();
+    auto* window = new RefinanceWindow(
+        RefinancedLoanSource{[&loan]() -> const LoanRecord& { return loan.record(); },
+                             [&loan]() -> const WorkingStorage& { return loan.work(); },
+                             services_.clock},
+        this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &RefinanceWindow::addAsNewLoan, this, [this, window] {
+        const Refinance& refinance = *window->refinance();
+        LoanRecord refinanced = refinance.newLoanRecord;
+        refinanced.setTitle(refinancedLoanName(session().title(), refinance.date));
+        const HomeValue homeValue = session().homeValue();
+        // The loan shown is left as the user settles it: what was typed into it is not lost.
+        if (!changesSettled()) {
+            return;
+        }
+        controller_.addLoanCommand(refinanced, homeValue);
     });
     window->open();
 }

@@ -135,6 +135,7 @@ private:
     void chartsCommand(QWidget* parent);
     void compareCommand();
     void solveCommand();
+    void refinanceCommand();
     void editPaymentsCommand();
     void toggleYearly();
 

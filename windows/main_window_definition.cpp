@@ -85,6 +85,7 @@ std::vector<MenuDef> mainMenuDefinition() {
              {"&Revert Loan", "?FILMREVERT"},
              {},
              {"Sol&ve For...", "?FILMSOLVE"},
+             {"Re&finance...", "?FILMREFINANCE"},
          }},
         {"&Tables",
          {},

@@ -6,7 +6,7 @@
 #include "cli_runner.hpp"
 #include "core/date_number.hpp"
 #include "core/pay_cycle.hpp"
-#include "libreoffice_calc.hpp"
+#include "fixtures/libreoffice_calc.hpp"
 #include "store/record_store.hpp"
 
 #include <cmath>

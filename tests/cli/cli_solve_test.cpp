@@ -2,8 +2,8 @@
 // quillon-cli solve: the solution checked with calc at the solution and one step beyond, plain
 // monthly solutions against LibreOffice Calc's PV and NPER, and the input it refuses.
 #include "cli_runner.hpp"
+#include "fixtures/libreoffice_calc.hpp"
 #include "fixtures/temporary_folder.hpp"
-#include "libreoffice_calc.hpp"
 
 #include <cmath>
 #include <cstdlib>
