@@ -77,8 +77,7 @@ std::optional<std::string> newFigure(const char* option, const char* newOption,
         return std::string(option) + " and " + newOption +
                " both give the new loan's figure; give one.";
     }
-    figure = std::move(loanOption);
-    loanOption.reset();
+    figure.swap(loanOption);
     return std::nullopt;
 }
 

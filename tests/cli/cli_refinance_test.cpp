@@ -150,6 +150,25 @@ TEST(CliRefinance, TheNewAmountIsThePrincipalOwedThatTheOldTableShows) {
     }
 }
 
+TEST(CliRefinance, AnAdjustableLoanIsRefinancedFromItsRecastPayment) {
+    // 300,000 at 6 % from 2020-01-01 rising to 8 % at payment 61 (2025-01-01): on 2026-01-01
+    // (payment 73) the old loan pays what the change recast, and owes what its table shows.
+    const CliFolder folder;
+    const std::vector<std::string> loan = {"--amount",         "300000", "--rate",  "6",
+                                           "--term",           "30",     "--first", "2020-01-01",
+                                           "--rate-change-at", "61=8",   "--today", "2026-12-21"};
+    const nlohmann::json calc = jsonOf(folder.run(joined({"calc"}, loan)));
+    const auto table = folder.run(joined({"amortize", "--format", "csv"}, loan));
+    ASSERT_EQ(table.exitCode, 0) << table.err;
+    const nlohmann::json refinance = jsonOf(folder.run(
+        joined({"refinance", "--at", "2026-01-01", "--new-rate", "5", "--new-term", "25"}, loan)));
+    ASSERT_EQ(calc["rateChanges"].size(), 1U);
+    EXPECT_EQ(refinance["old"]["payment"], calc["rateChanges"][0]["payment"]);
+    EXPECT_EQ(refinance["owed"], owedOn(csvRows(table.out), "2026-01-01").owed);
+    EXPECT_EQ(refinance["oldPaymentsMade"], 73);
+    EXPECT_EQ(refinance["old"]["payments"], 360 - 73);
+}
+
 // The example's 30-year loan (320,000 at 6.75 %, monthly from 2024-03-01) refinanced on
 // 2027-01-01 at 5.5 % for 30 years with 3,000 of costs paid in cash. The replay: the old loan
 // pays 2,075.51, the new one 1,756.60, so 318.91 a month is saved, and 3,000 / 318.91 = 9.41:
