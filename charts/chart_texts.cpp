@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <algorithm>
 
+#include <QStringList>
+
 namespace quillon {
 
 QString amountText(const Decimal& amount) {
@@ -96,6 +98,19 @@ QString chartDescription(const LoanChartSeries& series) {
                          rateText(series.rate.front().value), rateText(highest(series.rate)));
     }
     return text;
+}
+
+QString balancesDescription(const std::vector<LoanChartSeries>& loans) {
+    QStringList described;
+    for (const LoanChartSeries& loan : loans) {
+        if (!loan.outcome.ok()) {
+            continue;
+        }
+        const QString name = QString::fromStdString(loan.name).trimmed();
+        const QString figures = chartDescription(loan);
+        described.append(name.isEmpty() ? figures : QStringLiteral("%1: %2").arg(name, figures));
+    }
+    return described.join(QLatin1Char(' '));
 }
 
 } // namespace quillon

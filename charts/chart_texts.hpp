@@ -6,6 +6,7 @@
 #include "report/loan_chart_series.hpp"
 
 #include <QString>
+#include <vector>
 
 namespace quillon {
 
@@ -41,5 +42,10 @@ QString rateTip(const SeriesPoint& point);
 // rate changes adds the range of its regular payment and of its rate: "Regular payment from
 // 1,798.65 to 2,154.63 at most; rate from 6.000 % to 8.000 % at most."
 QString chartDescription(const LoanChartSeries& series);
+
+// What the chart of loans side by side shows: each loan drawn, by its name, described as
+// chartDescription() describes its own chart ("House: Balance from ..."); a loan refused is not
+// drawn and not described.
+QString balancesDescription(const std::vector<LoanChartSeries>& loans);
 
 } // namespace quillon

@@ -2,6 +2,7 @@
 // The compare window (see compare_window.hpp).
 #include "charts/compare_window.hpp"
 
+#include "charts/chart_texts.hpp"
 #include "charts/loan_charts.hpp"
 #include "core/fixed_text.hpp"
 #include "report/comparison_table.hpp"
@@ -227,6 +228,7 @@ void CompareWindow::refresh() {
         setDifferences(compared_);
     }
     showTable();
+    chart_->setAccessibleDescription(balancesDescription(balances));
     std::unique_ptr<QChart> chart = balancesChart(balances);
     applyPalette(*chart, palette());
     QChart* previous = chart_->chart();

@@ -4,6 +4,7 @@
 #include "charts/loan_charts.hpp"
 
 #include "charts/chart_texts.hpp"
+#include "ui/font_mapping.hpp"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -11,6 +12,8 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDateTime>
+#include <QFont>
+#include <QLegend>
 #include <QLineSeries>
 #include <QLocale>
 #include <QPalette>
@@ -152,6 +155,29 @@ QAbstractAxis* timeAxis(bool byDate, const QString& numberTitle) {
     axis->setLabelFormat(QStringLiteral("%.0f"));
     axis->setTickCount(7);
     return axis;
+}
+
+QFont scaled(QFont font, double scale) {
+    if (font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * scale);
+    } else if (font.pixelSize() > 0) {
+        font.setPixelSize(static_cast<int>(std::lround(font.pixelSize() * scale)));
+    }
+    return font;
+}
+
+// A theme's fonts have fixed sizes; every setTheme() puts them back.
+void scaleFontsAsTheDesktop(QChart& chart) {
+    const double scale = desktopFontScale();
+    if (scale == 1.0) {
+        return;
+    }
+    chart.setTitleFont(scaled(chart.titleFont(), scale));
+    chart.legend()->setFont(scaled(chart.legend()->font(), scale));
+    for (QAbstractAxis* axis : chart.axes()) {
+        axis->setLabelsFont(scaled(axis->labelsFont(), scale));
+        axis->setTitleFont(scaled(axis->titleFont(), scale));
+    }
 }
 
 std::unique_ptr<QChart> newChart(const QString& title) {
@@ -431,6 +457,7 @@ void applyPalette(QChart& chart, const QPalette& palette) {
     const bool dark = palette.color(QPalette::Window).lightness() < 128;
     chart.setTheme(dark ? QChart::ChartThemeDark : QChart::ChartThemeLight);
     dashPlainLines(chart);
+    scaleFontsAsTheDesktop(chart);
 }
 
 } // namespace quillon

@@ -5,6 +5,7 @@
 #include "core/loan_record.hpp"
 #include "main/program_arguments.hpp"
 #include "main/working_folder.hpp"
+#include "ui/desktop_look.hpp"
 #include "ui/help_viewer.hpp"
 #include "ui/qt_message_box.hpp"
 #include "ui/report_printer.hpp"
@@ -59,6 +60,7 @@ int main(int argc, char* argv[]) {
     QApplication application(toolkitArgc, toolkitArgv.data());
     Q_INIT_RESOURCE(resources);
     QGuiApplication::setDesktopFileName(QStringLiteral("com.example.marrowind.quillon"));
+    quillon::applyDesktopLook(application);
 
     const std::string problem = quillon::enterWorkingFolder(
         quillon::workingFolder(),

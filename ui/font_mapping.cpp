@@ -4,6 +4,7 @@
 
 #include "ui/text_colour.hpp"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QPalette>
 #include <QWidget>
@@ -33,9 +34,9 @@ QFont mapFont(const FontChoice& wanted, const QFont& base) {
         font = QFont(wanted.family);
         font.setStyleHint(QFont::SansSerif);
     }
-    const int points = wanted.points > 0 ? wanted.points : base.pointSize();
+    const double points = wanted.points > 0 ? wanted.points : base.pointSizeF();
     if (points > 0) {
-        font.setPointSize(points);
+        font.setPointSizeF(points);
     }
     if (wanted.bold) {
         font.setBold(true);
@@ -43,9 +44,22 @@ QFont mapFont(const FontChoice& wanted, const QFont& base) {
     return font;
 }
 
+double desktopFontScale() {
+    const double points = QApplication::font().pointSizeF();
+    return points > 0 ? points / kPlainDesktopPoints : 1.0;
+}
+
+QFont shownFont(const FontChoice& wanted, const QFont& base) {
+    QFont font = mapFont(wanted, base);
+    if (wanted.points > 0) {
+        font.setPointSizeF(wanted.points * desktopFontScale());
+    }
+    return font;
+}
+
 void applyFont(QWidget& widget, const FontChoice& wanted) {
     if (!wanted.family.isEmpty() || wanted.points > 0 || wanted.bold) {
-        widget.setFont(mapFont(wanted, widget.font()));
+        widget.setFont(shownFont(wanted, widget.font()));
     }
     if (wanted.colour.isValid()) {
         // The colour of an enabled control only: a disabled one keeps the palette's disabled

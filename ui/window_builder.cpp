@@ -138,7 +138,7 @@ UnitRect naturalPlace(const ControlDef& def, const QWidget& widget, const Dialog
 }
 
 WindowForm* build(const WindowDef& definition, QWidget& host, MessageBox* messages) {
-    host.setFont(mapFont(definition.font, host.font()));
+    host.setFont(shownFont(definition.font, host.font()));
     const DialogUnits windowUnits(host.font());
     QWidget* window = host.window();
     if (!definition.caption.isEmpty()) {

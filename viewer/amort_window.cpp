@@ -163,6 +163,12 @@ int AmortWindow::markedLine() const {
 }
 
 QVariant AmortWindow::lineRole(int line, int role) const {
+    if (role == Qt::AccessibleTextRole) {
+        const QString spoken = lineNames_.spoken(queue_[line], line);
+        if (!spoken.isEmpty()) {
+            return spoken;
+        }
+    }
     if (line == markedLine()) {
         return todayRole(line, role);
     }
@@ -263,6 +269,7 @@ void AmortWindow::refreshWindow() {
 
 void AmortWindow::fillQueue() {
     queue_.clear();
+    lineNames_ = ScheduleLineNames(queue_);
     asciiBox_->reload();
     asciiBox_->setEnabled(true);
 
@@ -283,6 +290,7 @@ void AmortWindow::fillQueue() {
                             this);
     progress.runLoad();
     loader.close();
+    lineNames_ = ScheduleLineNames(queue_);
     asciiBox_->reload();
     // The reader starts on the first line, none chosen: the keys that move through the table
     // (Ctrl+End, End, Page Down) move from there, where a list without a current line would

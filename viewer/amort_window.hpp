@@ -8,6 +8,7 @@
 
 #include "ui/report_printer.hpp"
 #include "viewer/schedule_export.hpp"
+#include "viewer/schedule_line_names.hpp"
 
 #include <QDialog>
 #include <QStringList>
@@ -109,6 +110,7 @@ private:
     bool loading_ = false;
 
     QStringList queue_; // QUEUE:ASCII
+    ScheduleLineNames lineNames_{QStringList()};
     WindowForm* form_ = nullptr;
     BoundList* asciiBox_ = nullptr;
     StatusLine* status_ = nullptr;
