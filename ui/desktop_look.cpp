@@ -12,7 +12,6 @@
 #include <QPalette>
 #include <QPointer>
 #include <QWidget>
-#include <initializer_list>
 #include <vector>
 
 namespace quillon {
@@ -22,7 +21,7 @@ constexpr int kLightest = 255;
 
 // `colour`'s hue, darker (or lighter) just far enough to stand `ratio` against every ground;
 // black (or white) when no shade of it does.
-QColor shadeReaching(const QColor& colour, std::initializer_list<QColor> grounds, double ratio,
+QColor shadeReaching(const QColor& colour, const std::vector<QColor>& grounds, double ratio,
                      bool darker) {
     const auto reaches = [&](const QColor& shade) {
         for (const QColor& ground : grounds) {
@@ -47,10 +46,20 @@ QColor shadeReaching(const QColor& colour, std::initializer_list<QColor> grounds
     return darker ? QColor(Qt::black) : QColor(Qt::white);
 }
 
+// What a control and its text stand on: the window, the entries' background, the button face
+// and the lightest bevel, which the styles' lighter panes (a tab's page, a button's gradient)
+// never pass on a dark palette.
+std::vector<QColor> surfaces(const QPalette& palette, QPalette::ColorGroup group) {
+    return {palette.color(group, QPalette::Window), palette.color(group, QPalette::Base),
+            palette.color(group, QPalette::Button), palette.color(group, QPalette::Light)};
+}
+
 // A light colour is brighter than mid-grey by the WCAG measure.
 bool isLight(const QColor& colour) {
     return contrastRatio(colour, Qt::black) > contrastRatio(colour, Qt::white);
 }
+
+const QString kFollowerName = QStringLiteral("focusRingFollower");
 
 // The ring stands this far outside the control, so the control's own frame stays as it is.
 constexpr int kRingWidth = 2;
@@ -98,6 +107,7 @@ QWidget* ringedControl(QWidget* focus) {
 class FocusRingFollower final : public QObject {
 public:
     explicit FocusRingFollower(QApplication& application) : QObject(&application) {
+        setObjectName(kFollowerName);
         connect(&application, &QApplication::focusChanged, this,
                 [this](QWidget*, QWidget* now) { follow(ringedControl(now)); });
     }
@@ -190,34 +200,28 @@ QPalette readablePalette(const QPalette& desktop) {
         const QColor text = palette.color(group, QPalette::HighlightedText);
         palette.setColor(group, QPalette::Highlight,
                          shadeReaching(palette.color(group, QPalette::Highlight), {text},
-                                       kReadableContrast, isLight(text)));
+                                       kSelectionContrast, isLight(text)));
     }
-    const struct {
-        QPalette::ColorRole text;
-        QPalette::ColorRole ground;
-    } disabled[] = {{QPalette::WindowText, QPalette::Window},
-                    {QPalette::Text, QPalette::Base},
-                    {QPalette::ButtonText, QPalette::Button}};
-    for (const auto& pair : disabled) {
-        const QColor ground = palette.color(QPalette::Disabled, pair.ground);
-        palette.setColor(QPalette::Disabled, pair.text,
-                         shadeReaching(palette.color(QPalette::Disabled, pair.text), {ground},
-                                       kDisabledTextContrast, isLight(ground)));
+    const std::vector<QColor> grounds = surfaces(palette, QPalette::Disabled);
+    const bool lightGround = isLight(palette.color(QPalette::Disabled, QPalette::Window));
+    for (const QPalette::ColorRole text :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, text,
+                         shadeReaching(palette.color(QPalette::Disabled, text), grounds,
+                                       kDisabledTextContrast, lightGround));
     }
     return palette;
 }
 
 QColor focusRingColour(const QPalette& palette) {
-    const QColor window = palette.color(QPalette::Active, QPalette::Window);
-    const QColor base = palette.color(QPalette::Active, QPalette::Base);
-    return shadeReaching(palette.color(QPalette::Active, QPalette::Highlight), {window, base},
-                         kFocusRingContrast, isLight(window));
+    return shadeReaching(palette.color(QPalette::Active, QPalette::Highlight),
+                         surfaces(palette, QPalette::Active), kFocusRingContrast,
+                         isLight(palette.color(QPalette::Active, QPalette::Window)));
 }
 
 void applyDesktopLook(QApplication& application) {
     QApplication::setPalette(readablePalette(QApplication::palette()));
-    if (application.findChild<FocusRingFollower*>(QString(), Qt::FindDirectChildrenOnly) ==
-        nullptr) {
+    if (application.findChild<QObject*>(kFollowerName, Qt::FindDirectChildrenOnly) == nullptr) {
         new FocusRingFollower(application);
     }
 }
