@@ -6,6 +6,7 @@
 #include "core/pictures.hpp"
 #include "ui/bindings.hpp"
 #include "ui/bound_list.hpp"
+#include "ui/field_names.hpp"
 #include "ui/window_builder.hpp"
 
 #include <QLabel>
@@ -148,6 +149,7 @@ ExtraPaymentsWindow::ExtraPaymentsWindow(const LoanRecord& mov, int lastPeriod, 
     entered_.month = padded("December", entered_.month.size());
     entered_.fromDate = mov.firstPaymentDate();
     bindControls(clock);
+    nameFields();
     form_->list("?CHANGES")
         ->setSource(ListSource{[this] { return static_cast<int>(plan_.changes.size()); },
                                [this](int row) {
@@ -159,6 +161,25 @@ ExtraPaymentsWindow::ExtraPaymentsWindow(const LoanRecord& mov, int lastPeriod, 
     form_->control<QPushButton>("?CANCEL")->setAutoDefault(false);
     connect(form_, &WindowForm::accepted, this, &ExtraPaymentsWindow::onAccepted);
     showPlan();
+}
+
+void ExtraPaymentsWindow::nameFields() {
+    static constexpr PromptOf kPrompts[] = {
+        {"?KINDPROMPT", "?RULE:KIND"},   {"?AMOUNTPROMPT", "?RULE:AMOUNT"},
+        {"?FROMPROMPT", "?RULE:FROMBY"}, {"?TOPROMPT", "?RULE:TOBY"},
+        {"?MONTHPROMPT", "?RULE:MONTH"}, {"?GROWTHPROMPT", "?RULE:GROWTH"},
+    };
+    nameFieldsByPrompts(*form_, kPrompts);
+    // The number and the date beside "On or from:" and "To:" share their prompt with the box
+    // that chooses between them.
+    const std::pair<const char*, QString> besides[] = {
+        {"?RULE:FROMPAYMENT", tr("From payment number")}, {"?RULE:FROMDATE", tr("From date")},
+        {"?RULE:TOPAYMENT", tr("To payment number")},     {"?RULE:TODATE", tr("To date")},
+        {"?CHANGES", tr("Payments the rule changes")},
+    };
+    for (const auto& [useName, name] : besides) {
+        form_->control(QLatin1String(useName))->setAccessibleName(name);
+    }
 }
 
 void ExtraPaymentsWindow::bindControls(const Clock& clock) {

@@ -49,6 +49,7 @@ private:
     };
 
     void bindControls(const Clock& clock);
+    void nameFields();
     void onAccepted(const QString& useName);
     // The rule the controls describe, the controls it needs enabled, and its preview.
     ExtraPaymentRule rule() const;

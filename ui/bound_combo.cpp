@@ -4,48 +4,16 @@
 
 #include "core/pictures.hpp"
 #include "ui/bound_entry.hpp"
+#include "ui/combo_access.hpp"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QLineEdit>
 
 namespace quillon {
-namespace {
-
-// Qt's own interface for a combo box gives its current text ("Monthly") as its name on this
-// desktop, which leaves the reader to guess what the box is for. This one reads the name the
-// box was given (its prompt's text) as the name and the current text as the value; the line
-// edit inside it stays its child, where the reader types.
-class NamedComboAccess final : public QAccessibleWidget {
-public:
-    explicit NamedComboAccess(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) {
-            return static_cast<const QComboBox*>(widget())->currentText();
-        }
-        return QAccessibleWidget::text(t);
-    }
-};
-
-QAccessibleInterface* namedComboFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("quillon::BoundCombo") && object->isWidgetType()) {
-        return new NamedComboAccess(static_cast<QComboBox*>(static_cast<QWidget*>(object)));
-    }
-    return nullptr;
-}
-
-} // namespace
-
 BoundCombo::BoundCombo(const QString& picture, const QStringList& choices, MessageBox& messages,
                        QWidget* parent)
     : QComboBox(parent), picture_(picture), messages_(messages) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(namedComboFactory);
-        return true;
-    }();
-    (void)factoryInstalled;
+    readComboBoxesByTheirNames();
     setEditable(true);
     addItems(choices);
     // Typed text stays as typed: no completion while typing, and no choice added on Enter.

@@ -2,6 +2,7 @@
 // The desktop's palette held to readable contrasts, and the focus ring (see desktop_look.hpp).
 #include "ui/desktop_look.hpp"
 
+#include "ui/combo_access.hpp"
 #include "ui/text_colour.hpp"
 
 #include <QAbstractSpinBox>
@@ -220,6 +221,7 @@ QColor focusRingColour(const QPalette& palette) {
 }
 
 void applyDesktopLook(QApplication& application) {
+    readComboBoxesByTheirNames();
     QApplication::setPalette(readablePalette(QApplication::palette()));
     if (application.findChild<QObject*>(kFollowerName, Qt::FindDirectChildrenOnly) == nullptr) {
         new FocusRingFollower(application);

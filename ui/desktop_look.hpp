@@ -31,8 +31,9 @@ QPalette readablePalette(const QPalette& desktop);
 // entries' background, the button face and the lightest bevel.
 QColor focusRingColour(const QPalette& palette);
 
-// Applies the readable palette to the application and draws the focus ring in every window
-// from now on. Call once, after the application is made and before its windows are.
+// Applies the readable palette to the application, draws the focus ring in every window and
+// has every combo box read by its name (readComboBoxesByTheirNames) from now on. Call once, after
+// the application is made and before its windows are.
 void applyDesktopLook(QApplication& application);
 
 } // namespace quillon

@@ -32,6 +32,8 @@ HelpWindow::HelpWindow()
     browser_->setObjectName(QStringLiteral("helpBrowser"));
     search_->setObjectName(QStringLiteral("helpSearch"));
     results_->setObjectName(QStringLiteral("helpResults"));
+    browser_->setAccessibleName(tr("Help topic"));
+    results_->setAccessibleName(tr("Topics found"));
     search_->setPlaceholderText(tr("Search for a word"));
     search_->setClearButtonEnabled(true);
     browser_->setOpenLinks(true);

@@ -696,6 +696,17 @@ private slots:
             QVERIFY(face != nullptr);
             QCOMPARE(face->text(QAccessible::Name), QString::fromLatin1(control.name));
         }
+        // The chart is described by what it draws of each loan, under the loan's name, from
+        // the figures in the table.
+        const QString described =
+            QAccessible::queryAccessibleInterface(window.chart())->text(QAccessible::Description);
+        for (int column = 0; column < window.table()->columnCount(); ++column) {
+            const QString name = window.table()->horizontalHeaderItem(column)->text();
+            QVERIFY2(described.contains(name + QStringLiteral(": Balance from ")),
+                     qPrintable(described));
+        }
+        QVERIFY2(described.contains(QStringLiteral("Most interest in year 1")),
+                 qPrintable(described));
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(window.table());
         QAccessibleTableInterface* cells = table->tableInterface();
         QVERIFY(cells != nullptr);
@@ -707,6 +718,8 @@ private slots:
             QCOMPARE(cells->columnDescription(column),
                      window.table()->horizontalHeaderItem(column)->text());
         }
+        check(window, k15 - 1, false);
+        QVERIFY(window.chart()->accessibleDescription().isEmpty()); // nothing drawn
     }
 
     // Each access key of the window stands for one control, and every button has one.

@@ -171,6 +171,54 @@ private slots:
         QCOMPARE(pushButton(viewer, "?CLOSE").text(), QStringLiteral("&Close"));
     }
 
+    // A line of figures says nothing of what each figure is: under the heading each line is
+    // read with its columns' names; the lines above it, blank lines and the total as written.
+    void eachLineOfTheTableIsReadWithItsColumnsNames_data() {
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("by number")
+            << "Payment#    Payment    Interest     Princ. Paid   Princ. Remaining"
+            << "  12       1,169.76      996.09         173.67          187,326.33"
+            << "Payment#: 12, Payment: 1,169.76, Interest: 996.09, Princ. Paid: 173.67, "
+               "Princ. Remaining: 187,326.33";
+        QTest::newRow("by date")
+            << "Date        Payment    Interest     Princ. Paid   Princ. Remaining"
+            << "03-01      1,169.76      996.09         173.67          187,326.33"
+            << "Date: 03-01, Payment: 1,169.76, Interest: 996.09, Princ. Paid: 173.67, "
+               "Princ. Remaining: 187,326.33";
+        QTest::newRow("yearly")
+            << "Year     Payment    Interest     Princ. Paid   Princ. Remaining"
+            << "   1      14,037.12       11,891.11       2,146.01          185,354.02"
+            << "Year: 1, Payment: 14,037.12, Interest: 11,891.11, Princ. Paid: 2,146.01, "
+               "Princ. Remaining: 185,354.02";
+    }
+
+    void eachLineOfTheTableIsReadWithItsColumnsNames() {
+        QFETCH(QString, heading);
+        QFETCH(QString, line);
+        QFETCH(QString, read);
+        ReportFolder folder;
+        const std::vector<std::string> table{"Starting Principal =      187,500.00",
+                                             "",
+                                             heading.toStdString(),
+                                             line.toStdString(),
+                                             "",
+                                             "Total Interest:       233,609.35"};
+        folder.writeLines("amort.txt", table);
+        OpenViewer open;
+        open.open(folder);
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&asciiBox(*open.viewer));
+        QVERIFY(list != nullptr && list->childCount() == static_cast<int>(table.size()));
+        const auto spoken = [list](int row) { return list->child(row)->text(QAccessible::Name); };
+        QCOMPARE(spoken(3), read);
+        // The rest as written.
+        for (const int row : {0, 2, 5}) {
+            QCOMPARE(spoken(row), QString::fromStdString(table[static_cast<std::size_t>(row)]));
+        }
+        QVERIFY(spoken(4).trimmed().isEmpty());
+    }
+
     void showsTheTableAndItsProgress_data() {
         QTest::addColumn<int>("lineCount");
         QTest::addColumn<bool>("lastLineEnded");
