@@ -6,6 +6,7 @@
 #include "charts/chart_texts.hpp"
 #include "charts/loan_charts.hpp"
 #include "support/message_box.hpp"
+#include "ui/font_mapping.hpp"
 #include "ui/screen_fit.hpp"
 #include "ui/status_line.hpp"
 #include "ui/window_placement.hpp"
@@ -108,7 +109,7 @@ ChartsWindow::ChartsWindow(const LoanChartSeries& series, const ChartsWindowSett
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_, 1);
     layout->addLayout(foot);
-    resize(760, 520);
+    resize(scaledByDesktopFont(QSize(760, 520)));
 }
 
 QChartView* ChartsWindow::view(int tab) const {

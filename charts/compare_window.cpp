@@ -9,6 +9,7 @@
 #include "store/text_file.hpp"
 #include "support/message_box.hpp"
 #include "support/standard_warning.hpp"
+#include "ui/font_mapping.hpp"
 #include "ui/screen_fit.hpp"
 #include "ui/status_line.hpp"
 #include "ui/window_placement.hpp"
@@ -110,7 +111,7 @@ CompareWindow::CompareWindow(const ComparedSource& portfolio, const ShownLoan& s
     layout->addWidget(sides, 1);
     layout->addWidget(hint_);
     layout->addLayout(foot);
-    resize(900, 640);
+    resize(scaledByDesktopFont(QSize(900, 640)));
 
     listLoans(shown);
     fitListToNames(*sides);

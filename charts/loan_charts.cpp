@@ -4,7 +4,6 @@
 #include "charts/loan_charts.hpp"
 
 #include "charts/chart_texts.hpp"
-#include "ui/font_mapping.hpp"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -12,7 +11,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDateTime>
-#include <QFont>
+#include <QFontMetricsF>
 #include <QLegend>
 #include <QLineSeries>
 #include <QLocale>
@@ -155,29 +154,6 @@ QAbstractAxis* timeAxis(bool byDate, const QString& numberTitle) {
     axis->setLabelFormat(QStringLiteral("%.0f"));
     axis->setTickCount(7);
     return axis;
-}
-
-QFont scaled(QFont font, double scale) {
-    if (font.pointSizeF() > 0) {
-        font.setPointSizeF(font.pointSizeF() * scale);
-    } else if (font.pixelSize() > 0) {
-        font.setPixelSize(static_cast<int>(std::lround(font.pixelSize() * scale)));
-    }
-    return font;
-}
-
-// A theme's fonts have fixed sizes; every setTheme() puts them back.
-void scaleFontsAsTheDesktop(QChart& chart) {
-    const double scale = desktopFontScale();
-    if (scale == 1.0) {
-        return;
-    }
-    chart.setTitleFont(scaled(chart.titleFont(), scale));
-    chart.legend()->setFont(scaled(chart.legend()->font(), scale));
-    for (QAbstractAxis* axis : chart.axes()) {
-        axis->setLabelsFont(scaled(axis->labelsFont(), scale));
-        axis->setTitleFont(scaled(axis->titleFont(), scale));
-    }
 }
 
 std::unique_ptr<QChart> newChart(const QString& title) {
@@ -424,6 +400,9 @@ std::unique_ptr<QChart> paymentChart(const LoanChartSeries& series) {
 
 std::unique_ptr<QChart> balancesChart(const std::vector<LoanChartSeries>& loans) {
     auto chart = newChart(QStringLiteral("Balances"));
+    // The lines are named by whole loan names: one under the other beside the plot they keep
+    // their length, where in a row under it four names share the chart's width and are cut.
+    chart->legend()->setAlignment(Qt::AlignRight);
     double top = 0;
     for (const LoanChartSeries& loan : loans) {
         top = std::max(top, topOf(loan.balance));
@@ -450,6 +429,13 @@ std::unique_ptr<QChart> balancesChart(const std::vector<LoanChartSeries>& loans)
             x, y);
     }
     fitTimeAxis(*chart);
+    // Left to itself the legend takes a third of the chart's width and cuts what is longer.
+    const QFontMetricsF metrics(chart->legend()->font());
+    qreal widest = 0;
+    for (const LoanChartSeries& loan : loans) {
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(loan.name)));
+    }
+    chart->legend()->setMinimumWidth(widest + 4 * metrics.height());
     return chart;
 }
 
@@ -457,7 +443,6 @@ void applyPalette(QChart& chart, const QPalette& palette) {
     const bool dark = palette.color(QPalette::Window).lightness() < 128;
     chart.setTheme(dark ? QChart::ChartThemeDark : QChart::ChartThemeLight);
     dashPlainLines(chart);
-    scaleFontsAsTheDesktop(chart);
 }
 
 } // namespace quillon

@@ -27,8 +27,7 @@ std::unique_ptr<QChart> paymentChart(const LoanChartSeries& series);
 // The loans' balances against the years from their start; a refused loan has no line.
 std::unique_ptr<QChart> balancesChart(const std::vector<LoanChartSeries>& loans);
 
-// The light or the dark theme, as the palette's window colour is light or dark, with the
-// theme's fonts scaled as the desktop's font is (desktopFontScale).
+// The light or the dark theme, as the palette's window colour is light or dark.
 void applyPalette(QChart& chart, const QPalette& palette);
 
 } // namespace quillon

@@ -8,6 +8,8 @@
 #include <QFontDatabase>
 #include <QPalette>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 namespace quillon {
 namespace {
@@ -47,6 +49,12 @@ QFont mapFont(const FontChoice& wanted, const QFont& base) {
 double desktopFontScale() {
     const double points = QApplication::font().pointSizeF();
     return points > 0 ? points / kPlainDesktopPoints : 1.0;
+}
+
+QSize scaledByDesktopFont(QSize designed) {
+    const double scale = std::max(1.0, desktopFontScale());
+    return QSize(static_cast<int>(std::lround(designed.width() * scale)),
+                 static_cast<int>(std::lround(designed.height() * scale)));
 }
 
 QFont shownFont(const FontChoice& wanted, const QFont& base) {

@@ -7,6 +7,7 @@
 #include "ui/window_definition.hpp"
 
 #include <QFont>
+#include <QSize>
 
 class QWidget;
 
@@ -23,6 +24,10 @@ inline constexpr double kPlainDesktopPoints = 9.0;
 // How much larger the desktop's font is than kPlainDesktopPoints (1 when the desktop gives its
 // font in pixels): a user who chose 14 points reads every size of a definition 14/9 larger.
 double desktopFontScale();
+
+// A window's size in pixels as designed for kPlainDesktopPoints, grown as the desktop's font
+// is (never smaller than designed): a window laid out by its widgets keeps room for larger text.
+QSize scaledByDesktopFont(QSize designed);
 
 // The font `wanted` asks for on the screen: mapFont's, its size scaled by desktopFontScale().
 // A size left open is `base`'s, which is scaled already.

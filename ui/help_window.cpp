@@ -2,6 +2,8 @@
 // The help viewer's window.
 #include "ui/help_window.hpp"
 
+#include "ui/font_mapping.hpp"
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -66,7 +68,7 @@ HelpWindow::HelpWindow()
     layout->addLayout(bar);
     layout->addWidget(split, 1);
     layout->addWidget(status_);
-    fitOnScreen(QSize(720, 560));
+    fitOnScreen(scaledByDesktopFont(QSize(720, 560)));
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
