@@ -435,7 +435,7 @@ std::unique_ptr<QChart> balancesChart(const std::vector<LoanChartSeries>& loans)
     for (const LoanChartSeries& loan : loans) {
         widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(loan.name)));
     }
-    chart->legend()->setMinimumWidth(widest + 4 * metrics.height());
+    chart->legend()->setMinimumWidth(widest + 6 * metrics.height());
     return chart;
 }
 
