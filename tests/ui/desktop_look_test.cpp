@@ -192,13 +192,13 @@ private slots:
         w.scroll->verticalScrollBar()->setValue(250);
         const int panes = w.splitter->count();
 
+        // The focus in the edit field inside the combo box: the ring goes round the box.
         const struct {
             QWidget* focus;
             QWidget* ringed;
         } stops[] = {
-            {w.first, w.first}, {w.box->lineEdit(), w.box}, // the edit field inside: the ring goes
-                                                            // round the box
-            {w.list, w.list},   {w.other, w.other},         {w.scrolled, w.scrolled},
+            {w.first, w.first}, {w.box->lineEdit(), w.box}, {w.list, w.list},
+            {w.other, w.other}, {w.scrolled, w.scrolled},
         };
         for (const auto& stop : stops) {
             stop.focus->setFocus(Qt::TabFocusReason);
