@@ -6,6 +6,8 @@
 #include "ui/text_colour.hpp"
 
 #include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -86,6 +88,25 @@ protected:
         painter.fillRect(w - kRingWidth, 0, kRingWidth, h, colour);
     }
 };
+
+// The ring is no part of what a screen reader reads: it only marks the control that is.
+class FocusRingAccess final : public QAccessibleWidget {
+public:
+    explicit FocusRingAccess(QWidget* ring) : QAccessibleWidget(ring) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = true;
+        return state;
+    }
+};
+
+QAccessibleInterface* focusRingAccessFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("QWidget") && dynamic_cast<FocusRing*>(object) != nullptr) {
+        return new FocusRingAccess(static_cast<QWidget*>(object));
+    }
+    return nullptr;
+}
 
 // The control a ring goes round for the widget with the focus: the box itself when the focus
 // is in the edit field of a combo or spin box; none for a window or a popup (a combo box's open
@@ -224,6 +245,7 @@ void applyDesktopLook(QApplication& application) {
     readComboBoxesByTheirNames();
     QApplication::setPalette(readablePalette(QApplication::palette()));
     if (application.findChild<QObject*>(kFollowerName, Qt::FindDirectChildrenOnly) == nullptr) {
+        QAccessible::installFactory(focusRingAccessFactory);
         new FocusRingFollower(application);
     }
 }

@@ -7,6 +7,7 @@
 #include "ui/text_colour.hpp"
 #include "ui/window_builder.hpp"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -214,6 +215,10 @@ private slots:
             const QColor edge = drawn.pixelColor(ring->geometry().center().x(), ring->y());
             QCOMPARE(edge.name(), focusRingColour(w.dialog.palette()).name());
         }
+        // A screen reader passes the ring by: it reads the control it marks.
+        QAccessibleInterface* ringFace =
+            QAccessible::queryAccessibleInterface(focusRingOf(w.dialog));
+        QVERIFY(ringFace != nullptr && ringFace->state().invisible);
         // The ring never became a pane of the splitter it stood by.
         QCOMPARE(w.splitter->count(), panes);
 
