@@ -195,6 +195,10 @@ private:
             QWidget* focus = QApplication::focusWidget();
             QTest::keyClick(focus != nullptr ? focus : &window, key);
             QWidget* now = stopOf(QApplication::focusWidget());
+            // Back at the start: a window with one control is back there at once.
+            if (now == start && (reached.size() > 1 || tabStopsOf(window).size() == 1)) {
+                return reached;
+            }
             if (now == reached.back() && now != nullptr) {
                 if (++inside > kMostPressesInside) {
                     fault(QStringLiteral("%1 never leaves %2").arg(keyName, nameOf(now)));
@@ -373,6 +377,24 @@ private slots:
             QVERIFY2(seen.contains(QLatin1String(kind)), qPrintable(kind + ("\n" + seen)));
         }
         QVERIFY(triggered.size() >= 8);
+    }
+
+    // The notices the program shows by itself (on a first start, in an empty portfolio), which
+    // no menu opens.
+    void theNoticesCanBeUsedByKeyboardAndScreenReader() {
+        applyDesktopLook(*qApp);
+        QStringList problems;
+        WindowWalker walker(problems);
+        for (const Notice notice : {Notice::newFileOpened, Notice::pressAdd}) {
+            NoticeWindow window(notice, nullptr);
+            window.show();
+            walker.inspect(window);
+        }
+        for (const QString& problem : problems) {
+            qWarning("%s", qPrintable(problem));
+        }
+        QVERIFY2(problems.isEmpty(), "the notices' faults are listed above");
+        QCOMPARE(walker.inspected().size(), 2);
     }
 };
 
