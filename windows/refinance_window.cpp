@@ -115,6 +115,7 @@ RefinanceWindow::RefinanceWindow(RefinancedLoanSource loan, QWidget* parent)
     for (const auto& [widget, name] : named) {
         widget->setObjectName(QString::fromLatin1(name));
     }
+    describeEmptyChart();
 
     // The new loan starts as the loan shown is: its rate, term, cycle and compounding, on the
     // date of its next payment.
@@ -236,6 +237,12 @@ void RefinanceWindow::inputsChanged() {
     add_->setEnabled(false);
 }
 
+// A screen reader is told what the chart is for while it has nothing to draw.
+void RefinanceWindow::describeEmptyChart() {
+    chart_->setAccessibleDescription(
+        tr("The cumulative cost of both loans, drawn once the refinance can be figured."));
+}
+
 void RefinanceWindow::showProblem(const QString& text, QLineEdit* entry) {
     inputsChanged();
     summary_->setText(text);
@@ -243,6 +250,7 @@ void RefinanceWindow::showProblem(const QString& text, QLineEdit* entry) {
         cell->clear();
     }
     replaceChart(*chart_, new QChart);
+    describeEmptyChart();
     if (entry != nullptr) {
         entry->setFocus(Qt::OtherFocusReason);
         entry->selectAll();

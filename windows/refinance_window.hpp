@@ -46,6 +46,7 @@ signals:
 
 private:
     void calculateRefinance();
+    void describeEmptyChart();
     void showProblem(const QString& text, QLineEdit* entry);
     void showFigures(const Refinance& refinance);
     void inputsChanged();
