@@ -7,6 +7,7 @@
 #include "core/fixed_text.hpp"
 #include "core/pay_cycle.hpp"
 #include "portfolio/build_keys.hpp"
+#include "portfolio/recent_portfolios.hpp"
 #include "store/profile_file.hpp"
 #include "support/check_error.hpp"
 #include "support/file_name_text.hpp"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 namespace quillon {
 
@@ -112,6 +114,18 @@ StoreStatus PortfolioController::load(const std::string& path, LoadedPortfolio& 
     if (purge && status.ok()) {
         status = store.renumberIfRunningOut(renumbered);
     }
+    // Records are removed only once the file as it was is kept (or may not be).
+    std::optional<bool> removing;
+    if (renumbered && status.ok()) {
+        // The renumbering changed the file before its copy could be made: it is undone, the
+        // copy made, and the renumbering done again.
+        (void)store.rollback(); // only the renumbering to take back
+        removing = keepBackupBeforePurge(store, path);
+        status = store.begin();
+        if (status.ok()) {
+            status = store.renumberIfRunningOut(renumbered);
+        }
+    }
     auto record = std::make_unique<LoanRecord>();
     store.rewind();
     if (status.ok()) {
@@ -119,7 +133,10 @@ StoreStatus PortfolioController::load(const std::string& path, LoadedPortfolio& 
     }
     while (status.ok() && (status = store.readNext(*record)).ok()) {
         if (record->deleted() != 0 || isBlank(record->title())) {
-            if (purge) {
+            if (purge && !removing) {
+                removing = keepBackupBeforePurge(store, path);
+            }
+            if (purge && *removing) {
                 status = store.deleteCurrent();
             }
         } else {
@@ -130,8 +147,9 @@ StoreStatus PortfolioController::load(const std::string& path, LoadedPortfolio& 
     loaded.loans.sort();
     if (status.error == StoreError::EndOfFile) {
         // The deletions took their records' home values with them; those whose record
-        // another program removed go now.
-        status = purge ? store.deleteStrayHomeValues() : StoreStatus{};
+        // another program removed go now. They stand for no loan: no copy is made for them
+        // alone, and they stay while the marked records have to.
+        status = purge && removing.value_or(true) ? store.deleteStrayHomeValues() : StoreStatus{};
         if (purge && status.ok()) {
             status = store.commit();
         }
@@ -142,6 +160,92 @@ StoreStatus PortfolioController::load(const std::string& path, LoadedPortfolio& 
     }
     loaded.lastPayoff = record->payoffPeriod();
     return status;
+}
+
+bool PortfolioController::keepBackupBeforePurge(RecordStore& store, const std::string& path) {
+    const BackupResult kept = store.keepBackup(path, clock_.now());
+    switch (kept.kind) {
+    case BackupResult::Kind::Kept:
+    case BackupResult::Kind::NoFile:
+        return true;
+    case BackupResult::Kind::TooLarge:
+        reportBackupTooLarge(path);
+        return true;
+    case BackupResult::Kind::Failed:
+        break;
+    }
+    if (backupProblemsShown_.insert(path).second) {
+        messages_.show({"Can't Keep a Backup",
+                        "No backup of " + shownFileName(path) + " could be kept in " +
+                            shownFileName(backupFolder().string()) + ": " + kept.status.describe() +
+                            ". Its earlier versions of loans stay in the file until a backup "
+                            "can be kept.",
+                        MessageIcon::exclamation, button::ok, button::ok});
+    }
+    return false;
+}
+
+bool PortfolioController::keepBackupBeforeReplacing(const std::string& path,
+                                                    const std::string& caption) {
+    const BackupResult kept = keepBackupOfFile(path, clock_.now());
+    switch (kept.kind) {
+    case BackupResult::Kind::Kept:
+    case BackupResult::Kind::NoFile:
+        return true;
+    case BackupResult::Kind::TooLarge:
+        reportBackupTooLarge(path);
+        return true;
+    case BackupResult::Kind::Failed:
+        break;
+    }
+    messages_.show({caption,
+                    "No backup of " + shownFileName(path) + " could be kept in " +
+                        shownFileName(backupFolder().string()) + ": " + kept.status.describe() +
+                        ". The file was not replaced.",
+                    MessageIcon::exclamation, button::ok, button::ok});
+    return false;
+}
+
+void PortfolioController::reportBackupTooLarge(const std::string& path) {
+    if (!backupProblemsShown_.insert(path).second) {
+        return;
+    }
+    messages_.show({"No Backup Kept",
+                    shownFileName(path) + " is larger than " +
+                        std::to_string(kLargestBackup >> 20) +
+                        " MiB, the largest file Quillon keeps a backup of: no backup of it is "
+                        "kept in " +
+                        shownFileName(backupFolder().string()) + ".",
+                    MessageIcon::exclamation, button::ok, button::ok});
+}
+
+void PortfolioController::restoreBackup(const BackupCopy& copy) {
+    // A name of its own, never one that is taken: neither the portfolio the copy was made of
+    // nor any other file is replaced.
+    const fs::path folder(state_.workingFolder);
+    const std::string base = copy.stem + "-restored-" + copy.time;
+    const std::string extension = copy.extension.empty() ? ".tvq" : copy.extension;
+    StoreStatus status{StoreError::FileExists};
+    fs::path target;
+    for (int serial = 1; status.error == StoreError::FileExists && serial <= 1000; ++serial) {
+        std::string name = base;
+        if (serial > 1) {
+            name += '-';
+            name += std::to_string(serial);
+        }
+        name += extension;
+        target = folder / name;
+        status = quillon::restoreBackup(copy, target);
+    }
+    if (!status.ok()) {
+        messages_.show({"Restore Backup",
+                        "The backup " + shownFileName(copy.path.filename().string()) +
+                            " could not be copied to " + shownFileName(target.string()) + ": " +
+                            status.describe() + ".",
+                        MessageIcon::exclamation, button::ok, button::ok});
+        return;
+    }
+    switchTo(target.string(), Remember::yes);
 }
 
 bool PortfolioController::switchTo(const std::string& path, Remember remember) {
@@ -286,6 +390,10 @@ void PortfolioController::showPortfolio(Remember remember) {
         // Losing it costs one start: the user is told once, and the portfolio stays open.
         reportProfileProblem(setProfileValue(kLastFileProfile, kLastFileSection, kLastFileKey,
                                              rememberedName(state_.portfolioFile)));
+        reportProfileProblem(rememberRecentPortfolio(state_.portfolioFile));
+        if (openedListener_) {
+            openedListener_(state_.portfolioFile);
+        }
     }
 }
 
@@ -334,7 +442,8 @@ void PortfolioController::newPortfolio(const std::string& path) {
                         MessageIcon::exclamation, button::ok, button::ok});
         return;
     }
-    if (createEmptyPortfolio(target)) {
+    if (keepBackupBeforeReplacing(target, "Create a New Quillon File") &&
+        createEmptyPortfolio(target)) {
         switchTo(target, Remember::yes);
     }
 }
@@ -360,6 +469,9 @@ void PortfolioController::savePortfolioAs(const std::string& path) {
         messages_.show({"Save Quillon File As ...",
                         shownFileName(target) + " is open in another program and was not replaced.",
                         MessageIcon::exclamation, button::ok, button::ok});
+        return;
+    }
+    if (!keepBackupBeforeReplacing(target, "Save Quillon File As ...")) {
         return;
     }
     // After a failed copy the portfolio that was open stays the open one.

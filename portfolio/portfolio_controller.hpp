@@ -19,10 +19,12 @@
 #include "portfolio/loan_session.hpp"
 #include "portfolio/portfolio_view.hpp"
 #include "store/error_state.hpp"
+#include "store/portfolio_backups.hpp"
 #include "store/profile_file.hpp"
 #include "store/record_store.hpp"
 #include "support/message_box.hpp"
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -97,6 +99,15 @@ public:
     void openPortfolio(const std::string& path);
     void savePortfolioAs(const std::string& path);
     void closePortfolio();
+    // File -> Restore Backup...: the copy is copied once more, to a free name of the working
+    // folder ("NAME-restored-TIME.tvq"), which is then opened; the copy and the portfolio it
+    // was made of stay as they are. A failure is reported and the open portfolio stays open.
+    void restoreBackup(const BackupCopy& copy);
+    // Told of every portfolio opened and remembered (after mortgage.ini and the recent list),
+    // with its absolute path: for the desktop's list of recently used files.
+    void setOpenedListener(std::function<void(const std::string&)> listener) {
+        openedListener_ = std::move(listener);
+    }
 
     // --- Profile files -----------------------------------------------------------------------
 
@@ -168,6 +179,18 @@ private:
     // Opens `path`, purges it (unless read-only) and reads its list; nothing is left changed
     // when that fails.
     StoreStatus load(const std::string& path, LoadedPortfolio& loaded);
+    // Keeps a copy of `path` as it is in the backup folder before the opening's purge removes
+    // anything from it (called once, before the first removal, whatever the purge's way of
+    // removing). A file too large for a copy is purged all the same; one whose copy could not
+    // be made keeps its marked records until a later opening can copy it. Either is told once
+    // per portfolio in a run. True when the purge may remove records.
+    bool keepBackupBeforePurge(RecordStore& store, const std::string& path);
+    // Before New or Save As replaces the file at `path`: a copy of it, when it is a regular
+    // file. False when the copy could not be made, which is reported under `caption`: the file
+    // is then not replaced.
+    bool keepBackupBeforeReplacing(const std::string& path, const std::string& caption);
+    // Says once per file in a run that `path` was too large for a copy.
+    void reportBackupTooLarge(const std::string& path);
     // Loads `path` and makes it the open portfolio; reports a failure and keeps the open one.
     bool switchTo(const std::string& path, Remember remember);
     void adopt(LoadedPortfolio& loaded, const std::string& path);
@@ -226,6 +249,9 @@ private:
     ErrorState lastError_;
     // The profile files whose problem the user has been told of in this run.
     std::set<std::string> profileProblemsShown_;
+    // The files whose missing backup the user has been told of in this run.
+    std::set<std::string> backupProblemsShown_;
+    std::function<void(const std::string&)> openedListener_;
 };
 
 } // namespace quillon

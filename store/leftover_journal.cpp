@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <limits>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,61 +90,6 @@ StoreStatus systemError(int error) {
     return error == 0 ? StoreStatus{StoreError::Damaged} : StoreStatus::fromErrno(error);
 }
 
-// Copies the whole of `from` into a new file `to`, synced; removes it on failure.
-StoreStatus copyInto(int from, const std::filesystem::path& to) {
-    const int target = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (target < 0) {
-        return StoreStatus::fromErrno(errno);
-    }
-    std::vector<std::uint8_t> buffer(std::size_t{1} << 20);
-    int error = 0;
-    for (off_t offset = 0;;) {
-        const ssize_t got = ::pread(from, buffer.data(), buffer.size(), offset);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            error = errno;
-            break;
-        }
-        if (got == 0) {
-            break;
-        }
-        for (ssize_t written = 0; written < got;) {
-            const ssize_t put =
-                ::write(target, buffer.data() + written, static_cast<std::size_t>(got - written));
-            if (put < 0 && errno == EINTR) {
-                continue;
-            }
-            if (put < 0) {
-                error = errno;
-                break;
-            }
-            written += put;
-        }
-        if (error != 0) {
-            break;
-        }
-        offset += got;
-    }
-    if (error == 0 && ::fsync(target) != 0) {
-        error = errno;
-    }
-    if (::close(target) != 0 && error == 0) {
-        error = errno;
-    }
-    if (error != 0) {
-        ::unlink(to.c_str());
-    }
-    return StoreStatus::fromErrno(error);
-}
-
-StoreStatus makeFolders(const std::filesystem::path& folder) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    return error ? StoreStatus::fromErrno(error.value()) : StoreStatus{};
-}
-
 void syncFolder(const std::filesystem::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -168,16 +114,6 @@ std::string timeStamp(std::int64_t seconds) {
 
 std::filesystem::path journalOf(const std::filesystem::path& portfolio) {
     return portfolio.string() + "-journal";
-}
-
-std::filesystem::path backupFolder() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome != nullptr && *dataHome == '/') {
-        return std::filesystem::path(dataHome) / "quillon" / "backups";
-    }
-    const char* home = std::getenv("HOME");
-    const std::filesystem::path homeFolder = home != nullptr && *home != '\0' ? home : "/";
-    return homeFolder / ".local" / "share" / "quillon" / "backups";
 }
 
 StoreStatus readJournal(int descriptor, std::int64_t size, JournalContents& contents) {
@@ -326,12 +262,14 @@ StoreStatus checkJournalBelongs(const StoreFile& file, const std::filesystem::pa
 StoreStatus keepCopies(const StoreFile& file, const std::filesystem::path& portfolio,
                        const std::filesystem::path& journal, std::int64_t journalSeconds,
                        std::filesystem::path& portfolioCopy, std::filesystem::path& journalCopy) {
-    const std::filesystem::path folder = backupFolder();
-    if (const StoreStatus made = makeFolders(folder); !made.ok()) {
+    if (const StoreStatus made = makeBackupFolder(); !made.ok()) {
         return made;
     }
-    const std::string base = portfolio.stem().string() + "-" + timeStamp(journalSeconds);
-    const std::string extension = portfolio.extension().string();
+    const std::filesystem::path folder = backupFolder();
+    const std::string stem = backupStem(portfolio);
+    const std::string extension = backupExtension(portfolio);
+    const std::string base = stem + "-" + timeStamp(journalSeconds);
+    constexpr std::int64_t kWhole = std::numeric_limits<std::int64_t>::max();
     // The portfolio is read through the store's own descriptor: closing another one of the file
     // would drop the locks SQLite holds on it in this process.
     const int from = file.descriptor();
@@ -352,19 +290,21 @@ StoreStatus keepCopies(const StoreFile& file, const std::filesystem::path& portf
         if (::lstat(journalCopy.c_str(), &info) == 0) {
             continue;
         }
-        status = copyInto(from, portfolioCopy);
+        bool tooLarge = false;
+        status = copyIntoNewFile(from, portfolioCopy, kWhole, tooLarge);
         if (status.error == StoreError::FileExists) {
             status = {};
             continue;
         }
         if (status.ok()) {
-            status = copyInto(journalFrom, journalCopy);
+            status = copyIntoNewFile(journalFrom, journalCopy, kWhole, tooLarge);
             if (!status.ok()) {
                 ::unlink(portfolioCopy.c_str());
             }
         }
         if (status.ok()) {
             syncFolder(folder);
+            pruneBackups(stem, extension);
         }
         break;
     }

@@ -9,6 +9,7 @@
 // belong to this file at all, and keeps copies of both files before anything is undone.
 #pragma once
 
+#include "store/portfolio_backups.hpp"
 #include "store/store_file.hpp"
 #include "store/store_status.hpp"
 
@@ -22,11 +23,6 @@ namespace quillon {
 
 // The name SQLite gives a portfolio's rollback journal.
 std::filesystem::path journalOf(const std::filesystem::path& portfolio);
-
-// Where copies of a portfolio and its journal are kept before a change is undone:
-// $XDG_DATA_HOME/quillon/backups, or ~/.local/share/quillon/backups (a relative XDG_DATA_HOME
-// is ignored, as the XDG base-directory convention says).
-std::filesystem::path backupFolder();
 
 // What a journal's own header and the first version of page 1 it holds say, read without
 // SQLite. A journal holds the original of every page the cut-off transaction changed, page 1
@@ -79,8 +75,10 @@ JournalFinding findJournal(const std::filesystem::path& portfolio);
 StoreStatus checkJournalBelongs(const StoreFile& file, const std::filesystem::path& journal);
 
 // Copies the portfolio (read through its open `file`) and its journal, byte for byte, into the
-// backup folder under names of their own (the portfolio's name and the journal's time), complete
-// and synced: `portfolioCopy` and `journalCopy` name them. Nothing is left of a copy that fails.
+// backup folder (backupFolder) as one pair under the portfolio's name and the journal's time,
+// complete and synced: `portfolioCopy` and `journalCopy` name them. Nothing is left of a copy
+// that fails. The pair counts as one of the portfolio's kBackupsKept copies: older ones go.
+// Unlike the other copies it is never skipped for its size: the change is undone only with it.
 StoreStatus keepCopies(const StoreFile& file, const std::filesystem::path& portfolio,
                        const std::filesystem::path& journal, std::int64_t journalSeconds,
                        std::filesystem::path& portfolioCopy, std::filesystem::path& journalCopy);

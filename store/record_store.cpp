@@ -367,6 +367,7 @@ StoreStatus RecordStore::begin() {
     const int rc = s.db.exec("BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) {
         s.placeAtBegin = RecordStoreState::Place{s.cursor, s.current};
+        s.changesAtBegin = sqlite3_total_changes64(s.db.get());
     }
     return finish(s.status(rc));
 }

@@ -17,6 +17,7 @@
 
 #include "core/home_value.hpp"
 #include "core/loan_record.hpp"
+#include "store/portfolio_backups.hpp"
 #include "store/store_status.hpp"
 
 #include <cstdint>
@@ -118,6 +119,13 @@ public:
     // is in place complete or not at all, replacing a file of that name. Not inside a
     // transaction. Copying a file onto itself does nothing.
     StoreStatus copyTo(const std::filesystem::path& target);
+
+    // Keeps a copy of the file as last committed in the backup folder as a copy of `portfolio`
+    // made `when` (keepBackup, portfolio_backups.hpp), before a change that removes records:
+    // outside a transaction, or in one that has changed nothing yet, where the file on disk is
+    // exactly what was committed (TransactionActive otherwise). The reading stays where it is.
+    BackupResult keepBackup(const std::filesystem::path& portfolio, const LocalDateTime& when,
+                            std::int64_t largest = kLargestBackup);
 
     // The next readNext returns the first record in physical order.
     void rewind();

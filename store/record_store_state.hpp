@@ -73,6 +73,10 @@ struct RecordStoreState {
         RecordPosition current = 0;
     };
     std::optional<Place> placeAtBegin;
+    // SQLite's count of rows changed by the connection when the caller's transaction began:
+    // while it has not moved, the transaction has written nothing and the file on disk is as
+    // last committed.
+    std::int64_t changesAtBegin = 0;
     // True only while compactFreePages commits.
     bool compacting = false;
     // True while the opening's reads go through a memory mapping.
