@@ -8,14 +8,17 @@
 #include "core/pictures.hpp"
 #include "editors/edit_payments_command.hpp"
 #include "portfolio/free_portfolio_name.hpp"
+#include "portfolio/recent_portfolios.hpp"
 #include "portfolio/savings_line.hpp"
 #include "portfolio/term_limit.hpp"
 #include "report/pmi_end.hpp"
+#include "support/file_name_text.hpp"
 #include "support/message_box.hpp"
 #include "support/web_links.hpp"
 #include "ui/bound_control.hpp"
 #include "ui/bound_display.hpp"
 #include "ui/bound_list.hpp"
+#include "ui/desktop_recent_files.hpp"
 #include "ui/file_names.hpp"
 #include "ui/help_viewer.hpp"
 #include "ui/url_launcher.hpp"
@@ -30,6 +33,7 @@
 #include "windows/notices.hpp"
 #include "windows/refinance_window.hpp"
 #include "windows/resolution.hpp"
+#include "windows/restore_backup_window.hpp"
 #include "windows/solve_window.hpp"
 
 #include <QAbstractButton>
@@ -42,6 +46,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -266,6 +271,10 @@ MainWindow::MainWindow(const MainWindowServices& services)
     form_ = buildWindow(mainWindowDefinition(), *client, services_.messages);
     client_ = client;
     buildMenus();
+    // The desktop's list is the desktop's: one it cannot take leaves the program as it is, and
+    // the user is not troubled with it (Open Recent has its own list).
+    controller_.setOpenedListener(
+        [](const std::string& path) { (void)addToDesktopRecentFiles(path); });
     bindFields();
     defineCommands();
     connectEvents();
@@ -330,6 +339,15 @@ void MainWindow::buildMenus() {
         for (const MenuItemDef& item : menuDef.items) {
             if (item.text.isEmpty()) {
                 menu->addSeparator();
+                continue;
+            }
+            if (item.useName == QLatin1String(kRecentMenu)) {
+                recentMenu_ = menu->addMenu(item.text);
+                recentMenu_->setObjectName(item.useName);
+                recentMenu_->setToolTipsVisible(true);
+                actions_.insert(item.useName, recentMenu_->menuAction());
+                // Filled as the File menu opens, so that a file gone meanwhile shows greyed.
+                connect(menu, &QMenu::aboutToShow, this, [this] { fillRecentMenu(); });
                 continue;
             }
             QAction* action = menu->addAction(item.text);
@@ -576,6 +594,7 @@ void MainWindow::defineCommands() {
     alias({"?FILENEW"}, [this] { newFile(); });
     alias({"?FILEOPEN"}, [this] { openFile(); });
     alias({"?FILESAVEAS"}, [this] { saveFileAs(); });
+    alias({"?FILERESTORE"}, [this] { restoreBackupCommand(); });
     alias({"?FILEEXIT"}, [this] { close(); });
     alias({"?FILMNEW", "?NEW"}, [this] { controller_.addCommand(); });
     alias({"?FILMDUPLICATE", "?DUPLICATE"}, [this] { controller_.duplicateCommand(); });
@@ -928,6 +947,63 @@ void MainWindow::saveFileAs() {
     const std::string path = fileNameBytes(*chosen);
     enterFolderOf(path);
     controller_.savePortfolioAs(path);
+}
+
+void MainWindow::fillRecentMenu() {
+    recentMenu_->clear();
+    const RecentPortfolios recent = readRecentPortfolios();
+    controller_.reportProfileProblem(recent.status);
+    int number = 0;
+    for (const std::string& file : recent.files) {
+        ++number;
+        // The file's name, its '&' doubled so that it shows as it is; the number is the key.
+        QString name = QString::fromStdString(shownFileName(std::filesystem::path(file).filename().string()));
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* entry = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(number).arg(name));
+        entry->setObjectName(QStringLiteral("?FILERECENT_%1").arg(number));
+        entry->setToolTip(QString::fromStdString(shownFileName(file)));
+        std::error_code error;
+        entry->setEnabled(std::filesystem::is_regular_file(file, error));
+        connect(entry, &QAction::triggered, this, [this, file] {
+            if (acceptPendingEdit(this)) {
+                openRecent(file);
+            }
+        });
+    }
+    if (recent.files.empty()) {
+        recentMenu_->addAction(tr("No Recent Portfolios"))->setEnabled(false);
+    }
+    recentMenu_->addSeparator();
+    QAction* clear = recentMenu_->addAction(tr("&Clear List"));
+    clear->setObjectName(QStringLiteral("?FILERECENTCLEAR"));
+    clear->setEnabled(!recent.files.empty());
+    connect(clear, &QAction::triggered, this, [this] {
+        controller_.reportProfileProblem(clearRecentPortfolios());
+        fillRecentMenu();
+    });
+}
+
+void MainWindow::openRecent(const std::string& path) {
+    if (!changesSettled()) {
+        return;
+    }
+    enterFolderOf(path);
+    controller_.openPortfolio(path);
+}
+
+void MainWindow::restoreBackupCommand() {
+    if (!changesSettled()) {
+        return;
+    }
+    const std::optional<BackupCopy> chosen = chooseBackup(this);
+    if (!chosen) {
+        return;
+    }
+    const std::string before = controller_.state().portfolioFile;
+    controller_.restoreBackup(*chosen);
+    if (controller_.state().portfolioFile != before) {
+        enterFolderOf(controller_.state().portfolioFile);
+    }
 }
 
 void MainWindow::amortizationCommand() {

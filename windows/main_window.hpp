@@ -29,6 +29,7 @@
 #include <functional>
 
 class QAction;
+class QMenu;
 
 namespace quillon {
 
@@ -131,6 +132,11 @@ private:
     void newFile();
     void openFile();
     void saveFileAs();
+    // File -> Open Recent: the list as recent.ini holds it, a portfolio no longer there greyed,
+    // each with its path as its tip, and Clear List.
+    void fillRecentMenu();
+    void openRecent(const std::string& path);
+    void restoreBackupCommand();
     void amortizationCommand();
     void chartsCommand(QWidget* parent);
     void compareCommand();
@@ -155,6 +161,7 @@ private:
     // The widget the form's controls stand on, inside the scrolling sheet.
     QWidget* client_ = nullptr;
     QHash<QString, QAction*> actions_;
+    QMenu* recentMenu_ = nullptr;
     QHash<QString, std::function<void()>> commands_;
     QList<QKeySequence> menuShortcuts_;
     bool addHintPending_ = false;

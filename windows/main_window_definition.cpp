@@ -71,7 +71,9 @@ std::vector<MenuDef> mainMenuDefinition() {
          {
              {"&New Quillon File...", "?FILENEW"},
              {"&Open Quillon File ...", "?FILEOPEN"},
+             {"Open &Recent", kRecentMenu},
              {"&Save Quillon File As ...", "?FILESAVEAS"},
+             {"Restore &Backup...", "?FILERESTORE"},
              {},
              {"E&xit", "?FILEEXIT", QKeySequence(Qt::CTRL | Qt::Key_Q)},
          }},

@@ -25,6 +25,10 @@ struct MenuDef {
     std::vector<MenuItemDef> items;
 };
 
+// The File menu's Open Recent item: a submenu of the portfolios opened last, which the window
+// fills each time the File menu opens.
+inline constexpr const char* kRecentMenu = "?FILERECENT";
+
 // Names of the two help items, which the window definition leaves without use names.
 inline constexpr const char* kHelpContentsItem = "helpContents";
 inline constexpr const char* kHelpSearchItem = "helpSearch";
