@@ -181,13 +181,15 @@ std::string backupStem(const fs::path& portfolio) {
         if (isSafeAscii(c)) {
             stem += static_cast<char>(c);
             ++i;
-        } else if (const std::size_t length = utf8Letter(name, i);
-                   length != 0 && stem.size() + length <= kLongestStem) {
+        } else if (const std::size_t length = utf8Letter(name, i); length != 0) {
+            if (stem.size() + length > kLongestStem) {
+                break; // cut at a character, never inside one
+            }
             stem.append(name, i, length);
             i += length;
         } else {
             stem += '_';
-            i += std::max<std::size_t>(length, 1);
+            ++i;
         }
     }
     if (stem.empty()) {
