@@ -13,6 +13,8 @@
 #include "fixtures/temporary_data_home.hpp"
 #include "fixtures/temporary_folder.hpp"
 #include "portfolio/portfolio_controller.hpp"
+#include "portfolio/recent_portfolios.hpp"
+#include "store/portfolio_backups.hpp"
 #include "store/profile_file.hpp"
 
 #include <algorithm>
@@ -1141,6 +1143,211 @@ TEST_F(PortfolioControllerTest, AReadOnlyPortfolioIsShownButNothingIsStored) {
     addLoan("Boat", "30000", "7", 10);
     EXPECT_EQ(liveLoans(file("mine.tvq")), 3u);
     EXPECT_EQ(bytesOf(readOnly), bytes);
+}
+
+} // namespace
+} // namespace quillon
+
+namespace quillon {
+namespace {
+
+// The copies of `portfolio` in the backup folder, newest first.
+std::vector<BackupCopy> copiesOf(const fs::path& portfolio) {
+    return backupsOf(portfolio);
+}
+
+// Before the opening removes the versions a save superseded, the file as it was is kept in the
+// backup folder; an opening with nothing to remove keeps nothing. Restore Backup opens a copy
+// of its own, and the portfolio the backup was made of stays as it is.
+TEST_F(PortfolioControllerTest, ThePurgeKeepsTheFileAsItWasAndRestoreOpensACopy) {
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    addLoan("Cabin", "90000", "7", 15);
+    const std::string beforePurge = bytesOf(file("Newfile.tvq"));
+    const std::size_t recordsBefore = recordsIn(file("Newfile.tvq")).size();
+    ASSERT_GT(recordsBefore, 3u); // superseded versions to remove
+    EXPECT_TRUE(copiesOf(file("Newfile.tvq")).empty());
+
+    startUp();
+    std::vector<BackupCopy> copies = copiesOf(file("Newfile.tvq"));
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].path.filename(), "Newfile-2026-12-20-103000.tvq"); // the clock's time
+    EXPECT_EQ(bytesOf(copies[0].path), beforePurge);
+    EXPECT_EQ(recordsIn(file("Newfile.tvq")).size(), 3u); // header, House, Cabin
+    EXPECT_TRUE(messages.shown().empty());
+
+    startUp(); // nothing to remove: no copy
+    EXPECT_EQ(copiesOf(file("Newfile.tvq")).size(), 1u);
+
+    const std::string original = bytesOf(file("Newfile.tvq"));
+    controller().restoreBackup(copies[0]);
+    const fs::path restored = file("Newfile-restored-2026-12-20-103000.tvq");
+    EXPECT_EQ(state().portfolioFile, restored.string());
+    EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Cabin (7)", "House (6.5)"}));
+    EXPECT_EQ(profileValue("mortgage.ini", "CurrentFile", "OrvaleFile"), restored.filename());
+    EXPECT_EQ(bytesOf(file("Newfile.tvq")), original);
+    EXPECT_EQ(bytesOf(copies[0].path), beforePurge);
+    // A second restore of the same copy takes a name of its own.
+    controller().restoreBackup(copies[0]);
+    EXPECT_EQ(state().portfolioFile,
+              file("Newfile-restored-2026-12-20-103000-2.tvq").string());
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+// A copy that cannot be kept (a backup folder the user may not write) must not cost the
+// versions it was to keep: they stay in the file, the loans are listed, and the user is told
+// once in a run.
+TEST_F(PortfolioControllerTest, WithoutABackupThePurgeWaits) {
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    const std::size_t recordsBefore = recordsIn(file("Newfile.tvq")).size();
+    fs::create_directories(dataHome.backups());
+    fs::permissions(dataHome.backups(), fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        const testing::FileModesBinding modes;
+        if (!modes.binding()) {
+            fs::permissions(dataHome.backups(), fs::perms::owner_all);
+            GTEST_SKIP() << "this process uses files whatever their mode and cannot give that up";
+        }
+        startUp();
+        EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
+        EXPECT_EQ(recordsIn(file("Newfile.tvq")).size(), recordsBefore);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.last().title, "Can't Keep a Backup");
+        EXPECT_EQ(messages.last().text,
+                  "No backup of " + file("Newfile.tvq").string() + " could be kept in " +
+                      dataHome.backups().string() +
+                      ": Access denied (5). Its earlier versions of loans stay in the file "
+                      "until a backup can be kept.");
+        // The loans can still be saved; the next opening in the run says nothing again.
+        controller().saveCommand();
+        controller().openPortfolio(file("Newfile.tvq").string());
+        EXPECT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
+    }
+    fs::permissions(dataHome.backups(), fs::perms::owner_all);
+    startUp();
+    EXPECT_EQ(copiesOf(file("Newfile.tvq")).size(), 1u);
+    EXPECT_EQ(recordsIn(file("Newfile.tvq")).size(), 2u);
+}
+
+// Save As and New replace a file the user agreed to replace: what was there is kept first, and
+// when it cannot be kept, it is not replaced.
+TEST_F(PortfolioControllerTest, AFileReplacedByNewOrSaveAsIsKeptFirst) {
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    ASSERT_TRUE(RecordStore::create(file("Other.tvq"), RecordStore::CreateMode::KeepExisting).ok());
+    const std::string other = bytesOf(file("Other.tvq"));
+    controller().savePortfolioAs(file("Other.tvq").string());
+    EXPECT_EQ(state().portfolioFile, file("Other.tvq").string());
+    // The file replaced, then the copy as it was before its opening's purge.
+    ASSERT_EQ(copiesOf(file("Other.tvq")).size(), 2u);
+    EXPECT_EQ(bytesOf(copiesOf(file("Other.tvq")).back().path), other);
+
+    const std::string saved = bytesOf(file("Newfile.tvq"));
+    controller().newPortfolio(file("Newfile.tvq").string());
+    EXPECT_EQ(state().portfolioFile, file("Newfile.tvq").string());
+    EXPECT_TRUE(listedKeys().empty());
+    const std::vector<BackupCopy> kept = copiesOf(file("Newfile.tvq"));
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(bytesOf(kept[0].path), saved);
+    EXPECT_TRUE(messages.shown().empty());
+
+    fs::create_directories(dataHome.backups());
+    fs::permissions(dataHome.backups(), fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        const testing::FileModesBinding modes;
+        if (!modes.binding()) {
+            fs::permissions(dataHome.backups(), fs::perms::owner_all);
+            GTEST_SKIP() << "this process uses files whatever their mode and cannot give that up";
+        }
+        const std::string before = bytesOf(file("Other.tvq"));
+        controller().savePortfolioAs(file("Other.tvq").string());
+        EXPECT_EQ(bytesOf(file("Other.tvq")), before);
+        EXPECT_EQ(state().portfolioFile, file("Newfile.tvq").string());
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.last().title, "Save Quillon File As ...");
+        EXPECT_EQ(messages.last().text, "No backup of " + file("Other.tvq").string() +
+                                            " could be kept in " + dataHome.backups().string() +
+                                            ": Access denied (5). The file was not replaced.");
+    }
+    fs::permissions(dataHome.backups(), fs::perms::owner_all);
+}
+
+// A portfolio larger than the limit is purged without a copy, which the user hears of once in
+// a run. The file is a real one past 64 MiB.
+TEST_F(PortfolioControllerTest, APortfolioTooLargeForABackupIsPurgedAndSaidOnce) {
+    const fs::path large = file("Large.tvq");
+    {
+        ASSERT_TRUE(RecordStore::create(large, RecordStore::CreateMode::KeepExisting).ok());
+        RecordStore store;
+        ASSERT_TRUE(store.open(large).ok());
+        ASSERT_TRUE(store.begin().ok());
+        LoanRecord header;
+        ASSERT_TRUE(store.add(header).status.ok());
+        LoanRecord loan;
+        loan.setTitle("Loan");
+        loan.setTermYears(30);
+        const auto loans = static_cast<int>(kLargestBackup / static_cast<std::int64_t>(LoanRecord::kSize)) + 200;
+        for (int i = 0; i < loans; ++i) {
+            loan.setDeleted(i % 1000 == 0 ? 1 : 0); // a few superseded versions
+            ASSERT_TRUE(store.add(loan).status.ok());
+        }
+        ASSERT_TRUE(store.commit().ok());
+        ASSERT_TRUE(store.close().ok());
+    }
+    ASSERT_GT(static_cast<std::int64_t>(fs::file_size(large)), kLargestBackup);
+    const std::size_t recordsBefore = recordsIn(large).size();
+    startUp();
+    controller().openPortfolio(large.string());
+    EXPECT_EQ(state().portfolioFile, large.string());
+    EXPECT_LT(recordsIn(large).size(), recordsBefore);
+    EXPECT_TRUE(copiesOf(large).empty());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.last().title, "No Backup Kept");
+    EXPECT_EQ(messages.last().text,
+              large.string() +
+                  " is larger than 64 MiB, the largest file Quillon keeps a backup of: no backup "
+                  "of it is kept in " +
+                  dataHome.backups().string() + ".");
+    // Another version superseded, another opening: the same file is not told of again.
+    controller().saveCommand();
+    controller().fieldEntered();
+    controller().saveCommand();
+    controller().openPortfolio(large.string());
+    EXPECT_EQ(messages.shown().size(), 1u);
+}
+
+// Every portfolio opened goes first in the recent list, as an absolute path; one already there
+// moves up, and the list keeps eight.
+TEST_F(PortfolioControllerTest, OpenedPortfoliosLeadTheRecentList) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= 9; ++i) {
+        names.push_back(std::string("P").append(std::to_string(i)).append(".tvq"));
+        ASSERT_TRUE(
+            RecordStore::create(file(names.back()), RecordStore::CreateMode::KeepExisting).ok());
+    }
+    startUp(); // Newfile.tvq
+    std::vector<std::string> told;
+    controller().setOpenedListener([&](const std::string& path) { told.push_back(path); });
+    for (const std::string& name : names) {
+        controller().openPortfolio(name); // relative: the list holds where it is
+    }
+    controller().openPortfolio(file("P3.tvq").string());
+    const RecentPortfolios recent = readRecentPortfolios();
+    ASSERT_TRUE(recent.status.ok());
+    const std::vector<std::string> expected{
+        file("P3.tvq").string(), file("P9.tvq").string(), file("P8.tvq").string(),
+        file("P7.tvq").string(), file("P6.tvq").string(), file("P5.tvq").string(),
+        file("P4.tvq").string(), file("P2.tvq").string()};
+    EXPECT_EQ(recent.files, expected);
+    ASSERT_EQ(told.size(), 10u);
+    EXPECT_EQ(told.back(), file("P3.tvq").string());
+    // A portfolio that fails to open is not added.
+    writeJunk(file("junk.tvq"));
+    controller().openPortfolio(file("junk.tvq").string());
+    EXPECT_EQ(readRecentPortfolios().files, expected);
+    EXPECT_EQ(told.size(), 10u);
 }
 
 } // namespace
