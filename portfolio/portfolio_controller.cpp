@@ -388,9 +388,8 @@ void PortfolioController::showPortfolio(Remember remember) {
     // every later start.
     if (remember == Remember::yes) {
         // Losing it costs one start: the user is told once, and the portfolio stays open.
-        const ProfileStatus lastFile = setProfileValue(kLastFileProfile, kLastFileSection,
-                                                       kLastFileKey,
-                                                       rememberedName(state_.portfolioFile));
+        const ProfileStatus lastFile = setProfileValue(
+            kLastFileProfile, kLastFileSection, kLastFileKey, rememberedName(state_.portfolioFile));
         reportProfileProblem(lastFile);
         // A settings folder that cannot be written fails both files: the user hears of it once.
         const ProfileStatus recent = rememberRecentPortfolio(state_.portfolioFile);

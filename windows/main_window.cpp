@@ -957,7 +957,8 @@ void MainWindow::fillRecentMenu() {
     for (const std::string& file : recent.files) {
         ++number;
         // The file's name, its '&' doubled so that it shows as it is; the number is the key.
-        QString name = QString::fromStdString(shownFileName(std::filesystem::path(file).filename().string()));
+        QString name =
+            QString::fromStdString(shownFileName(std::filesystem::path(file).filename().string()));
         name.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction* entry = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(number).arg(name));
         entry->setObjectName(QStringLiteral("?FILERECENT_%1").arg(number));

@@ -18,8 +18,8 @@ namespace {
 // "2026-06-15-103000" as "2026-06-15 10:30:00".
 QString shownTime(const std::string& stamp) {
     const QString text = QString::fromStdString(stamp);
-    return text.left(10) + QLatin1Char(' ') + text.mid(11, 2) + QLatin1Char(':') +
-           text.mid(13, 2) + QLatin1Char(':') + text.mid(15, 2);
+    return text.left(10) + QLatin1Char(' ') + text.mid(11, 2) + QLatin1Char(':') + text.mid(13, 2) +
+           QLatin1Char(':') + text.mid(15, 2);
 }
 
 QString shownSize(std::int64_t bytes) {
@@ -33,8 +33,8 @@ QString shownSize(std::int64_t bytes) {
 } // namespace
 
 QString RestoreBackupWindow::entryText(const BackupCopy& copy) {
-    QString text = fileNameText(copy.stem + copy.extension) + QStringLiteral("   ") +
-                   shownTime(copy.time);
+    QString text =
+        fileNameText(copy.stem + copy.extension) + QStringLiteral("   ") + shownTime(copy.time);
     if (copy.serial > 1) {
         text += QStringLiteral(" (%1)").arg(copy.serial);
     }
@@ -46,14 +46,12 @@ QString RestoreBackupWindow::entryText(const BackupCopy& copy) {
 }
 
 RestoreBackupWindow::RestoreBackupWindow(std::vector<BackupCopy> copies, QWidget* parent)
-    : QDialog(parent), copies_(std::move(copies)), list_(new QListWidget(this)),
-      open_(nullptr) {
+    : QDialog(parent), copies_(std::move(copies)), list_(new QListWidget(this)), open_(nullptr) {
     setWindowTitle(tr("Restore Backup"));
     auto* column = new QVBoxLayout(this);
     auto* where = new QLabel(
         copies_.empty()
-            ? tr("No backups have been kept in %1 yet.")
-                  .arg(fileNameText(backupFolder().string()))
+            ? tr("No backups have been kept in %1 yet.").arg(fileNameText(backupFolder().string()))
             : tr("Backups kept in %1, the newest first. The one chosen is opened as a copy in "
                  "the documents folder; the backup and its portfolio stay as they are.")
                   .arg(fileNameText(backupFolder().string())),

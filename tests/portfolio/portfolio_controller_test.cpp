@@ -1189,8 +1189,7 @@ TEST_F(PortfolioControllerTest, ThePurgeKeepsTheFileAsItWasAndRestoreOpensACopy)
     EXPECT_EQ(bytesOf(copies[0].path), beforePurge);
     // A second restore of the same copy takes a name of its own.
     controller().restoreBackup(copies[0]);
-    EXPECT_EQ(state().portfolioFile,
-              file("Newfile-restored-2026-12-20-103000-2.tvq").string());
+    EXPECT_EQ(state().portfolioFile, file("Newfile-restored-2026-12-20-103000-2.tvq").string());
     EXPECT_TRUE(messages.shown().empty());
 }
 
@@ -1288,7 +1287,8 @@ TEST_F(PortfolioControllerTest, APortfolioTooLargeForABackupIsPurgedAndSaidOnce)
         LoanRecord loan;
         loan.setTitle("Loan");
         loan.setTermYears(30);
-        const auto loans = static_cast<int>(kLargestBackup / static_cast<std::int64_t>(LoanRecord::kSize)) + 200;
+        const auto loans =
+            static_cast<int>(kLargestBackup / static_cast<std::int64_t>(LoanRecord::kSize)) + 200;
         for (int i = 0; i < loans; ++i) {
             loan.setDeleted(i % 1000 == 0 ? 1 : 0); // a few superseded versions
             ASSERT_TRUE(store.add(loan).status.ok());
@@ -1336,10 +1336,10 @@ TEST_F(PortfolioControllerTest, OpenedPortfoliosLeadTheRecentList) {
     controller().openPortfolio(file("P3.tvq").string());
     const RecentPortfolios recent = readRecentPortfolios();
     ASSERT_TRUE(recent.status.ok());
-    const std::vector<std::string> expected{
-        file("P3.tvq").string(), file("P9.tvq").string(), file("P8.tvq").string(),
-        file("P7.tvq").string(), file("P6.tvq").string(), file("P5.tvq").string(),
-        file("P4.tvq").string(), file("P2.tvq").string()};
+    const std::vector<std::string> expected{file("P3.tvq").string(), file("P9.tvq").string(),
+                                            file("P8.tvq").string(), file("P7.tvq").string(),
+                                            file("P6.tvq").string(), file("P5.tvq").string(),
+                                            file("P4.tvq").string(), file("P2.tvq").string()};
     EXPECT_EQ(recent.files, expected);
     ASSERT_EQ(told.size(), 10u);
     EXPECT_EQ(told.back(), file("P3.tvq").string());

@@ -33,7 +33,9 @@ TEST(RecentPortfoliosOrder, TheOneOpenedGoesFirstAndEightAreKept) {
     } cases[] = {
         {"an empty list", {}, "/a.tvq", {"/a.tvq"}},
         {"a new one", {"/a.tvq", "/b.tvq"}, "/c.tvq", {"/c.tvq", "/a.tvq", "/b.tvq"}},
-        {"one further down", {"/a.tvq", "/b.tvq", "/c.tvq"}, "/c.tvq",
+        {"one further down",
+         {"/a.tvq", "/b.tvq", "/c.tvq"},
+         "/c.tvq",
          {"/c.tvq", "/a.tvq", "/b.tvq"}},
         {"the first again", {"/a.tvq", "/b.tvq"}, "/a.tvq", {"/a.tvq", "/b.tvq"}},
         {"a ninth",
@@ -86,7 +88,9 @@ TEST_F(RecentPortfoliosTest, AnEditedListGivesOnlyUsablePaths) {
                     "File2=relative.tvq\r\n"
                     "File3=\r\n"
                     "File4=/home/ana/House.tvq\r\n"
-                    "File5=" + tooLong + "\r\n"
+                    "File5=" +
+                    tooLong +
+                    "\r\n"
                     "File6=~/Home.tvq\r\n"
                     "File7=/home/ana/Cabin.tvq\r\n"
                     "File9=/home/ana/Ninth.tvq\r\n"

@@ -14,8 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::fileBytes;
-using testing::loanVersion;
 using testing::folderListing;
+using testing::loanVersion;
 using testing::writeFileBytes;
 
 const LocalDateTime kWhen{2026, 6, 15, 10, 30, 5, 0};
@@ -38,7 +38,7 @@ TEST(BackupNamesTest, APortfoliosNameIsMadeSafeForTheFolder) {
         {"/home/u/line\nbreak\x01.tvq", "line_break_", ".tvq"},
         {"/home/u/back\\slash.tvq", "back_slash", ".tvq"},
         {"/home/u/not\xff\xfeutf8.tvq", "not__utf8", ".tvq"},
-        {"/home/u/c1\xc2\x85.tvq", "c1__", ".tvq"}, // U+0085, a control character
+        {"/home/u/c1\xc2\x85.tvq", "c1__", ".tvq"},     // U+0085, a control character
         {"/home/u/over\xc0\xaf.tvq", "over__", ".tvq"}, // an overlong '/'
         {"/home/u/loans.db", "loans", ".db"},
         {"/home/u/loans.t$q", "loans", ".tvq"},

@@ -37,8 +37,9 @@ bool haveXmllint() {
 // What xmllint's XPath finds in the file (`expression` uses local names only), or "invalid"
 // when it does not parse the file as XML at all.
 std::string xpath(const fs::path& file, const std::string& expression) {
-    const std::string command = "xmllint --noout '" + file.string() + "' 2>/dev/null && xmllint --xpath \"" +
-                                expression + "\" '" + file.string() + "' 2>/dev/null || echo invalid";
+    const std::string command = "xmllint --noout '" + file.string() +
+                                "' 2>/dev/null && xmllint --xpath \"" + expression + "\" '" +
+                                file.string() + "' 2>/dev/null || echo invalid";
     std::string out;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         std::array<char, 4096> buffer{};
