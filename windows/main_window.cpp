@@ -952,7 +952,13 @@ void MainWindow::saveFileAs() {
 void MainWindow::fillRecentMenu() {
     recentMenu_->clear();
     const RecentPortfolios recent = readRecentPortfolios();
-    controller_.reportProfileProblem(recent.status);
+    if (!recent.status.ok()) {
+        // Said in the menu itself: a message box would take the menu away from under the user.
+        QAction* unavailable = recentMenu_->addAction(
+            tr("Recent list unavailable: %1").arg(QString::fromStdString(recent.status.reason)));
+        unavailable->setToolTip(QString::fromStdString(shownFileName(recent.status.file)));
+        unavailable->setEnabled(false);
+    }
     int number = 0;
     for (const std::string& file : recent.files) {
         ++number;
@@ -971,7 +977,7 @@ void MainWindow::fillRecentMenu() {
             }
         });
     }
-    if (recent.files.empty()) {
+    if (recent.files.empty() && recent.status.ok()) {
         recentMenu_->addAction(tr("No Recent Portfolios"))->setEnabled(false);
     }
     recentMenu_->addSeparator();

@@ -1230,6 +1230,37 @@ TEST_F(PortfolioControllerTest, WithoutABackupThePurgeWaits) {
     EXPECT_EQ(recordsIn(file("Newfile.tvq")).size(), 2u);
 }
 
+// A file whose positions run out is renumbered by the opening before its purge: the copy is
+// still the file as it was, not one half renumbered.
+TEST_F(PortfolioControllerTest, ARenumberedFileIsKeptAsItWasBeforeTheRenumbering) {
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    addLoan("Cabin", "90000", "7", 15);
+    restart();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file("Newfile.tvq").c_str(), &db), SQLITE_OK);
+        const std::string counter =
+            "UPDATE sqlite_sequence SET seq = " + std::to_string(RecordStore::kRenumberAbove + 5);
+        EXPECT_EQ(sqlite3_exec(db, counter.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_close(db), SQLITE_OK);
+    }
+    const std::string before = bytesOf(file("Newfile.tvq"));
+    const auto recordsBefore = static_cast<RecordPosition>(recordsIn(file("Newfile.tvq")).size());
+    startUp();
+    EXPECT_EQ(listedKeys(), (std::vector<std::string>{"Cabin (7)", "House (6.5)"}));
+    const std::vector<BackupCopy> copies = copiesOf(file("Newfile.tvq"));
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(bytesOf(copies[0].path), before);
+    EXPECT_EQ(recordsIn(file("Newfile.tvq")).size(), 3u);
+    // Renumbered: the counter is back among the records, so a loan added now stands next.
+    EXPECT_TRUE(messages.shown().empty());
+    addLoan("Barn", "50000", "4", 10);
+    for (const auto& entry : state().loans.entries()) {
+        EXPECT_LE(entry.pointer, recordsBefore + 2);
+    }
+}
+
 // Save As and New replace a file the user agreed to replace: what was there is kept first, and
 // when it cannot be kept, it is not replaced.
 TEST_F(PortfolioControllerTest, AFileReplacedByNewOrSaveAsIsKeptFirst) {

@@ -51,7 +51,8 @@ std::string bytesOf(const fs::path& path) {
     if (recent == nullptr) {
         return nullptr;
     }
-    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(recent->menuAction()).center());
+    QTest::mouseClick(file, Qt::LeftButton, {},
+                      file->actionGeometry(recent->menuAction()).center());
     return QTest::qWaitFor([recent] { return recent->isVisible(); }) ? recent : nullptr;
 }
 
@@ -144,10 +145,9 @@ private slots:
         QVERIFY(caption(window).contains(QStringLiteral("Alpha.tvq")));
         QCOMPARE(program.rows(), QStringList{"Barn (4)"});
         QCOMPARE(readRecentPortfolios().files,
-                 (std::vector<std::string>{(folder / "Alpha.tvq").string(),
-                                           (folder / "Gamma.tvq").string(),
-                                           (folder / "B&B.tvq").string(),
-                                           (folder / "Example.tvq").string()}));
+                 (std::vector<std::string>{
+                     (folder / "Alpha.tvq").string(), (folder / "Gamma.tvq").string(),
+                     (folder / "B&B.tvq").string(), (folder / "Example.tvq").string()}));
         QVERIFY(program.messages().shown().empty());
 
         // The desktop's list has them too.
@@ -176,7 +176,8 @@ private slots:
         QVERIFY(program.modals().unexpected().isEmpty());
     }
 
-    // A list the program cannot read is said once, and the menu stays usable.
+    // A list the program cannot read is said in the menu, with the file in its tip; the menu
+    // stays usable and the file is left as it is.
     void aRecentListThatCannotBeReadIsSaid() {
         ProgramHarness program;
         MainWindow& window = startWithTwoLoans(program);
@@ -186,15 +187,11 @@ private slots:
         QMenu* recent = openRecentMenu(window);
         QVERIFY(recent != nullptr);
         QCOMPARE(entriesOf(*recent),
-                 (QList<RecentEntry>{{"No Recent Portfolios", "No Recent Portfolios", false},
-                                     {"&Clear List", "Clear List", false}}));
-        QCOMPARE(program.messages().shown().size(), std::size_t{1});
-        QCOMPARE(QString::fromStdString(program.messages().last().title),
-                 QStringLiteral("Can't Use Quillon Settings"));
-        recent->close();
-        window.menuBar()->findChild<QMenu*>(QStringLiteral("?FILE"))->close();
-        QVERIFY(openRecentMenu(window) != nullptr);
-        QCOMPARE(program.messages().shown().size(), std::size_t{1});
+                 (QList<RecentEntry>{
+                     {"Recent list unavailable: not a regular file", pathText(list), false},
+                     {"&Clear List", "Clear List", false}}));
+        QVERIFY(program.messages().shown().empty());
+        QVERIFY(fs::is_directory(list));
     }
 
     // A save supersedes a version; the next start removes it, keeping the file as it was in
@@ -272,7 +269,8 @@ private slots:
                 return false;
             }
             said = chooser->findChild<QLabel*>(QStringLiteral("?BACKUPFOLDER"))->text();
-            openEnabled = chooser->findChild<QPushButton*>(QStringLiteral("?OPENCOPY"))->isEnabled();
+            openEnabled =
+                chooser->findChild<QPushButton*>(QStringLiteral("?OPENCOPY"))->isEnabled();
             QTimer::singleShot(0, chooser, &QDialog::reject);
             return true;
         });
