@@ -223,8 +223,9 @@ void PortfolioController::restoreBackup(const BackupCopy& copy) {
     // A name of its own, never one that is taken: neither the portfolio the copy was made of
     // nor any other file is replaced.
     const fs::path folder(state_.workingFolder);
-    const std::string base = copy.stem + "-restored-" + copy.time;
-    const std::string extension = copy.extension.empty() ? ".tvq" : copy.extension;
+    // The copy's name is made safe again: the folder may hold files the program did not name.
+    const std::string base = backupStem(copy.stem + ".tvq") + "-restored-" + copy.time;
+    const std::string extension = backupExtension("x" + copy.extension);
     StoreStatus status{StoreError::FileExists};
     fs::path target;
     for (int serial = 1; status.error == StoreError::FileExists && serial <= 1000; ++serial) {

@@ -1193,6 +1193,22 @@ TEST_F(PortfolioControllerTest, ThePurgeKeepsTheFileAsItWasAndRestoreOpensACopy)
     EXPECT_TRUE(messages.shown().empty());
 }
 
+// The backup folder may hold files the program did not name: a copy restored from one takes a
+// name made safe in the working folder.
+TEST_F(PortfolioControllerTest, ACopyPlacedInTheFolderIsRestoredUnderASafeName) {
+    startUp();
+    addLoan("House", "200000", "6.5", 30);
+    fs::create_directories(dataHome.backups());
+    fs::copy_file(file("Newfile.tvq"), dataHome.backups() / ".hid\x01"
+                                                            "den-2026-06-15-103005.db");
+    const std::vector<BackupCopy> copies = listBackups();
+    ASSERT_EQ(copies.size(), 1u);
+    controller().restoreBackup(copies[0]);
+    EXPECT_EQ(state().portfolioFile, file("_hid_den-restored-2026-06-15-103005.db").string());
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"House (6.5)"});
+    EXPECT_TRUE(messages.shown().empty());
+}
+
 // A copy that cannot be kept (a backup folder the user may not write) must not cost the
 // versions it was to keep: they stay in the file, the loans are listed, and the user is told
 // once in a run.
