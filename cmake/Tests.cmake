@@ -98,6 +98,9 @@ if(QUILLON_BUILD_BENCHMARKS)
     target_include_directories(${base} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     quillon_warnings(${base})
   endforeach()
+  # The scale benchmark runs the command-line tool as a process.
+  add_dependencies(scale_bench quillon-cli)
+  target_compile_definitions(scale_bench PRIVATE QUILLON_CLI_PATH="$<TARGET_FILE:quillon-cli>")
 endif()
 
 # No file includes a header of a layer above its own.

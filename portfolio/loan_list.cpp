@@ -25,6 +25,15 @@ LoanListEntry loanListEntry(const LoanRecord& record, RecordPosition position) {
     return entry;
 }
 
+LoanListEntry loanListEntry(ListedLoan&& loan) {
+    LoanListEntry entry;
+    entry.pointer = loan.position;
+    entry.titleKey = std::move(loan.titleKey);
+    entry.starKey = std::move(loan.rateKey);
+    entry.category = loan.termYears;
+    return entry;
+}
+
 const LoanListEntry* LoanList::at(int n) const {
     if (n < 1 || n > size()) {
         return nullptr;

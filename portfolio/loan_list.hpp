@@ -28,6 +28,8 @@ struct LoanListEntry {
 
 // The entry of a stored loan at `position`, with the keys stored in it.
 LoanListEntry loanListEntry(const LoanRecord& record, RecordPosition position);
+// The entry of a loan as the store lists it.
+LoanListEntry loanListEntry(ListedLoan&& loan);
 
 class LoanList {
 public:

@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <optional>
 
 namespace quillon {
 
@@ -105,60 +104,31 @@ StoreStatus PortfolioController::load(const std::string& path, LoadedPortfolio& 
     if (const StoreStatus opened = openStoreFile(store, path); !opened.ok()) {
         return opened;
     }
+    // The working record would hold the last record in physical order after a scan of them all.
+    std::int32_t lastPayoff = 0;
+    StoreStatus status = store.readLastPayoff(lastPayoff);
     // Marked and nameless records leave the file here, in one transaction; a file that is
     // opened read-only keeps them and shows only the live loans.
-    const bool purge = !store.isReadOnly();
-    StoreStatus status = purge ? store.begin() : StoreStatus{};
-    // A file whose positions run out gets them back here, before its list is read.
-    bool renumbered = false;
-    if (purge && status.ok()) {
-        status = store.renumberIfRunningOut(renumbered);
-    }
     // Records are removed only once the file as it was is kept (or may not be).
-    std::optional<bool> removing;
-    if (renumbered && status.ok()) {
-        // The renumbering changed the file before its copy could be made: it is undone, the
-        // copy made, and the renumbering done again.
-        (void)store.rollback(); // only the renumbering to take back
-        removing = keepBackupBeforePurge(store, path);
-        status = store.begin();
-        if (status.ok()) {
-            status = store.renumberIfRunningOut(renumbered);
-        }
+    bool renumbered = false;
+    if (status.ok() && !store.isReadOnly()) {
+        status =
+            store.purgeUnlisted(renumbered, [&] { return keepBackupBeforePurge(store, path); });
     }
-    auto record = std::make_unique<LoanRecord>();
-    store.rewind();
+    std::vector<ListedLoan> listed;
     if (status.ok()) {
-        status = store.readNext(*record); // the header: passed over
+        status = store.readListedLoans(listed);
     }
-    while (status.ok() && (status = store.readNext(*record)).ok()) {
-        if (record->deleted() != 0 || isBlank(record->title())) {
-            if (purge && !removing) {
-                removing = keepBackupBeforePurge(store, path);
-            }
-            if (purge && *removing) {
-                status = store.deleteCurrent();
-            }
-        } else {
-            loaded.loans.append(loanListEntry(*record, store.currentPosition()));
-        }
+    if (!status.ok()) {
+        (void)store.close(); // the failure to read is the news
+        return status;
+    }
+    for (ListedLoan& loan : listed) {
+        loaded.loans.append(loanListEntry(std::move(loan)));
     }
     // One stable sort after the scan: as fast as the scan itself for a large portfolio.
     loaded.loans.sort();
-    if (status.error == StoreError::EndOfFile) {
-        // The deletions took their records' home values with them; those whose record
-        // another program removed go now. They stand for no loan: no copy is made for them
-        // alone, and they stay while the marked records have to.
-        status = purge && removing.value_or(true) ? store.deleteStrayHomeValues() : StoreStatus{};
-        if (purge && status.ok()) {
-            status = store.commit();
-        }
-    }
-    if (!status.ok()) {
-        (void)store.close(); // rolls the purge back; the failure to read is the news
-        return status;
-    }
-    loaded.lastPayoff = record->payoffPeriod();
+    loaded.lastPayoff = lastPayoff;
     return status;
 }
 

@@ -2,10 +2,9 @@
 // Read-only views of a portfolio.
 #include "portfolio/portfolio_listing.hpp"
 
-#include "core/fixed_text.hpp"
 #include "store/record_store.hpp"
 
-#include <memory>
+#include <vector>
 
 namespace quillon {
 
@@ -15,16 +14,13 @@ StoreStatus readListing(RecordStore& store, const std::filesystem::path& path, L
     if (StoreStatus opened = store.openReadOnly(path); !opened.ok()) {
         return opened;
     }
-    auto record = std::make_unique<LoanRecord>();
-    // The first record is the header.
-    StoreStatus status = store.readNext(*record);
-    while (status.ok() && (status = store.readNext(*record)).ok()) {
-        if (record->deleted() == 0 && !isBlank(record->title())) {
-            loans.append(loanListEntry(*record, store.currentPosition()));
-        }
+    std::vector<ListedLoan> listed;
+    const StoreStatus status = store.readListedLoans(listed);
+    for (ListedLoan& loan : listed) {
+        loans.append(loanListEntry(std::move(loan)));
     }
     loans.sort();
-    return status.error == StoreError::EndOfFile ? StoreStatus{} : status;
+    return status;
 }
 
 // Reads the loan the listing's entry `pick` names (0 for none).

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // New portfolios and copies of one: whole files written under a temporary name and moved into
 // place (see writeByReplacing).
+#include "store/format_upgrade.hpp"
 #include "store/record_schema.hpp"
 #include "store/record_store.hpp"
 #include "store/record_store_state.hpp"
@@ -26,10 +27,13 @@ StoreStatus createEmpty(const std::filesystem::path& path) {
                               "; PRAGMA auto_vacuum = FULL; PRAGMA synchronous = FULL;"
                               " PRAGMA journal_mode = DELETE; PRAGMA application_id = " +
                               std::to_string(kPortfolioApplicationId) +
-                              "; PRAGMA user_version = " + std::to_string(kPortfolioFormatVersion);
+                              "; PRAGMA user_version = " + std::to_string(kNewestFormatVersion);
     rc = db.exec(setup.c_str());
     if (rc == SQLITE_OK) {
         rc = createSchema(db);
+    }
+    if (rc == SQLITE_OK) {
+        rc = addSideTables(db, kPortfolioFormatVersion, kNewestFormatVersion);
     }
     return fromSqlite(db.get(), rc);
 }
@@ -75,6 +79,10 @@ StoreStatus RecordStore::copyTo(const std::filesystem::path& target) {
     RecordStoreState& s = *state_;
     if (s.file.isSameFile(target)) {
         return finish({});
+    }
+    // A copy is a portfolio checked in full, as one opened for writing is at its first write.
+    if (const StoreStatus checked = s.checkBeforeFirstWrite(); !checked.ok()) {
+        return finish(checked);
     }
     s.endScan();
     s.endMapping();

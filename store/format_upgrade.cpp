@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The format version of an open portfolio and its upgrade to version 2.
+// The format version of an open portfolio and its upgrade to the newest.
 #include "store/format_upgrade.hpp"
 
 #include "store/record_schema.hpp"
@@ -10,12 +10,15 @@
 
 namespace quillon {
 
-int addHomeValueTable(const sqlite::Connection& db) {
-    const int rc = db.exec(homeValueTableStatement().c_str());
-    return rc == SQLITE_OK
-               ? db.exec(
-                     ("PRAGMA user_version = " + std::to_string(kHomeValueFormatVersion)).c_str())
-               : rc;
+int addSideTables(const sqlite::Connection& db, std::int64_t fromVersion, std::int64_t toVersion) {
+    int rc = SQLITE_OK;
+    for (const SideTable& table : sideTables()) {
+        if (rc == SQLITE_OK && table.formatVersion > fromVersion &&
+            table.formatVersion <= toVersion) {
+            rc = db.exec(table.statement().c_str());
+        }
+    }
+    return rc;
 }
 
 int RecordStoreState::formatVersion(std::int64_t& version) {
@@ -30,11 +33,29 @@ int RecordStoreState::formatVersion(std::int64_t& version) {
     return SQLITE_OK;
 }
 
-int RecordStoreState::upgradeForHomeValues(std::int64_t version) {
-    assert(holds());
-    assert(writable && inTransaction() && "the upgrade belongs to the transaction of the value");
-    const int rc = version < kHomeValueFormatVersion ? addHomeValueTable(db) : SQLITE_OK;
-    return rc == SQLITE_OK ? prepareHomeValueStatements() : rc;
+int RecordStoreState::upgradeToNewestFormat(std::int64_t version) {
+    assert(writable && !inTransaction() && "the upgrade is a transaction of its own");
+    int rc = db.exec("BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) {
+        return rc;
+    }
+    rc = addSideTables(db, version, kNewestFormatVersion);
+    if (rc == SQLITE_OK) {
+        rc = prepareSideTableStatements();
+    }
+    if (rc == SQLITE_OK) {
+        rc = fillListKeys();
+    }
+    if (rc == SQLITE_OK) {
+        rc = db.exec(("PRAGMA user_version = " + std::to_string(kNewestFormatVersion)).c_str());
+    }
+    if (rc == SQLITE_OK) {
+        rc = db.exec("COMMIT");
+    }
+    if (rc != SQLITE_OK && sqlite3_get_autocommit(db.get()) == 0) {
+        db.exec("ROLLBACK");
+    }
+    return rc;
 }
 
 } // namespace quillon

@@ -48,6 +48,9 @@ StoreStatus RecordStore::deleteStrayHomeValues() {
     if (rc != SQLITE_OK || version < kHomeValueFormatVersion) {
         return finish(s.status(rc)); // a version-1 file has none and is not written
     }
+    if (const StoreStatus checked = s.checkBeforeFirstWrite(); !checked.ok()) {
+        return finish(checked);
+    }
     if (!s.inTransaction()) {
         s.endScan();
     }

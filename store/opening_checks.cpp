@@ -2,6 +2,7 @@
 // The checks of a portfolio file at its opening.
 #include "store/opening_checks.hpp"
 
+#include "core/fixed_text.hpp"
 #include "core/home_value.hpp"
 #include "core/loan_record.hpp"
 #include "store/format_upgrade.hpp"
@@ -10,6 +11,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -45,7 +48,7 @@ std::vector<SchemaRow> schemaOfVersion(std::int64_t version) {
     sqlite::Connection db;
     if (db.open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY) != SQLITE_OK ||
         createSchema(db) != SQLITE_OK ||
-        (version == kHomeValueFormatVersion && addHomeValueTable(db) != SQLITE_OK)) {
+        addSideTables(db, kPortfolioFormatVersion, version) != SQLITE_OK) {
         return result;
     }
     readSchema(db, result);
@@ -57,16 +60,26 @@ std::vector<SchemaRow> schemaOfVersion(std::int64_t version) {
 const std::vector<SchemaRow>& expectedSchema(std::int64_t version) {
     static const std::vector<SchemaRow> first = schemaOfVersion(kPortfolioFormatVersion);
     static const std::vector<SchemaRow> second = schemaOfVersion(kHomeValueFormatVersion);
+    static const std::vector<SchemaRow> fourth = schemaOfVersion(kListKeysFormatVersion);
     static const std::vector<SchemaRow> none;
-    return version == kPortfolioFormatVersion   ? first
-           : version == kHomeValueFormatVersion ? second
-                                                : none;
+    switch (version) {
+    case kPortfolioFormatVersion:
+        return first;
+    case kHomeValueFormatVersion:
+        return second;
+    case kListKeysFormatVersion:
+        return fourth;
+    default:
+        return none;
+    }
 }
 
-// The first finding of SQLite's structural check ("ok" when there is none).
-StoreStatus checkPages(const sqlite::Connection& db) {
+// The first finding of SQLite's structural check ("ok" when there is none), of every page or
+// of one table's.
+StoreStatus checkPages(const sqlite::Connection& db, const char* table = nullptr) {
     sqlite::Statement check;
-    int rc = check.prepare(db, "PRAGMA quick_check(1)");
+    int rc = check.prepare(db, table == nullptr ? std::string("PRAGMA quick_check(1)")
+                                                : std::string("PRAGMA quick_check(") + table + ")");
     if (rc == SQLITE_OK) {
         rc = check.step();
     }
@@ -130,13 +143,77 @@ void digestResult(sqlite3_context* context) {
     sqlite3_result_int64(context, static_cast<sqlite3_int64>(digest == nullptr ? 0 : digest->sum));
 }
 
+// Only this code calls it: the file's schema cannot (SQLITE_DIRECTONLY).
+int registerRowDigest(const sqlite::Connection& db) {
+    return sqlite3_create_function(db.get(), "quillon_row_digest", -1,
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
+                                   nullptr, digestRow, digestResult);
+}
+
+// Whether the list keys name exactly the records' positions: the positions as an index of the
+// records holds them (a tree far smaller than the records), against the list keys'. The index
+// itself is held to its table before the first write (checkIndexes).
+StoreStatus checkListedPositions(const sqlite::Connection& db) {
+    int rc = registerRowDigest(db);
+    const auto ofRecords =
+        rc == SQLITE_OK
+            ? db.queryInteger("SELECT quillon_row_digest(position) FROM records INDEXED BY "
+                              "deletekey",
+                              rc)
+            : 0;
+    const auto ofKeys =
+        rc == SQLITE_OK ? db.queryInteger("SELECT quillon_row_digest(position) FROM listkeys", rc)
+                        : 0;
+    if (rc != SQLITE_OK) {
+        return fromSqlite(db.get(), rc);
+    }
+    return ofRecords == ofKeys ? StoreStatus{} : StoreStatus{StoreError::Damaged};
+}
+
+// Whether every record's list keys are those its bytes give, read side by side in position
+// order: a row more or less on either side, or one value different, is damage.
+StoreStatus checkListKeysAgainstRecords(const sqlite::Connection& db) {
+    sqlite::Statement records;
+    sqlite::Statement keys;
+    int rc = records.prepare(db, "SELECT position, record FROM records ORDER BY position");
+    if (rc == SQLITE_OK) {
+        rc = keys.prepare(db, "SELECT position, listed, titlekey, ratekey, category, "
+                              "typeof(titlekey), typeof(ratekey) FROM listkeys ORDER BY position");
+    }
+    auto record = std::make_unique<LoanRecord>();
+    while (rc == SQLITE_OK) {
+        const int recordStep = records.step();
+        const int keyStep = keys.step();
+        if (recordStep == SQLITE_DONE && keyStep == SQLITE_DONE) {
+            return {};
+        }
+        if (recordStep != SQLITE_ROW || keyStep != SQLITE_ROW) {
+            rc = recordStep != SQLITE_ROW && recordStep != SQLITE_DONE ? recordStep : keyStep;
+            break;
+        }
+        const auto bytes = records.columnBlob(1);
+        if (bytes.size() != LoanRecord::kSize) {
+            return {StoreError::Damaged};
+        }
+        record->setBytes(bytes);
+        const bool live = record->deleted() == 0 && !isBlank(record->title());
+        if (keys.columnInteger(0) != records.columnInteger(0) ||
+            keys.columnInteger(1) != (live ? 1 : 0) || keys.columnText(5) != "text" ||
+            keys.columnText(6) != "text" ||
+            keys.columnText(2) != trimmedRight(record->titleKey()) ||
+            keys.columnText(3) != trimmedRight(record->rateKey()) ||
+            keys.columnInteger(4) != record->termYears()) {
+            return {StoreError::Damaged};
+        }
+    }
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? StoreStatus{StoreError::Damaged}
+                                                 : fromSqlite(db.get(), rc);
+}
+
 } // namespace
 
 StoreStatus checkIndexes(const sqlite::Connection& db) {
-    // Only this code calls it: the file's schema cannot (SQLITE_DIRECTONLY).
-    int rc = sqlite3_create_function(db.get(), "quillon_row_digest", -1,
-                                     SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
-                                     nullptr, nullptr, digestRow, digestResult);
+    int rc = registerRowDigest(db);
     // Each index's columns, as the file's own schema (checked to be ours) declares them.
     std::vector<std::pair<std::string, std::string>> indexes; // name, "col, col, position"
     {
@@ -203,7 +280,77 @@ void harden(const sqlite::Connection& db) {
     sqlite3_busy_timeout(raw, kBusyWaitMs);
 }
 
-StoreStatus checkPortfolio(const sqlite::Connection& db, const StoreFile& file) {
+std::int64_t headerChangeCounter(std::span<const std::uint8_t> header) {
+    return static_cast<std::int64_t>(static_cast<std::uint32_t>(header[24]) << 24 |
+                                     static_cast<std::uint32_t>(header[25]) << 16 |
+                                     static_cast<std::uint32_t>(header[26]) << 8 |
+                                     static_cast<std::uint32_t>(header[27]));
+}
+
+StoreStatus changeCounter(const StoreFile& file, std::int64_t& counter) {
+    std::vector<std::uint8_t> header;
+    const StoreStatus status = file.readStart(kDatabaseHeaderSize, header);
+    if (!status.ok()) {
+        return status;
+    }
+    if (header.size() < kDatabaseHeaderSize) {
+        return {StoreError::Damaged};
+    }
+    counter = headerChangeCounter(header);
+    return {};
+}
+
+StoreStatus wasClosedClean(const sqlite::Connection& db, const StoreFile& file,
+                           std::int64_t version, bool& closedClean) {
+    closedClean = false;
+    if (version < kListKeysFormatVersion) {
+        return {};
+    }
+    int rc = SQLITE_OK;
+    const auto mark = db.queryInteger("SELECT changecounter FROM cleanclose", rc, -1);
+    if (rc != SQLITE_OK) {
+        return fromSqlite(db.get(), rc);
+    }
+    std::int64_t counter = 0;
+    if (const StoreStatus status = changeCounter(file, counter); !status.ok()) {
+        return status;
+    }
+    closedClean = mark == counter;
+    return {};
+}
+
+StoreStatus checkRecords(const sqlite::Connection& db) {
+    // A tree whose pages contradict each other can make a scan return a position twice or
+    // leave records out; SQLite's own check of every page finds that.
+    if (const StoreStatus status = checkPages(db); !status.ok()) {
+        return status;
+    }
+    // The page check takes each index for a tree of its own: one out of step with its table
+    // (another program wrote the table without it) lists every record and fails at the first
+    // deletion, when the purge or a delete finds no entry to remove.
+    if (const StoreStatus status = checkIndexes(db); !status.ok()) {
+        return status;
+    }
+    // Lengths come from the cells' headers: this reads no record's bytes.
+    int rc = SQLITE_OK;
+    const auto wrongSize = db.queryInteger(
+        ("SELECT count(*) FROM records WHERE typeof(record) <> 'blob' OR length(record) <> " +
+         std::to_string(LoanRecord::kSize))
+            .c_str(),
+        rc);
+    const auto version = rc == SQLITE_OK ? db.queryInteger("PRAGMA user_version", rc) : 0;
+    if (rc != SQLITE_OK) {
+        return fromSqlite(db.get(), rc);
+    }
+    if (wrongSize != 0) {
+        return {StoreError::Damaged};
+    }
+    return version < kListKeysFormatVersion ? StoreStatus{} : checkListKeysAgainstRecords(db);
+}
+
+StoreStatus checkPortfolio(const sqlite::Connection& db, const StoreFile& file,
+                           bool& recordsLeftUnchecked) {
+    recordsLeftUnchecked = false;
     std::vector<SchemaRow> schema;
     int rc = readSchema(db, schema); // the first read: SQLite parses the file from here
     if (rc != SQLITE_OK) {
@@ -237,11 +384,6 @@ StoreStatus checkPortfolio(const sqlite::Connection& db, const StoreFile& file) 
     if (pageSize * pageCount > fileSize) {
         return {StoreError::Damaged};
     }
-    // A tree whose pages contradict each other can make a scan return a position twice or
-    // leave records out; SQLite's own check of every page finds that before anything is shown.
-    if (const StoreStatus status = checkPages(db); !status.ok()) {
-        return status;
-    }
     // Positions start at 1 and the scans start above 0: a record below would be neither listed
     // nor purged, kept unseen in every copy. SQLite never writes one; another program did.
     const auto hidden = db.queryInteger("SELECT count(*) FROM records WHERE position <= 0", rc);
@@ -251,23 +393,31 @@ StoreStatus checkPortfolio(const sqlite::Connection& db, const StoreFile& file) 
     if (hidden != 0) {
         return {StoreError::Damaged};
     }
-    // The page check takes each index for a tree of its own: one out of step with its table
-    // (another program wrote the table without it) lists every record and fails at the first
-    // deletion, when the purge or a delete finds no entry to remove.
-    if (const StoreStatus status = checkIndexes(db); !status.ok()) {
+    bool closedClean = false;
+    if (const StoreStatus status = wasClosedClean(db, file, version, closedClean); !status.ok()) {
         return status;
     }
-    // Lengths come from the cells' headers: this reads no record's bytes.
-    const auto wrongSize = db.queryInteger(
-        ("SELECT count(*) FROM records WHERE typeof(record) <> 'blob' OR length(record) <> " +
-         std::to_string(LoanRecord::kSize))
-            .c_str(),
-        rc);
-    if (rc != SQLITE_OK) {
-        return fromSqlite(db.get(), rc);
-    }
-    if (wrongSize != 0) {
-        return {StoreError::Damaged};
+    if (!closedClean) {
+        // The list of an older file is read from its records, and a file changed by another
+        // program or cut off by a crash since Quillon last closed it may be anything: they are
+        // checked here, in full.
+        if (const StoreStatus status = checkRecords(db); !status.ok()) {
+            return status;
+        }
+    } else {
+        // The list is read from its keys alone: their pages, the home values' (read with the
+        // loan shown), and that the keys name exactly the records. The rest waits for the
+        // first write (checkRecords); until then SQLite's own checks of each page it reads
+        // guard the records shown.
+        for (const char* table : {"listkeys", "homevalues"}) {
+            if (const StoreStatus status = checkPages(db, table); !status.ok()) {
+                return status;
+            }
+        }
+        if (const StoreStatus status = checkListedPositions(db); !status.ok()) {
+            return status;
+        }
+        recordsLeftUnchecked = true;
     }
     if (version < kHomeValueFormatVersion) {
         return {};

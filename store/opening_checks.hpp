@@ -27,7 +27,25 @@ void harden(const sqlite::Connection& db);
 // looks every row up in every index.
 StoreStatus checkIndexes(const sqlite::Connection& db);
 
-// Everything a file must pass, through its hardened connection, before a record of it is read.
-StoreStatus checkPortfolio(const sqlite::Connection& db, const StoreFile& file);
+// The change counter of the file's header as it stands on disk (SQLite adds one with every
+// commit).
+StoreStatus changeCounter(const StoreFile& file, std::int64_t& counter);
+
+// Whether a file of `version` was closed clean by Quillon and changed by nothing since: its mark
+// of a clean close (version 4) names the change counter its header holds.
+StoreStatus wasClosedClean(const sqlite::Connection& db, const StoreFile& file,
+                           std::int64_t version, bool& closedClean);
+
+// Everything a file must pass, through its hardened connection, before its list is read. A file
+// of format version 4 that Quillon closed clean, and nothing changed since (wasClosedClean), is
+// checked as far as its list reads it, and `recordsLeftUnchecked` says that checkRecords is
+// still to run before its first write; any other is checked in full.
+StoreStatus checkPortfolio(const sqlite::Connection& db, const StoreFile& file,
+                           bool& recordsLeftUnchecked);
+
+// The checks of the records: every page (SQLite's quick_check), the indexes against their table,
+// the records' sizes, and in a version-4 file the list keys against the records they come from.
+// A pass over the whole file.
+StoreStatus checkRecords(const sqlite::Connection& db);
 
 } // namespace quillon

@@ -36,6 +36,10 @@ RecordPosition highestHandedOut(const sqlite::Connection& db, int& rc) {
 
 } // namespace
 
+bool RecordStoreState::positionsRunningOut(int& rc) {
+    return highestHandedOut(db, rc) > RecordStore::kRenumberAbove;
+}
+
 bool RecordStoreState::positionsExhausted() {
     if (highestIssued == kLastPosition) {
         return true;
@@ -55,7 +59,7 @@ StoreStatus RecordStore::renumberIfRunningOut(bool& renumbered) {
     }
     RecordStoreState& s = *state_;
     int rc = SQLITE_OK;
-    if (highestHandedOut(s.db, rc) <= kRenumberAbove || rc != SQLITE_OK) {
+    if (!s.positionsRunningOut(rc) || rc != SQLITE_OK) {
         return finish(s.status(rc)); // reads only: the opening's mapping goes on
     }
     s.endScan();
@@ -70,23 +74,26 @@ StoreStatus RecordStore::renumberIfRunningOut(bool& renumbered) {
         }
         rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
-    std::int64_t version = 0;
+    // A row beside the records without its record could stand where a record moves to. A
+    // writable file has every side table (it is upgraded at its opening).
+    std::vector<sqlite::Statement> moves(1);
     if (rc == SQLITE_OK) {
-        rc = s.formatVersion(version);
+        rc = moves.front().prepare(s.db, "UPDATE records SET position = ?1 WHERE position = ?2");
     }
-    const bool homeValues = version >= kHomeValueFormatVersion;
-    // A home value without its record could stand where a record moves to.
-    if (rc == SQLITE_OK && homeValues) {
-        rc = s.db.exec(
-            "DELETE FROM homevalues WHERE position NOT IN (SELECT position FROM records)");
-    }
-    sqlite::Statement moveRecord;
-    sqlite::Statement moveHomeValue;
-    if (rc == SQLITE_OK) {
-        rc = moveRecord.prepare(s.db, "UPDATE records SET position = ?1 WHERE position = ?2");
-    }
-    if (rc == SQLITE_OK && homeValues) {
-        rc = moveHomeValue.prepare(s.db, "UPDATE homevalues SET position = ?1 WHERE position = ?2");
+    for (const SideTable& table : sideTables()) {
+        if (!table.byPosition) {
+            continue;
+        }
+        const std::string name = table.name;
+        if (rc == SQLITE_OK) {
+            rc = s.db.exec(
+                ("DELETE FROM " + name + " WHERE position NOT IN (SELECT position FROM records)")
+                    .c_str());
+        }
+        if (rc == SQLITE_OK) {
+            rc = moves.emplace_back().prepare(s.db, "UPDATE " + name +
+                                                        " SET position = ?1 WHERE position = ?2");
+        }
     }
     // In rising order each record moves down to a position that the records before it have
     // left and that none after it holds (they all stand higher), so no two ever meet.
@@ -99,11 +106,11 @@ StoreStatus RecordStore::renumberIfRunningOut(bool& renumbered) {
         if (position == next) {
             continue;
         }
-        for (sqlite::Statement* move : {&moveRecord, &moveHomeValue}) {
-            if (rc == SQLITE_OK && *move) {
-                move->bindInteger(1, next);
-                move->bindInteger(2, position);
-                rc = RecordStoreState::stepWrite(*move);
+        for (sqlite::Statement& move : moves) {
+            if (rc == SQLITE_OK) {
+                move.bindInteger(1, next);
+                move.bindInteger(2, position);
+                rc = RecordStoreState::stepWrite(move);
             }
         }
     }

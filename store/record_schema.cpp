@@ -168,6 +168,31 @@ const std::string& homeValueTableStatement() {
     return statement;
 }
 
+const std::string& listKeysTableStatement() {
+    static const std::string statement =
+        "CREATE TABLE listkeys (\n    position INTEGER PRIMARY KEY,\n"
+        "    listed INTEGER NOT NULL CHECK (listed IN (0, 1)),\n"
+        "    titlekey TEXT NOT NULL,\n"
+        "    ratekey TEXT NOT NULL,\n"
+        "    category INTEGER NOT NULL\n) STRICT";
+    return statement;
+}
+
+const std::string& cleanCloseTableStatement() {
+    static const std::string statement =
+        "CREATE TABLE cleanclose (\n    changecounter INTEGER NOT NULL\n) STRICT";
+    return statement;
+}
+
+std::span<const SideTable> sideTables() {
+    static const SideTable tables[] = {
+        {"homevalues", kHomeValueFormatVersion, homeValueTableStatement, true},
+        {"listkeys", kListKeysFormatVersion, listKeysTableStatement, true},
+        {"cleanclose", kListKeysFormatVersion, cleanCloseTableStatement, false},
+    };
+    return tables;
+}
+
 const std::string& insertRecordSql() {
     static const std::string sql = [] {
         std::string names = "position";

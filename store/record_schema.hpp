@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The portfolio's database layout: one table of records, a plain column for every component
 // of the file's declared keys (derived from the record on every write), one index per key,
-// from format version 2 a table of home values beside the records, and the header marks that
-// tell a portfolio from any other file. The exact statements are part of the file format: an
-// opened file must carry exactly those of its version and nothing else.
+// from format version 2 a table of home values beside the records, from version 4 a table of
+// the list's keys, and the header marks that tell a portfolio from any other file. The exact
+// statements are part of the file format: an opened file must carry exactly those of its version
+// and nothing else.
 #pragma once
 
 #include "core/loan_record.hpp"
@@ -24,7 +25,10 @@ constexpr std::int32_t kPortfolioFormatVersion = 1;
 // A portfolio with the home-value table. A file becomes one when its first home value is
 // stored, in the transaction that stores it.
 constexpr std::int32_t kHomeValueFormatVersion = 2;
-constexpr std::int32_t kNewestFormatVersion = kHomeValueFormatVersion;
+// A portfolio with the table of list keys beside the records (and every table of the versions
+// before). A file becomes one at its first opening for writing, and every new file is one.
+constexpr std::int32_t kListKeysFormatVersion = 4;
+constexpr std::int32_t kNewestFormatVersion = kListKeysFormatVersion;
 constexpr int kPortfolioPageSize = 4096;
 constexpr std::size_t kDatabaseHeaderSize = 100;
 
@@ -53,6 +57,28 @@ int createSchema(const sqlite::Connection& db);
 // The statement that a file's upgrade to version 2 adds to it: home values in cents, keyed by
 // the position of their record.
 const std::string& homeValueTableStatement();
+// The statement of version 4's table of list keys: for every record, whether it is a live loan
+// (listed), and the title key, rate key and term the list shows, so that the list is read
+// without reading the records.
+const std::string& listKeysTableStatement();
+
+// The statement of version 4's mark of a clean close: the change counter of the file's header
+// as Quillon's last commit before it closed the file left it (one row, or none). A file whose
+// counter still says so has not been changed since by anything but Quillon.
+const std::string& cleanCloseTableStatement();
+
+// A table a format version adds beside the records.
+struct SideTable {
+    const char* name;
+    // The format version that added it: a file of that version or later holds it.
+    std::int32_t formatVersion;
+    const std::string& (*statement)();
+    // Whether it holds at most one row per record, keyed by the record's position: the row goes
+    // with its record when the record is deleted and moves with it when it is renumbered.
+    bool byPosition;
+};
+// Every side table, by the version that added it.
+std::span<const SideTable> sideTables();
 
 // "INSERT ... VALUES (?1 position, key columns..., record)".
 const std::string& insertRecordSql();

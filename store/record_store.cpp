@@ -252,24 +252,22 @@ AddResult RecordStore::add(const LoanRecord& record, const HomeValue& homeValue)
         return {finish(status), 0};
     }
     RecordStoreState& s = *state_;
+    if (const StoreStatus checked = s.checkBeforeFirstWrite(); !checked.ok()) {
+        return {finish(checked), 0};
+    }
     s.endScan();
     s.endMapping();
-    std::int64_t version = 0;
-    int rc = s.formatVersion(version);
     RecordPosition position = 0;
-    if (rc == SQLITE_OK && version < kHomeValueFormatVersion && !isGiven(homeValue)) {
-        rc = insertRecord(s, record, position); // a version-1 file stays exactly as it was
-    } else if (rc == SQLITE_OK) {
-        rc = asOneChange(s.db, [&] {
-            int step = s.upgradeForHomeValues(version);
-            if (step == SQLITE_OK) {
-                step = insertRecord(s, record, position);
-            }
-            // Without a home value this clears a row that a foreign hand may have left at the
-            // new position, so that the record never takes on a value it was not given.
-            return step == SQLITE_OK ? s.storeHomeValue(position, homeValue) : step;
-        });
-    }
+    // A writable file has every side table: it is upgraded to the newest version at its opening.
+    const int rc = asOneChange(s.db, [&] {
+        int step = insertRecord(s, record, position);
+        // Without a home value this clears a row that a foreign hand may have left at the new
+        // position, so that the record never takes on a value it was not given.
+        if (step == SQLITE_OK) {
+            step = s.storeHomeValue(position, homeValue);
+        }
+        return step == SQLITE_OK ? s.storeListKeys(position, record) : step;
+    });
     if (rc != SQLITE_OK) {
         // SQLite says the disk is full when it has no position left to give.
         const bool exhausted = (rc & 0xFF) == SQLITE_FULL && s.positionsExhausted();
@@ -290,16 +288,27 @@ StoreStatus RecordStore::rewrite(const LoanRecord& record) {
     if (s.current == 0) {
         return finish({StoreError::NoCurrentRecord});
     }
+    if (const StoreStatus checked = s.checkBeforeFirstWrite(); !checked.ok()) {
+        return finish(checked);
+    }
     s.endScan();
     s.endMapping();
-    sqlite::ResetOnExit reset(s.update);
-    s.update.bindInteger(1, s.current);
-    bindRecord(s.update, record);
-    const int rc = s.update.step();
-    if (rc != SQLITE_DONE) {
+    bool found = false;
+    const int rc = asOneChange(s.db, [&] {
+        sqlite::ResetOnExit reset(s.update);
+        s.update.bindInteger(1, s.current);
+        bindRecord(s.update, record);
+        int step = s.update.step();
+        if (step != SQLITE_DONE) {
+            return step;
+        }
+        found = sqlite3_changes(s.db.get()) != 0;
+        return found ? s.storeListKeys(s.current, record) : SQLITE_OK;
+    });
+    if (rc != SQLITE_OK) {
         return finish(s.status(rc));
     }
-    if (sqlite3_changes(s.db.get()) == 0) {
+    if (!found) {
         s.current = 0;
         return finish({StoreError::RecordNotFound});
     }
@@ -320,31 +329,20 @@ StoreStatus RecordStore::deleteCurrent() {
     if (!inTransaction()) {
         s.endScan();
     }
-    const auto removeRecord = [&s] {
-        s.remove.bindInteger(1, s.current);
-        return RecordStoreState::stepWrite(s.remove);
-    };
-    std::int64_t version = 0;
-    int rc = s.formatVersion(version);
-    bool removed = false;
-    if (rc == SQLITE_OK && version < kHomeValueFormatVersion) {
-        rc = removeRecord();
-        removed = sqlite3_changes(s.db.get()) > 0;
-    } else if (rc == SQLITE_OK) {
-        const auto removeBoth = [&] {
-            int step = s.prepareHomeValueStatements();
-            if (step == SQLITE_OK) {
-                step = removeRecord();
-                removed = sqlite3_changes(s.db.get()) > 0;
-            }
-            return step == SQLITE_OK ? s.storeHomeValue(s.current, HomeValue{}) : step;
-        };
-        // In a transaction the two run without a savepoint of their own, which would copy
-        // every page the deletion touches once more (the purge deletes thousands): should the
-        // second fail, the record is gone and its home value stays behind without it, which
-        // reading ignores and the next purge deletes.
-        rc = inTransaction() ? removeBoth() : asOneChange(s.db, removeBoth);
+    if (const StoreStatus checked = s.checkBeforeFirstWrite(); !checked.ok()) {
+        return finish(checked);
     }
+    bool removed = false;
+    const auto removeWithSideRows = [&] {
+        s.remove.bindInteger(1, s.current);
+        const int step = RecordStoreState::stepWrite(s.remove);
+        removed = sqlite3_changes(s.db.get()) > 0;
+        return step == SQLITE_OK ? s.removeSideRowsOf(s.current) : step;
+    };
+    // In a transaction the steps run without a savepoint of their own, which would copy every
+    // page the deletion touches once more: should a later one fail, the record is gone and rows
+    // beside it stay behind without it, which reading ignores and the next purge deletes.
+    const int rc = inTransaction() ? removeWithSideRows() : asOneChange(s.db, removeWithSideRows);
     if (rc != SQLITE_OK) {
         return finish(s.status(rc));
     }
@@ -363,6 +361,9 @@ StoreStatus RecordStore::begin() {
     }
     // IMMEDIATE takes the write lock now, so the wait happens here and not at the first write.
     RecordStoreState& s = *state_;
+    if (const StoreStatus checked = s.checkBeforeFirstWrite(); !checked.ok()) {
+        return finish(checked);
+    }
     s.endScan();
     const int rc = s.db.exec("BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) {

@@ -24,6 +24,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace quillon {
 
@@ -39,6 +41,15 @@ struct [[nodiscard]] AddResult {
 // A change cut off before it was finished (a crash, a power cut) whose journal lies beside the
 // file. SQLite would undo it at the first read of a writable connection; the store lets it
 // only when asked to, and keeps copies of the file and of the journal first.
+// A live loan as the list shows it: its position and the keys stored in its record, texts
+// without their trailing blanks.
+struct ListedLoan {
+    RecordPosition position = 0;
+    std::string titleKey;
+    std::string rateKey;
+    std::int32_t termYears = 0;
+};
+
 struct UnfinishedChange {
     std::filesystem::path journal;
     // When the journal was last written, in seconds since 1970.
@@ -162,6 +173,21 @@ public:
     // Deletes the current record and its home value; afterwards there is none, and readNext
     // goes on after it.
     StoreStatus deleteCurrent();
+    // Every live loan (not marked, with a name; never the header, the first record) in physical
+    // order, appended to `loans`. A file of format version 4 keeps their keys in a table of
+    // their own, so no record is read; an older one, opened read-only, is read record by record
+    // as readNext reads it. Ends any scan under way; the current record is none afterwards.
+    StoreStatus readListedLoans(std::vector<ListedLoan>& loans);
+    // MOV:PAYOFF of the last record in physical order, 0 without records; changes nothing.
+    StoreStatus readLastPayoff(std::int32_t& payoff);
+    // The opening's purge, in a transaction of its own: positions renumbered when they run out
+    // (renumberIfRunningOut), then every record but the first that is not a live loan deleted
+    // with its rows beside it, and rows beside the records whose record is gone. A file with
+    // nothing to remove is not written. When there is something to remove, `mayRemove` is
+    // asked once first, with the file as last committed (a backup of it is kept there); when
+    // it answers no, nothing is removed and only the renumbering is done. Not inside a
+    // transaction.
+    StoreStatus purgeUnlisted(bool& renumbered, const std::function<bool()>& mayRemove);
     // Deletes the home values whose record is gone. This store never leaves one behind; a file
     // changed by other programs can hold some, which the opening's purge removes with this.
     StoreStatus deleteStrayHomeValues();

@@ -66,7 +66,7 @@ bool RecordStoreState::holds() const {
     switch (reading()) {
     case ReadingState::Closed:
         return !scanning && !mapped && !writable && !file.isOpen() && cursor == 0 && current == 0 &&
-               highestIssued == 0 && !placeAtBegin;
+               highestIssued == 0 && !placeAtBegin && !recordsUnchecked && recordsFinding.ok();
     case ReadingState::Idle:
         return holdsWhileOpen(*this) && !scan.isStepped();
     case ReadingState::Scanning:
@@ -112,7 +112,7 @@ StoreStatus RecordStoreState::open(const std::filesystem::path& path, bool forWr
     }
     harden(db);
     mapForOpening();
-    opened = checkPortfolio(db, file);
+    opened = checkPortfolio(db, file, recordsUnchecked);
     if (!opened.ok()) {
         return opened;
     }
@@ -125,11 +125,36 @@ StoreStatus RecordStoreState::open(const std::filesystem::path& path, bool forWr
     if (rc == SQLITE_OK) {
         rc = prepareStatements(*this);
     }
+    // A file opened for writing is brought to the newest version once, checked in full before
+    // (every file of an older version is), so that every write keeps its list keys.
+    std::int64_t version = 0;
+    if (rc == SQLITE_OK && writable) {
+        rc = formatVersion(version);
+    }
+    if (rc == SQLITE_OK && writable) {
+        rc = version < kNewestFormatVersion ? upgradeToNewestFormat(version)
+                                            : prepareSideTableStatements();
+    }
+    if (rc == SQLITE_OK) {
+        rememberOtherWriters();
+    }
     return status(rc);
 }
 
+StoreStatus RecordStoreState::checkBeforeFirstWrite() {
+    if (recordsUnchecked) {
+        // The pass over the whole file reads with system calls: mapped, its pages would stay
+        // counted as the program's memory.
+        endMapping();
+        recordsFinding = checkRecords(db);
+        recordsUnchecked = false;
+    }
+    return recordsFinding;
+}
+
 void RecordStoreState::close() {
-    scanning = false;
+    endScan(); // a stepped read would keep the mark's commit from taking the file's lock
+    markCleanClose();
     scan.finalize();
     selectAt.finalize();
     insert.finalize();
@@ -140,6 +165,8 @@ void RecordStoreState::close() {
     homeValueV2.finalize();
     insertHomeValue.finalize();
     removeHomeValue.finalize();
+    storeListKeysStatement.finalize();
+    removeSideRows.clear();
     db.close(); // rolls back an open transaction
     closeMapping();
     file.close();
@@ -147,6 +174,9 @@ void RecordStoreState::close() {
     cursor = 0;
     current = 0;
     placeAtBegin.reset();
+    recordsUnchecked = false;
+    recordsFinding = {};
+    dataVersionAtOpening = -1;
     // The next session counts on from its file's own high mark.
     highestIssued = 0;
     assert(holds());

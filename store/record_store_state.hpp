@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace quillon {
 
@@ -57,6 +58,10 @@ struct RecordStoreState {
     sqlite::Statement homeValueV2;
     sqlite::Statement insertHomeValue;
     sqlite::Statement removeHomeValue;
+    // A record's list keys, written with the record (format version 4).
+    sqlite::Statement storeListKeysStatement;
+    // One per side table: deletes the row of a record.
+    std::vector<sqlite::Statement> removeSideRows;
     bool writable = false;
     RecordPosition cursor = 0;  // readNext goes on after this position
     RecordPosition current = 0; // the record last read or added
@@ -81,6 +86,13 @@ struct RecordStoreState {
     bool compacting = false;
     // True while the opening's reads go through a memory mapping.
     bool mapped = false;
+    // The opening of a version-4 file checks what the list reads; the rest of the file's checks
+    // (every page, the indexes, the records against their list keys) run before its first write.
+    bool recordsUnchecked = false;
+    // What that check found, once it has run and failed: every later write is refused with it.
+    StoreStatus recordsFinding;
+    // SQLite's count of other connections' commits when the opening's checks passed.
+    std::int64_t dataVersionAtOpening = -1;
 
     // record_store_state.cpp: the state, its check, opening and closing.
     ReadingState reading() const;
@@ -102,6 +114,8 @@ struct RecordStoreState {
     void settleTransaction();
     // A statement that writes one row, stepped once: SQLITE_OK when it ran to its end.
     static int stepWrite(sqlite::Statement& statement);
+    // Before every write: the checks the opening left (see recordsUnchecked); ok once they pass.
+    StoreStatus checkBeforeFirstWrite();
 
     // leftover_journal.cpp: a journal beside the file, met before SQLite could play it back.
     // Ok when there is none, or none SQLite would play, or one the question lets it play.
@@ -110,6 +124,8 @@ struct RecordStoreState {
 
     // record_positions.cpp: whether an add failed because every position has been handed out.
     bool positionsExhausted();
+    // Whether the positions handed out have gone above kRenumberAbove.
+    bool positionsRunningOut(int& rc);
 
     // mapped_opening.cpp: the opening's reads through a memory mapping, guarded against a file
     // cut short meanwhile.
@@ -118,6 +134,11 @@ struct RecordStoreState {
     // After the connection has closed.
     void closeMapping();
 
+    // clean_close.cpp: the mark of a clean close, written as a writable file closes when no
+    // other program changed it meanwhile.
+    void rememberOtherWriters();
+    void markCleanClose();
+
     // compaction.cpp: free pages given back in a transaction of their own.
     // Sets a writable connection up so that its commits give back no pages themselves.
     int prepareCompaction();
@@ -125,12 +146,18 @@ struct RecordStoreState {
     void compactAfterOwnCommit();
 
     // format_upgrade.cpp: the file's format version and its upgrade.
-    // The version as it stands in the transaction under way, which may have upgraded the file
-    // or been rolled back.
     int formatVersion(std::int64_t& version);
-    // Gives a file of `version` 1 the home-value table, in the transaction under way, and
-    // prepares the statements that use it.
-    int upgradeForHomeValues(std::int64_t version);
+    // Gives a writable file of an older `version` every side table it lacks, its list keys and
+    // the newest version mark, in a transaction of its own, and prepares the statements.
+    int upgradeToNewestFormat(std::int64_t version);
+
+    // list_keys.cpp: the side tables' statements of a writable file, and the list keys.
+    int prepareSideTableStatements();
+    // The list keys of every record, from the records (the upgrade).
+    int fillListKeys();
+    int storeListKeys(RecordPosition position, const LoanRecord& record);
+    // Deletes the rows beside the record at `position`.
+    int removeSideRowsOf(RecordPosition position);
 
     // home_values.cpp: the statements of the home-value table.
     int prepareHomeValueStatements();
