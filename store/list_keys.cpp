@@ -91,6 +91,24 @@ int RecordStoreState::fillListKeys() {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+int RecordStoreState::rebuildListKeys() {
+    assert(writable && !inTransaction() && "the keys are made again in a transaction of their own");
+    int rc = db.exec("BEGIN IMMEDIATE; DELETE FROM listkeys");
+    if (rc == SQLITE_OK) {
+        rc = fillListKeys();
+    }
+    if (rc == SQLITE_OK) {
+        rc = db.exec("COMMIT");
+    }
+    if (rc != SQLITE_OK && sqlite3_get_autocommit(db.get()) == 0) {
+        db.exec("ROLLBACK");
+    }
+    if (rc == SQLITE_OK) {
+        listKeysStale = false;
+    }
+    return rc;
+}
+
 StoreStatus RecordStore::readListedLoans(std::vector<ListedLoan>& loans) {
     assert(state_->holds());
     if (const StoreStatus status = requireOpen(false); !status.ok()) {
@@ -103,7 +121,7 @@ StoreStatus RecordStore::readListedLoans(std::vector<ListedLoan>& loans) {
         return finish(s.status(rc));
     }
     rewind();
-    if (version < kListKeysFormatVersion) {
+    if (version < kListKeysFormatVersion || s.listKeysStale) {
         auto record = std::make_unique<LoanRecord>();
         StoreStatus status = readNext(*record); // the header: passed over
         while (status.ok() && (status = readNext(*record)).ok()) {

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -170,9 +169,10 @@ StoreStatus checkListedPositions(const sqlite::Connection& db) {
     return ofRecords == ofKeys ? StoreStatus{} : StoreStatus{StoreError::Damaged};
 }
 
-// Whether every record's list keys are those its bytes give, read side by side in position
-// order: a row more or less on either side, or one value different, is damage.
-StoreStatus checkListKeysAgainstRecords(const sqlite::Connection& db) {
+} // namespace
+
+StoreStatus listKeysMatchRecords(const sqlite::Connection& db, bool& match) {
+    match = false;
     sqlite::Statement records;
     sqlite::Statement keys;
     int rc = records.prepare(db, "SELECT position, record FROM records ORDER BY position");
@@ -185,6 +185,7 @@ StoreStatus checkListKeysAgainstRecords(const sqlite::Connection& db) {
         const int recordStep = records.step();
         const int keyStep = keys.step();
         if (recordStep == SQLITE_DONE && keyStep == SQLITE_DONE) {
+            match = true;
             return {};
         }
         if (recordStep != SQLITE_ROW || keyStep != SQLITE_ROW) {
@@ -203,14 +204,12 @@ StoreStatus checkListKeysAgainstRecords(const sqlite::Connection& db) {
             keys.columnText(2) != trimmedRight(record->titleKey()) ||
             keys.columnText(3) != trimmedRight(record->rateKey()) ||
             keys.columnInteger(4) != record->termYears()) {
-            return {StoreError::Damaged};
+            return {};
         }
     }
-    return rc == SQLITE_ROW || rc == SQLITE_DONE ? StoreStatus{StoreError::Damaged}
-                                                 : fromSqlite(db.get(), rc);
+    // One side ended before the other.
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? StoreStatus{} : fromSqlite(db.get(), rc);
 }
-
-} // namespace
 
 StoreStatus checkIndexes(const sqlite::Connection& db) {
     int rc = registerRowDigest(db);
@@ -280,14 +279,10 @@ void harden(const sqlite::Connection& db) {
     sqlite3_busy_timeout(raw, kBusyWaitMs);
 }
 
-std::int64_t headerChangeCounter(std::span<const std::uint8_t> header) {
-    return static_cast<std::int64_t>(static_cast<std::uint32_t>(header[24]) << 24 |
-                                     static_cast<std::uint32_t>(header[25]) << 16 |
-                                     static_cast<std::uint32_t>(header[26]) << 8 |
-                                     static_cast<std::uint32_t>(header[27]));
-}
+namespace {
 
-StoreStatus changeCounter(const StoreFile& file, std::int64_t& counter) {
+// A 32-bit big-endian field of the file's header as it stands on disk.
+StoreStatus headerField(const StoreFile& file, std::size_t offset, std::int64_t& value) {
     std::vector<std::uint8_t> header;
     const StoreStatus status = file.readStart(kDatabaseHeaderSize, header);
     if (!status.ok()) {
@@ -296,8 +291,21 @@ StoreStatus changeCounter(const StoreFile& file, std::int64_t& counter) {
     if (header.size() < kDatabaseHeaderSize) {
         return {StoreError::Damaged};
     }
-    counter = headerChangeCounter(header);
+    value = static_cast<std::int64_t>(static_cast<std::uint32_t>(header[offset]) << 24 |
+                                      static_cast<std::uint32_t>(header[offset + 1]) << 16 |
+                                      static_cast<std::uint32_t>(header[offset + 2]) << 8 |
+                                      static_cast<std::uint32_t>(header[offset + 3]));
     return {};
+}
+
+} // namespace
+
+StoreStatus changeCounter(const StoreFile& file, std::int64_t& counter) {
+    return headerField(file, 24, counter);
+}
+
+StoreStatus committedPageCount(const StoreFile& file, std::int64_t& pages) {
+    return headerField(file, 28, pages);
 }
 
 StoreStatus wasClosedClean(const sqlite::Connection& db, const StoreFile& file,
@@ -338,19 +346,15 @@ StoreStatus checkRecords(const sqlite::Connection& db) {
          std::to_string(LoanRecord::kSize))
             .c_str(),
         rc);
-    const auto version = rc == SQLITE_OK ? db.queryInteger("PRAGMA user_version", rc) : 0;
     if (rc != SQLITE_OK) {
         return fromSqlite(db.get(), rc);
     }
-    if (wrongSize != 0) {
-        return {StoreError::Damaged};
-    }
-    return version < kListKeysFormatVersion ? StoreStatus{} : checkListKeysAgainstRecords(db);
+    return wrongSize == 0 ? StoreStatus{} : StoreStatus{StoreError::Damaged};
 }
 
 StoreStatus checkPortfolio(const sqlite::Connection& db, const StoreFile& file,
-                           bool& recordsLeftUnchecked) {
-    recordsLeftUnchecked = false;
+                           OpeningFindings& findings) {
+    findings = {};
     std::vector<SchemaRow> schema;
     int rc = readSchema(db, schema); // the first read: SQLite parses the file from here
     if (rc != SQLITE_OK) {
@@ -404,6 +408,15 @@ StoreStatus checkPortfolio(const sqlite::Connection& db, const StoreFile& file,
         if (const StoreStatus status = checkRecords(db); !status.ok()) {
             return status;
         }
+        // Another program that wrote records knows nothing of their list keys: the records say
+        // what is stored, and the keys are made again from them.
+        bool match = true;
+        if (version >= kListKeysFormatVersion) {
+            if (const StoreStatus status = listKeysMatchRecords(db, match); !status.ok()) {
+                return status;
+            }
+        }
+        findings.listKeysStale = !match;
     } else {
         // The list is read from its keys alone: their pages, the home values' (read with the
         // loan shown), and that the keys name exactly the records. The rest waits for the
@@ -417,7 +430,7 @@ StoreStatus checkPortfolio(const sqlite::Connection& db, const StoreFile& file,
         if (const StoreStatus status = checkListedPositions(db); !status.ok()) {
             return status;
         }
-        recordsLeftUnchecked = true;
+        findings.recordsUnchecked = true;
     }
     if (version < kHomeValueFormatVersion) {
         return {};

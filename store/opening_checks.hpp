@@ -30,22 +30,35 @@ StoreStatus checkIndexes(const sqlite::Connection& db);
 // The change counter of the file's header as it stands on disk (SQLite adds one with every
 // commit).
 StoreStatus changeCounter(const StoreFile& file, std::int64_t& counter);
+// The number of pages the file's header says the last commit left it.
+StoreStatus committedPageCount(const StoreFile& file, std::int64_t& pages);
 
 // Whether a file of `version` was closed clean by Quillon and changed by nothing since: its mark
 // of a clean close (version 4) names the change counter its header holds.
 StoreStatus wasClosedClean(const sqlite::Connection& db, const StoreFile& file,
                            std::int64_t version, bool& closedClean);
 
+struct OpeningFindings {
+    // The records' checks (checkRecords, listKeysMatchRecords) are still to run, before the
+    // first write: the file was closed clean.
+    bool recordsUnchecked = false;
+    // The list keys do not say what the records do: another program wrote records. The list is
+    // read from the records, and an opening for writing makes the keys again.
+    bool listKeysStale = false;
+};
+
 // Everything a file must pass, through its hardened connection, before its list is read. A file
 // of format version 4 that Quillon closed clean, and nothing changed since (wasClosedClean), is
-// checked as far as its list reads it, and `recordsLeftUnchecked` says that checkRecords is
-// still to run before its first write; any other is checked in full.
+// checked as far as its list reads it; any other is checked in full.
 StoreStatus checkPortfolio(const sqlite::Connection& db, const StoreFile& file,
-                           bool& recordsLeftUnchecked);
+                           OpeningFindings& findings);
 
-// The checks of the records: every page (SQLite's quick_check), the indexes against their table,
-// the records' sizes, and in a version-4 file the list keys against the records they come from.
-// A pass over the whole file.
+// The checks of the records: every page (SQLite's quick_check), the indexes against their table
+// and the records' sizes. A pass over the whole file.
 StoreStatus checkRecords(const sqlite::Connection& db);
+
+// Whether the list keys of a version-4 file are exactly those its records give, read side by
+// side in position order: a row more or less on either side, or one value different, is not.
+StoreStatus listKeysMatchRecords(const sqlite::Connection& db, bool& match);
 
 } // namespace quillon

@@ -3,6 +3,7 @@
 // transactions.
 #include "store/record_store.hpp"
 
+#include "store/opening_checks.hpp"
 #include "store/record_schema.hpp"
 #include "store/record_store_state.hpp"
 
@@ -15,14 +16,29 @@ namespace quillon {
 
 namespace {
 
-// Fills `record` from a result column that must hold exactly one record.
-StoreStatus takeRecord(sqlite::Statement& statement, int column, LoanRecord& record) {
+// Fills `record` from a result column that must hold exactly one record. A file cut short in
+// place meanwhile (by a program that ignores the locks) reads as zeros past its new end, which
+// SQLite takes for what they are when they fall on the last page of a record: the record read
+// is refused unless the file still holds every page SQLite counts.
+StoreStatus takeRecord(RecordStoreState& s, sqlite::Statement& statement, int column,
+                       LoanRecord& record) {
     const auto bytes = statement.columnBlob(column);
     if (bytes.size() != LoanRecord::kSize) {
         return {StoreError::Damaged};
     }
     record.setBytes(bytes);
-    return {};
+    // The header's count of pages is the last commit's: a transaction under way only adds to
+    // the file until its own commit.
+    std::int64_t pages = 0;
+    std::int64_t fileSize = 0;
+    if (const StoreStatus counted = committedPageCount(s.file, pages); !counted.ok()) {
+        return counted;
+    }
+    if (const StoreStatus sized = s.file.size(fileSize); !sized.ok()) {
+        return sized;
+    }
+    return pages * kPortfolioPageSize <= fileSize ? StoreStatus{}
+                                                  : StoreStatus{StoreError::Damaged};
 }
 
 // Runs `writes` (SQLite's result codes) as one change: inside a transaction under a
@@ -189,7 +205,7 @@ StoreStatus RecordStore::readNext(LoanRecord& record) {
         s.current = 0;
         return finish({StoreError::Damaged});
     }
-    const StoreStatus status = takeRecord(s.scan, 1, record);
+    const StoreStatus status = takeRecord(s, s.scan, 1, record);
     if (status.ok()) {
         s.cursor = position;
         s.current = position;
@@ -234,7 +250,7 @@ StoreStatus RecordStore::readAt(RecordPosition position, LoanRecord& record,
     if (rc != SQLITE_ROW) {
         return finish(s.status(rc));
     }
-    const StoreStatus status = takeRecord(s.selectAt, 0, record);
+    const StoreStatus status = takeRecord(s, s.selectAt, 0, record);
     if (status.ok() && becomesCurrent) {
         s.cursor = position;
         s.current = position;

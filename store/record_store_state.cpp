@@ -66,7 +66,8 @@ bool RecordStoreState::holds() const {
     switch (reading()) {
     case ReadingState::Closed:
         return !scanning && !mapped && !writable && !file.isOpen() && cursor == 0 && current == 0 &&
-               highestIssued == 0 && !placeAtBegin && !recordsUnchecked && recordsFinding.ok();
+               highestIssued == 0 && !placeAtBegin && !recordsUnchecked && recordsFinding.ok() &&
+               !listKeysStale;
     case ReadingState::Idle:
         return holdsWhileOpen(*this) && !scan.isStepped();
     case ReadingState::Scanning:
@@ -112,10 +113,13 @@ StoreStatus RecordStoreState::open(const std::filesystem::path& path, bool forWr
     }
     harden(db);
     mapForOpening();
-    opened = checkPortfolio(db, file, recordsUnchecked);
+    OpeningFindings findings;
+    opened = checkPortfolio(db, file, findings);
     if (!opened.ok()) {
         return opened;
     }
+    recordsUnchecked = findings.recordsUnchecked;
+    listKeysStale = findings.listKeysStale;
     writable = forWriting;
     rc = db.exec(writable ? "PRAGMA synchronous = FULL; PRAGMA journal_mode = DELETE"
                           : "PRAGMA query_only = ON");
@@ -135,6 +139,9 @@ StoreStatus RecordStoreState::open(const std::filesystem::path& path, bool forWr
         rc = version < kNewestFormatVersion ? upgradeToNewestFormat(version)
                                             : prepareSideTableStatements();
     }
+    if (rc == SQLITE_OK && writable && listKeysStale) {
+        rc = rebuildListKeys();
+    }
     if (rc == SQLITE_OK) {
         rememberOtherWriters();
     }
@@ -147,6 +154,14 @@ StoreStatus RecordStoreState::checkBeforeFirstWrite() {
         // counted as the program's memory.
         endMapping();
         recordsFinding = checkRecords(db);
+        bool match = false;
+        if (recordsFinding.ok()) {
+            recordsFinding = listKeysMatchRecords(db, match);
+        }
+        // The file was closed clean with keys that matched: bytes changed since, not by SQLite.
+        if (recordsFinding.ok() && !match) {
+            recordsFinding = {StoreError::Damaged};
+        }
         recordsUnchecked = false;
     }
     return recordsFinding;
@@ -176,6 +191,7 @@ void RecordStoreState::close() {
     placeAtBegin.reset();
     recordsUnchecked = false;
     recordsFinding = {};
+    listKeysStale = false;
     dataVersionAtOpening = -1;
     // The next session counts on from its file's own high mark.
     highestIssued = 0;

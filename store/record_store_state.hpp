@@ -91,6 +91,9 @@ struct RecordStoreState {
     bool recordsUnchecked = false;
     // What that check found, once it has run and failed: every later write is refused with it.
     StoreStatus recordsFinding;
+    // The list keys do not say what the records do (another program wrote records): the list is
+    // read from the records until the keys are made again, which an opening for writing does.
+    bool listKeysStale = false;
     // SQLite's count of other connections' commits when the opening's checks passed.
     std::int64_t dataVersionAtOpening = -1;
 
@@ -155,6 +158,8 @@ struct RecordStoreState {
     int prepareSideTableStatements();
     // The list keys of every record, from the records (the upgrade).
     int fillListKeys();
+    // The list keys made again from the records, in a transaction of their own.
+    int rebuildListKeys();
     int storeListKeys(RecordPosition position, const LoanRecord& record);
     // Deletes the rows beside the record at `position`.
     int removeSideRowsOf(RecordPosition position);

@@ -141,9 +141,9 @@ TEST_F(ForeignFileTest, IsRefusedAndLeftAsItWas) {
                            "CREATE TABLE records (position INTEGER PRIMARY KEY, record BLOB)");
          }},
         {"a newer format version", StoreError::NewerVersion,
-         [this](const auto& path) { changedPortfolio(path, "PRAGMA user_version = 3"); }},
+         [this](const auto& path) { changedPortfolio(path, "PRAGMA user_version = 5"); }},
         {"a newer format version with the home-value table", StoreError::NewerVersion,
-         [this](const auto& path) { changedVersionTwo(path, "PRAGMA user_version = 3"); }},
+         [this](const auto& path) { changedVersionTwo(path, "PRAGMA user_version = 5"); }},
         {"format version 0", StoreError::NotAPortfolio,
          [this](const auto& path) { changedPortfolio(path, "PRAGMA user_version = 0"); }},
         {"version 2 without the home-value table", StoreError::NotAPortfolio,
@@ -154,14 +154,27 @@ TEST_F(ForeignFileTest, IsRefusedAndLeftAsItWas) {
          [this](const auto& path) { changedVersionTwo(path, "DROP TABLE homevalues"); }},
         {"a home-value table of another shape", StoreError::NotAPortfolio,
          [this](const auto& path) {
-             changedPortfolio(path, "PRAGMA user_version = 2; CREATE TABLE homevalues ("
+             changedPortfolio(path, "DROP TABLE homevalues; CREATE TABLE homevalues ("
                                     "position INTEGER PRIMARY KEY, value REAL NOT NULL)");
          }},
         {"a home-value table that is not strict", StoreError::NotAPortfolio,
          [this](const auto& path) {
-             changedPortfolio(path, "PRAGMA user_version = 2; CREATE TABLE homevalues ("
+             changedPortfolio(path, "DROP TABLE homevalues; CREATE TABLE homevalues ("
                                     "position INTEGER PRIMARY KEY, value INTEGER NOT NULL CHECK "
                                     "(value BETWEEN 1 AND 999999999999999))");
+         }},
+        {"version 4 without the list keys", StoreError::NotAPortfolio,
+         [this](const auto& path) { changedPortfolio(path, "DROP TABLE listkeys"); }},
+        {"version 4 without the mark of a clean close", StoreError::NotAPortfolio,
+         [this](const auto& path) { changedPortfolio(path, "DROP TABLE cleanclose"); }},
+        {"list keys of another shape", StoreError::NotAPortfolio,
+         [this](const auto& path) {
+             changedPortfolio(path, "DROP TABLE listkeys; CREATE TABLE listkeys ("
+                                    "position INTEGER PRIMARY KEY, titlekey TEXT) STRICT");
+         }},
+        {"an index on the list keys", StoreError::NotAPortfolio,
+         [this](const auto& path) {
+             changedPortfolio(path, "CREATE INDEX bytitle ON listkeys (titlekey)");
          }},
         {"a home-value table with an extra column", StoreError::NotAPortfolio,
          [this](const auto& path) {

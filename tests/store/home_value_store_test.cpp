@@ -121,12 +121,12 @@ TEST_F(HomeValueStoreTest, HomeValuesComeBackByPositionAfterReopening) {
             {positions[0], 45'000'000}, {positions[1], 1}, {positions[2], 999'999'999'999'999}}));
 }
 
-// Work without home values on a version-1 file, through the calls that know them, leaves the
-// file exactly as the same work through the calls that do not.
-TEST_F(HomeValueStoreTest, WorkWithoutHomeValuesLeavesAVersionOneFileAsBefore) {
+// Work without home values, through the calls that know them, leaves the file exactly as the
+// same work through the calls that do not.
+TEST_F(HomeValueStoreTest, WorkWithoutHomeValuesLeavesTheFileAsWorkThatKnowsNone) {
     const auto original = makePortfolio("original.tvq", 3);
     const FileShape before = shapeOf(original);
-    ASSERT_EQ(before.version, kPortfolioFormatVersion);
+    ASSERT_EQ(before.version, kNewestFormatVersion);
     const auto plain = file("plain.tvq");
     const auto aware = file("aware.tvq");
     std::filesystem::copy_file(original, plain);
@@ -155,7 +155,7 @@ TEST_F(HomeValueStoreTest, WorkWithoutHomeValuesLeavesAVersionOneFileAsBefore) {
     EXPECT_EQ(fileBytes(aware), fileBytes(plain));
 }
 
-TEST_F(HomeValueStoreTest, TheFirstHomeValueMakesTheFileVersionTwoInItsTransaction) {
+TEST_F(HomeValueStoreTest, TheFirstHomeValueIsStoredInItsSavesTransaction) {
     const auto path = makePortfolio("upgrade.tvq", 3);
     const FileShape versionOne = shapeOf(path);
     const auto bytesBefore = fileBytes(path);
@@ -173,17 +173,13 @@ TEST_F(HomeValueStoreTest, TheFirstHomeValueMakesTheFileVersionTwoInItsTransacti
     ASSERT_TRUE(store.close().ok());
     EXPECT_EQ(fileBytes(path), bytesBefore);
 
-    // Committed, the file is version 2: the version-1 schema and the table, no record changed.
+    // Committed, the file keeps its version and schema, and no other record changed.
     ASSERT_TRUE(store.open(path).ok());
     const RecordPosition saved = save(store, 3, loanVersion(2, 1), homeValueOf(30'000'000));
     ASSERT_TRUE(store.close().ok());
     const FileShape versionTwo = shapeOf(path);
-    EXPECT_EQ(versionTwo.version, kHomeValueFormatVersion);
-    auto expectedSchema = versionOne.schema;
-    expectedSchema.emplace_back("table", "homevalues", homeValueTableStatement());
-    std::sort(expectedSchema.begin(), expectedSchema.end(),
-              [](const auto& a, const auto& b) { return std::get<1>(a) < std::get<1>(b); });
-    EXPECT_EQ(versionTwo.schema, expectedSchema);
+    EXPECT_EQ(versionTwo.version, kNewestFormatVersion);
+    EXPECT_EQ(versionTwo.schema, versionOne.schema);
 
     ASSERT_TRUE(store.openReadOnly(path).ok());
     const auto records = allRecords(store);
@@ -290,7 +286,7 @@ TEST_F(HomeValueStoreTest, VersionsKeepTheirHomeValuesUntilPurged) {
     EXPECT_EQ(records[2].position, third);
     ASSERT_TRUE(store.close().ok());
     EXPECT_TRUE(homeValueRows(path).empty());
-    EXPECT_EQ(shapeOf(path).version, kHomeValueFormatVersion); // once version 2, always
+    EXPECT_EQ(shapeOf(path).version, kNewestFormatVersion);
 }
 
 // Reading a home value in the middle of a scan neither ends the scan nor moves the current
@@ -436,7 +432,7 @@ TEST_F(HomeValueStoreTest, ANewPortfolioCanBeFilledWithHomeValues) {
             return status;
         });
     ASSERT_TRUE(made.ok()) << made.describe();
-    EXPECT_EQ(shapeOf(path).version, kHomeValueFormatVersion);
+    EXPECT_EQ(shapeOf(path).version, kNewestFormatVersion);
     RecordStore store;
     ASSERT_TRUE(store.openReadOnly(path).ok());
     HomeValue read;

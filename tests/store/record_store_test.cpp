@@ -405,7 +405,7 @@ TEST_F(RecordStoreTest, KeyColumnsFollowTheRecordOnEveryWrite) {
 
     int rc = SQLITE_OK;
     EXPECT_EQ(db.queryInteger("PRAGMA application_id", rc), kPortfolioApplicationId);
-    EXPECT_EQ(db.queryInteger("PRAGMA user_version", rc), kPortfolioFormatVersion);
+    EXPECT_EQ(db.queryInteger("PRAGMA user_version", rc), kNewestFormatVersion);
     EXPECT_EQ(db.queryInteger("PRAGMA auto_vacuum", rc), 1); // full
 
     for (const KeyDeclaration& key : keyDeclarations()) {
@@ -427,7 +427,7 @@ TEST_F(RecordStoreTest, KeyColumnsFollowTheRecordOnEveryWrite) {
 }
 
 // The format document shows the schema as the program makes it, statement for statement:
-// that of every file, and the table that version 2 adds.
+// that of every file, the table that version 2 adds and those of version 4.
 TEST(PortfolioFormat, TheDocumentedSchemaIsTheOneCreated) {
     const auto doc = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
                      "docs" / "portfolio-format.md";
@@ -439,7 +439,9 @@ TEST(PortfolioFormat, TheDocumentedSchemaIsTheOneCreated) {
     }
     for (const auto& [mark, expected] :
          {std::pair<std::string, std::string>{"<!-- schema -->", versionOne},
-          {"<!-- home values schema -->", homeValueTableStatement() + ";\n"}}) {
+          {"<!-- home values schema -->", homeValueTableStatement() + ";\n"},
+          {"<!-- list keys schema -->",
+           listKeysTableStatement() + ";\n" + cleanCloseTableStatement() + ";\n"}}) {
         SCOPED_TRACE(mark);
         const std::string opening = mark + "\n```sql\n";
         const auto start = text.find(opening);
@@ -478,7 +480,7 @@ TEST_F(RecordStoreTest, CopiesAreWholePortfoliosEvenWhileTheFileIsOpen) {
     ASSERT_EQ(db.open(target.string(), SQLITE_OPEN_READONLY), SQLITE_OK);
     int rc = SQLITE_OK;
     EXPECT_EQ(db.queryInteger("PRAGMA application_id", rc), kPortfolioApplicationId);
-    EXPECT_EQ(db.queryInteger("PRAGMA user_version", rc), kPortfolioFormatVersion);
+    EXPECT_EQ(db.queryInteger("PRAGMA user_version", rc), kNewestFormatVersion);
     EXPECT_EQ(db.queryInteger("PRAGMA auto_vacuum", rc), 1);
     db.close();
 

@@ -5,6 +5,7 @@
 // just before a change to a file drawn at random from its first few saves', and the parent
 // checks the file after each kill. QUILLON_CRASH_KILLS sets the number of kills. The save that
 // upgrades a file to version 2 is killed at every one of its changes to a file in turn.
+#include "store/opening_checks.hpp"
 #include "store/record_schema.hpp"
 #include "store/sqlite_handle.hpp"
 #include "store_fixture.hpp"
@@ -722,7 +723,7 @@ std::int64_t formatVersionOf(const std::filesystem::path& path) {
 }
 
 TEST_F(StoreCrashTest, AKilledUpgradeLosesNothing) {
-    const auto original = makePortfolio("version-1.tvq", kLoans);
+    const auto original = makeVersionOnePortfolio("version-1.tvq", kLoans);
     const auto bytes = testing::fileBytes(original);
     std::vector<testing::StoredRecord> before;
     {
@@ -760,6 +761,11 @@ TEST_F(StoreCrashTest, AKilledUpgradeLosesNothing) {
 
             const bool toUndo = readerFindsACommitToUndo(path);
             recovered += toUndo ? 1 : 0;
+            // Without a commit to undo, the file is what the kill left: the version it was, byte
+            // for byte, or the newest (the opening's upgrade is a commit of its own, before the
+            // add's). The checking opening below upgrades it in turn.
+            const std::int64_t versionLeft = toUndo ? -1 : formatVersionOf(path);
+            const bool untouched = !toUndo && testing::fileBytes(path) == bytes;
             RecordStore store;
             bool asked = false;
             const StoreStatus opened = store.open(path, [&asked](const UnfinishedChange&) {
@@ -773,30 +779,44 @@ TEST_F(StoreCrashTest, AKilledUpgradeLosesNothing) {
             const StoreStatus readValue = store.readHomeValue(upgraded.back().position, homeValue);
             ASSERT_TRUE(store.close().ok());
             const std::int64_t version = formatVersionOf(path);
-            const auto& expected = version == kHomeValueFormatVersion ? upgraded : before;
-            ASSERT_TRUE(version == kPortfolioFormatVersion || version == kHomeValueFormatVersion)
-                << version;
-            ASSERT_EQ(records.size(), expected.size()) << "version " << version;
+            EXPECT_EQ(version, kNewestFormatVersion);
+            EXPECT_TRUE(versionLeft == -1 || versionLeft == kPortfolioFormatVersion ||
+                        versionLeft == kNewestFormatVersion)
+                << versionLeft;
+            const bool added = records.size() == upgraded.size();
+            const auto& expected = added ? upgraded : before;
+            ASSERT_EQ(records.size(), expected.size());
             for (std::size_t i = 0; i < records.size(); ++i) {
                 EXPECT_EQ(records[i].position, expected[i].position);
                 EXPECT_EQ(records[i].record.bytes(), expected[i].record.bytes()) << i;
             }
-            if (version == kHomeValueFormatVersion) {
+            if (added) {
                 ++upgradedWhole;
                 ASSERT_TRUE(readValue.ok()) << readValue.describe();
                 EXPECT_EQ(homeValue.units(), kFirstHomeValue);
             } else {
-                ++keptVersionOne;
-                EXPECT_TRUE(testing::fileBytes(path) == bytes);
                 EXPECT_EQ(readValue.error, StoreError::RecordNotFound);
             }
+            if (versionLeft == kPortfolioFormatVersion) {
+                ++keptVersionOne;
+                EXPECT_TRUE(untouched);
+            }
+            // Every record's list keys are those its bytes give.
+            {
+                sqlite::Connection db;
+                ASSERT_EQ(db.open(path.string(), SQLITE_OPEN_READONLY), SQLITE_OK);
+                bool match = false;
+                ASSERT_TRUE(listKeysMatchRecords(db, match).ok());
+                EXPECT_TRUE(match);
+            }
             if (killBefore == 0) {
-                EXPECT_EQ(version, kHomeValueFormatVersion);
+                EXPECT_TRUE(added);
             }
         }
         std::cout << "[ upgrades ] " << (asSave ? "save: " : "add: ") << changes
                   << " changes to files; " << keptVersionOne << " rounds left version 1, "
-                  << upgradedWhole << " version 2 (run to its end, killed after the last change), "
+                  << upgradedWhole
+                  << " the newest with the add (run to its end, killed after the last change), "
                   << recovered << " left a commit to undo\n";
         // The kills reached both sides of the commit and the middle of it.
         EXPECT_GT(keptVersionOne, 0);

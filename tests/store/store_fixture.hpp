@@ -9,6 +9,7 @@
 #include "fixtures/temporary_data_home.hpp"
 #include "fixtures/temporary_folder.hpp"
 #include "store/record_store.hpp"
+#include "store/sqlite_handle.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -98,6 +99,18 @@ protected:
             EXPECT_TRUE(store.add(loanVersion(loan, 0)).status.ok());
         }
         EXPECT_TRUE(store.close().ok());
+        return path;
+    }
+
+    // As makePortfolio, as a build before list keys wrote it: format version 1, the records and
+    // their indexes only.
+    std::filesystem::path makeVersionOnePortfolio(const std::string& name, int loans) {
+        const auto path = makePortfolio(name, loans);
+        sqlite::Connection db;
+        EXPECT_EQ(db.open(path.string(), SQLITE_OPEN_READWRITE), SQLITE_OK);
+        EXPECT_EQ(db.exec("DROP TABLE homevalues; DROP TABLE listkeys; DROP TABLE cleanclose; "
+                          "PRAGMA user_version = 1; VACUUM"),
+                  SQLITE_OK);
         return path;
     }
 

@@ -397,7 +397,7 @@ private slots:
         // Still ahead: the total payment keeps the PMI.
         QCOMPARE(program.shown("?TOTALPAYMENT"), withPmi);
         QCOMPARE(storedHomeValues(file, "Condo"), std::vector<Decimal>{decimalOf("300000")});
-        QCOMPARE(formatVersion(file), 2);
+        QCOMPARE(formatVersion(file), 4);
 
         // A value typed since greys the line with the figures until Calculate.
         program.enter(kHomeValue, "400000");
@@ -442,7 +442,7 @@ private slots:
         QVERIFY(program.shown(kPmiEndLine).startsWith("PMI ends "));
     }
 
-    void withoutAHomeValueOrWithoutPmiThereIsNoLineAndTheFileStaysVersionOne() {
+    void withoutAHomeValueOrWithoutPmiThereIsNoLine() {
         ProgramHarness program;
         startWithPmiLoans(program);
         const fs::path file = program.folder() / "Example.tvq";
@@ -463,11 +463,12 @@ private slots:
         program.click("?CALCULATE");
         QCOMPARE(program.shown(kPmiEndLine).trimmed(), QString());
 
-        // A portfolio whose loans have no home value is saved as version 1.
+        // A portfolio whose loans have no home value is of the newest version all the same: the
+        // list keys are in every file the program has had open for writing.
         ProgramHarness plain;
         writePortfolio(plain.folder() / "Example.tvq", kTwoLoans, plain.clock());
         plain.start();
-        QCOMPARE(formatVersion(plain.folder() / "Example.tvq"), 1);
+        QCOMPARE(formatVersion(plain.folder() / "Example.tvq"), 4);
         plain.enter("?MOV:AUTHOR", "7");
         plain.click("?CALCULATE");
         plain.chooseRow(2);
@@ -475,7 +476,7 @@ private slots:
         plain.enter("?MOV:TITLE", "Copy");
         plain.click("?CALCULATE");
         QCOMPARE(plain.shown(kPmiEndLine).trimmed(), QString());
-        QCOMPARE(formatVersion(plain.folder() / "Example.tvq"), 1);
+        QCOMPARE(formatVersion(plain.folder() / "Example.tvq"), 4);
     }
 
     void onceThePmiHasEndedTheTotalPaymentLeavesItOut() {
