@@ -160,6 +160,15 @@ void BM_CliList(benchmark::State& state) {
     }
 }
 
+// Every loan calculated, one JSON line each, as a whole process on every core.
+void BM_CliCalcAll(benchmark::State& state) {
+    const auto& path = livePortfolio(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.SetIterationTime(runProcess(
+            {cliPath(), "calc", "--portfolio", path.string(), "--all", "--today", "2026-06-15"}));
+    }
+}
+
 // The window in a fresh process: seconds from its start to a filled list, peak MiB.
 void BM_WindowStart(benchmark::State& state, const std::filesystem::path& path, int loans) {
     double peak = 0.0;

@@ -4,11 +4,19 @@
 
 #include "cli/calc_json.hpp"
 #include "cli/cost_options.hpp"
+#include "cli/echoed_input.hpp"
 #include "cli/today_option.hpp"
 #include "core/calculate.hpp"
+#include "portfolio/portfolio_listing.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace quillon::cli {
 
@@ -25,12 +33,19 @@ CalcCommand::CalcCommand(CLI::App& app)
                      "Closing costs that are finance charges, an amount (adds the APR)")
         ->type_name("DEC");
     addTodayOption(*subcommand_, today_);
+    subcommand_
+        ->add_flag("--all", all_, "With --portfolio: every loan, one JSON line each in list order")
+        ->excludes("--loan")
+        ->excludes("--loan-at");
 }
 
 CommandOutcome CalcCommand::run(std::ostream& out) {
     auto clock = clockFor(today_);
     if (const auto* problem = std::get_if<std::string>(&clock)) {
         return CommandOutcome::badInput(*problem);
+    }
+    if (all_) {
+        return runAll(out, *std::get<std::unique_ptr<Clock>>(clock));
     }
     auto mov = std::make_unique<LoanRecord>();
     auto work = std::make_unique<WorkingStorage>();
@@ -66,6 +81,106 @@ CommandOutcome CalcCommand::run(std::ostream& out) {
     }
     out << calcJson(*mov, *work, totals, now, costFigures) << '\n';
     out.flush();
+    if (!out) {
+        return CommandOutcome::failure("cannot write the figures to the standard output.");
+    }
+    return CommandOutcome::success();
+}
+
+namespace {
+
+// Loans calculated between two writes of their lines: enough to keep every core busy, few
+// enough that their records and lines stay some tens of megabytes.
+constexpr std::size_t kLoansPerBatch = 1024;
+
+// What calc prints for the stored loan: its line, or the sentence that refused it.
+struct LoanLine {
+    std::string json;
+    std::optional<std::string> refusal;
+};
+
+// The loan as calc takes it from a portfolio (OLDPAYOFF from its own payoff period), with the
+// rate changes of the command line, calculated on `work`.
+LoanLine calculatedLine(const PortfolioLoan& stored, const RateChanges& changes, const Clock& now,
+                        WorkingStorage& work) {
+    LoanRecord mov = stored.record;
+    work = WorkingStorage();
+    work.oldPayoff = mov.payoffPeriod();
+    const CalcOutcome calculated = calculate(mov, work, now, changes);
+    if (!calculated.ok()) {
+        return {{}, calculated.reason()};
+    }
+    const LoanTotals totals = calculatedLoanTotals(mov, work, now, stored.homeValue, changes);
+    return {calcJson(mov, work, totals, now), std::nullopt};
+}
+
+} // namespace
+
+CommandOutcome CalcCommand::runAll(std::ostream& out, const Clock& now) {
+    if (!loan_.portfolio) {
+        return CommandOutcome::badInput("--all needs --portfolio.");
+    }
+    if (givesLoanFigures(loan_)) {
+        return CommandOutcome::badInput(
+            "--portfolio takes the loans as they are stored; give no loan figures with it.");
+    }
+    if (points_ || costs_) {
+        return CommandOutcome::badInput("--all takes no --points or --costs.");
+    }
+    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    std::vector<std::unique_ptr<WorkingStorage>> works;
+    for (unsigned i = 0; i < cores; ++i) {
+        works.push_back(std::make_unique<WorkingStorage>());
+    }
+    std::optional<std::string> problem;
+    std::size_t place = 0;
+    std::vector<LoanLine> lines;
+    const StoreStatus read =
+        readEveryLoan(*loan_.portfolio, kLoansPerBatch, [&](std::vector<PortfolioLoan>& loans) {
+            // The rate changes are read against each loan, here, before the loans are shared.
+            std::vector<RateChanges> changes(loans.size());
+            lines.assign(loans.size(), LoanLine{});
+            for (std::size_t i = 0; i < loans.size(); ++i) {
+                if (auto refused =
+                        rateChangesOf(*subcommand_, rateChanges_, loans[i].record, changes[i])) {
+                    lines[i].refusal = std::move(refused);
+                }
+            }
+            std::atomic<std::size_t> next{0};
+            const auto calculateSome = [&](WorkingStorage& work) {
+                for (std::size_t i = next++; i < loans.size(); i = next++) {
+                    if (!lines[i].refusal) {
+                        lines[i] = calculatedLine(loans[i], changes[i], now, work);
+                    }
+                }
+            };
+            {
+                std::vector<std::jthread> helpers;
+                for (unsigned i = 1; i < cores; ++i) {
+                    helpers.emplace_back([&, i] { calculateSome(*works[i]); });
+                }
+                calculateSome(*works[0]);
+            }
+            // In list order: a loan the calculation refuses stops the lines there.
+            for (const LoanLine& line : lines) {
+                ++place;
+                if (line.refusal) {
+                    problem = "loan " + std::to_string(place) + " of " + echoed(*loan_.portfolio) +
+                              ": " + *line.refusal;
+                    return false;
+                }
+                out << line.json << '\n';
+            }
+            return static_cast<bool>(out);
+        });
+    if (!read.ok()) {
+        return CommandOutcome::badInput("cannot read the portfolio " + echoed(*loan_.portfolio) +
+                                        ": " + read.describe() + ".");
+    }
+    out.flush();
+    if (problem) {
+        return CommandOutcome::badInput(*problem);
+    }
     if (!out) {
         return CommandOutcome::failure("cannot write the figures to the standard output.");
     }

@@ -191,13 +191,16 @@ std::optional<std::string> fillHomeValue(const LoanOptions& options, HomeValue& 
     return invalidHomeValue(homeValue);
 }
 
+bool givesLoanFigures(const LoanOptions& options) {
+    return !options.amount.empty() || !options.rate.empty() || !options.term.empty() ||
+           options.cycle || options.compound || options.extra || options.first || options.pmi ||
+           options.taxes || options.insurance || options.homeValue || options.name;
+}
+
 std::optional<std::string> loadLoan(const LoanOptions& options, LoanRecord& mov,
                                     WorkingStorage& work, HomeValue& homeValue) {
     homeValue = HomeValue();
-    const bool figures = !options.amount.empty() || !options.rate.empty() ||
-                         !options.term.empty() || options.cycle || options.compound ||
-                         options.extra || options.first || options.pmi || options.taxes ||
-                         options.insurance || options.homeValue || options.name;
+    const bool figures = givesLoanFigures(options);
     if (!options.portfolio) {
         if (options.loan) {
             return "--loan needs --portfolio.";

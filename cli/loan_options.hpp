@@ -64,6 +64,9 @@ std::optional<std::string> readStoredLoan(const std::string& portfolio, const St
                                           LoanRecord& mov, WorkingStorage& work,
                                           HomeValue& homeValue);
 
+// Whether the options give a loan's figures (any of --amount .. --name).
+bool givesLoanFigures(const LoanOptions& options);
+
 // The loan a command works on and its home's value. From a portfolio: the loan --loan or
 // --loan-at names, taken as it is stored (its compounding is not resolved again), with
 // OLDPAYOFF from its own payoff period and the home value stored with it, as showing it in the

@@ -4,6 +4,7 @@
 
 #include "store/record_store.hpp"
 
+#include <algorithm>
 #include <vector>
 
 namespace quillon {
@@ -62,6 +63,37 @@ LoanLookup readLoanByTitleKey(const std::filesystem::path& path, std::string_vie
 
 LoanLookup readLoanAt(const std::filesystem::path& path, int place, LoanRecord& mov) {
     return readPicked(path, mov, [&](const LoanList&) { return place; });
+}
+
+StoreStatus readEveryLoan(const std::filesystem::path& path, std::size_t batch,
+                          const std::function<bool(std::vector<PortfolioLoan>&)>& take) {
+    RecordStore store;
+    LoanList loans;
+    if (const StoreStatus listed = readListing(store, path, loans); !listed.ok()) {
+        return listed;
+    }
+    std::vector<PortfolioLoan> taken;
+    taken.reserve(std::min(batch, static_cast<std::size_t>(loans.size())));
+    for (const LoanListEntry& entry : loans.entries()) {
+        PortfolioLoan& loan = taken.emplace_back();
+        StoreStatus status = store.read(entry.pointer, loan.record);
+        if (status.ok()) {
+            status = store.readHomeValue(entry.pointer, loan.homeValue);
+        }
+        if (!status.ok()) {
+            return status;
+        }
+        if (taken.size() == batch) {
+            if (!take(taken)) {
+                return {};
+            }
+            taken.clear();
+        }
+    }
+    if (!taken.empty()) {
+        (void)take(taken); // the last batch: nothing to stop
+    }
+    return {};
 }
 
 } // namespace quillon

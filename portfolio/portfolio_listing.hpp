@@ -9,8 +9,11 @@
 #include "portfolio/loan_list.hpp"
 #include "store/store_status.hpp"
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string_view>
+#include <vector>
 
 namespace quillon {
 
@@ -37,5 +40,16 @@ LoanLookup readLoanByTitleKey(const std::filesystem::path& path, std::string_vie
 // Reads into `mov` the loan at `place` (from 1) of the list order, which reaches every one of
 // loans with equal title keys, with its home value.
 LoanLookup readLoanAt(const std::filesystem::path& path, int place, LoanRecord& mov);
+
+struct PortfolioLoan {
+    LoanRecord record;
+    HomeValue homeValue;
+};
+
+// Reads every listed loan with its home value in list order, through one read-only opening,
+// handing them to `take` up to `batch` at a time (the vector it is handed holds that batch, in
+// order). `take` returning false stops the reading.
+StoreStatus readEveryLoan(const std::filesystem::path& path, std::size_t batch,
+                          const std::function<bool(std::vector<PortfolioLoan>&)>& take);
 
 } // namespace quillon

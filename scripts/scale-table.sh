@@ -31,6 +31,7 @@ def figure(name, counter=None):
     return statistics.median(r["real_time"] for r in rows) / 1000.0
 
 cat10 = figure("BM_RawReadLive/10000")
+calcAll10 = figure("BM_CliCalcAll/10000")
 cat100 = figure("BM_RawReadLive/100000")
 catUnpurged = figure("BM_RawReadUnpurged/10000")
 list10 = figure("BM_CliList/10000")
@@ -64,6 +65,9 @@ rows = [
      "%.1fx the raw read (%s) in process (%s), %.1fx in the window (%s)" %
      (purge / catUnpurged, ms(catUnpurged), ms(purge), purgeWindow / catUnpurged, ms(purgeWindow)),
      "<= 10x", purge / catUnpurged <= 10 and purgeWindow / catUnpurged <= 10),
+    ("calc --all, 10,000 loans, whole process on %s cores" % sys.argv[4],
+     "%s = %.1fx the raw read" % (ms(calcAll10), calcAll10 / cat10), "<= 2x (100,000 loans)",
+     calcAll10 / cat10 <= 2),
     ("window start to a filled list, 100,000 loans",
      "%s (10,000: %s)" % (ms(window100), ms(window10)), "<= 300 ms", window100 <= 0.3),
 ]

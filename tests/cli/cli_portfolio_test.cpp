@@ -361,5 +361,39 @@ TEST(CliPortfolio, ExampleThatCannotBeMadeSaysWhy) {
               "quillon-cli: cannot write ro/Example.tvq: Read-only file system (30).\n");
 }
 
+// --all prints, in list order, for every loan the line calc prints for it by its place, and
+// leaves the file as it was; without a portfolio, or with loan figures, it refuses.
+TEST(CliPortfolio, AllLoansAreTheCalcsOfEachPlaceInListOrder) {
+    CliFolder folder;
+    const auto portfolio = folder.work() / "Example.tvq";
+    ASSERT_EQ(folder.run({"example", portfolio.string(), "--today", "2026-01-15"}).exitCode, 0);
+    const std::string before = readBytes(portfolio);
+    const auto all =
+        folder.run({"calc", "--portfolio", portfolio.string(), "--all", "--today", "2026-01-15"});
+    ASSERT_EQ(all.exitCode, 0) << all.err;
+    std::string expected;
+    for (int place = 1; place <= 5; ++place) {
+        const auto one = folder.run({"calc", "--portfolio", portfolio.string(), "--loan-at",
+                                     std::to_string(place), "--today", "2026-01-15"});
+        ASSERT_EQ(one.exitCode, 0) << one.err;
+        expected += one.out;
+    }
+    EXPECT_EQ(all.out, expected);
+    EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 5);
+    EXPECT_EQ(readBytes(portfolio), before);
+
+    for (const std::vector<std::string>& refused :
+         {std::vector<std::string>{"calc", "--all", "--amount", "1000", "--rate", "5", "--term",
+                                   "1"},
+          std::vector<std::string>{"calc", "--portfolio", portfolio.string(), "--all", "--amount",
+                                   "1000"},
+          std::vector<std::string>{"calc", "--portfolio", portfolio.string(), "--all", "--loan-at",
+                                   "1"}}) {
+        const auto run = folder.run(refused);
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
 } // namespace
 } // namespace quillon
