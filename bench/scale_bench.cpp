@@ -237,6 +237,11 @@ BENCHMARK(BM_RawReadLive)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliList)->Arg(10'000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CliCalcAll)
+    ->Arg(10'000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowStartLive)
     ->Arg(10'000)
     ->Iterations(3)
