@@ -10,10 +10,8 @@ namespace quillon {
 
 namespace {
 
-// The entries hold their keys without trailing blanks, so the keys compare as they stand (byte
-// order, as compareText): sorting 100,000 entries makes millions of comparisons.
 bool titleKeyBefore(const LoanListEntry& a, const LoanListEntry& b) {
-    return a.titleKey < b.titleKey;
+    return compareText(a.titleKey, b.titleKey) < 0;
 }
 
 } // namespace
