@@ -507,17 +507,20 @@ struct PurgeChanges {
     int firstWriteToTheDatabase = 0; // where the commit starts to change the portfolio
 };
 
-// The program's purge at opening (of home values too with `homeValues`), then the end of the
-// process; reports its changes.
+// The program's purge at opening (found through the list keys, home values left without their
+// record with them), then the end of the process; reports its changes. `homeValues` says
+// whether the file has any, which the purge itself finds out.
 [[noreturn]] void purgeAndReport(const std::filesystem::path& path, bool homeValues, int killBefore,
                                  int reports) {
+    (void)homeValues;
     killing_vfs::install(killBefore);
     {
         RecordStore store;
         if (!store.open(path).ok()) {
             ::_exit(40);
         }
-        if (!purgeSuperseded(store, homeValues).ok()) {
+        bool renumbered = false;
+        if (!store.purgeUnlisted(renumbered).ok()) {
             ::_exit(41);
         }
     }
@@ -892,8 +895,16 @@ TEST_F(StoreCrashTest, AKilledPurgeOfHomeValuesLosesNothing) {
         const StoreStatus purge = purgeSuperseded(store, true);
         ASSERT_TRUE(purge.ok()) << purge.describe();
         ASSERT_TRUE(store.close().ok());
-        // No home value without its record, before the next purge or after it.
+        // No home value without its record, before the next purge or after it, and every
+        // record's list keys those its bytes give.
         EXPECT_EQ(homeValueRowCount(path), kHomeValueLoans);
+        {
+            sqlite::Connection db;
+            ASSERT_EQ(db.open(path.string(), SQLITE_OPEN_READONLY), SQLITE_OK);
+            bool match = false;
+            ASSERT_TRUE(listKeysMatchRecords(db, match).ok());
+            EXPECT_TRUE(match);
+        }
         EXPECT_EQ(withHomeValue, superseded == 0 ? kHomeValueLoans : 3 * kHomeValueLoans);
         EXPECT_EQ(databaseSize(path), uninterruptedSize);
     }
