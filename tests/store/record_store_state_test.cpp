@@ -178,9 +178,15 @@ TEST_F(RecordStoreStateTest, ACallWhereItDoesNotBelongStopsADebugBuild) {
              (void)s.storeHomeValue(2, homeValue);
          },
          "home values are stored in a writable file"},
-        {"the upgrade outside a transaction", Opened::Writable,
-         [](S& s, Path) { (void)s.upgradeForHomeValues(kPortfolioFormatVersion); },
-         "the upgrade belongs to the transaction of the value"},
+        {"the upgrade inside the caller's transaction", Opened::Writable,
+         [](S& s, Path) {
+             ASSERT_EQ(s.db.exec("BEGIN IMMEDIATE"), SQLITE_OK);
+             (void)s.upgradeToNewestFormat(kPortfolioFormatVersion);
+         },
+         "the upgrade is a transaction of its own"},
+        {"list keys stored in a read-only file", Opened::ReadOnly,
+         [](S& s, Path) { (void)s.storeListKeys(2, LoanRecord()); },
+         "list keys are stored in a version-4 file"},
         {"a second opening", Opened::Writable, [](S& s, Path path) { (void)s.open(path, true); },
          "a store opens one file at a time"},
         {"an operation on a state that contradicts itself", Opened::Writable,
