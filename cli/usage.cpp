@@ -19,6 +19,7 @@ const char* usageGrammar() {
            "\n"
            "quillon-cli calc     LOAN [RATES] [--points PERCENT] [--costs DEC]\n"
            "                          [--today YYYY-MM-DD]\n"
+           "quillon-cli calc     --portfolio FILE --all [RATES] [--today YYYY-MM-DD]\n"
            "quillon-cli amortize LOAN [RATES] [--yearly | --by calendar-year]\n"
            "                          [--format text|csv|json]\n"
            "                          [--today YYYY-MM-DD] [--output FILE]\n"
