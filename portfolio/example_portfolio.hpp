@@ -13,8 +13,7 @@ namespace quillon {
 // Writes the example portfolio to `path`, replacing a file there: the header and a handful of
 // sample loans (a 30-year and a 15-year fixed-rate mortgage, a bi-weekly plan with extra
 // payments, a weekly loan, a starter home bought with 10 % down and PMI), each computed and
-// keyed as a save would leave it. The starter home has its home value, which makes the file
-// format version 2.
+// keyed as a save would leave it. The starter home has its home value.
 StoreStatus writeExamplePortfolio(const std::filesystem::path& path, const Clock& clock);
 
 } // namespace quillon

@@ -42,12 +42,8 @@ StoreStatus RecordStore::deleteStrayHomeValues() {
     if (const StoreStatus status = requireOpen(true); !status.ok()) {
         return finish(status);
     }
+    // A writable file has the table: it is brought to the newest version at its opening.
     RecordStoreState& s = *state_;
-    std::int64_t version = 0;
-    int rc = s.formatVersion(version);
-    if (rc != SQLITE_OK || version < kHomeValueFormatVersion) {
-        return finish(s.status(rc)); // a version-1 file has none and is not written
-    }
     if (const StoreStatus checked = s.checkBeforeFirstWrite(); !checked.ok()) {
         return finish(checked);
     }
@@ -55,7 +51,8 @@ StoreStatus RecordStore::deleteStrayHomeValues() {
         s.endScan();
     }
     s.endMapping();
-    rc = s.db.exec("DELETE FROM homevalues WHERE position NOT IN (SELECT position FROM records)");
+    const int rc =
+        s.db.exec("DELETE FROM homevalues WHERE position NOT IN (SELECT position FROM records)");
     if (rc != SQLITE_OK) {
         return finish(s.status(rc));
     }

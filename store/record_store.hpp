@@ -12,7 +12,8 @@
 //
 // A record can have a home value, which its fixed layout has no room for: the file keeps it
 // beside the record, under the record's position. A file holds home values from format
-// version 2 on; it stays version 1, byte for byte, until the first one is stored.
+// version 2 on. Its first opening for writing brings a file to version 4, which keeps the
+// list's keys beside the records too, so that the list is read without the records.
 #pragma once
 
 #include "core/home_value.hpp"
@@ -163,9 +164,8 @@ public:
     // current record.
     AddResult add(const LoanRecord& record);
     // As add(record), with the record's home value when it is given (see isGiven) in the
-    // same transaction: the caller's, or one of the add's own when none is open. The first
-    // home value stored in a version-1 file makes it version 2, in that transaction too.
-    // A failed add leaves nothing of itself behind.
+    // same transaction: the caller's, or one of the add's own when none is open. A failed add
+    // leaves nothing of itself behind.
     AddResult add(const LoanRecord& record, const HomeValue& homeValue);
     // Replaces the current record's bytes (and its key columns). Its home value stays: a
     // version marked superseded keeps its copy until it is deleted.
