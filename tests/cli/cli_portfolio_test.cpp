@@ -388,6 +388,8 @@ TEST(CliPortfolio, AllLoansAreTheCalcsOfEachPlaceInListOrder) {
           std::vector<std::string>{"calc", "--portfolio", portfolio.string(), "--all", "--amount",
                                    "1000"},
           std::vector<std::string>{"calc", "--portfolio", portfolio.string(), "--all", "--loan-at",
+                                   "1"},
+          std::vector<std::string>{"calc", "--portfolio", portfolio.string(), "--all", "--points",
                                    "1"}}) {
         const auto run = folder.run(refused);
         EXPECT_EQ(run.exitCode, 2) << run.err;
