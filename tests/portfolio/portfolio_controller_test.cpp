@@ -1163,6 +1163,8 @@ TEST_F(PortfolioControllerTest, ThePurgeKeepsTheFileAsItWasAndRestoreOpensACopy)
     startUp();
     addLoan("House", "200000", "6.5", 30);
     addLoan("Cabin", "90000", "7", 15);
+    // The file as the session leaves it: closing marks it closed clean.
+    controller().closePortfolio();
     const std::string beforePurge = bytesOf(file("Newfile.tvq"));
     const std::size_t recordsBefore = recordsIn(file("Newfile.tvq")).size();
     ASSERT_GT(recordsBefore, 3u); // superseded versions to remove

@@ -113,9 +113,24 @@ TEST_F(ListKeysTest, TheKeysListWhatTheRecordsDoThroughSavesDeletionsAndThePurge
     EXPECT_EQ(positions, (std::vector<RecordPosition>{2, 4, 7})); // loans 1, 3 and 2 saved
     ASSERT_TRUE(store.close().ok());
 
+    // Refused the removal (no backup could be kept): everything stays.
     ASSERT_TRUE(store.open(path).ok());
     bool renumbered = true;
-    ASSERT_TRUE(store.purgeUnlisted(renumbered).ok());
+    const auto before = fileBytes(path);
+    ASSERT_TRUE(store.purgeUnlisted(renumbered, [] { return false; }).ok());
+    ASSERT_TRUE(store.close().ok());
+    EXPECT_EQ(fileBytes(path), before);
+
+    ASSERT_TRUE(store.open(path).ok());
+    int asked = 0;
+    ASSERT_TRUE(store
+                    .purgeUnlisted(renumbered,
+                                   [&asked] {
+                                       ++asked;
+                                       return true;
+                                   })
+                    .ok());
+    EXPECT_EQ(asked, 1);
     EXPECT_FALSE(renumbered);
     std::vector<RecordPosition> left;
     for (const auto& stored : allRecords(store)) {
@@ -128,9 +143,16 @@ TEST_F(ListKeysTest, TheKeysListWhatTheRecordsDoThroughSavesDeletionsAndThePurge
     // Nothing left to purge: the next opening writes nothing.
     const auto bytes = fileBytes(path);
     ASSERT_TRUE(store.open(path).ok());
-    ASSERT_TRUE(store.purgeUnlisted(renumbered).ok());
+    ASSERT_TRUE(store
+                    .purgeUnlisted(renumbered,
+                                   [&asked] {
+                                       ++asked;
+                                       return true;
+                                   })
+                    .ok());
     ASSERT_TRUE(store.close().ok());
     EXPECT_EQ(fileBytes(path), bytes);
+    EXPECT_EQ(asked, 1); // nothing to remove: not asked again
 }
 
 TEST_F(ListKeysTest, AnOlderFileIsListedByItsRecordsUntilItsFirstOpeningForWriting) {

@@ -520,7 +520,7 @@ struct PurgeChanges {
             ::_exit(40);
         }
         bool renumbered = false;
-        if (!store.purgeUnlisted(renumbered).ok()) {
+        if (!store.purgeUnlisted(renumbered, [] { return true; }).ok()) {
             ::_exit(41);
         }
     }

@@ -4,6 +4,7 @@
 #include "fixtures/program_harness.hpp"
 #include "portfolio/recent_portfolios.hpp"
 #include "store/portfolio_backups.hpp"
+#include "store/record_store.hpp"
 #include "ui/desktop_recent_files.hpp"
 #include "ui/file_names.hpp"
 #include "windows/restore_backup_window.hpp"
@@ -28,6 +29,21 @@ std::string bytesOf(const fs::path& path) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+// The title keys of the loans a closed portfolio lists, in the order of its records.
+QStringList loansIn(const fs::path& portfolio) {
+    RecordStore store;
+    std::vector<ListedLoan> listed;
+    if (!store.openReadOnly(portfolio).ok() || !store.readListedLoans(listed).ok()) {
+        return {QStringLiteral("(cannot be read)")};
+    }
+    QStringList titles;
+    for (const ListedLoan& loan : listed) {
+        titles << QString::fromStdString(loan.titleKey).trimmed();
+    }
+    (void)store.close();
+    return titles;
 }
 
 // Opens the menu bar's menu `name` with a click on its title; true once it shows.
@@ -204,6 +220,8 @@ private slots:
         program.chooseRow(2); // House
         program.enter("?MOV:AUTHOR", "7");
         program.click("?CALCULATE");
+        // The file as the run leaves it: closing marks it closed clean.
+        program.stop();
         const std::string beforePurge = bytesOf(example);
 
         MainWindow& window = program.start();
@@ -215,7 +233,6 @@ private slots:
         program.enter("?MOV:TITLE", "Home");
         program.click("?CALCULATE");
         QCOMPARE(program.rows(), (QStringList{"Cabin (5.25)", "Home (7)"}));
-        const std::string portfolio = bytesOf(example);
 
         // Cancelled, nothing happens.
         QStringList listed;
@@ -252,7 +269,8 @@ private slots:
         const fs::path restored = program.folder() / "Example-restored-2026-06-15-103000.tvq";
         QVERIFY(caption(window).contains(pathText(restored)));
         QCOMPARE(program.rows(), (QStringList{"Cabin (5.25)", "House (7)"}));
-        QCOMPARE(bytesOf(example), portfolio);
+        // The portfolio, closed now, holds its loans as they were before the copy was opened.
+        QCOMPARE(loansIn(example), (QStringList{"Cabin (5.25)", "Home (7)"}));
         QCOMPARE(bytesOf(copies[0].path), beforePurge);
         QVERIFY(program.messages().shown().empty());
         QVERIFY(program.modals().unexpected().isEmpty());
