@@ -11,13 +11,17 @@
 #include "ui/status_line.hpp"
 #include "ui/window_placement.hpp"
 
+#include <QButtonGroup>
 #include <QChartView>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -74,21 +78,25 @@ ChartsWindow::ChartsWindow(const LoanChartSeries& series, const ChartsWindowSett
 
     tabs_ = new QTabWidget(this);
     tabs_->addTab(chartView(balanceChart(series), this), QStringLiteral("&Balance"));
-    tabs_->addTab(chartView(yearChart(series), this), QStringLiteral("&Years"));
+    tabs_->addTab(yearsPage(series), QStringLiteral("&Years"));
     tabs_->addTab(chartView(interestChart(series), this), QStringLiteral("&Interest so far"));
     tabs_->addTab(chartView(paymentChart(series), this), tr("Payment and &rate"));
     // A picture says nothing to a screen reader: each chart is named by what it draws and
     // described by the figures a look at it gives.
     const QString description = chartDescription(series);
-    for (int tab = 0; tab < tabs_->count(); ++tab) {
-        QWidget* chart = tabs_->widget(tab);
-        const QString drawn = tabs_->tabText(tab).remove(QLatin1Char('&'));
+    const auto name = [this](const QString& drawn, QWidget* chart) {
         // A loan without a name is one the reader knows only as the loan shown.
         chart->setAccessibleName(loanName_.trimmed().isEmpty()
                                      ? QStringLiteral("%1 chart").arg(drawn)
                                      : QStringLiteral("%1 chart of %2").arg(drawn, loanName_));
+    };
+    for (int tab = 0; tab < tabs_->count(); ++tab) {
+        QWidget* chart = tabs_->widget(tab) == yearsPage_ ? loanYearsView_ : tabs_->widget(tab);
+        name(tabs_->tabText(tab).remove(QLatin1Char('&')), chart);
         chart->setAccessibleDescription(description);
     }
+    name(tr("Calendar years"), calendarYearsView_);
+    calendarYearsView_->setAccessibleDescription(description);
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* save =
@@ -112,7 +120,49 @@ ChartsWindow::ChartsWindow(const LoanChartSeries& series, const ChartsWindowSett
     resize(scaledByDesktopFont(QSize(760, 520)));
 }
 
+QWidget* ChartsWindow::yearsPage(const LoanChartSeries& series) {
+    yearsPage_ = new QWidget(this);
+    loanYearsView_ = chartView(yearChart(series), this);
+    calendarYearsView_ = chartView(calendarYearChart(series), this);
+    auto* charts = new QStackedWidget(yearsPage_);
+    charts->addWidget(loanYearsView_);
+    charts->addWidget(calendarYearsView_);
+
+    byLoanYear_ = new QRadioButton(tr("By l&oan year"), yearsPage_);
+    byLoanYear_->setObjectName(QStringLiteral("BYLOANYEAR"));
+    byCalendarYear_ = new QRadioButton(tr("By ca&lendar year"), yearsPage_);
+    byCalendarYear_->setObjectName(QStringLiteral("BYCALENDARYEAR"));
+    byLoanYear_->setChecked(true);
+    auto* choice = new QButtonGroup(yearsPage_);
+    choice->addButton(byLoanYear_);
+    choice->addButton(byCalendarYear_);
+    connect(byCalendarYear_, &QRadioButton::toggled, charts, [charts, this](bool calendar) {
+        charts->setCurrentWidget(calendar ? calendarYearsView_ : loanYearsView_);
+    });
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(byLoanYear_);
+    row->addWidget(byCalendarYear_);
+    // The years of the calendar are counted from the payments' dates.
+    if (series.calendarYears.empty()) {
+        byCalendarYear_->setEnabled(false);
+        auto* why = new QLabel(tr("No calendar years: the loan has no date of its first payment."),
+                               yearsPage_);
+        why->setObjectName(QStringLiteral("NOCALENDARYEARS"));
+        row->addWidget(why);
+    }
+    row->addStretch(1);
+    auto* layout = new QVBoxLayout(yearsPage_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(row);
+    layout->addWidget(charts, 1);
+    return yearsPage_;
+}
+
 QChartView* ChartsWindow::view(int tab) const {
+    if (tabs_->widget(tab) == yearsPage_) {
+        return byCalendarYear_->isChecked() ? calendarYearsView_ : loanYearsView_;
+    }
     return qobject_cast<QChartView*>(tabs_->widget(tab));
 }
 
@@ -148,8 +198,8 @@ void ChartsWindow::print() {
 void ChartsWindow::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::PaletteChange && tabs_ != nullptr) {
-        for (int tab = 0; tab < tabs_->count(); ++tab) {
-            applyPalette(*view(tab)->chart(), palette());
+        for (QChartView* chart : findChildren<QChartView*>()) {
+            applyPalette(*chart->chart(), palette());
         }
     }
 }

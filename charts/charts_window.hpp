@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The charts of the loan shown: its balance over time, each loan year's interest and principal,
-// and the interest paid so far, one tab each; the chart in front can be saved as an image or
-// printed. The window only reads the loan.
+// The charts of the loan shown: its balance over time, each loan year's (or, as the user chooses,
+// each calendar year's) interest and principal, and the interest paid so far, one tab each; the
+// chart in front can be saved as an image or printed. The window only reads the loan.
 #pragma once
 
 #include "charts/save_file_chooser.hpp"
@@ -10,6 +10,7 @@
 #include <QDialog>
 
 class QChartView;
+class QRadioButton;
 class QTabWidget;
 
 namespace quillon {
@@ -36,7 +37,8 @@ public:
     ChartsWindow(const LoanChartSeries& series, const ChartsWindowSettings& settings,
                  QWidget* parent);
 
-    // The chart of each tab: balance, years, interest so far.
+    // The chart each tab shows: balance, years (by loan or by calendar year, as chosen), interest
+    // so far.
     QChartView* view(int tab) const;
     QTabWidget* tabs() const { return tabs_; }
     // Where the last Save Image wrote its file.
@@ -56,10 +58,17 @@ public slots:
 
 private:
     QChartView* currentView() const;
+    // The Years tab: the choice of loan or calendar years over the chart of the one chosen.
+    QWidget* yearsPage(const LoanChartSeries& series);
 
     ChartsWindowSettings settings_;
     QString loanName_;
     QTabWidget* tabs_ = nullptr;
+    QWidget* yearsPage_ = nullptr;
+    QChartView* loanYearsView_ = nullptr;
+    QChartView* calendarYearsView_ = nullptr;
+    QRadioButton* byLoanYear_ = nullptr;
+    QRadioButton* byCalendarYear_ = nullptr;
     StatusLine* status_ = nullptr;
 };
 

@@ -321,14 +321,18 @@ std::unique_ptr<QChart> balanceChart(const LoanChartSeries& series) {
     return chart;
 }
 
-std::unique_ptr<QChart> yearChart(const LoanChartSeries& series) {
-    auto chart = newChart(QStringLiteral("Interest and principal by loan year of %1")
-                              .arg(QString::fromStdString(series.name)));
+namespace {
+
+// Interest and principal as stacked bars, one for each year of `sums`, under `title`, the years
+// along an axis titled `yearAxisTitle`.
+std::unique_ptr<QChart> yearBarsChart(const QString& title, const std::vector<YearBar>& sums,
+                                      const QString& yearAxisTitle) {
+    auto chart = newChart(title);
     auto* interest = new QBarSet(QStringLiteral("Interest"));
     auto* principal = new QBarSet(QStringLiteral("Principal paid"));
     QStringList years;
     double top = 0;
-    for (const YearBar& y : series.years) {
+    for (const YearBar& y : sums) {
         interest->append(y.interest.toReal());
         principal->append(y.principalPaid.toReal());
         years.append(QString::number(y.year));
@@ -337,7 +341,6 @@ std::unique_ptr<QChart> yearChart(const LoanChartSeries& series) {
     auto* bars = new QStackedBarSeries;
     bars->append(interest);
     bars->append(principal);
-    const std::vector<YearBar> sums = series.years;
     QObject::connect(
         bars, &QStackedBarSeries::hovered, bars, [sums](bool inside, int index, QBarSet*) {
             if (!inside || index < 0 || index >= static_cast<int>(sums.size())) {
@@ -347,10 +350,24 @@ std::unique_ptr<QChart> yearChart(const LoanChartSeries& series) {
             QToolTip::showText(QCursor::pos(), yearTip(sums[static_cast<std::size_t>(index)]));
         });
     auto* x = new QBarCategoryAxis;
-    x->setTitleText(QStringLiteral("Loan year"));
+    x->setTitleText(yearAxisTitle);
     x->append(years);
     attach(*chart, bars, x, amountAxis(top, QStringLiteral("Paid in the year")));
     return chart;
+}
+
+} // namespace
+
+std::unique_ptr<QChart> yearChart(const LoanChartSeries& series) {
+    return yearBarsChart(QStringLiteral("Interest and principal by loan year of %1")
+                             .arg(QString::fromStdString(series.name)),
+                         series.years, QStringLiteral("Loan year"));
+}
+
+std::unique_ptr<QChart> calendarYearChart(const LoanChartSeries& series) {
+    return yearBarsChart(QObject::tr("Interest and principal by calendar year of %1")
+                             .arg(QString::fromStdString(series.name)),
+                         series.calendarYears, QObject::tr("Calendar year"));
 }
 
 std::unique_ptr<QChart> interestChart(const LoanChartSeries& series) {

@@ -7,6 +7,7 @@
 #include "core/calculate.hpp"
 #include "core/iso_date.hpp"
 #include "report/amortization.hpp"
+#include "report/calendar_year_table.hpp"
 #include "report/calendar_years.hpp"
 #include "report/loan_totals.hpp"
 #include "report/schedule_rows.hpp"
@@ -81,7 +82,7 @@ AmortizeCommand::AmortizeCommand(CLI::App& app)
     subcommand_
         ->add_option("--by", by_,
                      "calendar-year: the payments summed by the calendar year of their dates "
-                     "(with --format csv or json)")
+                     "(as text to calendar-years.txt, or as csv or json)")
         ->check(CLI::IsMember({"calendar-year"}))
         ->type_name("calendar-year")
         ->excludes(yearly);
@@ -119,10 +120,6 @@ CommandOutcome AmortizeCommand::run(std::ostream& out) {
     if (const CalcOutcome shown = calculate(*mov, *work, now, changes); !shown.ok()) {
         return CommandOutcome::badInput(shown.reason());
     }
-    if (by_ && format_ == "text") {
-        return CommandOutcome::badInput(
-            "--by calendar-year gives figures: add --format csv or --format json.");
-    }
     if (by_ && mov->firstPaymentDate() == 0) {
         return CommandOutcome::badInput(
             "A loan without a first payment date (--first) has no calendar years.");
@@ -138,18 +135,19 @@ CommandOutcome AmortizeCommand::run(std::ostream& out) {
         if (!totals.outcome.ok()) {
             return CommandOutcome::badInput(totals.outcome.reason());
         }
-        const std::vector<ScheduleRow> rows = scheduleRows(*mov, *work, false);
-        const std::int32_t pmiPayments =
-            totals.pmi.applies ? totals.pmi.pmiPeriods : static_cast<std::int32_t>(rows.size());
-        const std::vector<CalendarYear> years =
-            calendarYears(*mov, rows, totals.plain.payment.value(), pmiPayments);
-        lines = format_ == "csv" ? calendarYearCsvLines(years)
-                                 : std::vector<std::string>{calendarYearJson(years)};
+        if (format_ == "text") {
+            lines = calendarYearTable(*mov, totals.calendarYears, now.now().year).lines;
+        } else if (format_ == "csv") {
+            lines = calendarYearCsvLines(totals.calendarYears);
+        } else {
+            lines = {calendarYearJson(totals.calendarYears)};
+        }
     } else {
         lines = format_ == "text" ? table.lines
                                   : rowLines(format_, scheduleRows(*mov, *work, yearly_), yearly_);
     }
-    const std::string output = output_.value_or(format_ == "text" ? "amort.txt" : "-");
+    const std::string output =
+        output_.value_or(format_ != "text" ? "-" : (by_ ? kCalendarYearFileName : "amort.txt"));
     if (output == "-") {
         for (const std::string& line : lines) {
             out << TextFile::lineBytes(line);

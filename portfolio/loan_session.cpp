@@ -3,6 +3,7 @@
 #include "portfolio/loan_session.hpp"
 
 #include "core/calculate.hpp"
+#include "report/calendar_year_table.hpp"
 
 namespace quillon {
 
@@ -113,6 +114,20 @@ AmortizationTable LoanSession::amortizationTable(bool yearly) {
     AmortizationTable table = quillon::amortizationTable(*mov_, *work_, clock_, yearly);
     takeResults(table.outcome);
     return table;
+}
+
+AmortizationTable LoanSession::calendarYearTable() {
+    AmortizationTable walked = quillon::amortizationTable(*mov_, *work_, clock_, false);
+    takeResults(walked.outcome);
+    if (!walked.outcome.ok()) {
+        return walked;
+    }
+    if (!results_->totals.outcome.ok()) {
+        AmortizationTable refused;
+        refused.outcome = results_->totals.outcome;
+        return refused;
+    }
+    return quillon::calendarYearTable(*mov_, results_->totals.calendarYears, clock_.now().year);
 }
 
 void LoanSession::keepEditedPayments(const EditedPayments& edited) {

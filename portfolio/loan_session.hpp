@@ -103,6 +103,9 @@ public:
     // The amortization command's own steps (payment calendar, calculation, report pass, year
     // sums, the table's lines) on the loan; the figures are those of its calculation.
     AmortizationTable amortizationTable(bool yearly);
+    // The same steps, then the table by calendar year of the figures they leave (their totals'
+    // calendar years, this year's row as today's); refused as the calculation or the totals are.
+    AmortizationTable calendarYearTable();
     // A payment editor closed with its save command: its payments and payoff period replace the
     // loan's. The figures stay those of the last calculation until the loan is calculated again.
     void keepEditedPayments(const EditedPayments& edited);

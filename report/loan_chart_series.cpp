@@ -7,6 +7,7 @@
 #include "core/fixed_text.hpp"
 #include "core/pay_cycle.hpp"
 #include "report/amortization.hpp"
+#include "report/calendar_years.hpp"
 #include "report/loan_totals.hpp"
 #include "report/schedule_rows.hpp"
 
@@ -87,6 +88,11 @@ LoanChartSeries seriesOfCalculatedCopy(LoanRecord& loan, WorkingStorage& loanWor
     if (CalcOutcome done = makePlainSchedule(*plain, *plainWork, clock, rateChanges); !done.ok()) {
         series.outcome = std::move(done);
         return series;
+    }
+    // Bars need no PMI: every payment counts as carrying it.
+    for (const CalendarYear& y : calendarYears(loan, rows, plainWork->payment.value(),
+                                               static_cast<std::int32_t>(rows.size()))) {
+        series.calendarYears.push_back({y.year, y.interest, y.principal});
     }
     std::vector<SeriesPoint> plainBalance =
         balanceOf(*plain, scheduleRows(*plain, *plainWork, false));

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The figures behind the pictures of a loan: its balance after every payment (and that of its
 // plain schedule when the two differ), the regular payment and the rate of every payment, each
-// loan year's interest and principal, and the interest paid so far. All from the rows of the
-// amortization table, to the cent.
+// loan year's and each calendar year's interest and principal, and the interest paid so far. All
+// from the rows of the amortization table, to the cent.
 #pragma once
 
 #include "core/calc_outcome.hpp"
@@ -55,6 +55,9 @@ struct LoanChartSeries {
     bool rateChanges = false;
     // The yearly table's interest and principal paid.
     std::vector<YearBar> years;
+    // The interest and principal paid in each calendar year, by the payments' dates (as the
+    // table by calendar year has them); empty without a first payment date.
+    std::vector<YearBar> calendarYears;
     // The interest summed to the cent after each payment, starting at 0.
     std::vector<SeriesPoint> cumulativeInterest;
     // Today's payment period on the time axis: the current period as the calculation counts

@@ -60,6 +60,19 @@ CalcOutcome monthlyOutlayOf(const LoanRecord& mov, const StoredDecimal<11, 2>& p
     return CalcOutcome::done();
 }
 
+// The calendar years of a walked schedule. Without a home value the PMI never ends, and every
+// payment carries it.
+std::vector<CalendarYear> calendarYearsOfWalk(const LoanRecord& mov, const WorkingStorage& work,
+                                              const ScheduleTotals& plain, const PmiEnd& pmi) {
+    if (mov.firstPaymentDate() == 0) {
+        return {};
+    }
+    const std::vector<ScheduleRow> rows = scheduleRows(mov, work, false);
+    const std::int32_t pmiPayments =
+        pmi.applies ? pmi.pmiPeriods : static_cast<std::int32_t>(rows.size());
+    return calendarYears(mov, rows, plain.payment.value(), pmiPayments);
+}
+
 } // namespace
 
 namespace {
@@ -84,6 +97,7 @@ LoanTotals totalsOfCalculatedCopy(LoanRecord& loan, WorkingStorage& loanWork, co
     }
     walkedTotals(*plain, *plainWork, result.plain);
     result.pmi = pmiEndOfSchedules(loan, loanWork, *plain, *plainWork, homeValue);
+    result.calendarYears = calendarYearsOfWalk(loan, loanWork, result.plain, result.pmi);
 
     if (CalcOutcome done =
             monthlyOutlayOf(loan, result.schedule.payment, result.periodsPerYear,

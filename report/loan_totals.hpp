@@ -11,10 +11,12 @@
 #include "core/loan_record.hpp"
 #include "core/rate_change.hpp"
 #include "core/working_storage.hpp"
+#include "report/calendar_years.hpp"
 #include "report/pmi_end.hpp"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quillon {
 
@@ -52,6 +54,9 @@ struct LoanTotals {
     int periodsPerYear = 12;
     // When the PMI ends, for the home value given (does not apply without one).
     PmiEnd pmi;
+    // The schedule by calendar year, its PMI ending where `pmi` says; empty without a first
+    // payment date.
+    std::vector<CalendarYear> calendarYears;
 
     // Whether the schedule differs from its plain schedule in interest or length at all.
     bool hasSavings() const { return interestSaved.units() != 0 || paymentsSaved != 0; }

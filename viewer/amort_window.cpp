@@ -253,7 +253,7 @@ void AmortWindow::refreshWindow() {
     if (loading_) {
         return; // a message of the load gave the focus back while the load still runs
     }
-    fileName_ = kAmortFileName;
+    fileName_ = settings_.fileName;
     const bool reload = fileName_ != currentFileName_;
     if (reload) {
         loading_ = true;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The report viewer: shows the amortization table of amort.txt line by line in a fixed-pitch
+// The report viewer: shows the amortization table of amort.txt (or the table by calendar year of
+// its own file) line by line in a fixed-pitch
 // font, loads it under a progress window, prints it on request, and keeps its placement from
 // one run of the program to the next. The list's current line is framed while the list has the
 // focus, and the keyboard coming back to it finds its current line among those shown. The line
@@ -57,6 +58,8 @@ struct AmortWindowSettings {
     // The lines of the file (from 0) that say where the rate changes: set in italics, with
     // "Rate change" as their tooltip and their description for a screen reader.
     std::vector<int> rateChangeLines{};
+    // The file shown, in the current folder: amort.txt, or the table by calendar year's own.
+    std::string fileName = kAmortFileName;
 };
 
 // Opens the viewer over `parent` and returns when the user has closed it.

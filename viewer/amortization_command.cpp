@@ -2,6 +2,7 @@
 // The amortization command (see amortization_command.hpp).
 #include "viewer/amortization_command.hpp"
 
+#include "report/calendar_year_table.hpp"
 #include "store/text_file.hpp"
 #include "support/message_box.hpp"
 #include "support/standard_warning.hpp"
@@ -9,38 +10,64 @@
 
 namespace quillon {
 
-void showAmortizationTable(const AmortizationTable& table, const AmortizedLoan& loan, bool yearly,
-                           const AmortWindowSettings& viewer, QWidget* parent) {
+namespace {
+
+// Writes the table to `fileName` and shows that file in the viewer, `viewer` saying how to
+// export it; a refusal or a failed write is told instead and nothing opens.
+void writeAndShow(const AmortizationTable& table, const AmortizedLoan& loan, const char* fileName,
+                  AmortWindowSettings viewer, QWidget* parent) {
     if (!table.outcome.ok()) {
         viewer.messages.show(Message{"Amortization Table", table.outcome.reason(),
                                      MessageIcon::exclamation, button::ok, button::ok});
         return;
     }
-    const ErrorState written = writeTextFile(kAmortFileName, table.lines);
+    const ErrorState written = writeTextFile(fileName, table.lines);
     if (written.failed()) {
         viewer.messages.show(
             Message{"File Write Error",
-                    std::string("The amortization table could not be written to ") +
-                        kAmortFileName + ".  Error: " + errorDescription(written) + ".",
+                    std::string("The amortization table could not be written to ") + fileName +
+                        ".  Error: " + errorDescription(written) + ".",
                     MessageIcon::exclamation, button::ok, button::ok});
         return;
     }
-    AmortWindowSettings identified = viewer;
     // The table's column headings (its third line) head every printed page.
     const QString columns =
         table.lines.size() > 2 ? QString::fromStdString(table.lines[2]) : QString();
-    identified.heading = [&loan, columns] {
+    viewer.heading = [&loan, columns] {
         PrintHeading heading = printHeading(loan.mov, loan.clock);
         heading.columns = columns;
         return heading;
     };
-    identified.exportCsv = [&loan, yearly] {
+    viewer.fileName = fileName;
+    viewer.todayLine = table.todayLine;
+    viewer.rateChangeLines = table.rateChangeLines;
+    amortWindow(viewer, parent);
+}
+
+} // namespace
+
+void showAmortizationTable(const AmortizationTable& table, const AmortizedLoan& loan, bool yearly,
+                           const AmortWindowSettings& viewer, QWidget* parent) {
+    AmortWindowSettings exported = viewer;
+    exported.exportCsv = [&loan, yearly] {
         return scheduleCsv(loan.mov, loan.work, loan.clock, yearly, loan.rateChanges);
     };
-    identified.exportName = exportFileName(loan.mov);
-    identified.todayLine = table.todayLine;
-    identified.rateChangeLines = table.rateChangeLines;
-    amortWindow(identified, parent);
+    exported.exportName = exportFileName(loan.mov);
+    writeAndShow(table, loan, kAmortFileName, exported, parent);
+}
+
+void showCalendarYearTable(const AmortizationTable& table, const AmortizedLoan& loan,
+                           const std::vector<CalendarYear>& years,
+                           const AmortWindowSettings& viewer, QWidget* parent) {
+    AmortWindowSettings exported = viewer;
+    // A loan without calendar years has nothing to export: the button is disabled.
+    if (loan.mov.firstPaymentDate() != 0) {
+        exported.exportCsv = [years] {
+            return ScheduleCsv{CalcOutcome::done(), calendarYearCsvLines(years)};
+        };
+        exported.exportName = exportFileName(loan.mov, " calendar years");
+    }
+    writeAndShow(table, loan, kCalendarYearFileName, exported, parent);
 }
 
 } // namespace quillon

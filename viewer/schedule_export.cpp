@@ -21,13 +21,14 @@ ScheduleCsv scheduleCsv(const LoanRecord& mov, const WorkingStorage& work, const
     return {CalcOutcome::done(), scheduleCsvLines(scheduleRows(*loan, *loanWork, yearly), yearly)};
 }
 
-std::string exportFileName(const LoanRecord& mov) {
+std::string exportFileName(const LoanRecord& mov, const std::string& suffix) {
     std::string name(trimmedRight(mov.title()));
     const std::size_t first = name.find_first_not_of(' ');
     name = first == std::string::npos ? std::string() : name.substr(first);
     if (name.empty()) {
         name = "schedule";
     }
+    name += suffix;
     for (char& c : name) {
         if (c == '/' || c == '\0') {
             c = '_';

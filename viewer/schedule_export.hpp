@@ -26,8 +26,8 @@ struct ScheduleCsv {
 ScheduleCsv scheduleCsv(const LoanRecord& mov, const WorkingStorage& work, const Clock& clock,
                         bool yearly, const RateChanges& rateChanges = {});
 
-// The name the save dialog proposes: the loan's name with ".csv" ("schedule.csv" for a loan
-// without a name), characters a file name cannot hold replaced by '_'.
-std::string exportFileName(const LoanRecord& mov);
+// The name the save dialog proposes: the loan's name, then `suffix`, then ".csv" ("schedule" for
+// a loan without a name), characters a file name cannot hold replaced by '_'.
+std::string exportFileName(const LoanRecord& mov, const std::string& suffix = {});
 
 } // namespace quillon

@@ -11,6 +11,7 @@
 #include "portfolio/recent_portfolios.hpp"
 #include "portfolio/savings_line.hpp"
 #include "portfolio/term_limit.hpp"
+#include "report/calendar_year_table.hpp"
 #include "report/pmi_end.hpp"
 #include "support/file_name_text.hpp"
 #include "support/message_box.hpp"
@@ -76,9 +77,9 @@ const QStringList kEscrowAndHomeValue{"?MOV:PMI", "?MOV:TAXES", "?MOV:INSURANCE"
 const QStringList kTypedInputs{"?MOV:CATEGORY", "?MOV:AUTHOR",   "?MOV:LOCATION", "?MOV:EDITION",
                                "?MOV:VALUE",    "?MOV:PMI",      "?MOV:TAXES",    "?MOV:INSURANCE",
                                "?MOV:COMPOUND", "?MOV:PAYCYCLE", kHomeValue};
-const QStringList kResults{"?PAYMENT",      "?REMAINING_PRINCIPAL", "?PAYOFFDATE",
-                           "?TOTALPAYMENT", "?MONTHLYOUTLAY",       "?TOTALINTEREST",
-                           "?TOTALPAID",    kSavingsLine,           kPmiEndLine};
+const QStringList kResults{"?PAYMENT",       "?REMAINING_PRINCIPAL", "?PAYOFFDATE", "?TOTALPAYMENT",
+                           "?MONTHLYOUTLAY", "?TOTALINTEREST",       "?TOTALPAID",  kSavingsLine,
+                           kPmiEndLine,      kInterestThisYear};
 
 // Controls the placement table leaves out; the placement of a shown loan scales their design
 // placement as the table's are.
@@ -87,7 +88,8 @@ const QStringList kScaledBesideTheTable{kCalculationMessage, "?MONTHLYOUTLAYSTRI
                                         "?TOTALINTEREST",    "?TOTALPAIDSTRING",
                                         "?TOTALPAID",        kSavingsLine,
                                         kHomeValuePrompt,    kHomeValue,
-                                        kPmiEndLine};
+                                        kPmiEndLine,         kCalendarYearsBox,
+                                        kInterestThisYear};
 
 // The controls behind the controller's groups of commands, buttons and menu items alike.
 const QStringList kAddCopyControls{"?NEW", "?DUPLICATE", "?FILMNEW", "?FILMDUPLICATE"};
@@ -298,6 +300,9 @@ MainWindow::MainWindow(const MainWindowServices& services)
     if (auto* pmiEnd = form_->control<BoundDisplay>(kPmiEndLine)) {
         pmiEnd->setNameWhileShowing(QStringLiteral("PMI end"));
     }
+    if (auto* thisYear = form_->control<BoundDisplay>(kInterestThisYear)) {
+        thisYear->setNameWhileShowing(tr("Interest this year"));
+    }
     for (const QString& name : kButtons) {
         // The text as the definition gives it, whatever lines it is shown on.
         if (auto* button = form_->control<QAbstractButton>(name)) {
@@ -374,11 +379,11 @@ void MainWindow::followTheRowsWithTab() {
     // right, the escrow items, the commands under the results from left to right, then the
     // record buttons. The one tab of the sheet has nothing to switch to: its bar takes no focus.
     static const char* const kOrder[] = {
-        "?FILMLIST",     "?MOV:TITLE",    "?MOV:CATEGORY",  kHomeValue,   "?MOV:AUTHOR",
-        "?MOV:COMPOUND", "?MOV:LOCATION", "?MOV:PAYCYCLE",  "?MOV:VALUE", "?MOV:EDITION",
-        "?MOV:PMI",      "?MOV:TAXES",    "?MOV:INSURANCE", "?CALCULATE", "?PAYMENTBUTTON",
-        "?AMORTWINDOW",  "?YEARLY",       "?NEW",           "?DUPLICATE", "?DELETE",
-        "?SAVE"};
+        "?FILMLIST",     "?MOV:TITLE",    "?MOV:CATEGORY",   kHomeValue,   "?MOV:AUTHOR",
+        "?MOV:COMPOUND", "?MOV:LOCATION", "?MOV:PAYCYCLE",   "?MOV:VALUE", "?MOV:EDITION",
+        "?MOV:PMI",      "?MOV:TAXES",    "?MOV:INSURANCE",  "?CALCULATE", "?PAYMENTBUTTON",
+        "?AMORTWINDOW",  "?YEARLY",       kCalendarYearsBox, "?NEW",       "?DUPLICATE",
+        "?DELETE",       "?SAVE"};
     if (auto* tabs = form_->control<QTabWidget>("?SHEET")) {
         tabs->setFocusPolicy(Qt::NoFocus);
         tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
@@ -564,6 +569,22 @@ void MainWindow::bindFields() {
                                                          ? extra + cancelling
                                                          : extra + "\n" + cancelling);
                 }));
+    // The interest of the calendar year the clock is in, as the table by calendar year has it.
+    form_->bind(kInterestThisYear, std::make_unique<NoteBinding>([this, &loan, totalsHidden] {
+                    if (totalsHidden()) {
+                        return std::string();
+                    }
+                    const int thisYear = services_.clock.now().year;
+                    const CalendarYear* paid =
+                        calendarYearOf(loan.results()->totals.calendarYears, thisYear);
+                    const QString line =
+                        paid == nullptr
+                            ? tr("No payment falls in %1.").arg(thisYear)
+                            : tr("Interest paid in %1: %2")
+                                  .arg(thisYear)
+                                  .arg(QString::fromStdString(amountInText(paid->interest)));
+                    return numbersKeptWithTheirUnits(line.toStdString());
+                }));
     // The PMI's end is counted by payment number for a loan without a date.
     form_->bind(kPmiEndLine, std::make_unique<NoteBinding>([&loan, refused] {
                     if (refused() || !loan.results() || !loan.results()->totalsCurrent()) {
@@ -609,6 +630,7 @@ void MainWindow::defineCommands() {
     alias({"?FILMREFINANCE"}, [this] { refinanceCommand(); });
     alias({"?PAYMENTBUTTONMENU", "?PAYMENTBUTTON"}, [this] { editPaymentsCommand(); });
     alias({"?YEARLY"}, [this] { toggleYearly(); });
+    alias({kCalendarYearsBox}, [this] { toggleCalendarYears(); });
     alias({kHelpContentsItem}, [this] { services_.help.showContents(); });
     alias({kHelpSearchItem}, [this] { services_.help.showSearch(); });
     alias({"?VANTREE"}, [this] { services_.browser.open(QUrl(QString(kProductPage))); });
@@ -1024,9 +1046,18 @@ void MainWindow::amortizationCommand() {
     // The command calculates the loan as it now reads; its figures are the results from now on,
     // a refusal included, which the viewer's command tells before it opens nothing.
     LoanSession& loan = controller_.session();
-    const AmortizationTable table = loan.amortizationTable(yearly_);
-    showAmortizationTable(table, AmortizedLoan{loan.record(), loan.work(), services_.clock},
-                          yearly_, viewer, this);
+    if (calendarYears_) {
+        const AmortizationTable table = loan.calendarYearTable();
+        // The years are those of the figures the table was made of, and stay with the viewer.
+        const std::vector<CalendarYear> years =
+            loan.results() ? loan.results()->totals.calendarYears : std::vector<CalendarYear>();
+        showCalendarYearTable(table, AmortizedLoan{loan.record(), loan.work(), services_.clock},
+                              years, viewer, this);
+    } else {
+        const AmortizationTable table = loan.amortizationTable(yearly_);
+        showAmortizationTable(table, AmortizedLoan{loan.record(), loan.work(), services_.clock},
+                              yearly_, viewer, this);
+    }
     redrawLoanFields();
 }
 
@@ -1134,6 +1165,18 @@ void MainWindow::editPaymentsCommand() {
 
 void MainWindow::toggleYearly() {
     yearly_ = !yearly_;
+    if (yearly_ && calendarYears_) {
+        calendarYears_ = false;
+        form_->control<QAbstractButton>(kCalendarYearsBox)->setChecked(false);
+    }
+}
+
+void MainWindow::toggleCalendarYears() {
+    calendarYears_ = !calendarYears_;
+    if (calendarYears_ && yearly_) {
+        yearly_ = false;
+        form_->control<QAbstractButton>("?YEARLY")->setChecked(false);
+    }
 }
 
 bool MainWindow::typingAnInput() const {

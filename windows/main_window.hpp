@@ -62,6 +62,8 @@ public:
     WindowForm& form() const { return *form_; }
     // True while "Show only Yearly" is ticked: the amortization table comes by loan year.
     bool yearlyTable() const { return yearly_; }
+    // True while "By Calendar Year" is ticked: the table comes by calendar year.
+    bool calendarYearTable() const { return calendarYears_; }
     // The menu item with this use name ("?FILMNEW"); nullptr when there is none.
     QAction* action(const QString& useName) const;
 
@@ -144,6 +146,9 @@ private:
     void refinanceCommand();
     void editPaymentsCommand();
     void toggleYearly();
+    // "By Calendar Year" chosen: the table by calendar year, or again the form "Show only
+    // Yearly" chooses; either box ticked clears the other.
+    void toggleCalendarYears();
 
     // The menu items and buttons by these use names are enabled or disabled.
     void setControlsEnabled(const QStringList& useNames, bool enabled);
@@ -167,6 +172,7 @@ private:
     bool addHintPending_ = false;
     // "Show only Yearly": the amortization table is summarised by loan year.
     bool yearly_ = false;
+    bool calendarYears_ = false;
     // The portfolio shown stores nothing; the line above the sheet says so.
     bool readOnly_ = false;
     QWidget* readOnlyBar_ = nullptr;

@@ -42,6 +42,13 @@ inline constexpr const char* kCalculationMessage = "?CALCULATIONMESSAGE";
 // save against its plain schedule; placed in both layouts as the line under the results is.
 inline constexpr const char* kSavingsLine = "?SAVINGSLINE";
 
+// The use name of the check box beside "Show only Yearly" that chooses the table by calendar
+// year; the two exclude each other.
+inline constexpr const char* kCalendarYearsBox = "?CALENDARYEARS";
+
+// The use name of the line under the totals that says the interest paid in this calendar year.
+inline constexpr const char* kInterestThisYear = "?INTERESTTHISYEAR";
+
 // The use name of the home's value, which the portfolio keeps beside the loan's record: an
 // amount like the loan amount, blank or 0 when not given.
 inline constexpr const char* kHomeValue = "?HOMEVALUE";

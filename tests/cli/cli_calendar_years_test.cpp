@@ -3,6 +3,7 @@
 // same loan, grouped here by the year of each payment's date, and against calc's totals.
 #include "cli_runner.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -141,6 +142,71 @@ TEST(CliCalendarYears, TheExamplesFirstLoanSumsToItsTotalInterest) {
         }
         EXPECT_EQ(interest, cents(figures["totalInterest"].get<std::string>()));
     }
+    // The example's first loan as a spreadsheet reads it: the CSV's interest column.
+    const testing::CliRun csv =
+        folder.run({"amortize", "--portfolio", portfolio, "--loan-at", "1", "--by", "calendar-year",
+                    "--format", "csv", "--today", "2026-01-15"});
+    ASSERT_EQ(csv.exitCode, 0) << csv.err;
+    const nlohmann::json first = nlohmann::json::parse(
+        folder.run({"calc", "--portfolio", portfolio, "--loan-at", "1", "--today", "2026-01-15"})
+            .out);
+    std::int64_t interest = 0;
+    for (const auto& year : csvRows(csv.out)) {
+        interest += cents(year[2]);
+    }
+    EXPECT_EQ(interest, cents(first["totalInterest"].get<std::string>()));
+}
+
+TEST(CliCalendarYears, AsTextTheTableGoesToItsOwnFileBesideTheAmortizationTable) {
+    const CliFolder folder;
+    const std::vector<std::string> loan = {"--amount", "150000", "--rate",  "6.25",
+                                           "--term",   "5",      "--first", "2026-07-15",
+                                           "--extra",  "25",     "--today", "2026-01-01"};
+    const auto run = [&](std::vector<std::string> head) {
+        head.insert(head.end(), loan.begin(), loan.end());
+        const testing::CliRun result = folder.run(head);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        return result.out;
+    };
+    run({"amortize"});
+    const std::string amort = testing::readBytes(folder.work() / "amort.txt");
+    ASSERT_FALSE(amort.empty());
+    run({"amortize", "--by", "calendar-year"});
+    EXPECT_EQ(testing::readBytes(folder.work() / "amort.txt"), amort);
+    const std::string text = testing::readBytes(folder.work() / "calendar-years.txt");
+    const auto years = csvRows(run({"amortize", "--by", "calendar-year", "--format", "csv"}));
+
+    // Starting principal, an empty line, the header, a row per year, an empty line, the total.
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        ASSERT_FALSE(line.empty() || line.back() != '\r') << "every line ends in CR LF";
+        line.pop_back();
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), years.size() + 5);
+    EXPECT_EQ(lines[0], "Starting Principal =      150,000.00");
+    EXPECT_EQ(lines[2], "Year Pmts      Interest       Principal         PMI       Taxes"
+                        "   Insurance         Extra");
+    std::int64_t interest = 0;
+    for (std::size_t i = 0; i < years.size(); ++i) {
+        SCOPED_TRACE(years[i][0]);
+        // Each row shows the CSV's figures: year, payments, then the amounts grouped.
+        std::istringstream row(lines[3 + i]);
+        std::vector<std::string> shown;
+        for (std::string field; row >> field;) {
+            field.erase(std::remove(field.begin(), field.end(), ','), field.end());
+            shown.push_back(field);
+        }
+        EXPECT_EQ(shown, years[i]);
+        interest += cents(years[i][2]);
+    }
+    EXPECT_EQ(lines[lines.size() - 2], "");
+    const std::string total = lines.back();
+    ASSERT_EQ(total.rfind("Total Interest:  ", 0), 0U) << total;
+    std::string figure = total.substr(total.find_first_not_of(' ', 17));
+    figure.erase(std::remove(figure.begin(), figure.end(), ','), figure.end());
+    EXPECT_EQ(cents(figure), interest);
 }
 
 TEST(CliCalendarYears, WhatHasNoCalendarYearsIsRefused) {
@@ -152,9 +218,8 @@ TEST(CliCalendarYears, WhatHasNoCalendarYearsIsRefused) {
         {{"amortize", "--amount", "1000", "--rate", "6", "--term", "1", "--by", "calendar-year",
           "--format", "csv"},
          "quillon-cli: A loan without a first payment date (--first) has no calendar years.\n"},
-        {{"amortize", "--amount", "1000", "--rate", "6", "--term", "1", "--first", "2026-01-01",
-          "--by", "calendar-year"},
-         "quillon-cli: --by calendar-year gives figures: add --format csv or --format json.\n"},
+        {{"amortize", "--amount", "1000", "--rate", "6", "--term", "1", "--by", "calendar-year"},
+         "quillon-cli: A loan without a first payment date (--first) has no calendar years.\n"},
     };
     for (const auto& c : cases) {
         const testing::CliRun run = folder.run(c.args);
