@@ -19,12 +19,14 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChartView>
 #include <QDateTime>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineSeries>
 #include <QRegularExpression>
 #include <QScreen>
@@ -201,6 +203,100 @@ private slots:
         const QList<QLineSeries*> interest = lines(*window.view(2));
         QCOMPARE(interest.size(), 1);
         QCOMPARE(interest.front()->points().back().y(), rows.back().cumulativeInterest.toReal());
+    }
+
+    // The Years tab shows the loan years first; the user's choice of calendar years shows the
+    // bars of the years the payments are dated in, each the table's rows of that year summed
+    // here: the interest summed so far at its last payment less that at the year before, and the
+    // balance before its first payment less the balance after its last.
+    void yearsGoByLoanYearOrByCalendarYear() {
+        RecordingMessageBox messages;
+        PdfFileTarget printer("unused.pdf");
+        const SampleLoan s = testing::shownLoan(kGolden);
+        const LoanChartSeries series = loanChartSeries(s.mov, *s.work, testing::fixedToday());
+        QVERIFY(series.outcome.ok());
+        ChartsWindow window(series, ChartsWindowSettings{messages, printer}, nullptr);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.tabs()->setCurrentIndex(1);
+        auto& byLoan = pushButton(window, "BYLOANYEAR");
+        auto& byCalendar = pushButton(window, "BYCALENDARYEAR");
+        QVERIFY(byLoan.isChecked());
+        QVERIFY(byCalendar.isEnabled());
+        QVERIFY(window.findChild<QWidget*>("NOCALENDARYEARS") == nullptr);
+        QCOMPARE(window.view(1)->chart()->axes(Qt::Horizontal).front()->titleText(),
+                 QStringLiteral("Loan year"));
+
+        // Alt+L, the choice's mnemonic, as a user at the keyboard picks it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+        // The choice goes down and comes up before it acts.
+        QTRY_VERIFY(byCalendar.isChecked());
+        QChartView* shown = window.view(1);
+        QVERIFY(shown->isVisible());
+        QCOMPARE(shown->chart()->title(),
+                 QStringLiteral("Interest and principal by calendar year of House"));
+        auto* x = qobject_cast<QBarCategoryAxis*>(shown->chart()->axes(Qt::Horizontal).front());
+        QVERIFY(x != nullptr);
+        QCOMPARE(x->titleText(), QStringLiteral("Calendar year"));
+
+        LoanRecord mov = s.mov;
+        auto work = std::make_unique<WorkingStorage>(*s.work);
+        QVERIFY(amortizationTable(mov, *work, testing::fixedToday(), false).outcome.ok());
+        QStringList years;
+        std::vector<Decimal> interest;
+        std::vector<Decimal> principal;
+        Decimal interestBefore;
+        Decimal owed = mov.amount();
+        for (const ScheduleRow& row : scheduleRows(mov, *work, false)) {
+            const QString y = QString::number(year(row.date));
+            if (years.isEmpty() || years.back() != y) {
+                years << y;
+                interest.emplace_back();
+                principal.emplace_back();
+            }
+            interest.back() = interest.back() + (row.cumulativeInterest - interestBefore);
+            principal.back() = principal.back() + (owed - row.remainingPrincipal);
+            interestBefore = row.cumulativeInterest;
+            owed = row.remainingPrincipal;
+        }
+        // From March 2001 to February 2031.
+        QCOMPARE(years.front(), QStringLiteral("2001"));
+        QCOMPARE(years.back(), QStringLiteral("2031"));
+        QCOMPARE(x->categories(), years);
+        auto* bars = qobject_cast<QStackedBarSeries*>(shown->chart()->series().front());
+        QVERIFY(bars != nullptr);
+        QCOMPARE(bars->barSets()[0]->count(), years.size());
+        for (std::size_t y = 0; y < interest.size(); ++y) {
+            const auto i = static_cast<int>(y);
+            QCOMPARE(bars->barSets()[0]->at(i), interest[y].toReal());
+            QCOMPARE(bars->barSets()[1]->at(i), principal[y].toReal());
+        }
+
+        // Back to the loan years.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+        QTRY_VERIFY(byLoan.isChecked());
+        QCOMPARE(window.view(1)->chart()->axes(Qt::Horizontal).front()->titleText(),
+                 QStringLiteral("Loan year"));
+        QVERIFY(window.view(1)->isVisible());
+    }
+
+    void aLoanWithoutAFirstPaymentDateHasNoCalendarYearsToChoose() {
+        RecordingMessageBox messages;
+        PdfFileTarget printer("unused.pdf");
+        LoanEntry undated = kGolden;
+        undated.first = 0;
+        const SampleLoan s = testing::shownLoan(undated);
+        const LoanChartSeries series = loanChartSeries(s.mov, *s.work, testing::fixedToday());
+        QVERIFY(series.outcome.ok());
+        QVERIFY(series.calendarYears.empty());
+        ChartsWindow window(series, ChartsWindowSettings{messages, printer}, nullptr);
+        QVERIFY(!pushButton(window, "BYCALENDARYEAR").isEnabled());
+        const auto* why = window.findChild<QLabel*>("NOCALENDARYEARS");
+        QVERIFY(why != nullptr);
+        QCOMPARE(why->text(),
+                 QStringLiteral("No calendar years: the loan has no date of its first payment."));
+        QVERIFY(pushButton(window, "BYLOANYEAR").isChecked());
     }
 
     void todayStandsOnTheTimeAxis_data() {
@@ -635,7 +731,8 @@ private slots:
                             ChartsWindowSettings{messages, printer, chooser}, nullptr);
         window.resize(900, 600);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         window.tabs()->setCurrentIndex(1);
         QCOMPARE(window.status()->said(), QString());
         pushButton(window, "SAVEIMAGE").click();
