@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// quillon-cli amortize LOAN [--yearly] [--format text|csv|json] [--today YYYY-MM-DD]
-// [--output FILE]: what the program does when a loan is shown and its amortization table is
-// asked for. As text, writes the exact bytes of amort.txt to FILE (default amort.txt in the
-// current folder; "-" is the standard output); as CSV or JSON, the same rows as figures (to
-// the standard output unless FILE is given).
+// quillon-cli amortize LOAN [--yearly | --by calendar-year] [--format text|csv|json]
+// [--today YYYY-MM-DD] [--output FILE]: what the program does when a loan is shown and its
+// amortization table is asked for. As text, writes the exact bytes of amort.txt to FILE (default
+// amort.txt in the current folder, calendar-years.txt by calendar year; "-" is the standard
+// output); as CSV or JSON, the same rows as figures (to the standard output unless FILE is
+// given).
 #pragma once
 
 #include "cli/command.hpp"

@@ -5,6 +5,7 @@
 // forms, its Export as the command-line tool writes it, a loan without a first payment date
 // told so; and the interest paid in this year under the totals.
 #include "core/pictures.hpp"
+#include "fixtures/pdf_lines.hpp"
 #include "fixtures/program_harness.hpp"
 #include "portfolio/example_portfolio.hpp"
 #include "report/calendar_year_table.hpp"
@@ -217,6 +218,32 @@ private slots:
         QCOMPARE(columnCents(csv, 2), shownCents(program, "?TOTALINTEREST"));
         QCOMPARE(columnCents(csv, 3), *mov.amount().toUnits(2));
         QVERIFY(program.messages().shown().empty());
+    }
+
+    // Its rows are wider than the amortization table's: each is printed whole, on one line,
+    // with the years' headings on the page.
+    void printsTheYearsWholeUnderTheirHeadings() {
+        if (!pdfToolAvailable()) {
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        }
+        ProgramHarness program;
+        startOnTheExample(program);
+        program.click(kCalendarYearsBox);
+        Viewed viewed;
+        viewTheTable(program, viewed, [](AmortWindow& viewer) {
+            QTest::mouseClick(viewer.findChild<QAbstractButton*>("?ASCIIPRINT"), Qt::LeftButton);
+        });
+        const PdfReadBack back =
+            readPdfLines(QString::fromStdString((program.folder() / "print.pdf").string()),
+                         ReportPageLayout::kMarginMillimetres * 72.0 / 25.4);
+        QVERIFY2(back.error.isEmpty(), qPrintable(back.error));
+        QCOMPARE(back.pages.size(), std::size_t{1});
+        const QStringList& page = back.pages.front();
+        QVERIFY(page.contains(QString(kCalendarYearHeader)));
+        for (qsizetype row = 3; row + 2 < viewed.lines.size(); ++row) {
+            QVERIFY2(page.contains(viewed.lines[row]), qPrintable(viewed.lines[row]));
+        }
+        QVERIFY(page.contains(viewed.lines.back()));
     }
 
     void aLoanWithoutAFirstPaymentDateSaysItHasNoCalendarYears() {
