@@ -17,7 +17,8 @@ namespace quillon {
 
 struct AmortizationTable {
     CalcOutcome outcome = CalcOutcome::done();
-    // The lines of amort.txt (no line ends); empty when refused.
+    // The lines of amort.txt (of calendar-years.txt for the table by calendar year), without
+    // line ends; empty when refused.
     std::vector<std::string> lines;
     // The index in `lines` of the row that holds today's period (the loan's current period as
     // the calculation left it, the first payment's row before that payment, the year that
