@@ -9,8 +9,8 @@
 
 namespace quillon {
 
-const char* const kCalendarYearHeader = "Year Pmts      Interest       Principal         PMI"
-                                        "       Taxes   Insurance         Extra";
+const char* const kCalendarYearHeader =
+    "Year    Interest     Principal       PMI      Taxes  Insurance      Extra";
 
 const char* const kNoCalendarYears =
     "No calendar years: the loan has no date of its first payment.";
@@ -19,11 +19,11 @@ namespace {
 
 // The columns after the year, each picture read once, with the blanks before it.
 struct Columns {
-    NumericPicture count = *NumericPicture::compile("n4");
-    NumericPicture interest = *NumericPicture::compile("n13.2");
-    NumericPicture principal = *NumericPicture::compile("n(15.2)");
-    NumericPicture escrow = *NumericPicture::compile("n11.2");
-    NumericPicture extra = *NumericPicture::compile("n13.2");
+    NumericPicture year = *NumericPicture::compile("n4");
+    NumericPicture interest = *NumericPicture::compile("n11.2");
+    NumericPicture principal = *NumericPicture::compile("n(13.2)");
+    NumericPicture pmi = *NumericPicture::compile("n9.2");
+    NumericPicture escrow = *NumericPicture::compile("n10.2");
 };
 
 const Columns& columns() {
@@ -40,15 +40,13 @@ void appendAmount(std::string& row, const NumericPicture& column, const Decimal&
 std::string yearRow(const CalendarYear& y) {
     const Columns& column = columns();
     std::string row;
-    column.count.appendInteger(row, y.year);
-    row += ' ';
-    column.count.appendInteger(row, y.payments);
+    column.year.appendInteger(row, y.year);
     appendAmount(row, column.interest, y.interest);
     appendAmount(row, column.principal, y.principal);
-    appendAmount(row, column.escrow, y.pmi);
+    appendAmount(row, column.pmi, y.pmi);
     appendAmount(row, column.escrow, y.taxes);
     appendAmount(row, column.escrow, y.insurance);
-    appendAmount(row, column.extra, y.extra);
+    appendAmount(row, column.escrow, y.extra);
     row.resize(trimmedRight(row).size());
     return row;
 }

@@ -5,9 +5,11 @@
 // rows' interest, which is the loan's Total Interest. Lines carry no trailing blanks and no line
 // end.
 //
-// Columns and where their values end: Year (n4, 4), Pmts (the number of payments, n4, 9),
-// Interest (n13.2, 23), Principal (n(15.2), 39), PMI (n11.2, 51), Taxes (n11.2, 63), Insurance
-// (n11.2, 75), Extra (n13.2, 89); each caption ends where its values end.
+// Columns and where their values end: Year (n4, 4), Interest (n11.2, 16), Principal (n(13.2),
+// 30), PMI (n9.2, 40), Taxes (n10.2, 51), Insurance (n10.2, 62), Extra (n10.2, 73); each caption
+// ends where its values end. At 73 characters a row fits the viewer as it opens, as the
+// amortization table's 70 do; a figure too wide for its picture shows as '#' there, and whole in
+// the CSV.
 #pragma once
 
 #include "core/loan_record.hpp"

@@ -186,19 +186,21 @@ TEST(CliCalendarYears, AsTextTheTableGoesToItsOwnFileBesideTheAmortizationTable)
     }
     ASSERT_EQ(lines.size(), years.size() + 5);
     EXPECT_EQ(lines[0], "Starting Principal =      150,000.00");
-    EXPECT_EQ(lines[2], "Year Pmts      Interest       Principal         PMI       Taxes"
-                        "   Insurance         Extra");
+    EXPECT_EQ(lines[2],
+              "Year    Interest     Principal       PMI      Taxes  Insurance      Extra");
     std::int64_t interest = 0;
     for (std::size_t i = 0; i < years.size(); ++i) {
         SCOPED_TRACE(years[i][0]);
-        // Each row shows the CSV's figures: year, payments, then the amounts grouped.
+        // Each row shows the CSV's figures but the number of payments, the amounts grouped.
         std::istringstream row(lines[3 + i]);
         std::vector<std::string> shown;
         for (std::string field; row >> field;) {
             field.erase(std::remove(field.begin(), field.end(), ','), field.end());
             shown.push_back(field);
         }
-        EXPECT_EQ(shown, years[i]);
+        std::vector<std::string> figures = years[i];
+        figures.erase(figures.begin() + 1);
+        EXPECT_EQ(shown, figures);
         interest += cents(years[i][2]);
     }
     EXPECT_EQ(lines[lines.size() - 2], "");

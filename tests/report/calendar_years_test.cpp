@@ -143,15 +143,16 @@ TEST(CalendarYears, TheTableShowsEachYearUnderItsCaptionsAndMarksThisYear) {
     testing::fill(mov, midYearLoan("Monthly"));
     const LoanTotals totals = totalsOf(midYearLoan("Monthly"));
     const AmortizationTable table = calendarYearTable(mov, totals.calendarYears, 2027);
-    // The escrow and extra columns of every row: nothing of them in this loan.
-    const std::string nothingElse = "         0.00        0.00        0.00          0.00";
+    // The escrow and extra columns of every row, after the blank that would close a negative
+    // principal: nothing of them in this loan.
+    const std::string nothingElse = "       0.00       0.00       0.00       0.00";
     const std::vector<std::string> expected = {
         "Starting Principal =       12,000.00",
         "",
-        "Year Pmts      Interest       Principal         PMI       Taxes   Insurance         Extra",
-        "2026    6        324.38       2,866.73" + nothingElse,
-        "2027   12        384.87       5,997.34" + nothingElse,
-        "2028    6         55.12       3,135.93" + nothingElse,
+        "Year    Interest     Principal       PMI      Taxes  Insurance      Extra",
+        "2026      324.38     2,866.73" + nothingElse,
+        "2027      384.87     5,997.34" + nothingElse,
+        "2028       55.12     3,135.93" + nothingElse,
         "",
         // 324.38 + 384.87 + 55.12
         "Total Interest:           764.37",
