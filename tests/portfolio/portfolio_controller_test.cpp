@@ -543,14 +543,17 @@ TEST_F(PortfolioControllerTest, TouchedLoanIsSavedBeforeAnotherIsShown) {
     EXPECT_EQ(mov().pmi(), dec("80"));
 }
 
+// The store's damaged example. __FILE__ may be relative to the build folder, which a test
+// leaves for a folder of its own: the path is made absolute before any test runs.
+const fs::path kDamagedRowId = fs::absolute(fs::path(__FILE__).parent_path().parent_path() /
+                                            "store" / "data" / "damaged-rowid.tvq");
+
 // Opening a file that is not a portfolio, a damaged one, one locked by another program or
 // one that is missing reports it; the portfolio that was open stays open, shown and
 // remembered, its pending add included.
 TEST_F(PortfolioControllerTest, AFailedOpenKeepsThePortfolioThatWasOpen) {
     writeJunk(file("junk.tvq"));
-    fs::copy_file(fs::path(__FILE__).parent_path().parent_path() / "store" / "data" /
-                      "damaged-rowid.tvq",
-                  file("damaged.tvq"));
+    fs::copy_file(kDamagedRowId, file("damaged.tvq"));
     const std::string damaged = bytesOf(file("damaged.tvq"));
     ASSERT_TRUE(RecordStore::create(file("held.tvq"), RecordStore::CreateMode::KeepExisting).ok());
     RecordStore otherProgram;
