@@ -71,8 +71,9 @@ void expectYears(const LoanTotals& totals, const std::vector<ExpectedYear>& expe
     EXPECT_EQ(principal.toFixed(2), amount);
 }
 
-// Expected figures: an independent recomputation in Python (decimal module for the decimal
-// steps, floats for the REAL ones, the number rules of tests/report/golden/independent_check.py):
+// Expected figures: an independent recomputation in Python, tests/report/golden/
+// calendar_years_reference.py (decimal module for the decimal steps, floats for the REAL ones,
+// the number rules of independent_check.py beside it):
 // rate per period = 6 / L / 100 compounded as paid (the half-payment cycles priced monthly, then
 // repriced for 24 or 26 periods with monthly compounding), payment = A i / (1 - (1 + i)^-n)
 // stored to the cent (halved for the half-payment cycles), the balance walked in floats, each
