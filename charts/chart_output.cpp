@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -58,12 +59,12 @@ QByteArray svgBytes(QChartView& view, QSize size) {
 
 QString saveChartImage(QChartView& view, const QString& path, QSize size) {
     if (size.isEmpty()) {
-        return QStringLiteral("The chart has no size to draw at.");
+        return QCoreApplication::translate("Charts", "The chart has no size to draw at.");
     }
     const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
     const QByteArray bytes = svg ? svgBytes(view, size) : pngBytes(view, size);
     if (bytes.isEmpty()) {
-        return QStringLiteral("The image could not be made.");
+        return QCoreApplication::translate("Charts", "The image could not be made.");
     }
     // As the table and the CSV are written: a link at the name is replaced rather than
     // followed to whatever it points at, a FIFO is written into, not replaced.
@@ -86,7 +87,7 @@ QString printChart(QChartView& view, PrintTarget& target, QWidget* parent) {
     }
     QPainter painter;
     if (!painter.begin(&printer)) {
-        return QStringLiteral("The printer could not be started.");
+        return QCoreApplication::translate("Charts", "The printer could not be started.");
     }
     // The painter's origin is the printable area's corner.
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());

@@ -6,9 +6,8 @@
 #include "report/schedule_rows.hpp"
 
 #include <QCoreApplication>
-#include <algorithm>
-
 #include <QStringList>
+#include <algorithm>
 
 namespace quillon {
 
@@ -26,26 +25,29 @@ QString dateText(DateNumber date) {
 }
 
 QString pointLabel(const SeriesPoint& point) {
-    const QString what = point.number == 0 ? QStringLiteral("Start")
-                                           : QStringLiteral("Payment %1").arg(point.number);
+    const QString what =
+        point.number == 0 ? QCoreApplication::translate("Charts", "Start")
+                          : QCoreApplication::translate("Charts", "Payment %1").arg(point.number);
     const QString when = dateText(point.date);
     return when.isEmpty() ? what : QStringLiteral("%1 (%2)").arg(what, when);
 }
 
 QString balanceTip(const QString& lineName, const SeriesPoint& point) {
     QString tip = lineName.isEmpty() ? QString() : lineName + QLatin1Char('\n');
-    return tip + pointLabel(point) + QStringLiteral("\nRemaining principal: ") +
+    return tip + pointLabel(point) +
+           QCoreApplication::translate("Charts", "\nRemaining principal: ") +
            amountText(point.value);
 }
 
 QString yearTip(const YearBar& year) {
-    return QStringLiteral("Year %1\nInterest: %2\nPrincipal paid: %3")
+    return QCoreApplication::translate("Charts", "Year %1\nInterest: %2\nPrincipal paid: %3")
         .arg(year.year)
         .arg(amountText(year.interest), amountText(year.principalPaid));
 }
 
 QString interestTip(const SeriesPoint& point) {
-    return pointLabel(point) + QStringLiteral("\nInterest so far: ") + amountText(point.value);
+    return pointLabel(point) + QCoreApplication::translate("Charts", "\nInterest so far: ") +
+           amountText(point.value);
 }
 
 QString paymentTip(const SeriesPoint& point) {
@@ -63,7 +65,7 @@ QString chartDescription(const LoanChartSeries& series) {
     if (!series.balance.empty()) {
         const SeriesPoint& start = series.balance.front();
         const SeriesPoint& end = series.balance.back();
-        text = QStringLiteral("Balance from %1 at the start to %2 at %3.")
+        text = QCoreApplication::translate("Charts", "Balance from %1 at the start to %2 at %3.")
                    .arg(amountText(start.value), amountText(end.value), pointLabel(end));
     }
     const YearBar* most = nullptr;

@@ -5,6 +5,7 @@
 #include "charts/chart_output.hpp"
 #include "charts/chart_texts.hpp"
 #include "charts/loan_charts.hpp"
+#include "core/user_text.hpp"
 #include "support/message_box.hpp"
 #include "ui/font_mapping.hpp"
 #include "ui/screen_fit.hpp"
@@ -13,6 +14,7 @@
 
 #include <QButtonGroup>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
@@ -50,7 +52,7 @@ QString fileNameFor(const QString& loanName, const char* extension) {
     return QDir::current().filePath(name + QLatin1String(extension));
 }
 
-void tell(MessageBox& messages, const char* title, const QString& text) {
+void tell(MessageBox& messages, const std::string& title, const QString& text) {
     messages.show(
         Message{title, text.toStdString(), MessageIcon::exclamation, button::ok, button::ok});
 }
@@ -60,7 +62,8 @@ void tell(MessageBox& messages, const char* title, const QString& text) {
 void chartsWindow(const LoanChartSeries& series, const ChartsWindowSettings& settings,
                   QWidget* parent) {
     if (!series.outcome.ok()) {
-        tell(settings.messages, "Charts", QString::fromStdString(series.outcome.reason()));
+        tell(settings.messages, userText("ChartsWindow", "Charts"),
+             QString::fromStdString(series.outcome.reason()));
         return;
     }
     ChartsWindow window(series, settings, parent);
@@ -73,13 +76,15 @@ ChartsWindow::ChartsWindow(const LoanChartSeries& series, const ChartsWindowSett
                            QWidget* parent)
     : QDialog(parent), settings_(settings), loanName_(QString::fromStdString(series.name)) {
     setObjectName(QStringLiteral("CHARTSWINDOW"));
-    setWindowTitle(QStringLiteral("Charts: %1").arg(loanName_));
+    setWindowTitle(QCoreApplication::translate("ChartsWindow", "Charts: %1").arg(loanName_));
     setSizeGripEnabled(true);
 
     tabs_ = new QTabWidget(this);
-    tabs_->addTab(chartView(balanceChart(series), this), QStringLiteral("&Balance"));
-    tabs_->addTab(yearsPage(series), QStringLiteral("&Years"));
-    tabs_->addTab(chartView(interestChart(series), this), QStringLiteral("&Interest so far"));
+    tabs_->addTab(chartView(balanceChart(series), this),
+                  QCoreApplication::translate("ChartsWindow", "&Balance"));
+    tabs_->addTab(yearsPage(series), QCoreApplication::translate("ChartsWindow", "&Years"));
+    tabs_->addTab(chartView(interestChart(series), this),
+                  QCoreApplication::translate("ChartsWindow", "&Interest so far"));
     tabs_->addTab(chartView(paymentChart(series), this), tr("Payment and &rate"));
     // A picture says nothing to a screen reader: each chart is named by what it draws and
     // described by the figures a look at it gives.
@@ -100,11 +105,14 @@ ChartsWindow::ChartsWindow(const LoanChartSeries& series, const ChartsWindowSett
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* save =
-        buttons->addButton(QStringLiteral("&Save Image..."), QDialogButtonBox::ActionRole);
+        buttons->addButton(QCoreApplication::translate("ChartsWindow", "&Save Image..."),
+                           QDialogButtonBox::ActionRole);
     save->setObjectName(QStringLiteral("SAVEIMAGE"));
-    QPushButton* print = buttons->addButton(QStringLiteral("&Print"), QDialogButtonBox::ActionRole);
+    QPushButton* print = buttons->addButton(QCoreApplication::translate("ChartsWindow", "&Print"),
+                                            QDialogButtonBox::ActionRole);
     print->setObjectName(QStringLiteral("PRINT"));
-    QPushButton* close = buttons->addButton(QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
+    QPushButton* close = buttons->addButton(QCoreApplication::translate("ChartsWindow", "&Close"),
+                                            QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("CLOSE"));
     connect(save, &QPushButton::clicked, this, &ChartsWindow::saveImage);
     connect(print, &QPushButton::clicked, this, &ChartsWindow::print);
@@ -172,26 +180,27 @@ QChartView* ChartsWindow::currentView() const {
 
 void ChartsWindow::saveImage() {
     const std::optional<QString> path =
-        settings_.chooseFile(this, QStringLiteral("Save Image"), fileNameFor(loanName_, ".png"),
-                             QStringLiteral("PNG image (*.png);;SVG image (*.svg)"));
+        settings_.chooseFile(this, tr("Save Image"), fileNameFor(loanName_, ".png"),
+                             tr("PNG image (*.png);;SVG image (*.svg)"));
     if (!path) {
         return;
     }
     QChartView& view = *currentView();
     if (const QString failure = saveChartImage(view, *path, view.size()); !failure.isEmpty()) {
         status_->say(QString());
-        tell(settings_.messages, "File Write Error",
-             QStringLiteral("The image could not be written to %1.  Error: %2.")
+        tell(settings_.messages, userText("ChartsWindow", "File Write Error"),
+             QCoreApplication::translate("ChartsWindow",
+                                         "The image could not be written to %1.  Error: %2.")
                  .arg(*path, failure));
         return;
     }
-    status_->say(QStringLiteral("Image written to %1.").arg(*path));
+    status_->say(QCoreApplication::translate("ChartsWindow", "Image written to %1.").arg(*path));
 }
 
 void ChartsWindow::print() {
     if (const QString failure = printChart(*currentView(), settings_.printTarget, this);
         !failure.isEmpty()) {
-        tell(settings_.messages, "Print Error", failure);
+        tell(settings_.messages, userText("ChartsWindow", "Print Error"), failure);
     }
 }
 

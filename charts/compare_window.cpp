@@ -5,6 +5,7 @@
 #include "charts/chart_texts.hpp"
 #include "charts/loan_charts.hpp"
 #include "core/fixed_text.hpp"
+#include "core/user_text.hpp"
 #include "report/comparison_table.hpp"
 #include "store/text_file.hpp"
 #include "support/message_box.hpp"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QChartView>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QHBoxLayout>
@@ -40,10 +42,12 @@ constexpr const char* kPlacementFile = "tolva10.INI";
 // The most of the window's width the list of loans takes for its names, in percent.
 constexpr int kListShare = 40;
 
-const QString kChooseHint = QStringLiteral("Check two to four loans to compare them.");
-const QString kTooManyHint = QStringLiteral("At most four loans: uncheck one to choose another.");
+const QString kChooseHint =
+    QCoreApplication::translate("CompareWindow", "Check two to four loans to compare them.");
+const QString kTooManyHint = QCoreApplication::translate(
+    "CompareWindow", "At most four loans: uncheck one to choose another.");
 
-void tell(MessageBox& messages, const char* title, const std::string& text) {
+void tell(MessageBox& messages, const std::string& title, const std::string& text) {
     messages.show(Message{title, text, MessageIcon::exclamation, button::ok, button::ok});
 }
 
@@ -61,18 +65,19 @@ CompareWindow::CompareWindow(const ComparedSource& portfolio, const ShownLoan& s
                              const CompareWindowSettings& settings, QWidget* parent)
     : QDialog(parent), settings_(settings), portfolio_(portfolio), shownFigures_(shown.figures) {
     setObjectName(QStringLiteral("COMPAREWINDOW"));
-    setWindowTitle(QStringLiteral("Compare Loans"));
+    setWindowTitle(QCoreApplication::translate("CompareWindow", "Compare Loans"));
     setSizeGripEnabled(true);
 
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("LOANLIST"));
-    list_->setAccessibleName(QStringLiteral("Loans to compare"));
+    list_->setAccessibleName(QCoreApplication::translate("CompareWindow", "Loans to compare"));
     hint_ = new QLabel(this);
     hint_->setObjectName(QStringLiteral("HINT"));
     hint_->setWordWrap(true);
     table_ = new QTableWidget(this);
     table_->setObjectName(QStringLiteral("TABLE"));
-    table_->setAccessibleName(QStringLiteral("Comparison of the loans"));
+    table_->setAccessibleName(
+        QCoreApplication::translate("CompareWindow", "Comparison of the loans"));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The arrow keys move through the figures; Tab goes on to the next control, as everywhere
     // else, instead of round the table's cells without end.
@@ -80,16 +85,20 @@ CompareWindow::CompareWindow(const ComparedSource& portfolio, const ShownLoan& s
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     chart_ = new QChartView(new QChart, this);
     chart_->setObjectName(QStringLiteral("CHART"));
-    chart_->setAccessibleName(QStringLiteral("Balances of the loans chart"));
+    chart_->setAccessibleName(
+        QCoreApplication::translate("CompareWindow", "Balances of the loans chart"));
     chart_->setRenderHint(QPainter::Antialiasing);
     chart_->setMinimumHeight(200);
 
     auto* buttons = new QDialogButtonBox(this);
-    copy_ = buttons->addButton(QStringLiteral("C&opy"), QDialogButtonBox::ActionRole);
+    copy_ = buttons->addButton(QCoreApplication::translate("CompareWindow", "C&opy"),
+                               QDialogButtonBox::ActionRole);
     copy_->setObjectName(QStringLiteral("COPY"));
-    export_ = buttons->addButton(QStringLiteral("&Export..."), QDialogButtonBox::ActionRole);
+    export_ = buttons->addButton(QCoreApplication::translate("CompareWindow", "&Export..."),
+                                 QDialogButtonBox::ActionRole);
     export_->setObjectName(QStringLiteral("EXPORT"));
-    QPushButton* close = buttons->addButton(QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
+    QPushButton* close = buttons->addButton(QCoreApplication::translate("CompareWindow", "&Close"),
+                                            QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("CLOSE"));
     connect(copy_, &QPushButton::clicked, this, &CompareWindow::copyTable);
     connect(export_, &QPushButton::clicked, this, &CompareWindow::exportCsv);
@@ -204,11 +213,11 @@ const ComparedFigures& CompareWindow::figuresOf(int row) {
         if (stored.status.ok()) {
             figures = stored.figures;
         } else {
-            const std::string reason = "The loan cannot be read: " +
-                                       (stored.status.error == StoreError::RecordNotFound
-                                            ? std::string("it is no longer in the portfolio")
-                                            : stored.status.describe()) +
-                                       ".";
+            const std::string reason =
+                fillText(userText("CompareWindow", "The loan cannot be read: %1."),
+                         {stored.status.error == StoreError::RecordNotFound
+                              ? userText("CompareWindow", "it is no longer in the portfolio")
+                              : stored.status.describe()});
             figures.compared.figures.name = list_->item(row)->text().toStdString();
             figures.compared.outcome = CalcOutcome::refused(reason);
             figures.series.outcome = CalcOutcome::refused(reason);
@@ -294,20 +303,23 @@ void CompareWindow::exportCsv() {
         return;
     }
     const std::optional<QString> path = settings_.chooseFile(
-        this, QStringLiteral("Export Comparison"), QDir::current().filePath("comparison.csv"),
-        QStringLiteral("CSV file (*.csv);;ALL (*.*)"));
+        this, QCoreApplication::translate("CompareWindow", "Export Comparison"),
+        QDir::current().filePath("comparison.csv"),
+        QCoreApplication::translate("CompareWindow", "CSV file (*.csv);;ALL (*.*)"));
     if (!path) {
         return;
     }
     const ErrorState written = writeTextFile(path->toStdString(), comparisonCsvLines(compared_));
     if (written.failed()) {
         status_->say(QString());
-        tell(settings_.messages, "File Write Error",
-             "The comparison could not be written to " + path->toStdString() +
-                 ".  Error: " + errorDescription(written) + ".");
+        tell(settings_.messages, userText("CompareWindow", "File Write Error"),
+             fillText(userText("CompareWindow",
+                               "The comparison could not be written to %1.  Error: %2."),
+                      {path->toStdString(), errorDescription(written)}));
         return;
     }
-    status_->say(QStringLiteral("Comparison written to %1.").arg(*path));
+    status_->say(
+        QCoreApplication::translate("CompareWindow", "Comparison written to %1.").arg(*path));
 }
 
 void CompareWindow::done(int result) {

@@ -145,7 +145,7 @@ QAbstractAxis* timeAxis(bool byDate, const QString& numberTitle) {
     if (byDate) {
         // Its ticks come with its range (fitTimeAxis): they fall on calendar boundaries.
         auto* axis = new QCategoryAxis;
-        axis->setTitleText(QStringLiteral("Date"));
+        axis->setTitleText(QCoreApplication::translate("Charts", "Date"));
         axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         return axis;
     }
@@ -291,7 +291,7 @@ void markToday(QChart& chart, const LoanChartSeries& series, QAbstractAxis* x, Q
     }
     const double at = placeOf(series)(series.today);
     auto* line = new QLineSeries;
-    line->setName(QStringLiteral("Today"));
+    line->setName(QCoreApplication::translate("Charts", "Today"));
     line->setProperty(kTodayLine, true);
     line->replace({QPointF(at, 0.0), QPointF(at, top)});
     attach(chart, line, x, y);
@@ -300,18 +300,23 @@ void markToday(QChart& chart, const LoanChartSeries& series, QAbstractAxis* x, Q
 } // namespace
 
 std::unique_ptr<QChart> balanceChart(const LoanChartSeries& series) {
-    auto chart = newChart(QStringLiteral("Balance of %1").arg(QString::fromStdString(series.name)));
+    auto chart = newChart(QCoreApplication::translate("Charts", "Balance of %1")
+                              .arg(QString::fromStdString(series.name)));
     const PlaceOf place = placeOf(series);
-    QAbstractAxis* x = timeAxis(series.byDate, QStringLiteral("Payment number"));
+    QAbstractAxis* x =
+        timeAxis(series.byDate, QCoreApplication::translate("Charts", "Payment number"));
     QCategoryAxis* y = amountAxis(std::max(topOf(series.balance), topOf(series.plainBalance)),
-                                  QStringLiteral("Remaining principal"));
-    QLineSeries* balance = lineOf(series.balance, QStringLiteral("Remaining principal"), place,
-                                  [](const SeriesPoint& p) { return balanceTip(QString(), p); });
+                                  QCoreApplication::translate("Charts", "Remaining principal"));
+    QLineSeries* balance =
+        lineOf(series.balance, QCoreApplication::translate("Charts", "Remaining principal"), place,
+               [](const SeriesPoint& p) { return balanceTip(QString(), p); });
     attach(*chart, balance, x, y);
     if (!series.plainBalance.empty()) {
         QLineSeries* plain = lineOf(
-            series.plainBalance, QStringLiteral("Plain schedule"), place,
-            [](const SeriesPoint& p) { return balanceTip(QStringLiteral("Plain schedule"), p); });
+            series.plainBalance, QCoreApplication::translate("Charts", "Plain schedule"), place,
+            [](const SeriesPoint& p) {
+                return balanceTip(QCoreApplication::translate("Charts", "Plain schedule"), p);
+            });
         plain->setProperty(kPlainLine, true);
         attach(*chart, plain, x, y);
     }
@@ -328,8 +333,8 @@ namespace {
 std::unique_ptr<QChart> yearBarsChart(const QString& title, const std::vector<YearBar>& sums,
                                       const QString& yearAxisTitle) {
     auto chart = newChart(title);
-    auto* interest = new QBarSet(QStringLiteral("Interest"));
-    auto* principal = new QBarSet(QStringLiteral("Principal paid"));
+    auto* interest = new QBarSet(QCoreApplication::translate("Charts", "Interest"));
+    auto* principal = new QBarSet(QCoreApplication::translate("Charts", "Principal paid"));
     QStringList years;
     double top = 0;
     for (const YearBar& y : sums) {
@@ -352,16 +357,18 @@ std::unique_ptr<QChart> yearBarsChart(const QString& title, const std::vector<Ye
     auto* x = new QBarCategoryAxis;
     x->setTitleText(yearAxisTitle);
     x->append(years);
-    attach(*chart, bars, x, amountAxis(top, QStringLiteral("Paid in the year")));
+    attach(*chart, bars, x,
+           amountAxis(top, QCoreApplication::translate("Charts", "Paid in the year")));
     return chart;
 }
 
 } // namespace
 
 std::unique_ptr<QChart> yearChart(const LoanChartSeries& series) {
-    return yearBarsChart(QStringLiteral("Interest and principal by loan year of %1")
-                             .arg(QString::fromStdString(series.name)),
-                         series.years, QStringLiteral("Loan year"));
+    return yearBarsChart(
+        QCoreApplication::translate("Charts", "Interest and principal by loan year of %1")
+            .arg(QString::fromStdString(series.name)),
+        series.years, QCoreApplication::translate("Charts", "Loan year"));
 }
 
 std::unique_ptr<QChart> calendarYearChart(const LoanChartSeries& series) {
@@ -371,13 +378,15 @@ std::unique_ptr<QChart> calendarYearChart(const LoanChartSeries& series) {
 }
 
 std::unique_ptr<QChart> interestChart(const LoanChartSeries& series) {
-    auto chart = newChart(
-        QStringLiteral("Interest paid so far on %1").arg(QString::fromStdString(series.name)));
+    auto chart = newChart(QCoreApplication::translate("Charts", "Interest paid so far on %1")
+                              .arg(QString::fromStdString(series.name)));
     QLineSeries* line =
-        lineOf(series.cumulativeInterest, QStringLiteral("Interest so far"), placeOf(series),
-               [](const SeriesPoint& p) { return interestTip(p); });
-    QAbstractAxis* x = timeAxis(series.byDate, QStringLiteral("Payment number"));
-    QCategoryAxis* y = amountAxis(topOf(series.cumulativeInterest), QStringLiteral("Interest"));
+        lineOf(series.cumulativeInterest, QCoreApplication::translate("Charts", "Interest so far"),
+               placeOf(series), [](const SeriesPoint& p) { return interestTip(p); });
+    QAbstractAxis* x =
+        timeAxis(series.byDate, QCoreApplication::translate("Charts", "Payment number"));
+    QCategoryAxis* y = amountAxis(topOf(series.cumulativeInterest),
+                                  QCoreApplication::translate("Charts", "Interest"));
     attach(*chart, line, x, y);
     markToday(*chart, series, x, y, y->max());
     dashPlainLines(*chart);
@@ -416,7 +425,7 @@ std::unique_ptr<QChart> paymentChart(const LoanChartSeries& series) {
 }
 
 std::unique_ptr<QChart> balancesChart(const std::vector<LoanChartSeries>& loans) {
-    auto chart = newChart(QStringLiteral("Balances"));
+    auto chart = newChart(QCoreApplication::translate("Charts", "Balances"));
     // The lines are named by whole loan names: one under the other beside the plot they keep
     // their length, where in a row under it four names share the chart's width and are cut.
     chart->legend()->setAlignment(Qt::AlignRight);
@@ -425,10 +434,11 @@ std::unique_ptr<QChart> balancesChart(const std::vector<LoanChartSeries>& loans)
         top = std::max(top, topOf(loan.balance));
     }
     auto* x = new QValueAxis;
-    x->setTitleText(QStringLiteral("Years from the start"));
+    x->setTitleText(QCoreApplication::translate("Charts", "Years from the start"));
     x->setLabelFormat(QStringLiteral("%.0f"));
     x->setTickCount(7);
-    QCategoryAxis* y = amountAxis(top, QStringLiteral("Remaining principal"));
+    QCategoryAxis* y =
+        amountAxis(top, QCoreApplication::translate("Charts", "Remaining principal"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (const LoanChartSeries& loan : loans) {

@@ -29,6 +29,9 @@ quillon_layer(quillon_report report quillon_core)
 # The portfolio store on SQLite, text files and profile files.
 quillon_layer(quillon_store store quillon_core SQLite::SQLite3)
 
+# The catalogues of the user's language, for the windows and the command-line tool (Qt Core).
+include(cmake/Translations.cmake)
+
 # The message services the controller and the windows share: message boxes, standard warnings,
 # the check after file operations.
 quillon_layer(quillon_support support quillon_store)
@@ -38,7 +41,7 @@ quillon_layer(quillon_portfolio portfolio quillon_report quillon_store quillon_s
 
 # The window toolkit: definitions, builder, bound controls, help, printing, placements.
 set(QUILLON_LAYER_EXTRA_SOURCES ${PROJECT_SOURCE_DIR}/resources/resources.qrc)
-quillon_layer(quillon_ui ui quillon_support
+quillon_layer(quillon_ui ui quillon_support quillon_translation
   Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
 unset(QUILLON_LAYER_EXTRA_SOURCES)
 
@@ -66,7 +69,7 @@ target_link_libraries(quillon_cli PUBLIC quillon_portfolio quillon_version CLI11
   nlohmann_json::nlohmann_json)
 quillon_warnings(quillon_cli)
 add_executable(quillon-cli ${PROJECT_SOURCE_DIR}/cli/main.cpp)
-target_link_libraries(quillon-cli PRIVATE quillon_cli)
+target_link_libraries(quillon-cli PRIVATE quillon_cli quillon_translation)
 quillon_warnings(quillon-cli)
 install(TARGETS quillon-cli RUNTIME DESTINATION bin)
 add_executable(quillon-cli-pages ${PROJECT_SOURCE_DIR}/cli/pages/main.cpp)

@@ -4,6 +4,7 @@
 
 #include "core/calculate.hpp"
 #include "core/payment_editor_choice.hpp"
+#include "core/user_text.hpp"
 #include "editors/payment_table_layout.hpp"
 
 namespace quillon {
@@ -11,7 +12,7 @@ namespace quillon {
 std::optional<EditedPayments> editPaymentsCommand(const EditPaymentsContext& context) {
     const CalcOutcome& outcome = context.calculated;
     if (!outcome.ok()) {
-        context.services.messages.show(Message{.title = "Edit Payments",
+        context.services.messages.show(Message{.title = userText("MainWindow", "Edit Payments"),
                                                .text = outcome.reason(),
                                                .icon = MessageIcon::exclamation,
                                                .buttons = button::ok,

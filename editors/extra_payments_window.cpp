@@ -4,6 +4,7 @@
 
 #include "core/fixed_text.hpp"
 #include "core/pictures.hpp"
+#include "core/user_text.hpp"
 #include "ui/bindings.hpp"
 #include "ui/bound_list.hpp"
 #include "ui/field_names.hpp"
@@ -15,21 +16,30 @@
 namespace quillon {
 namespace {
 
-const char* const kOneTime = "One time";
-const char* const kEveryPayment = "Every payment";
-const char* const kYearly = "Once a year";
-const char* const kYearlyGrowing = "Once a year, growing";
-const char* const kByPayment = "Payment";
-const char* const kByDate = "Date";
-const char* const kToTheEnd = "The end";
-const char* const kAnniversary = "Anniversary";
+const char* const kOneTime = QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "One time");
+const char* const kEveryPayment = QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "Every payment");
+const char* const kYearly = QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "Once a year");
+const char* const kYearlyGrowing = QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "Once a year, growing");
+const char* const kByPayment = QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "Payment");
+const char* const kByDate = QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "Date");
+const char* const kToTheEnd = QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "The end");
+const char* const kAnniversary = QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "Anniversary");
 
+// The months as the rule reads them (the dates' own month names), marked for the catalogue.
 QStringList monthChoices() {
-    QStringList months{QString::fromLatin1(kAnniversary)};
-    for (int m = 1; m <= 12; ++m) {
-        months << QString::fromLatin1(std::string(monthName(m)).c_str());
-    }
-    return months;
+    return {kAnniversary,
+            QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "January"),
+            QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "February"),
+            QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "March"),
+            QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "April"),
+            QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "May"),
+            QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "June"),
+            QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "July"),
+            QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "August"),
+            QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "September"),
+            QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "October"),
+            QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "November"),
+            QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "December")};
 }
 
 WindowDef extraPaymentsDefinition() {
@@ -61,32 +71,53 @@ WindowDef extraPaymentsDefinition() {
                           .height = 12};
     };
     return WindowDef{
-        .caption = "Add Extra Payments",
+        .context = "ExtraPaymentsWindow",
+        .caption = QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "Add Extra Payments"),
         .icon = "book.ico",
         .width = 300,
         .height = 238,
         .font = {.family = "MS Sans Serif", .points = 8},
         .controls = {
-            prompt("?KINDPROMPT", "Kind:", 8),
-            combo("?RULE:KIND", "How often the extra amount is paid", "s24",
-                  {kOneTime, kEveryPayment, kYearly, kYearlyGrowing}, 80, 8, 120),
-            prompt("?AMOUNTPROMPT", "Extra amount:", 24),
-            entry("?RULE:AMOUNT", "Added to each payment the rule covers", "n11.2", 80, 24, 60),
-            prompt("?FROMPROMPT", "On or from:", 40),
-            combo("?RULE:FROMBY", "The first payment: by its number or its date", "s10",
-                  {kByPayment, kByDate}, 80, 40, 60),
-            entry("?RULE:FROMPAYMENT", "Payment number", "n5", 146, 40, 34),
-            entry("?RULE:FROMDATE", "The first payment on or after this date", "D2", 186, 40, 50),
-            prompt("?TOPROMPT", "To:", 56),
-            combo("?RULE:TOBY", "The last payment: the end, by its number or its date", "s10",
-                  {kToTheEnd, kByPayment, kByDate}, 80, 56, 60),
-            entry("?RULE:TOPAYMENT", "Payment number", "n5", 146, 56, 34),
-            entry("?RULE:TODATE", "The last payment on or before this date", "D2", 186, 56, 50),
-            prompt("?MONTHPROMPT", "Each year in:", 72),
-            combo("?RULE:MONTH", "The month of each year's extra payment", "s12", monthChoices(),
-                  80, 72, 80),
-            prompt("?GROWTHPROMPT", "Growing by (%):", 88),
-            entry("?RULE:GROWTH", "Percent the amount grows by each year", "n7.3", 80, 88, 40),
+            prompt("?KINDPROMPT", QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "Kind:"), 8),
+            combo("?RULE:KIND",
+                  QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "How often the extra amount is paid"),
+                  "s24", {kOneTime, kEveryPayment, kYearly, kYearlyGrowing}, 80, 8, 120),
+            prompt("?AMOUNTPROMPT", QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "Extra amount:"), 24),
+            entry("?RULE:AMOUNT",
+                  QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "Added to each payment the rule covers"),
+                  "n11.2", 80, 24, 60),
+            prompt("?FROMPROMPT", QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "On or from:"), 40),
+            combo("?RULE:FROMBY",
+                  QT_TRANSLATE_NOOP("ExtraPaymentsWindow",
+                                    "The first payment: by its number or its date"),
+                  "s10", {kByPayment, kByDate}, 80, 40, 60),
+            entry("?RULE:FROMPAYMENT", QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "Payment number"),
+                  "n5", 146, 40, 34),
+            entry(
+                "?RULE:FROMDATE",
+                QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "The first payment on or after this date"),
+                "D2", 186, 40, 50),
+            prompt("?TOPROMPT", QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "To:"), 56),
+            combo("?RULE:TOBY",
+                  QT_TRANSLATE_NOOP("ExtraPaymentsWindow",
+                                    "The last payment: the end, by its number or its date"),
+                  "s10", {kToTheEnd, kByPayment, kByDate}, 80, 56, 60),
+            entry("?RULE:TOPAYMENT", QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "Payment number"),
+                  "n5", 146, 56, 34),
+            entry(
+                "?RULE:TODATE",
+                QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "The last payment on or before this date"),
+                "D2", 186, 56, 50),
+            prompt("?MONTHPROMPT", QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "Each year in:"), 72),
+            combo(
+                "?RULE:MONTH",
+                QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "The month of each year's extra payment"),
+                "s12", monthChoices(), 80, 72, 80),
+            prompt("?GROWTHPROMPT", QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "Growing by (%):"),
+                   88),
+            entry("?RULE:GROWTH",
+                  QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "Percent the amount grows by each year"),
+                  "n7.3", 80, 88, 40),
             {.kind = ControlKind::Prompt,
              .useName = "?PREVIEWTEXT",
              .x = 8,
@@ -102,15 +133,15 @@ WindowDef extraPaymentsDefinition() {
              .font = {.family = "FixedSys", .points = 0}},
             {.kind = ControlKind::Button,
              .useName = "?ADD",
-             .text = "Add",
-             .tip = "Add these amounts to the payments",
+             .text = QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "Add"),
+             .tip = QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "Add these amounts to the payments"),
              .x = 184,
              .y = 219,
              .width = 50,
              .height = 14},
             {.kind = ControlKind::Button,
              .useName = "?CANCEL",
-             .text = "Cancel",
+             .text = QT_TRANSLATE_NOOP("ExtraPaymentsWindow", "Cancel"),
              .x = 242,
              .y = 219,
              .width = 50,
@@ -125,7 +156,8 @@ std::string trimmedText(const std::string& text) {
 
 // A preview row: "Payment  10  Dec  1, 2024        599.55  ->      1,599.55".
 QString changeRow(const PaymentChange& change) {
-    std::string row = "Payment " + formatInteger(change.period, "n5");
+    std::string row =
+        userText("ExtraPaymentsWindow", "Payment") + " " + formatInteger(change.period, "n5");
     if (change.date != 0) {
         row += "  " + formatInteger(change.date, "d14");
     }
@@ -253,11 +285,10 @@ void ExtraPaymentsWindow::showPlan() {
     if (!plan_.refusal.empty()) {
         text = QString::fromStdString(plan_.refusal);
     } else if (plan_.changes.empty()) {
-        text = QStringLiteral("No payment before the final one is covered: nothing changes.");
+        text = tr("No payment before the final one is covered: nothing changes.");
     } else {
-        text = plan_.changes.size() == 1
-                   ? QStringLiteral("1 payment changes:")
-                   : QStringLiteral("%1 payments change:").arg(plan_.changes.size());
+        text = plan_.changes.size() == 1 ? tr("1 payment changes:")
+                                         : tr("%1 payments change:").arg(plan_.changes.size());
     }
     form_->control<QLabel>("?PREVIEWTEXT")->setText(text);
     form_->list("?CHANGES")->reload();

@@ -5,6 +5,7 @@
 #include "core/date_number.hpp"
 #include "core/fixed_text.hpp"
 #include "core/schedule_pass.hpp"
+#include "core/user_text.hpp"
 
 #include <string>
 
@@ -47,11 +48,13 @@ std::string paymentCellName(const LoanRecord& mov, int periodsPerYear, int perio
     const DateNumber first = mov.firstPaymentDate();
     const int firstMonth = month(first);
     if (periodsPerYear != 12 || first == 0 || firstMonth < 1 || firstMonth > 12) {
-        return "Payment of period " + std::to_string(period);
+        return fillText(userText("PaymentTableWindow", "Payment of period %1"),
+                        {std::to_string(period)});
     }
     const int monthsFromJanuary = firstMonth - 1 + period - 1;
-    return std::string(monthName(monthsFromJanuary % 12 + 1)) + " " +
-           std::to_string(year(first) + monthsFromJanuary / 12) + " payment";
+    return fillText(userText("PaymentTableWindow", "%1 %2 payment"),
+                    {monthName(monthsFromJanuary % 12 + 1),
+                     std::to_string(year(first) + monthsFromJanuary / 12)});
 }
 
 } // namespace quillon

@@ -2,6 +2,8 @@
 // The six payment-table layouts and the window definition generated from a layout.
 #include "editors/payment_table_layout.hpp"
 
+#include <QCoreApplication>
+
 namespace quillon {
 namespace {
 
@@ -22,11 +24,13 @@ constexpr int kSummaryY = 54;
 const FontChoice kWindowFont{.family = "MS Sans Serif", .points = 8};
 
 std::vector<TabDef> threeDecades() {
-    return {{"?FRONT9TAB", "10 Years"}, {"?BACK9TAB", "20 Years"}, {"?BACK19TAB", "30 Years"}};
+    return {{"?FRONT9TAB", QT_TRANSLATE_NOOP("PaymentTableWindow", "10 Years")},
+            {"?BACK9TAB", QT_TRANSLATE_NOOP("PaymentTableWindow", "20 Years")},
+            {"?BACK19TAB", QT_TRANSLATE_NOOP("PaymentTableWindow", "30 Years")}};
 }
 
 std::vector<TabDef> oneTab() {
-    return {{"?FRONT9TAB", "Payments"}};
+    return {{"?FRONT9TAB", QT_TRANSLATE_NOOP("PaymentTableWindow", "Payments")}};
 }
 
 // One band per tab, its headings at y 73 and its cells from y 86.
@@ -59,14 +63,16 @@ QString numbered(const char* stem, int n) {
 // The band between the buttons and the grid: the command that adds extra payments by rule, and
 // what the schedule as last calculated comes to, against the loan's plain schedule.
 void addSummaryControls(WindowDef& def) {
-    def.controls.push_back({.kind = ControlKind::Button,
-                            .useName = "?ADDEXTRA",
-                            .text = "Add Extra Payments\u2026",
-                            .tip = "Add extra payments to many periods by a rule",
-                            .x = 5,
-                            .y = kSummaryY,
-                            .width = 84,
-                            .height = 16});
+    def.controls.push_back(
+        {.kind = ControlKind::Button,
+         .useName = "?ADDEXTRA",
+         .text = QT_TRANSLATE_NOOP("PaymentTableWindow", "Add Extra Payments\u2026"),
+         .tip = QT_TRANSLATE_NOOP("PaymentTableWindow",
+                                  "Add extra payments to many periods by a rule"),
+         .x = 5,
+         .y = kSummaryY,
+         .width = 84,
+         .height = 16});
     auto summary = [](const char* useName, int x, int y, int width) {
         return ControlDef{.kind = ControlKind::Prompt,
                           .useName = useName,
@@ -94,18 +100,31 @@ void addTopControls(const PaymentTableLayout& layout, WindowDef& def) {
                           .width = 50,
                           .height = 37};
     };
-    def.controls.push_back(
-        {.kind = ControlKind::Prompt, .useName = "?STRING1", .text = "Payment:", .x = 5, .y = 16});
+    def.controls.push_back({.kind = ControlKind::Prompt,
+                            .useName = "?STRING1",
+                            .text = QT_TRANSLATE_NOOP("PaymentTableWindow", "Payment:"),
+                            .x = 5,
+                            .y = 16});
     def.controls.push_back({.kind = ControlKind::Display,
                             .useName = "?PAYMENT",
                             .picture = "n11.2",
                             .x = 55,
                             .y = 16});
-    def.controls.push_back(button("?CALCULATE", "Calculate", "Calculate", "calc_32.gif", 220));
-    def.controls.push_back(button("?ROUNDSAVE", "Save", "Save Month and Exit", "SAVE_32.ICO", 282));
+    def.controls.push_back(button("?CALCULATE",
+                                  QT_TRANSLATE_NOOP("PaymentTableWindow", "Calculate"),
+                                  QT_TRANSLATE_NOOP("PaymentTableWindow", "Calculate"),
+                                  QT_TRANSLATE_NOOP("PaymentTableWindow", "calc_32.gif"), 220));
+    def.controls.push_back(button("?ROUNDSAVE", QT_TRANSLATE_NOOP("PaymentTableWindow", "Save"),
+                                  QT_TRANSLATE_NOOP("PaymentTableWindow", "Save Month and Exit"),
+                                  QT_TRANSLATE_NOOP("PaymentTableWindow", "SAVE_32.ICO"), 282));
     def.controls.push_back(
-        button("?RESET", "Reset", "Reset all payments to original amount", "UNDO_32.ICO", 344));
-    def.controls.push_back(button("?HELPROUND", "Help", "Help", "folder_help_32.gif", 406));
+        button("?RESET", QT_TRANSLATE_NOOP("PaymentTableWindow", "Reset"),
+               QT_TRANSLATE_NOOP("PaymentTableWindow", "Reset all payments to original amount"),
+               QT_TRANSLATE_NOOP("PaymentTableWindow", "UNDO_32.ICO"), 344));
+    def.controls.push_back(button("?HELPROUND", QT_TRANSLATE_NOOP("PaymentTableWindow", "Help"),
+                                  QT_TRANSLATE_NOOP("PaymentTableWindow", "Help"),
+                                  QT_TRANSLATE_NOOP("PaymentTableWindow", "folder_help_32.gif"),
+                                  406));
     addSummaryControls(def);
     def.controls.push_back({.kind = ControlKind::Sheet,
                             .useName = "?SELECTEDTAB",
@@ -147,12 +166,13 @@ void addColumnHeadings(const PaymentTableLayout& layout, int tab, const QString&
                                         .parent = page});
                 break;
             case Headings::fixedTexts:
-                def.controls.push_back({.kind = ControlKind::Prompt,
-                                        .useName = numbered("?YEARHEADING", g),
-                                        .text = numbered("Year ", g),
-                                        .x = headingX(c),
-                                        .y = headingY(band.headingY),
-                                        .parent = page});
+                def.controls.push_back(
+                    {.kind = ControlKind::Prompt,
+                     .useName = numbered("?YEARHEADING", g),
+                     .text = QCoreApplication::translate("PaymentTableWindow", "Year %1").arg(g),
+                     .x = headingX(c),
+                     .y = headingY(band.headingY),
+                     .parent = page});
                 break;
             }
         }
@@ -197,19 +217,20 @@ void addRowHeadings(const PaymentTableLayout& layout, WindowDef& def) {
                 if (b > 1) {
                     useName += QStringLiteral(":") + QString::number(b);
                 }
-                def.controls.push_back({.kind = ControlKind::Prompt,
-                                        .useName = useName,
-                                        .text = numbered("Payment ", r),
-                                        .x = kRowHeadingX,
-                                        .y = rowY(band, r),
-                                        .height = kCellHeight});
+                def.controls.push_back(
+                    {.kind = ControlKind::Prompt,
+                     .useName = useName,
+                     .text = QCoreApplication::translate("PaymentTableWindow", "Payment %1").arg(r),
+                     .x = kRowHeadingX,
+                     .y = rowY(band, r),
+                     .height = kCellHeight});
             }
         }
     }
 }
 
 PaymentTableLayout monthly(Headings headings) {
-    return {.caption = "Enter Monthly Payment",
+    return {.caption = QT_TRANSLATE_NOOP("PaymentTableWindow", "Enter Monthly Payment"),
             .windowHeight = 250,
             .sheetHeight = 188,
             .tabs = threeDecades(),
@@ -245,42 +266,46 @@ const PaymentTableLayout& monthlyLayout() {
 }
 
 const PaymentTableLayout& biMonthlyLayout() {
-    static const PaymentTableLayout layout{.caption = "Enter Bi-Monthly Payment",
-                                           .windowHeight = 390,
-                                           .sheetHeight = 335,
-                                           .tabs = threeDecades(),
-                                           .bands = singleBand(),
-                                           .periodsPerYear = 24};
+    static const PaymentTableLayout layout{
+        .caption = QT_TRANSLATE_NOOP("PaymentTableWindow", "Enter Bi-Monthly Payment"),
+        .windowHeight = 390,
+        .sheetHeight = 335,
+        .tabs = threeDecades(),
+        .bands = singleBand(),
+        .periodsPerYear = 24};
     return layout;
 }
 
 const PaymentTableLayout& biWeeklyLayout() {
-    static const PaymentTableLayout layout{.caption = "Enter Bi-Weekly Payment",
-                                           .windowHeight = 412,
-                                           .sheetHeight = 355,
-                                           .tabs = threeDecades(),
-                                           .bands = singleBand(),
-                                           .periodsPerYear = 26};
+    static const PaymentTableLayout layout{
+        .caption = QT_TRANSLATE_NOOP("PaymentTableWindow", "Enter Bi-Weekly Payment"),
+        .windowHeight = 412,
+        .sheetHeight = 355,
+        .tabs = threeDecades(),
+        .bands = singleBand(),
+        .periodsPerYear = 26};
     return layout;
 }
 
 const PaymentTableLayout& biAnnualLayout() {
-    static const PaymentTableLayout layout{.caption = "Enter Bi-Annual Payment",
-                                           .windowHeight = 230,
-                                           .sheetHeight = 170,
-                                           .tabs = oneTab(),
-                                           .bands = threeBands(),
-                                           .periodsPerYear = 2};
+    static const PaymentTableLayout layout{
+        .caption = QT_TRANSLATE_NOOP("PaymentTableWindow", "Enter Bi-Annual Payment"),
+        .windowHeight = 230,
+        .sheetHeight = 170,
+        .tabs = oneTab(),
+        .bands = threeBands(),
+        .periodsPerYear = 2};
     return layout;
 }
 
 const PaymentTableLayout& annualLayout() {
-    static const PaymentTableLayout layout{.caption = "Enter Annual Payment",
-                                           .windowHeight = 230,
-                                           .sheetHeight = 170,
-                                           .tabs = oneTab(),
-                                           .bands = threeBands(),
-                                           .periodsPerYear = 1};
+    static const PaymentTableLayout layout{
+        .caption = QT_TRANSLATE_NOOP("PaymentTableWindow", "Enter Annual Payment"),
+        .windowHeight = 230,
+        .sheetHeight = 170,
+        .tabs = oneTab(),
+        .bands = threeBands(),
+        .periodsPerYear = 1};
     return layout;
 }
 
@@ -356,7 +381,8 @@ QString cellUseName(int element) {
 }
 
 WindowDef windowDefinition(const PaymentTableLayout& layout) {
-    WindowDef def{.caption = layout.caption,
+    WindowDef def{.context = "PaymentTableWindow",
+                  .caption = layout.caption,
                   .icon = "book.ico",
                   .width = PaymentTableLayout::windowWidth,
                   .height = layout.windowHeight + PaymentTableLayout::summaryBandHeight,

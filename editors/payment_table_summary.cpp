@@ -4,6 +4,7 @@
 
 #include "core/date_number.hpp"
 #include "core/pictures.hpp"
+#include "core/user_text.hpp"
 #include "portfolio/savings_line.hpp"
 #include "report/loan_totals.hpp"
 
@@ -29,13 +30,16 @@ PaymentTableSummary paymentTableSummary(const LoanRecord& mov, const WorkingStor
     // Without a first payment date the paid-off date counts from day 0 and means nothing.
     const DateNumber first = mov.firstPaymentDate();
     summary.payoff = first >= kFirstDateNumber && first <= kLastDateNumber
-                         ? "Paid off: " + trimmed(formatInteger(schedule.payoffDate, "d14"))
-                         : "Paid off: no first payment date";
-    summary.payments = "Payments: " + std::to_string(schedule.noPayments);
-    summary.interest = "Total interest: " + amountInText(schedule.totalInterest.value());
+                         ? fillText(userText("PaymentTableWindow", "Paid off: %1"),
+                                    {trimmed(formatInteger(schedule.payoffDate, "d14"))})
+                         : userText("PaymentTableWindow", "Paid off: no first payment date");
+    summary.payments = fillText(userText("PaymentTableWindow", "Payments: %1"),
+                                {std::to_string(schedule.noPayments)});
+    summary.interest = fillText(userText("PaymentTableWindow", "Total interest: %1"),
+                                {amountInText(schedule.totalInterest.value())});
     summary.savings = savingsLine(totals);
     if (summary.savings.empty()) {
-        summary.savings = "No extra payments: the plain schedule";
+        summary.savings = userText("PaymentTableWindow", "No extra payments: the plain schedule");
     }
     return summary;
 }

@@ -4,10 +4,12 @@
 
 #include "core/calculate.hpp"
 #include "core/pictures.hpp"
+#include "core/user_text.hpp"
 #include "editors/extra_payments_window.hpp"
 #include "editors/payment_table_calculation.hpp"
 #include "ui/bindings.hpp"
 #include "ui/bound_control.hpp"
+#include "ui/translated_text.hpp"
 #include "ui/window_builder.hpp"
 
 #include <QKeyEvent>
@@ -47,7 +49,7 @@ public:
         return formatInteger(year_, picture);
     }
     std::string take(std::string_view, std::string_view) override {
-        return "A year label cannot be changed.";
+        return userText("PaymentTableWindow", "A year label cannot be changed.");
     }
 
 private:
@@ -357,9 +359,11 @@ void PaymentTableWindow::reject() {
     const auto* typing = qobject_cast<const QLineEdit*>(focusWidget());
     if (worked_ || (typing != nullptr && typing->isModified())) {
         const int answer = services_.messages.ask(
-            Message{layout_.caption.toStdString(), "Discard the changes to the payments?",
-                    MessageIcon::question, button::yes | button::no, button::no},
-            MessageBox::ButtonWords{"&Discard", "&Keep Editing"});
+            Message{translatedText("PaymentTableWindow", layout_.caption).toStdString(),
+                    tr("Discard the changes to the payments?").toStdString(), MessageIcon::question,
+                    button::yes | button::no, button::no},
+            MessageBox::ButtonWords{tr("&Discard").toStdString(),
+                                    tr("&Keep Editing").toStdString()});
         if (answer != button::yes) {
             return;
         }

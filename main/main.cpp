@@ -6,6 +6,7 @@
 #include "main/program_arguments.hpp"
 #include "main/working_folder.hpp"
 #include "ui/desktop_look.hpp"
+#include "translation/program_translation.hpp"
 #include "ui/help_viewer.hpp"
 #include "ui/qt_message_box.hpp"
 #include "ui/report_printer.hpp"
@@ -59,6 +60,10 @@ int main(int argc, char* argv[]) {
     int toolkitArgc = static_cast<int>(toolkitArguments.size());
     QApplication application(toolkitArgc, toolkitArgv.data());
     Q_INIT_RESOURCE(resources);
+    // The windows speak the language of the user's locale (LANGUAGE, LC_ALL, LC_MESSAGES, LANG);
+    // figures and dates keep the program's own pictures in every language.
+    quillon::ProgramTranslation translation;
+    translation.install();
     QGuiApplication::setDesktopFileName(QStringLiteral("com.example.marrowind.quillon"));
     quillon::applyDesktopLook(application);
 

@@ -13,22 +13,24 @@ from pathlib import Path
 # Layer -> the layers under it that it may use. Arrows point down only:
 #   core <- report, store <- support <- portfolio, ui <- editors, viewer, charts <- windows
 #   <- main
-#   and cli on portfolio.
+#   and cli on portfolio; translation (the catalogues of the user's language, on Qt Core) sits on
+#   core and serves ui and cli.
 MAY_USE = {
     "core": set(),
     "report": {"core"},
     "store": {"core"},
     "support": {"core", "store"},
     "portfolio": {"core", "report", "store", "support"},
-    "ui": {"core", "store", "support"},
-    "editors": {"core", "report", "store", "support", "portfolio", "ui"},
-    "viewer": {"core", "report", "store", "support", "ui"},
-    "charts": {"core", "report", "store", "support", "portfolio", "ui"},
-    "windows": {"core", "report", "store", "support", "portfolio", "ui", "editors", "viewer",
-                "charts"},
-    "main": {"core", "report", "store", "support", "portfolio", "ui", "editors", "viewer",
-             "charts", "windows"},
-    "cli": {"core", "report", "store", "support", "portfolio"},
+    "translation": {"core"},
+    "ui": {"core", "store", "support", "translation"},
+    "editors": {"core", "report", "store", "support", "portfolio", "translation", "ui"},
+    "viewer": {"core", "report", "store", "support", "translation", "ui"},
+    "charts": {"core", "report", "store", "support", "portfolio", "translation", "ui"},
+    "windows": {"core", "report", "store", "support", "portfolio", "translation", "ui", "editors",
+                "viewer", "charts"},
+    "main": {"core", "report", "store", "support", "portfolio", "translation", "ui", "editors",
+             "viewer", "charts", "windows"},
+    "cli": {"core", "report", "store", "support", "portfolio", "translation"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

@@ -4,6 +4,7 @@
 
 #include "core/fixed_text.hpp"
 #include "core/pictures.hpp"
+#include "core/user_text.hpp"
 
 #include <cstddef>
 
@@ -53,8 +54,9 @@ int placesOf(std::string_view picture) {
 std::string numberHint(std::string_view picture) {
     const int places = placesOf(picture);
     const Decimal example = Decimal::fromUnits(123456789, 5).roundedTo(places);
-    return "Type a number such as " + std::string(trimmed(formatDecimal(example, picture))) +
-           " (digits, commas between groups of three, a decimal point).";
+    return fillText(userText("Entry", "Type a number such as %1 (digits, commas between groups of "
+                                      "three, a decimal point)."),
+                    {trimmed(formatDecimal(example, picture))});
 }
 
 } // namespace
@@ -70,7 +72,9 @@ std::string NumberBinding::take(std::string_view typed, std::string_view picture
     }
     const Decimal value = *parsed.value;
     if (value.isNegative() && !showsSign(picture)) {
-        return quoted(typed) + " is negative, and this field takes only amounts of 0 or more.";
+        return fillText(
+            userText("Entry", "%1 is negative, and this field takes only amounts of 0 or more."),
+            {quoted(typed)});
     }
     if (validator_) {
         std::string refusal = validator_(value);
@@ -83,8 +87,8 @@ std::string NumberBinding::take(std::string_view typed, std::string_view picture
         const Decimal largest = get_();
         put_(previous); // it came from the field, so it fits
         const Decimal magnitude = largest.isNegative() ? -largest : largest;
-        return quoted(typed) + " is too large for this field: it holds at most " +
-               std::string(trimmed(formatDecimal(magnitude, picture))) + ".";
+        return fillText(userText("Entry", "%1 is too large for this field: it holds at most %2."),
+                        {quoted(typed), trimmed(formatDecimal(magnitude, picture))});
     }
     return {};
 }
@@ -115,8 +119,10 @@ std::string TextBinding::shown(std::string_view picture) const {
 std::string TextBinding::take(std::string_view typed, std::string_view picture) {
     const int width = pictureWidth(picture);
     if (typed.size() > static_cast<std::size_t>(width)) {
-        return "The text is too long for this field, which holds " + std::to_string(width) +
-               " characters (a letter with an accent or a symbol counts as two or more).";
+        return fillText(userText("Entry", "The text is too long for this field, which holds %1 "
+                                          "characters (a letter with an accent or a symbol counts "
+                                          "as two or more)."),
+                        {std::to_string(width)});
     }
     std::string text(typed);
     if (validator_) {

@@ -15,7 +15,9 @@ BoundCombo::BoundCombo(const QString& picture, const QStringList& choices, Messa
     : QComboBox(parent), picture_(picture), messages_(messages) {
     readComboBoxesByTheirNames();
     setEditable(true);
-    addItems(choices);
+    for (const QString& choice : choices) {
+        addItem(choice, choice);
+    }
     // Typed text stays as typed: no completion while typing, and no choice added on Enter.
     setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
@@ -24,12 +26,23 @@ BoundCombo::BoundCombo(const QString& picture, const QStringList& choices, Messa
         lineEdit()->setMaxLength(width);
     }
     connect(this, &QComboBox::activated, this, [this](int index) {
-        if (take(itemText(index))) {
+        if (take(itemData(index).toString())) {
             emit newSelection();
             emit accepted();
         }
     });
     connect(lineEdit(), &QLineEdit::returnPressed, this, [this] { acceptEdit(); });
+}
+
+void BoundCombo::showChoicesAs(const QStringList& shown) {
+    for (int n = 0; n < count() && n < shown.size(); ++n) {
+        setItemText(n, shown[n]);
+    }
+}
+
+QString BoundCombo::heldText(const QString& text) const {
+    const int choice = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return choice < 0 ? text : itemData(choice).toString();
 }
 
 void BoundCombo::bind(std::unique_ptr<Binding> binding) {
@@ -51,7 +64,7 @@ bool BoundCombo::acceptEdit() {
     if (binding_ == nullptr || !lineEdit()->isModified()) {
         return true;
     }
-    if (!take(currentText())) {
+    if (!take(heldText(currentText()))) {
         return false;
     }
     emit accepted();
@@ -62,7 +75,7 @@ bool BoundCombo::acceptEditIfValid() {
     if (binding_ == nullptr || !lineEdit()->isModified()) {
         return true;
     }
-    if (!binding_->take(currentText().toStdString(), picture_.toStdString()).empty()) {
+    if (!binding_->take(heldText(currentText()).toStdString(), picture_.toStdString()).empty()) {
         return false;
     }
     showVariable();
@@ -100,7 +113,7 @@ void BoundCombo::showVariable() {
         return;
     }
     const QString text = shownText(binding_->shown(picture_.toStdString()), picture_);
-    const int choice = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int choice = findData(text, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     setCurrentIndex(choice);
     if (choice < 0) {
         setEditText(text);

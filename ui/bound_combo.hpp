@@ -25,6 +25,9 @@ public:
     bool acceptEditIfValid() override;
 
     bool isBeingEdited() const;
+    // Shows the choices in these words (the user's language), one for each choice in its
+    // order; the variable still receives and is matched against the choices as given.
+    void showChoicesAs(const QStringList& shown);
 
 signals:
     // The variable took a choice from the list or typed text.
@@ -37,6 +40,8 @@ protected:
 
 private:
     bool take(const QString& text);
+    // What the variable receives for the box's text: a choice's own text for its shown words.
+    QString heldText(const QString& text) const;
     void showVariable();
     QString picture_;
     MessageBox& messages_;

@@ -3,13 +3,14 @@
 #include "ui/bound_entry.hpp"
 
 #include "core/pictures.hpp"
+#include "core/user_text.hpp"
 
 #include <QFocusEvent>
 
 namespace quillon {
 
 void tellRefusal(MessageBox& messages, const std::string& reason) {
-    messages.show(Message{.title = "Invalid Entry",
+    messages.show(Message{.title = userText("Entry", "Invalid Entry"),
                           .text = reason,
                           .icon = MessageIcon::exclamation,
                           .buttons = button::ok,

@@ -4,6 +4,7 @@
 
 #include "ui/font_mapping.hpp"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -89,7 +90,8 @@ PrintOutcome printReportLines(const QStringList& lines, PrintTarget& target, QWi
     WaitCursor wait;
     QPainter painter;
     if (!painter.begin(&printer)) {
-        outcome.error = QStringLiteral("The printer could not be started.");
+        outcome.error =
+            QCoreApplication::translate("ReportPrinter", "The printer could not be started.");
         return outcome;
     }
     painter.setFont(reportFont());
@@ -126,7 +128,8 @@ PrintOutcome printReportLines(const QStringList& lines, PrintTarget& target, QWi
             continue;
         }
         if (pageOpen && !printer.newPage()) {
-            outcome.error = QStringLiteral("The printer refused a new page.");
+            outcome.error =
+                QCoreApplication::translate("ReportPrinter", "The printer refused a new page.");
             break;
         }
         pageOpen = true;
@@ -134,7 +137,9 @@ PrintOutcome printReportLines(const QStringList& lines, PrintTarget& target, QWi
         if (headed) {
             drawLine(0, heading.header);
             drawLine(std::max(pageLines, kHeadingLines) - 1,
-                     QStringLiteral("Page %1 of %2").arg(page).arg(pageCount));
+                     QCoreApplication::translate("ReportPrinter", "Page %1 of %2")
+                         .arg(page)
+                         .arg(pageCount));
         }
         int row = bodyTop;
         if (page > 1 && repeated) {

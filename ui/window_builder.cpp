@@ -8,6 +8,7 @@
 #include "ui/bound_entry.hpp"
 #include "ui/bound_list.hpp"
 #include "ui/font_mapping.hpp"
+#include "ui/translated_text.hpp"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -29,16 +30,16 @@ QString resource(const QString& name) {
     return QStringLiteral(":/") + name;
 }
 
-QWidget* makeButton(const ControlDef& def, QWidget* parent) {
+QWidget* makeButton(const ControlDef& def, const QString& text, QWidget* parent) {
     if (def.image.isEmpty()) {
-        auto* button = new QPushButton(def.text, parent);
+        auto* button = new QPushButton(text, parent);
         // Like the icon buttons, a click leaves the focus where the user was typing, so the
         // button's command takes that text first and a refused text stops it.
         button->setFocusPolicy(Qt::TabFocus);
         return button;
     }
     auto* button = new QToolButton(parent);
-    button->setText(def.text);
+    button->setText(text);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     const QIcon icon(resource(def.image));
     button->setIcon(icon);
@@ -66,10 +67,12 @@ QWidget* makePanel(QWidget* parent) {
 }
 
 // `messages` is needed by entries and combo boxes only.
-QWidget* makeControl(const ControlDef& def, QWidget* parent, MessageBox* messages) {
+QWidget* makeControl(const ControlDef& def, const char* context, QWidget* parent,
+                     MessageBox* messages) {
+    const QString text = translatedText(context, def.text);
     switch (def.kind) {
     case ControlKind::Prompt: {
-        auto* prompt = new QLabel(def.text, parent);
+        auto* prompt = new QLabel(text, parent);
         prompt->setTextFormat(Qt::PlainText);
         return prompt;
     }
@@ -79,12 +82,15 @@ QWidget* makeControl(const ControlDef& def, QWidget* parent, MessageBox* message
         assert(messages != nullptr && "a window with entries shows refusals");
         return new BoundEntry(def.picture, *messages, parent);
     case ControlKind::Button:
-        return makeButton(def, parent);
+        return makeButton(def, text, parent);
     case ControlKind::CheckBox:
-        return new QCheckBox(def.text, parent);
-    case ControlKind::ComboBox:
+        return new QCheckBox(text, parent);
+    case ControlKind::ComboBox: {
         assert(messages != nullptr && "a window with combo boxes shows refusals");
-        return new BoundCombo(def.picture, def.choices, *messages, parent);
+        auto* combo = new BoundCombo(def.picture, def.choices, *messages, parent);
+        combo->showChoicesAs(translatedTexts(context, def.choices));
+        return combo;
+    }
     case ControlKind::List:
         return new BoundList(parent);
     case ControlKind::Sheet:
@@ -94,7 +100,7 @@ QWidget* makeControl(const ControlDef& def, QWidget* parent, MessageBox* message
         assert(sheet != nullptr && "a tab names its sheet as its parent");
         auto* page = new QWidget;
         if (sheet != nullptr) {
-            sheet->addTab(page, def.text);
+            sheet->addTab(page, text);
         }
         return page;
     }
@@ -142,7 +148,7 @@ WindowForm* build(const WindowDef& definition, QWidget& host, MessageBox* messag
     const DialogUnits windowUnits(host.font());
     QWidget* window = host.window();
     if (!definition.caption.isEmpty()) {
-        window->setWindowTitle(definition.caption);
+        window->setWindowTitle(translatedText(definition.context, definition.caption));
     }
     if (!definition.icon.isEmpty()) {
         window->setWindowIcon(QIcon(resource(definition.icon)));
@@ -162,9 +168,9 @@ WindowForm* build(const WindowDef& definition, QWidget& host, MessageBox* messag
                 parent = &host;
             }
         }
-        QWidget* widget = makeControl(def, parent, messages);
+        QWidget* widget = makeControl(def, definition.context, parent, messages);
         if (!def.tip.isEmpty()) {
-            widget->setToolTip(def.tip);
+            widget->setToolTip(translatedText(definition.context, def.tip));
         }
         applyFont(*widget, def.font);
         form->addControl(def.useName, widget, naturalPlace(def, *widget, windowUnits));

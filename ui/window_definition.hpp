@@ -49,11 +49,14 @@ struct ControlDef {
     int width = 0;  // 0: the control's natural width
     int height = 0; // 0: the control's natural height
     FontChoice font{};
-    QStringList choices{}; // combo boxes
+    QStringList choices{}; // combo boxes: the texts the variable holds, shown translated
     QString parent{};      // the use name of the tab the control sits on; empty: the window
 };
 
 struct WindowDef {
+    // The catalogue's context of the window's texts (caption, texts, tips, choices), which the
+    // definition marks with QT_TRANSLATE_NOOP(context, …); the builder shows them translated.
+    const char* context = "";
     QString caption{};
     QString icon{}; // a resource name, e.g. "book.ico"
     int width = 0;  // client area, dialog units

@@ -2,6 +2,7 @@
 // The report viewer (see amort_window.hpp).
 #include "viewer/amort_window.hpp"
 
+#include "core/user_text.hpp"
 #include "store/text_file.hpp"
 #include "support/message_box.hpp"
 #include "support/standard_warning.hpp"
@@ -16,6 +17,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFocusEvent>
@@ -43,7 +45,8 @@ const QString kClose = QStringLiteral("?CLOSE");
 // The window as designed; placeControls() lets the list take any room the user adds.
 const WindowDef& viewWindow() {
     static const WindowDef definition{
-        .caption = QStringLiteral("View and Print Amortization Information"),
+        .context = "AmortWindow",
+        .caption = QT_TRANSLATE_NOOP("AmortWindow", "View and Print Amortization Information"),
         .icon = QStringLiteral("book.ico"),
         .width = 352,
         .height = 235,
@@ -57,31 +60,32 @@ const WindowDef& viewWindow() {
              .font = {.family = QStringLiteral("FixedSys"), .points = 9}},
             {.kind = ControlKind::Button,
              .useName = kToday,
-             .text = QStringLiteral("Go to &Today"),
-             .tip = QStringLiteral("Show the row of today's payment period (Ctrl+T)"),
+             .text = QT_TRANSLATE_NOOP("AmortWindow", "Go to &Today"),
+             .tip = QT_TRANSLATE_NOOP("AmortWindow",
+                                      "Show the row of today's payment period (Ctrl+T)"),
              .x = 120,
              .y = 200,
              .width = 45,
              .height = 30},
             {.kind = ControlKind::Button,
              .useName = kChart,
-             .text = QStringLiteral("C&hart"),
-             .tip = QStringLiteral("Show the loan's charts"),
+             .text = QT_TRANSLATE_NOOP("AmortWindow", "C&hart"),
+             .tip = QT_TRANSLATE_NOOP("AmortWindow", "Show the loan's charts"),
              .x = 170,
              .y = 200,
              .width = 40,
              .height = 30},
             {.kind = ControlKind::Button,
              .useName = kExport,
-             .text = QStringLiteral("&Export..."),
-             .tip = QStringLiteral("Save the schedule as a CSV file"),
+             .text = QT_TRANSLATE_NOOP("AmortWindow", "&Export..."),
+             .tip = QT_TRANSLATE_NOOP("AmortWindow", "Save the schedule as a CSV file"),
              .x = 215,
              .y = 200,
              .width = 40,
              .height = 30},
             {.kind = ControlKind::Button,
              .useName = kAsciiPrint,
-             .text = QStringLiteral("&Print"),
+             .text = QT_TRANSLATE_NOOP("AmortWindow", "&Print"),
              .image = QStringLiteral("printer_32.gif"),
              .x = 260,
              .y = 200,
@@ -89,7 +93,7 @@ const WindowDef& viewWindow() {
              .height = 30},
             {.kind = ControlKind::Button,
              .useName = kClose,
-             .text = QStringLiteral("&Close"),
+             .text = QT_TRANSLATE_NOOP("AmortWindow", "&Close"),
              .image = QStringLiteral("close_32.gif"),
              .x = 300,
              .y = 200,
@@ -126,7 +130,8 @@ AmortWindow::AmortWindow(const AmortWindowSettings& settings, QWidget* parent)
     placeControls();
 
     asciiBox_ = form_->list(kAsciiBox);
-    asciiBox_->setAccessibleName(QStringLiteral("Amortization schedule"));
+    asciiBox_->setAccessibleName(
+        QCoreApplication::translate("AmortWindow", "Amortization schedule"));
     // Nothing is chosen in a report: without a frame the focus in it could not be seen.
     asciiBox_->setCurrentRowFramed(true);
     asciiBox_->installEventFilter(this);
@@ -212,7 +217,7 @@ QVariant AmortWindow::todayRole(int line, int role) const {
     }
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
-        return QStringLiteral("Today");
+        return QCoreApplication::translate("AmortWindow", "Today");
     default:
         return {};
     }
@@ -309,8 +314,9 @@ void AmortWindow::print() {
         printReportLines(queue_, settings_.printTarget, this,
                          settings_.heading ? settings_.heading() : PrintHeading{});
     if (!outcome.error.isEmpty()) {
-        settings_.messages.show(Message{"Print Error", outcome.error.toStdString(),
-                                        MessageIcon::exclamation, button::ok, button::ok});
+        settings_.messages.show(Message{userText("AmortWindow", "Print Error"),
+                                        outcome.error.toStdString(), MessageIcon::exclamation,
+                                        button::ok, button::ok});
     }
 }
 
@@ -318,8 +324,9 @@ void AmortWindow::exportSchedule() {
     // Computed before the dialog: a loan the table refuses is told at once, with nothing asked.
     const ScheduleCsv csv = settings_.exportCsv();
     if (!csv.outcome.ok()) {
-        settings_.messages.show(Message{"Amortization Table", csv.outcome.reason(),
-                                        MessageIcon::exclamation, button::ok, button::ok});
+        settings_.messages.show(Message{userText("AmortWindow", "Amortization Table"),
+                                        csv.outcome.reason(), MessageIcon::exclamation, button::ok,
+                                        button::ok});
         return;
     }
     const QString proposed = QDir::current().filePath(QString::fromStdString(settings_.exportName));
@@ -332,13 +339,16 @@ void AmortWindow::exportSchedule() {
     const ErrorState written = writeTextFile(path, csv.lines);
     if (written.failed()) {
         status_->say(QString());
-        settings_.messages.show(Message{"File Write Error",
-                                        "The schedule could not be written to " + path +
-                                            ".  Error: " + errorDescription(written) + ".",
-                                        MessageIcon::exclamation, button::ok, button::ok});
+        settings_.messages.show(
+            Message{userText("AmortWindow", "File Write Error"),
+                    fillText(userText("AmortWindow", "The schedule could not be written to "
+                                                     "%1.  Error: %2."),
+                             {path, errorDescription(written)}),
+                    MessageIcon::exclamation, button::ok, button::ok});
         return;
     }
-    status_->say(QStringLiteral("Schedule written to %1.").arg(*chosen));
+    status_->say(
+        QCoreApplication::translate("AmortWindow", "Schedule written to %1.").arg(*chosen));
 }
 
 void AmortWindow::placeControls() {

@@ -2,6 +2,7 @@
 // The amortization command (see amortization_command.hpp).
 #include "viewer/amortization_command.hpp"
 
+#include "core/user_text.hpp"
 #include "report/calendar_year_table.hpp"
 #include "store/text_file.hpp"
 #include "support/message_box.hpp"
@@ -17,16 +18,18 @@ namespace {
 void writeAndShow(const AmortizationTable& table, const AmortizedLoan& loan, const char* fileName,
                   AmortWindowSettings viewer, QWidget* parent) {
     if (!table.outcome.ok()) {
-        viewer.messages.show(Message{"Amortization Table", table.outcome.reason(),
-                                     MessageIcon::exclamation, button::ok, button::ok});
+        viewer.messages.show(Message{userText("AmortWindow", "Amortization Table"),
+                                     table.outcome.reason(), MessageIcon::exclamation, button::ok,
+                                     button::ok});
         return;
     }
     const ErrorState written = writeTextFile(fileName, table.lines);
     if (written.failed()) {
         viewer.messages.show(
-            Message{"File Write Error",
-                    std::string("The amortization table could not be written to ") + fileName +
-                        ".  Error: " + errorDescription(written) + ".",
+            Message{userText("AmortWindow", "File Write Error"),
+                    fillText(userText("AmortWindow", "The amortization table could not be "
+                                                     "written to %1.  Error: %2."),
+                             {fileName, errorDescription(written)}),
                     MessageIcon::exclamation, button::ok, button::ok});
         return;
     }

@@ -8,6 +8,7 @@
 #include "ui/window_builder.hpp"
 #include "viewer/slice_loader.hpp"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QShowEvent>
@@ -18,7 +19,8 @@ namespace quillon {
 namespace {
 
 const WindowDef& progressWindow() {
-    static const WindowDef definition{.caption = QStringLiteral("Progress..."),
+    static const WindowDef definition{.context = "ProgressWindow",
+                                      .caption = QT_TRANSLATE_NOOP("ProgressWindow", "Progress..."),
                                       .width = 142,
                                       .height = 59,
                                       .controls = {
@@ -42,7 +44,7 @@ const WindowDef& progressWindow() {
                                            .height = 10},
                                           {.kind = ControlKind::Button,
                                            .useName = QStringLiteral("?PROGRESS:CANCEL"),
-                                           .text = QStringLiteral("Cancel"),
+                                           .text = QT_TRANSLATE_NOOP("ProgressWindow", "Cancel"),
                                            .x = 45,
                                            .y = 42,
                                            .width = 50,
@@ -52,7 +54,8 @@ const WindowDef& progressWindow() {
 }
 
 QString percentText(int percent) {
-    return QString::fromStdString(formatInteger(percent, "N3")) + QStringLiteral("% Completed");
+    return QString::fromStdString(formatInteger(percent, "N3")) +
+           QCoreApplication::translate("ProgressWindow", "% Completed");
 }
 
 } // namespace
@@ -76,10 +79,10 @@ ProgressWindow::ProgressWindow(SliceLoader& loader, QStringList& queue, MessageB
     userString_->clear();
     pctText_ = form->control<QLabel>(QStringLiteral("?PROGRESS:PCTTEXT"));
     pctText_->setAlignment(Qt::AlignCenter);
-    pctText_->setText(QStringLiteral("0% Completed"));
+    pctText_->setText(QCoreApplication::translate("ProgressWindow", "0% Completed"));
 
     // The caption the window is designed with gives way to what it is doing.
-    setWindowTitle(QStringLiteral("Reading File"));
+    setWindowTitle(QCoreApplication::translate("ProgressWindow", "Reading File"));
     connect(form, &WindowForm::accepted, this, [this](const QString& useName) {
         if (useName == QLatin1String("?PROGRESS:CANCEL")) {
             cancelRequested();

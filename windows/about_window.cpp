@@ -16,7 +16,8 @@ const QColor kDarkBlue(Qt::darkBlue);
 
 WindowDef aboutDefinition() {
     return WindowDef{
-        .caption = "About Quillon",
+        .context = "AboutWindow",
+        .caption = QT_TRANSLATE_NOOP("AboutWindow", "About Quillon"),
         .icon = "book.ico",
         .width = 240,
         .height = 174,
@@ -36,7 +37,7 @@ WindowDef aboutDefinition() {
              .font = {.family = "Ariel", .points = 12, .bold = true, .colour = kDarkBlue}},
             {.kind = ControlKind::Prompt,
              .useName = "?STRING14",
-             .text = "Written by:",
+             .text = QT_TRANSLATE_NOOP("AboutWindow", "Written by:"),
              .x = 95,
              .y = 38,
              .font = {.bold = true}},
@@ -55,17 +56,17 @@ WindowDef aboutDefinition() {
              .font = {.points = 10, .bold = true, .colour = kDarkBlue}},
             {.kind = ControlKind::Prompt,
              .useName = "?STRING16",
-             .text = "Mortgages made clear",
+             .text = QT_TRANSLATE_NOOP("AboutWindow", "Mortgages made clear"),
              .x = 78,
              .y = 100,
              .font = {.bold = true}},
             // The program is free software: the window says under which licence.
             {.kind = ControlKind::Prompt,
              .useName = "?LICENCE",
-             .text = "Free software: GNU GPL, version 3 or later",
+             .text = QT_TRANSLATE_NOOP("AboutWindow", "Free software: GNU GPL, version 3 or later"),
              .x = 36,
              .y = 114},
-            {.kind = ControlKind::Button, .useName = "?OK", .text = "OK", .x = 105, .y = 132},
+            {.kind = ControlKind::Button, .useName = "?OK", .text = QT_TRANSLATE_NOOP("AboutWindow", "OK"), .x = 105, .y = 132},
         }};
 }
 

@@ -5,6 +5,7 @@
 #include "ui/field_names.hpp"
 #include "ui/window_form.hpp"
 
+#include <QCoreApplication>
 #include <QTabWidget>
 #include <array>
 
@@ -38,7 +39,7 @@ constexpr std::array<PromptOf, 19> kPrompts{{
 void nameFieldsByPrompts(WindowForm& form) {
     nameFieldsByPrompts(form, kPrompts);
     if (QWidget* list = form.control(QStringLiteral("?FILMLIST"))) {
-        list->setAccessibleName(QStringLiteral("Loans"));
+        list->setAccessibleName(QCoreApplication::translate("MainWindow", "Loans"));
     }
     // The sheet has one tab; it is read by that tab's text.
     if (auto* sheet = form.control<QTabWidget>(QStringLiteral("?SHEET"))) {

@@ -22,6 +22,7 @@
 #include "ui/desktop_recent_files.hpp"
 #include "ui/file_names.hpp"
 #include "ui/help_viewer.hpp"
+#include "ui/translated_text.hpp"
 #include "ui/url_launcher.hpp"
 #include "ui/window_builder.hpp"
 #include "ui/window_form.hpp"
@@ -42,6 +43,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -104,10 +106,11 @@ const QStringList kStoringControls = kAddCopyControls + kSaveControls + kDeleteC
 
 // The line over the sheet while the portfolio is read-only, and the tip of each command that
 // would store.
-constexpr const char* kReadOnlyLine = "Opened read-only: changes are not stored";
+constexpr const char* kReadOnlyLine =
+    QT_TRANSLATE_NOOP("MainWindow", "Opened read-only: changes are not stored");
 constexpr const char* kReadOnlyTip =
-    "The portfolio is opened read-only: nothing can be stored. Save a Copy\u2026 makes one you "
-    "can change.";
+    QT_TRANSLATE_NOOP("MainWindow", "The portfolio is opened read-only: nothing can be stored. "
+                                    "Save a Copy\u2026 makes one you can change.");
 
 // The main window's procedure names its section of the placement file, as the viewer's does.
 constexpr const char* kPlacementSection = "kestrum";
@@ -133,7 +136,9 @@ public:
         return figure_->shown(picture);
     }
     std::string take(std::string_view, std::string_view) override {
-        return "A result of the calculation cannot be typed.";
+        return QCoreApplication::translate("MainWindow",
+                                           "A result of the calculation cannot be typed.")
+            .toStdString();
     }
 
 private:
@@ -152,7 +157,9 @@ public:
         return text;
     }
     std::string take(std::string_view, std::string_view) override {
-        return "The line under the results cannot be typed.";
+        return QCoreApplication::translate("MainWindow",
+                                           "The line under the results cannot be typed.")
+            .toStdString();
     }
 
 private:
@@ -295,10 +302,10 @@ MainWindow::MainWindow(const MainWindowServices& services)
         }
     }
     if (auto* savings = form_->control<BoundDisplay>(kSavingsLine)) {
-        savings->setNameWhileShowing(QStringLiteral("Savings"));
+        savings->setNameWhileShowing(tr("Savings"));
     }
     if (auto* pmiEnd = form_->control<BoundDisplay>(kPmiEndLine)) {
-        pmiEnd->setNameWhileShowing(QStringLiteral("PMI end"));
+        pmiEnd->setNameWhileShowing(tr("PMI end"));
     }
     if (auto* thisYear = form_->control<BoundDisplay>(kInterestThisYear)) {
         thisYear->setNameWhileShowing(tr("Interest this year"));
@@ -337,7 +344,7 @@ QAction* MainWindow::action(const QString& useName) const {
 
 void MainWindow::buildMenus() {
     for (const MenuDef& menuDef : mainMenuDefinition()) {
-        QMenu* menu = menuBar()->addMenu(menuDef.text);
+        QMenu* menu = menuBar()->addMenu(translatedText("MainWindow", menuDef.text));
         menu->setObjectName(menuDef.useName);
         // Only an item given a tip shows one: one unavailable on a read-only portfolio.
         menu->setToolTipsVisible(true);
@@ -347,7 +354,7 @@ void MainWindow::buildMenus() {
                 continue;
             }
             if (item.useName == QLatin1String(kRecentMenu)) {
-                recentMenu_ = menu->addMenu(item.text);
+                recentMenu_ = menu->addMenu(translatedText("MainWindow", item.text));
                 recentMenu_->setObjectName(item.useName);
                 recentMenu_->setToolTipsVisible(true);
                 actions_.insert(item.useName, recentMenu_->menuAction());
@@ -355,7 +362,7 @@ void MainWindow::buildMenus() {
                 connect(menu, &QMenu::aboutToShow, this, [this] { fillRecentMenu(); });
                 continue;
             }
-            QAction* action = menu->addAction(item.text);
+            QAction* action = menu->addAction(translatedText("MainWindow", item.text));
             action->setObjectName(item.useName);
             if (!item.shortcut.isEmpty()) {
                 action->setShortcut(item.shortcut);
@@ -413,12 +420,11 @@ QWidget* MainWindow::buildReadOnlyBar() {
     bar->setObjectName(QStringLiteral("READONLYBAR"));
     bar->setFrameShape(QFrame::StyledPanel);
     auto* row = new QHBoxLayout(bar);
-    auto* line = new QLabel(QString::fromUtf8(kReadOnlyLine), bar);
+    auto* line = new QLabel(tr(kReadOnlyLine), bar);
     line->setObjectName(QStringLiteral("?READONLYLINE"));
-    auto* copy = new QPushButton(QStringLiteral("Save a &Copy\u2026"), bar);
+    auto* copy = new QPushButton(tr("Save a &Copy\u2026"), bar);
     copy->setObjectName(QStringLiteral("?SAVEACOPY"));
-    copy->setToolTip(
-        QStringLiteral("Save the portfolio under another name, as one you can change"));
+    copy->setToolTip(tr("Save the portfolio under another name, as one you can change"));
     copy->setAutoDefault(false);
     row->addWidget(line, 1);
     row->addWidget(copy);
@@ -461,23 +467,22 @@ void MainWindow::bindFields() {
     auto compounding = textInput(&LoanSession::compounding, &LoanSession::setCompounding);
     // The texts the resolution knows, compared as it compares them (trailing blanks aside).
     std::vector<std::string> compoundings{"Same as Payment Cycle"};
+    QString shownCompoundings;
     if (const auto* box = form_->control<QComboBox>("?MOV:COMPOUND")) {
         for (int i = 0; i < box->count(); ++i) {
-            compoundings.push_back(box->itemText(i).toStdString());
+            compoundings.push_back(box->itemData(i).toString().toStdString());
+            shownCompoundings += (i > 0 ? QStringLiteral(", ") : QString()) + box->itemText(i);
         }
     }
-    compounding->setValidator([compoundings](const std::string& typed) {
+    compounding->setValidator([compoundings, shownCompoundings](const std::string& typed) {
         if (isBlank(typed) ||
             std::any_of(compoundings.begin(), compoundings.end(),
                         [&typed](const std::string& known) { return sameText(typed, known); })) {
             return std::string();
         }
-        std::string listed;
-        for (std::size_t i = 1; i < compoundings.size(); ++i) {
-            listed += (i > 1 ? ", " : "") + compoundings[i];
-        }
-        return "Choose the compounding from the list (" + listed +
-               "), or leave it blank for monthly.";
+        return tr("Choose the compounding from the list (%1), or leave it blank for monthly.")
+            .arg(shownCompoundings)
+            .toStdString();
     });
     form_->bind("?MOV:COMPOUND", std::move(compounding));
     form_->bind("?MOV:LOCATION", decimalInput(&LoanSession::amount, &LoanSession::setAmount));
@@ -757,7 +762,7 @@ void MainWindow::setReadOnly(bool readOnly) {
     // A disabled command says why; back on a portfolio that can be written, the buttons take
     // their own tips again.
     for (const QString& name : kStoringControls) {
-        const QString tip = readOnly ? QString::fromUtf8(kReadOnlyTip) : QString();
+        const QString tip = readOnly ? tr(kReadOnlyTip) : QString();
         if (QAction* item = action(name)) {
             item->setToolTip(tip);
         } else if (QWidget* control = form_->control(name)) {
@@ -923,7 +928,7 @@ void MainWindow::newFile() {
     // replacing the open portfolio, which the controller would refuse.
     std::error_code noFolder;
     const std::optional<QString> chosen = services_.fileDialogs.choose(
-        FileDialogKind::save, QStringLiteral("Create a New Quillon File"),
+        FileDialogKind::save, tr("Create a New Quillon File"),
         fileNameText(freePortfolioName(std::filesystem::current_path(noFolder)).string()), this);
     if (!chosen) {
         return;
@@ -937,9 +942,9 @@ void MainWindow::openFile() {
     if (!changesSettled()) {
         return;
     }
-    const std::optional<QString> chosen = services_.fileDialogs.choose(
-        FileDialogKind::open, QStringLiteral("Open a Different Quillon File"),
-        fileNameText(controller_.state().portfolioFile), this);
+    const std::optional<QString> chosen =
+        services_.fileDialogs.choose(FileDialogKind::open, tr("Open a Different Quillon File"),
+                                     fileNameText(controller_.state().portfolioFile), this);
     if (!chosen) {
         return;
     }
@@ -960,9 +965,9 @@ void MainWindow::saveFileAs() {
     if (!changesSettled()) {
         return;
     }
-    const std::optional<QString> chosen = services_.fileDialogs.choose(
-        FileDialogKind::save, QStringLiteral("Save Quillon File As ..."),
-        fileNameText(controller_.state().changeFile), this);
+    const std::optional<QString> chosen =
+        services_.fileDialogs.choose(FileDialogKind::save, tr("Save Quillon File As ..."),
+                                     fileNameText(controller_.state().changeFile), this);
     if (!chosen) {
         return;
     }
@@ -1039,8 +1044,7 @@ void MainWindow::amortizationCommand() {
     AmortWindowSettings viewer{services_.messages, services_.printTarget};
     viewer.chooseExportFile = [this](const QString& proposed, QWidget* parent) {
         return services_.fileDialogs.choose(FileDialogKind::saveCsv,
-                                            QStringLiteral("Export the Schedule as CSV"), proposed,
-                                            parent);
+                                            tr("Export the Schedule as CSV"), proposed, parent);
     };
     viewer.openCharts = [this](QWidget* over) { chartsCommand(over); };
     // The command calculates the loan as it now reads; its figures are the results from now on,
@@ -1152,7 +1156,7 @@ void MainWindow::editPaymentsCommand() {
     const std::optional<EditedPayments> kept = quillon::editPaymentsCommand(EditPaymentsContext{
         calculated, loan.record(), loan.work(),
         PaymentTableServices{services_.messages, services_.help, services_.clock}, this,
-        readOnly_ ? QString::fromUtf8(kReadOnlyTip) : QString()});
+        readOnly_ ? tr(kReadOnlyTip) : QString()});
     if (kept) {
         loan.keepEditedPayments(*kept);
         controller_.saveEditedPayments();
@@ -1228,9 +1232,11 @@ bool MainWindow::changesSettled() {
     }
     const std::string name(trimmedRight(session().title()));
     const int answer = services_.messages.ask(
-        Message{"Quillon", "Save changes to \u201c" + name + "\u201d?", MessageIcon::question,
-                button::yes | button::no | button::cancel, button::yes},
-        MessageBox::ButtonWords{"&Save", "&Discard"});
+        Message{
+            "Quillon",
+            tr("Save changes to \u201c%1\u201d?").arg(QString::fromStdString(name)).toStdString(),
+            MessageIcon::question, button::yes | button::no | button::cancel, button::yes},
+        MessageBox::ButtonWords{tr("&Save").toStdString(), tr("&Discard").toStdString()});
     if (answer == button::no) {
         return true;
     }

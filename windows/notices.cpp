@@ -15,7 +15,7 @@ const FontChoice kWindowFont{.family = "MS Sans Serif", .points = 8};
 ControlDef okButton(int x, int y) {
     return {.kind = ControlKind::Button,
             .useName = "?OK",
-            .text = "&OK",
+            .text = QT_TRANSLATE_NOOP("Notices", "&OK"),
             .x = x,
             .y = y,
             .width = 40,
@@ -26,7 +26,7 @@ WindowDef newFileOpenedDefinition() {
     // Nine lines: what was opened, how to rename it, how to open another file, and what the
     // next start opens.
     const QString text =
-        QStringLiteral("This is the first start of Quillon in this folder, so a new\n"
+        QT_TRANSLATE_NOOP("Notices", "This is the first start of Quillon in this folder, so a new\n"
                        "portfolio file named Newfile.tvq has been created and opened.\n"
                        "\n"
                        "To give it another name, choose \"Save Quillon File As ...\"\n"
@@ -36,7 +36,8 @@ WindowDef newFileOpenedDefinition() {
                        "\n"
                        "Next time Quillon opens the last file you used.");
     return WindowDef{
-        .caption = "New File Opened",
+        .context = "Notices",
+        .caption = QT_TRANSLATE_NOOP("Notices", "New File Opened"),
         .icon = "book.ico",
         .width = 300,
         .height = 138,
@@ -44,7 +45,7 @@ WindowDef newFileOpenedDefinition() {
         .controls = {
             {.kind = ControlKind::Prompt,
              .useName = "?HEADING",
-             .text = "First Time User",
+             .text = QT_TRANSLATE_NOOP("Notices", "First Time User"),
              .x = 10,
              .y = 6,
              .font = {.family = "Ariel", .points = 14, .bold = true, .colour = QColor(Qt::red)}},
@@ -59,7 +60,7 @@ WindowDef newFileOpenedDefinition() {
 }
 
 WindowDef pressAddDefinition() {
-    return WindowDef{.caption = "How to Add Book Entries",
+    return WindowDef{.context = "Notices",.caption = QT_TRANSLATE_NOOP("Notices", "How to Add Book Entries"),
                      .icon = "book.ico",
                      .width = 170,
                      .height = 50,
@@ -67,7 +68,7 @@ WindowDef pressAddDefinition() {
                      .controls = {
                          {.kind = ControlKind::Prompt,
                           .useName = "?TEXT",
-                          .text = "Please press ADD to enter a new Book.",
+                          .text = QT_TRANSLATE_NOOP("Notices", "Please press ADD to enter a new Book."),
                           .x = 10,
                           .y = 10},
                          okButton(65, 30),
