@@ -2,7 +2,7 @@
 # The translations: translations/quillon_<language>.ts, compiled by lrelease into catalogues
 # carried inside the programs (":/i18n/quillon_<language>.qm"). lupdate reads the texts of
 # every layer: tr() and QCoreApplication::translate() in the windows, userText() in the layers
-# without Qt, and the texts marked with QT_TRANSLATE_NOOP in window definitions. To take in new
+# without Qt (and textId() where they only name a text), and the texts marked with QT_TRANSLATE_NOOP in window definitions. To take in new
 # texts:
 #
 #   cmake --build build/release --target update_translations
@@ -27,5 +27,5 @@ qt_add_translations(quillon_translation
   TS_FILES ${QUILLON_TRANSLATION_FILES}
   SOURCES ${QUILLON_TRANSLATED_SOURCES}
   INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR}
-  LUPDATE_OPTIONS -locations none -tr-function-alias translate+=userText
+  LUPDATE_OPTIONS -locations none -tr-function-alias translate+=userText,QT_TRANSLATE_NOOP+=textId
   OUTPUT_TARGETS quillon_translation_resources)

@@ -10,6 +10,7 @@
 #include "core/payment_pricing.hpp"
 #include "core/rate_steps.hpp"
 #include "core/schedule_pass.hpp"
+#include "core/user_text.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -29,32 +30,33 @@ Decimal integer(std::int64_t value) {
 // Inputs that no loan can have; empty when the loan can be calculated.
 std::optional<std::string> invalidInput(const LoanRecord& mov) {
     if (mov.termYears() < 0) {
-        return "The term must not be negative.";
+        return userText("Calculation", "The term must not be negative.");
     }
     if (mov.amountUnits() < 0) {
-        return "The loan amount must not be negative.";
+        return userText("Calculation", "The loan amount must not be negative.");
     }
     if (mov.annualRateUnits() < 0) {
-        return "The interest rate must not be negative.";
+        return userText("Calculation", "The interest rate must not be negative.");
     }
     if (mov.extraPaymentUnits() < 0) {
-        return "The extra payment must not be negative.";
+        return userText("Calculation", "The extra payment must not be negative.");
     }
     if (mov.pmiUnits() < 0) {
-        return "The monthly PMI must not be negative.";
+        return userText("Calculation", "The monthly PMI must not be negative.");
     }
     if (mov.taxesUnits() < 0) {
-        return "The annual taxes must not be negative.";
+        return userText("Calculation", "The annual taxes must not be negative.");
     }
     if (mov.insuranceUnits() < 0) {
-        return "The monthly insurance must not be negative.";
+        return userText("Calculation", "The monthly insurance must not be negative.");
     }
     if (mov.compoundsPerYear() < 0) {
-        return "The compounding of this loan is not valid; choose it again.";
+        return userText("Calculation",
+                        "The compounding of this loan is not valid; choose it again.");
     }
     const DateNumber first = mov.firstPaymentDate();
     if (first != 0 && (first < kFirstDateNumber || first > kLastDateNumber)) {
-        return "The date of the first payment is not a valid date.";
+        return userText("Calculation", "The date of the first payment is not a valid date.");
     }
     return std::nullopt;
 }
@@ -72,8 +74,8 @@ struct Pricing {
     StoredDecimal<11, 2> totalPayment;
 };
 
-const char* const kPaymentTooLarge =
-    "The regular payment is too large: at most 9 digits before the decimal point.";
+const char* const kPaymentTooLarge = textId(
+    "Calculation", "The regular payment is too large: at most 9 digits before the decimal point.");
 
 // Regular payment before halving (floating, stored to the cent):
 //   A x INTEREST / (1.0 - power(INTEREST + 1.0, -n)) + E, or A / n + E when INTEREST is 0.
@@ -88,7 +90,7 @@ std::optional<std::string> priceRegularPayment(const LoanRecord& mov, double int
     const double extra = realFromUnits(mov.extraPaymentUnits(), 2);
     const auto regular = levelPayment(amount, interest, static_cast<double>(n), extra);
     if (!regular) {
-        return std::string(kPaymentTooLarge);
+        return userText("Calculation", kPaymentTooLarge);
     }
     payment = *regular;
     return std::nullopt;
@@ -98,7 +100,8 @@ std::optional<std::string> price(const LoanRecord& mov, Pricing& pricing) {
     const int review = compoundingPerYear(mov);
     pricing.interest = effectiveRate(mov, mov.paymentsPerYear(), review);
     if (!std::isfinite(pricing.interest)) {
-        return "The interest rate per period cannot be computed for this loan.";
+        return userText("Calculation",
+                        "The interest rate per period cannot be computed for this loan.");
     }
     if (auto problem = priceRegularPayment(mov, pricing.interest, pricing.payment)) {
         return problem;
@@ -119,17 +122,21 @@ std::optional<std::string> price(const LoanRecord& mov, Pricing& pricing) {
         pricing.interest = effectiveRate(mov, 24, review);
     }
     if (!std::isfinite(pricing.interest)) {
-        return "The interest rate per period cannot be computed for this loan.";
+        return userText("Calculation",
+                        "The interest rate per period cannot be computed for this loan.");
     }
     if (pricing.noPayments > kMaxPeriods) {
-        return "The term needs " + std::to_string(pricing.noPayments) +
-               " payments; at most 1560 payments are possible.";
+        return fillText(userText("Calculation",
+                                 "The term needs %1 payments; at most 1560 payments are possible."),
+                        {std::to_string(pricing.noPayments)});
     }
     // Decimal: PAYMENT + PMI + TAXES / 12 + INSURANCE, stored to the cent.
     const Decimal total =
         pricing.payment.value() + mov.pmi() + mov.taxes() / integer(12) + mov.insurance();
     if (!pricing.totalPayment.store(total)) {
-        return "The total payment is too large: at most 9 digits before the decimal point.";
+        return userText(
+            "Calculation",
+            "The total payment is too large: at most 9 digits before the decimal point.");
     }
     return std::nullopt;
 }
@@ -221,8 +228,9 @@ CalcOutcome calculate(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
     const Decimal index = integer(dayPeriods) / integer(365) + integer(2);
     mov.setTodayIndex(storeInteger<std::int32_t>(index).value);
     if (!work.remainingPrincipal.storeReal(principalAt(work, mov.todayIndex()))) {
-        return CalcOutcome::refused(
-            "The remaining loan is too large: at most 12 digits before the decimal point.");
+        return CalcOutcome::refused(userText(
+            "Calculation",
+            "The remaining loan is too large: at most 12 digits before the decimal point."));
     }
     work.totalPayment = pricing.totalPayment;
     return CalcOutcome::done();

@@ -29,6 +29,13 @@ void installTextCatalogue(const TextCatalogue* catalogue);
 // translation. Both arguments are string literals, so that lupdate can collect them.
 std::string userText(const char* context, const char* english);
 
+// Marks `english` for the catalogue where it is only named, not yet shown: the text is passed
+// on as it stands, and translated by userText(context, …) where it reaches the user.
+constexpr const char* textId(const char* context, const char* english) {
+    (void)context;
+    return english;
+}
+
 // `text` with %1 … %9 replaced by the arguments in their order; a translation may place them
 // elsewhere. A placeholder without an argument, and a % before anything else, stay as written.
 std::string fillText(std::string_view text, std::initializer_list<std::string_view> arguments);

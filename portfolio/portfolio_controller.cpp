@@ -6,6 +6,7 @@
 #include "core/date_number.hpp"
 #include "core/fixed_text.hpp"
 #include "core/pay_cycle.hpp"
+#include "core/user_text.hpp"
 #include "portfolio/build_keys.hpp"
 #include "portfolio/recent_portfolios.hpp"
 #include "store/profile_file.hpp"
@@ -29,7 +30,7 @@ const char* const kLastFileSection = "CurrentFile";
 const char* const kLastFileKey = "OrvaleFile";
 
 const char* const kReadOnlySentence =
-    "This portfolio is opened read-only: changes cannot be saved.";
+    textId("Portfolio", "This portfolio is opened read-only: changes cannot be saved.");
 
 // The error of a list operation that found no entry.
 ErrorState listEntryMissing() {
@@ -82,9 +83,12 @@ bool PortfolioController::askToUndo(const std::string& path, const UnfinishedCha
         std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local) == 0) {
         std::snprintf(when, sizeof when, "%lld", static_cast<long long>(change.journalTime));
     }
-    const Message question{"Unfinished Change: " + fs::path(path).filename().string(),
-                           std::string("This portfolio has an unfinished change from ") + when +
-                               ". Finish undoing it? A copy is kept.",
+    const Message question{fillText(userText("Portfolio", "Unfinished Change: %1"),
+                                    {fs::path(path).filename().string()}),
+                           fillText(userText("Portfolio", "This portfolio has an unfinished change "
+                                                          "from %1. Finish undoing it? A copy is "
+                                                          "kept."),
+                                    {when}),
                            MessageIcon::question, button::yes | button::no, button::yes};
     return messages_.show(question) == button::yes;
 }
@@ -334,9 +338,9 @@ bool PortfolioController::createEmptyPortfolio(const std::string& path) {
             return headerAdded;
         });
     if (!headerAdded.ok()) {
-        return check(headerAdded, "Can't Add First Record");
+        return check(headerAdded, textId("Portfolio", "Can't Add First Record"));
     }
-    return check(created, "Can't Create File");
+    return check(created, textId("Portfolio", "Can't Create File"));
 }
 
 void PortfolioController::showStartupPortfolio() {
@@ -378,13 +382,14 @@ std::string PortfolioController::caption() const {
         return state_.titleString;
     }
     return padded(state_.titleString, 50) + " (" + shownFileName(state_.portfolioFile) + ")" +
-           (store_->isReadOnly() ? " (read-only)" : "");
+           (store_->isReadOnly() ? userText("Portfolio", " (read-only)") : std::string());
 }
 
 void PortfolioController::reportOpenFailure(const std::string& path, const StoreStatus& status) {
-    messages_.show({"Can't Open Quillon File",
-                    "The portfolio " + shownFileName(path) + " could not be opened: " +
-                        status.describe() + ". The file was not changed.",
+    messages_.show({userText("Portfolio", "Can't Open Quillon File"),
+                    fillText(userText("Portfolio", "The portfolio %1 could not be opened: %2. The "
+                                                   "file was not changed."),
+                             {shownFileName(path), status.describe()}),
                     MessageIcon::exclamation, button::ok, button::ok});
 }
 
@@ -392,9 +397,11 @@ void PortfolioController::reportProfileProblem(const ProfileStatus& status) {
     if (status.ok() || !profileProblemsShown_.insert(status.file).second) {
         return;
     }
-    messages_.show({"Can't Use Quillon Settings",
-                    "The settings file " + status.file + " could not be used: " + status.reason +
-                        ". Quillon goes on without it and leaves the file as it is.",
+    messages_.show({userText("Portfolio", "Can't Use Quillon Settings"),
+                    fillText(userText("Portfolio", "The settings file %1 could not be used: %2. "
+                                                   "Quillon goes on without it and leaves the "
+                                                   "file as it is."),
+                             {status.file, status.reason}),
                     MessageIcon::exclamation, button::ok, button::ok});
 }
 
@@ -405,17 +412,19 @@ void PortfolioController::closePortfolio() {
 void PortfolioController::newPortfolio(const std::string& path) {
     const std::string target = absolutePath(path);
     if (target == state_.portfolioFile && store_->isOpen()) {
-        messages_.show({"Create a New Quillon File",
-                        shownFileName(target) +
-                            " is the portfolio that is open. Choose another name for the "
-                            "new portfolio.",
+        messages_.show({userText("Portfolio", "Create a New Quillon File"),
+                        fillText(userText("Portfolio", "%1 is the portfolio that is open. Choose "
+                                                       "another name for the new portfolio."),
+                                 {shownFileName(target)}),
                         MessageIcon::exclamation, button::ok, button::ok});
         return;
     }
     if (heldByAnotherProgram(target)) {
-        messages_.show({"Create a New Quillon File",
-                        shownFileName(target) + " is open in another program and was not replaced.",
-                        MessageIcon::exclamation, button::ok, button::ok});
+        messages_.show(
+            {userText("Portfolio", "Create a New Quillon File"),
+             fillText(userText("Portfolio", "%1 is open in another program and was not replaced."),
+                      {shownFileName(target)}),
+             MessageIcon::exclamation, button::ok, button::ok});
         return;
     }
     if (keepBackupBeforeReplacing(target, "Create a New Quillon File") &&
@@ -434,24 +443,27 @@ void PortfolioController::savePortfolioAs(const std::string& path) {
     }
     const std::string target = absolutePath(path);
     if (target == state_.portfolioFile) {
-        messages_.show({"Save Quillon File As ...",
-                        shownFileName(target) +
-                            " is the portfolio that is open. Choose another name for the "
-                            "copy.",
+        messages_.show({userText("Portfolio", "Save Quillon File As ..."),
+                        fillText(userText("Portfolio", "%1 is the portfolio that is open. Choose "
+                                                       "another name for the copy."),
+                                 {shownFileName(target)}),
                         MessageIcon::exclamation, button::ok, button::ok});
         return;
     }
     if (heldByAnotherProgram(target)) {
-        messages_.show({"Save Quillon File As ...",
-                        shownFileName(target) + " is open in another program and was not replaced.",
-                        MessageIcon::exclamation, button::ok, button::ok});
+        messages_.show(
+            {userText("Portfolio", "Save Quillon File As ..."),
+             fillText(userText("Portfolio", "%1 is open in another program and was not replaced."),
+                      {shownFileName(target)}),
+             MessageIcon::exclamation, button::ok, button::ok});
         return;
     }
     if (!keepBackupBeforeReplacing(target, "Save Quillon File As ...")) {
         return;
     }
     // After a failed copy the portfolio that was open stays the open one.
-    if (check(store_->copyTo(target), "Can't Copy Quillon") && switchTo(target, Remember::yes)) {
+    if (check(store_->copyTo(target), textId("Portfolio", "Can't Copy Quillon")) &&
+        switchTo(target, Remember::yes)) {
         state_.changeFile = target;
     }
 }
@@ -460,8 +472,9 @@ bool PortfolioController::refusedAsReadOnly() {
     if (!store_->isReadOnly()) {
         return false;
     }
-    messages_.show({"Read-Only Quillon File", kReadOnlySentence, MessageIcon::exclamation,
-                    button::ok, button::ok});
+    messages_.show({userText("Portfolio", "Read-Only Quillon File"),
+                    userText("Portfolio", kReadOnlySentence), MessageIcon::exclamation, button::ok,
+                    button::ok});
     return true;
 }
 
@@ -469,8 +482,8 @@ bool PortfolioController::refusedWithoutPortfolio() {
     if (store_->isOpen()) {
         return false;
     }
-    messages_.show({"Quillon", "Open or create a portfolio first.", MessageIcon::exclamation,
-                    button::ok, button::ok});
+    messages_.show({"Quillon", userText("Portfolio", "Open or create a portfolio first."),
+                    MessageIcon::exclamation, button::ok, button::ok});
     return true;
 }
 
@@ -509,7 +522,7 @@ void PortfolioController::removeFromList() {
         const LoanListEntry* entry = state_.loans.at(n);
         if (entry == nullptr) {
             lastError_ = listEntryMissing();
-            checkError("Can't Get Element");
+            checkError(textId("Portfolio", "Can't Get Element"));
             return;
         }
         if (entry->pointer == current) {
@@ -533,17 +546,19 @@ void PortfolioController::displaySelection() {
     const LoanListEntry* entry = state_.loans.at(state_.choice);
     if (entry == nullptr) {
         lastError_ = listEntryMissing();
-        checkError("Can't Get Element");
+        checkError(textId("Portfolio", "Can't Get Element"));
         return;
     }
     const LoanListEntry chosen = *entry;
     state_.currentPointer = chosen.pointer;
     const LoanRecord before = mov_;
-    if (check(store_->read(state_.currentPointer, mov_), "Can't Select Quillon File")) {
+    if (check(store_->read(state_.currentPointer, mov_),
+              textId("Portfolio", "Can't Select Quillon File"))) {
         // The value beside the record; one that cannot be read is reported, and the loan is
         // shown as one without.
         HomeValue homeValue;
-        check(store_->readHomeValue(state_.currentPointer, homeValue), "Can't Select Quillon File");
+        check(store_->readHomeValue(state_.currentPointer, homeValue),
+              textId("Portfolio", "Can't Select Quillon File"));
         session_.setShownHomeValue(homeValue);
         state_.shownHomeValue = homeValue;
     } else {
@@ -622,7 +637,7 @@ bool PortfolioController::addRecord() {
     mov_.setChanged(mov_.created());
     // A duplicate takes the home value of the loan shown along; a new loan has none.
     const AddResult added = store_->add(mov_, session_.homeValue());
-    if (!check(added.status, "Can't Add Quillon Record")) {
+    if (!check(added.status, textId("Portfolio", "Can't Add Quillon Record"))) {
         mov_ = given;
         return false;
     }
@@ -742,7 +757,7 @@ void PortfolioController::deleteCommand() {
     const std::uint8_t deletedBefore = mov_.deleted();
     removeFromList();
     mov_.setDeleted(1);
-    if (!check(store_->rewrite(mov_), "Can't Delete Saved Record")) {
+    if (!check(store_->rewrite(mov_), textId("Portfolio", "Can't Delete Saved Record"))) {
         // The loan is still stored: it stays listed and shown.
         mov_.setDeleted(deletedBefore);
         state_.loans = listBefore;
@@ -777,7 +792,7 @@ PortfolioController::SaveOutcome PortfolioController::saveRecord(RecordPosition 
     removeFromList();
     if (!began.ok()) {
         restore();
-        check(began, "Can't Save Quillon File");
+        check(began, textId("Portfolio", "Can't Save Quillon File"));
         return SaveOutcome::failed;
     }
     mov_ = work_.currentRecord;
@@ -790,7 +805,7 @@ PortfolioController::SaveOutcome PortfolioController::saveRecord(RecordPosition 
         if (marked.error == StoreError::NoCurrentRecord) {
             return SaveOutcome::nothingStored;
         }
-        check(marked, "Can't Save Quillon File");
+        check(marked, textId("Portfolio", "Can't Save Quillon File"));
         return SaveOutcome::failed;
     }
     mov_ = edited;
@@ -800,12 +815,12 @@ PortfolioController::SaveOutcome PortfolioController::saveRecord(RecordPosition 
     mov_.setChangedTime(timeOfDay(clock_));
     if (const StoreStatus added = store_->add(mov_, session_.homeValue()).status; !added.ok()) {
         restore();
-        check(added, "Can't Add Saved Record");
+        check(added, textId("Portfolio", "Can't Add Saved Record"));
         return SaveOutcome::failed;
     }
     if (const StoreStatus committed = store_->commit(); !committed.ok()) {
         restore();
-        check(committed, "Can't Save Quillon File");
+        check(committed, textId("Portfolio", "Can't Save Quillon File"));
         return SaveOutcome::failed;
     }
     insertIntoList();
@@ -954,7 +969,7 @@ void PortfolioController::resolutionChanged() {
 // ---------------------------------------------------------------------------------------------
 
 void PortfolioController::checkError(const std::string& caption) {
-    quillon::checkError(messages_, lastError_, caption);
+    quillon::checkError(messages_, lastError_, userText("Portfolio", caption.c_str()));
 }
 
 bool PortfolioController::check(const StoreStatus& status, const std::string& caption) {

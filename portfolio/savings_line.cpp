@@ -3,15 +3,18 @@
 #include "portfolio/savings_line.hpp"
 
 #include "core/pictures.hpp"
+#include "core/user_text.hpp"
 
 namespace quillon {
 namespace {
 
 std::string interestPart(const Decimal& saved) {
     if (saved.isNegative()) {
-        return "Extra payments cost " + amountInText(-saved) + " more interest";
+        return fillText(userText("SavingsLine", "Extra payments cost %1 more interest"),
+                        {amountInText(-saved)});
     }
-    return "Extra payments save " + amountInText(saved) + " interest";
+    return fillText(userText("SavingsLine", "Extra payments save %1 interest"),
+                    {amountInText(saved)});
 }
 
 std::string timePart(std::int32_t paymentsSaved, int periodsPerYear) {

@@ -2,6 +2,7 @@
 // The state of the main window's results.
 #include "portfolio/shown_results.hpp"
 
+#include "core/user_text.hpp"
 #include "portfolio/calculation_inputs.hpp"
 
 namespace quillon {
@@ -14,7 +15,8 @@ ShownResults shownResults(const std::optional<LoanResults>& results, const LoanR
     }
     shown.refused = !results->outcome.ok();
     if (shown.refused) {
-        shown.note = "Not calculated: " + results->outcome.reason();
+        shown.note =
+            fillText(userText("MainWindow", "Not calculated: %1"), {results->outcome.reason()});
     }
     shown.withoutDate = results->inputs.firstPayment == 0;
     shown.stale = calculationInputs(mov, homeValue) != results->inputs;

@@ -4,9 +4,11 @@
 #include "support/standard_warning.hpp"
 
 #include "core/fixed_text.hpp"
+#include "core/user_text.hpp"
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -79,173 +81,199 @@ std::optional<WarningEntry> catalogueWarning(Warning warning, std::string_view t
     const std::string t2(trimmedRight(text2));
     const std::string e = errorDescription(error);
 
+    // Each text is one sentence of the catalogue with its gaps, so a translation can order them.
+    const auto text = [](const char* english, std::initializer_list<std::string_view> arguments) {
+        return fillText(userText("Warnings", english), arguments);
+    };
+    const auto word = [](const char* english) { return userText("Warnings", english); };
+
     switch (warning) {
     case Warning::invalidFile:
-        return endingOnOk("Invalid File",
-                          "Error: (" + e + ") accessing " + t1 +
-                              ".  Press OK to end this application.",
-                          "Invalid File!");
+        return endingOnOk(
+            word("Invalid File"),
+            text("Error: (%1) accessing %2.  Press OK to end this application.", {e, t1}),
+            word("Invalid File!"));
     case Warning::invalidKey: {
         WarningEntry rebuildOrEnd =
-            entry("Invalid Key", t1 + " key file is invalid.  Do you " + "want to rebuild the key?",
-                  qu, yesNo, button::yes);
+            entry(word("Invalid Key"),
+                  text("%1 key file is invalid.  Do you want to rebuild the key?", {t1}), qu, yesNo,
+                  button::yes);
         rebuildOrEnd.endsOn = button::no;
-        rebuildOrEnd.haltText = "Invalid Key!";
+        rebuildOrEnd.haltText = word("Invalid Key!");
         return rebuildOrEnd;
     }
     case Warning::keyRebuildError:
-        return endingOnOk("Key Rebuild Error",
-                          "Error: (" + e + ") repairing key for " + t1 +
-                              ".  Press OK to end this application.",
-                          "Error Rebuilding Key!");
+        return endingOnOk(
+            word("Key Rebuild Error"),
+            text("Error: (%1) repairing key for %2.  Press OK to end this application.", {e, t1}),
+            word("Error Rebuilding Key!"));
     case Warning::fileCreationError:
-        return endingOnOk("File Creation Error",
-                          "Error: (" + e + ") creating " + t1 +
-                              ".  Press OK to end this application.",
-                          "File Creation Error!");
+        return endingOnOk(
+            word("File Creation Error"),
+            text("Error: (%1) creating %2.  Press OK to end this application.", {e, t1}),
+            word("File Creation Error!"));
     case Warning::createdFileOpenError:
-        return endingOnOk("File Creation Error",
-                          "Error: (" + e + ") opening created " + "file:" + t1 +
-                              ".  Press OK to end this application.",
-                          "File Creation Error!");
+        return endingOnOk(
+            word("File Creation Error"),
+            text("Error: (%1) opening created file:%2.  Press OK to end this application.",
+                 {e, t1}),
+            word("File Creation Error!"));
     case Warning::procedureNotDefined:
-        return entry("Procedure not defined",
-                     "The Procedure " + t1 + " has not " + "been defined.");
+        return entry(word("Procedure not defined"),
+                     text("The Procedure %1 has not been defined.", {t1}));
     case Warning::keyedRecordReadError:
         // The title and icon are ours: the entry reports a failed read of a keyed record.
-        return entry("Record Retrieval Error",
-                     "Unable to read keyed record.  Error: " + e + ".  Insert Aborted", ex,
+        return entry(word("Record Retrieval Error"),
+                     text("Unable to read keyed record.  Error: %1.  Insert Aborted", {e}), ex,
                      button::ok, 0);
     case Warning::valueNotLowerThan:
-        return entry("Range Error", "The value of " + t1 + " must" + " be lower than " + t2 + ".");
+        return entry(word("Range Error"), text("The value of %1 must be lower than %2.", {t1, t2}));
     case Warning::valueNotHigherThan:
-        return entry("Range Error", "The value of " + t1 + " must be" + " higher than " + t2 + ".");
+        return entry(word("Range Error"),
+                     text("The value of %1 must be higher than %2.", {t1, t2}));
     case Warning::valueNotBetween:
-        return entry("Range Error", "The value of " + t1 + " must be " + "between " + t2 + ".");
+        return entry(word("Range Error"), text("The value of %1 must be between %2.", {t1, t2}));
     case Warning::valueNotInFile:
-        return entry("Field Contents Error",
-                     "The value for " + t1 + " must be " + "found in the " + t2 + " file.");
+        return entry(word("Field Contents Error"),
+                     text("The value for %1 must be found in the %2 file.", {t1, t2}));
     case Warning::referencedOnUpdate:
-        return entry("Referential Integrity Update Error",
-                     "This record is referenced from the file " + t1 +
-                         ".  Linking field(s) have been restricted" +
-                         " from change and have been reset to original values.");
+        return entry(word("Referential Integrity Update Error"),
+                     text("This record is referenced from the file %1.  Linking field(s) have "
+                          "been restricted from change and have been reset to original values.",
+                          {t1}));
     case Warning::referencedOnDelete:
-        return entry("Referential Integrity Delete Error",
-                     "This record is referenced from the file " + t1 +
-                         ".  This record cannot be deleted while" + " these references exist.");
+        return entry(word("Referential Integrity Delete Error"),
+                     text("This record is referenced from the file %1.  This record cannot be "
+                          "deleted while these references exist.",
+                          {t1}));
     case Warning::recordInsertError:
-        return entry("Record Insert Error",
-                     "An error was experienced during the update of record.  Error: " + e + ".");
+        return entry(
+            word("Record Insert Error"),
+            text("An error was experienced during the update of record.  Error: %1.", {e}));
     case Warning::updateOperationError:
         if (error.code == 0 || error.code == changedByAnotherStation) {
-            return entry("Update Operation Error", "This record was changed by another station.");
+            return entry(word("Update Operation Error"),
+                         word("This record was changed by another station."));
         }
-        return entry(
-            "Update Operation Error",
-            "An error (" + e + ") was experienced" +
-                " when attempting to update a record from the file.  Probable Cause: " + t1 + ".");
+        return entry(word("Update Operation Error"),
+                     text("An error (%1) was experienced when attempting to update a record "
+                          "from the file.  Probable Cause: %2.",
+                          {e, t1}));
     case Warning::saveChangeAgain:
-        return entry("Record Update Error",
-                     "An error was experienced changing this record.  Do you want to try to "
-                     "save again?",
+        return entry(word("Record Update Error"),
+                     word("An error was experienced changing this record.  Do you want to try "
+                          "to save again?"),
                      ex, yesNoCancel, button::cancel);
     case Warning::deleteOperationError:
-        return entry("Delete Operation Error",
-                     "An error (" + e + ") was experienced" +
-                         " when attempting to delete a record from the file " + t1 + ".");
+        return entry(word("Delete Operation Error"),
+                     text("An error (%1) was experienced when attempting to delete a record from "
+                          "the file %2.",
+                          {e, t1}));
     case Warning::saveDeletionAgain:
-        return entry("Record Update Error",
-                     "An error was experienced deleting this record.  Do you want to try to "
-                     "save again?",
+        return entry(word("Record Update Error"),
+                     word("An error was experienced deleting this record.  Do you want to try "
+                          "to save again?"),
                      ex, yesNoCancel, button::cancel);
     case Warning::insertNotAllowed:
-        return entry("Invalid Request",
-                     "This procedure was called to insert a record, however inserts are not "
-                     "allowed for this procedure.  Press OK to return to the calling procedure");
+        return entry(word("Invalid Request"),
+                     word("This procedure was called to insert a record, however inserts are "
+                          "not allowed for this procedure.  Press OK to return to the calling "
+                          "procedure"));
     case Warning::changeNotAllowed:
-        return entry("Invalid Request",
-                     "This procedure was called to change a record, however changes are not "
-                     "allowed for this procedure.  Press OK to return to the calling procedure");
+        return entry(word("Invalid Request"),
+                     word("This procedure was called to change a record, however changes are "
+                          "not allowed for this procedure.  Press OK to return to the calling "
+                          "procedure"));
     case Warning::deleteNotAllowed:
-        return entry("Invalid Request",
-                     "This procedure was called to delete a record, however deletions are not "
-                     "allowed for this procedure.  Press OK to return to the calling procedure");
+        return entry(word("Invalid Request"),
+                     word("This procedure was called to delete a record, however deletions are "
+                          "not allowed for this procedure.  Press OK to return to the calling "
+                          "procedure"));
     case Warning::fileCreationNotAllowed:
-        return endingOnOk("File Creation Not Allowed",
-                          "The File " + t1 + "was not found, " +
-                              "and creation of the file is not allowed.  Press OK to end " +
-                              "this application.",
-                          "File Creation Error!");
+        return endingOnOk(word("File Creation Not Allowed"),
+                          text("The File %1was not found, and creation of the file is not "
+                               "allowed.  Press OK to end this application.",
+                               {t1}),
+                          word("File Creation Error!"));
     case Warning::confirmCancel:
-        return entry("Update Cancelled", "Are you sure you want to cancel?", qu, yesNo, button::no);
+        return entry(word("Update Cancelled"), word("Are you sure you want to cancel?"), qu, yesNo,
+                     button::no);
     case Warning::duplicateKey:
-        return entry("Duplicate Key Error",
-                     "Adding this record creates a duplicate entry for the key:" + t1);
+        return entry(word("Duplicate Key Error"),
+                     text("Adding this record creates a duplicate entry for the key:%1", {t1}));
     case Warning::autoNumberingFailed:
-        return entry("Auto Increment Error",
-                     "Attempts to automatically number this record have failed.  Error: " + e + ".",
-                     ex, retryCancel, button::cancel);
+        return entry(
+            word("Auto Increment Error"),
+            text("Attempts to automatically number this record have failed.  Error: %1.", {e}), ex,
+            retryCancel, button::cancel);
     case Warning::fileLoadError:
-        return entry("File Load Error", t1 + " File Load Error.  " + "Error: " + e + ".");
+        return entry(word("File Load Error"), text("%1 File Load Error.  Error: %2.", {t1, e}));
     case Warning::confirmStopLoading:
-        return entry("Cancel Request", "Are you certain you want to stop loading " + t1 + "?", qu,
-                     okCancel, button::cancel);
+        return entry(word("Cancel Request"),
+                     text("Are you certain you want to stop loading %1?", {t1}), qu, okCancel,
+                     button::cancel);
     case Warning::fileHoldsNoText:
-        return entry("File Load Error",
-                     t1 + " File Load Error.  " + "The file you've requested contains no text.");
+        return entry(
+            word("File Load Error"),
+            text("%1 File Load Error.  The file you've requested contains no text.", {t1}));
     case Warning::endOfViewedFile:
         if (t1 == "Down") {
-            return entry("End of File Error",
-                         "The end of the viewed file was encountered.  Do you want to start "
-                         "again from the beginning?",
+            return entry(word("End of File Error"),
+                         word("The end of the viewed file was encountered.  Do you want to "
+                              "start again from the beginning?"),
                          qu, yesNo, button::yes);
         }
-        return entry("Beginning of File Error",
-                     "The beginning of the viewed file was encountered.  Do you want to start "
-                     "again from the end of the file?",
+        return entry(word("Beginning of File Error"),
+                     word("The beginning of the viewed file was encountered.  Do you want to "
+                          "start again from the end of the file?"),
                      qu, yesNo, button::yes);
     case Warning::fileAccessError:
-        return entry("File Access Error",
-                     "File (" + t1 + ") could not be " + "opened.  Error: " + e + ".");
+        return entry(word("File Access Error"),
+                     text("File (%1) could not be opened.  Error: %2.", {t1, e}));
     case Warning::processError:
         if (t1 == "Put") {
-            return entry("Process PUT Error",
-                         "An error was experienced when making changes to the " + t2 +
-                             " file.  Error: " + e);
+            return entry(
+                word("Process PUT Error"),
+                text("An error was experienced when making changes to the %1 file.  Error: %2",
+                     {t2, e}));
         }
-        return entry("Process DELETE Error",
-                     "An error was experienced when deleting a record from the " + t2 +
-                         " file.  Error: " + e);
+        return entry(
+            word("Process DELETE Error"),
+            text("An error was experienced when deleting a record from the %1 file.  Error: %2",
+                 {t2, e}));
     case Warning::confirmDelete:
-        return entry("Confirm Delete",
-                     "You've selected to delete the highlighted record.  Press OK to confirm "
-                     "deletion of this record.",
+        return entry(word("Confirm Delete"),
+                     word("You've selected to delete the highlighted record.  Press OK to "
+                          "confirm deletion of this record."),
                      qu, okCancel, button::cancel);
     case Warning::saveChangesToRecord:
-        return entry("Update Cancelled", "Do you want to save the changes to this record?", qu,
-                     yesNoCancel, button::no);
+        return entry(word("Update Cancelled"),
+                     word("Do you want to save the changes to this record?"), qu, yesNoCancel,
+                     button::no);
     case Warning::transactionFramingError:
-        return returningZero("Transaction Framing Error",
-                             "Error: (" + e + ") attempting to frame the " + upperCase(t1) +
-                                 " transaction on " + t2 + ".  " + t1 + " transaction cancelled.");
+        return returningZero(word("Transaction Framing Error"),
+                             text("Error: (%1) attempting to frame the %2 transaction on %3.  "
+                                  "%4 transaction cancelled.",
+                                  {e, upperCase(t1), t2, t1}));
     case Warning::recordAccessError:
-        return returningZero("Record Retrieval Error",
-                             "Error: (" + e + ") attempting to access a " + "record from the " +
-                                 t1 + " file.  Returning to " + "previous window.");
+        return returningZero(word("Record Retrieval Error"),
+                             text("Error: (%1) attempting to access a record from the %2 file.  "
+                                  "Returning to previous window.",
+                                  {e, t1}));
     case Warning::viewOpenError:
-        return returningZero("View Open Error",
-                             "Error: (" + e + ") attempting to open the " +
-                                 "current VIEW. Filter and Range Limits ignored.");
+        return returningZero(word("View Open Error"),
+                             text("Error: (%1) attempting to open the current VIEW. Filter and "
+                                  "Range Limits ignored.",
+                                  {e}));
     case Warning::recordAdded:
-        return entry("Record Added",
-                     "This record has been added to the file. Do you want to add another "
-                     "record?",
+        return entry(word("Record Added"),
+                     word("This record has been added to the file. Do you want to add another "
+                          "record?"),
                      qu, yesNo, button::yes);
     case Warning::recordChangedElsewhere:
-        return entry("Record Was Not Updated",
-                     "This record was changed by another station. Those changes will now be "
-                     "displayed. Use the Ditto Button or Ctrl+' to recall your changes.");
+        return entry(word("Record Was Not Updated"),
+                     word("This record was changed by another station. Those changes will now "
+                          "be displayed. Use the Ditto Button or Ctrl+' to recall your changes."));
     default:
         return std::nullopt;
     }
@@ -259,8 +287,8 @@ int standardWarning(MessageBox& box, const ErrorState& error, Warning warning,
     }
     const int pressed = box.show(filled->message);
     if ((filled->endsOn & pressed) != 0) {
-        box.show(
-            Message{"Halt", filled->haltText, MessageIcon::exclamation, button::ok, button::ok});
+        box.show(Message{userText("Warnings", "Halt"), filled->haltText, MessageIcon::exclamation,
+                         button::ok, button::ok});
         endProgram(0);
     }
     return filled->result == WarningResult::zero ? 0 : pressed;
