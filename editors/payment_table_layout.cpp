@@ -110,21 +110,19 @@ void addTopControls(const PaymentTableLayout& layout, WindowDef& def) {
                             .picture = "n11.2",
                             .x = 55,
                             .y = 16});
-    def.controls.push_back(button("?CALCULATE",
-                                  QT_TRANSLATE_NOOP("PaymentTableWindow", "Calculate"),
-                                  QT_TRANSLATE_NOOP("PaymentTableWindow", "Calculate"),
-                                  QT_TRANSLATE_NOOP("PaymentTableWindow", "calc_32.gif"), 220));
+    def.controls.push_back(
+        button("?CALCULATE", QT_TRANSLATE_NOOP("PaymentTableWindow", "Calculate"),
+               QT_TRANSLATE_NOOP("PaymentTableWindow", "Calculate"), "calc_32.gif", 220));
     def.controls.push_back(button("?ROUNDSAVE", QT_TRANSLATE_NOOP("PaymentTableWindow", "Save"),
                                   QT_TRANSLATE_NOOP("PaymentTableWindow", "Save Month and Exit"),
-                                  QT_TRANSLATE_NOOP("PaymentTableWindow", "SAVE_32.ICO"), 282));
+                                  "SAVE_32.ICO", 282));
     def.controls.push_back(
         button("?RESET", QT_TRANSLATE_NOOP("PaymentTableWindow", "Reset"),
                QT_TRANSLATE_NOOP("PaymentTableWindow", "Reset all payments to original amount"),
-               QT_TRANSLATE_NOOP("PaymentTableWindow", "UNDO_32.ICO"), 344));
+               "UNDO_32.ICO", 344));
     def.controls.push_back(button("?HELPROUND", QT_TRANSLATE_NOOP("PaymentTableWindow", "Help"),
                                   QT_TRANSLATE_NOOP("PaymentTableWindow", "Help"),
-                                  QT_TRANSLATE_NOOP("PaymentTableWindow", "folder_help_32.gif"),
-                                  406));
+                                  "folder_help_32.gif", 406));
     addSummaryControls(def);
     def.controls.push_back({.kind = ControlKind::Sheet,
                             .useName = "?SELECTEDTAB",

@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -81,199 +80,265 @@ std::optional<WarningEntry> catalogueWarning(Warning warning, std::string_view t
     const std::string t2(trimmedRight(text2));
     const std::string e = errorDescription(error);
 
-    // Each text is one sentence of the catalogue with its gaps, so a translation can order them.
-    const auto text = [](const char* english, std::initializer_list<std::string_view> arguments) {
-        return fillText(userText("Warnings", english), arguments);
-    };
-    const auto word = [](const char* english) { return userText("Warnings", english); };
+    // Each text is one sentence with its gaps, so that a translation can order them.
 
     switch (warning) {
     case Warning::invalidFile:
         return endingOnOk(
-            word("Invalid File"),
-            text("Error: (%1) accessing %2.  Press OK to end this application.", {e, t1}),
-            word("Invalid File!"));
+            userText("Warnings", "Invalid File"),
+            fillText(userText("Warnings",
+                              "Error: (%1) accessing %2.  Press OK to end this application."),
+                     {e, t1}),
+            userText("Warnings", "Invalid File!"));
     case Warning::invalidKey: {
         WarningEntry rebuildOrEnd =
-            entry(word("Invalid Key"),
-                  text("%1 key file is invalid.  Do you want to rebuild the key?", {t1}), qu, yesNo,
-                  button::yes);
+            entry(userText("Warnings", "Invalid Key"),
+                  fillText(userText("Warnings",
+                                    "%1 key file is invalid.  Do you want to rebuild the key?"),
+                           {t1}),
+                  qu, yesNo, button::yes);
         rebuildOrEnd.endsOn = button::no;
-        rebuildOrEnd.haltText = word("Invalid Key!");
+        rebuildOrEnd.haltText = userText("Warnings", "Invalid Key!");
         return rebuildOrEnd;
     }
     case Warning::keyRebuildError:
         return endingOnOk(
-            word("Key Rebuild Error"),
-            text("Error: (%1) repairing key for %2.  Press OK to end this application.", {e, t1}),
-            word("Error Rebuilding Key!"));
+            userText("Warnings", "Key Rebuild Error"),
+            fillText(
+                userText("Warnings",
+                         "Error: (%1) repairing key for %2.  Press OK to end this application."),
+                {e, t1}),
+            userText("Warnings", "Error Rebuilding Key!"));
     case Warning::fileCreationError:
         return endingOnOk(
-            word("File Creation Error"),
-            text("Error: (%1) creating %2.  Press OK to end this application.", {e, t1}),
-            word("File Creation Error!"));
+            userText("Warnings", "File Creation Error"),
+            fillText(
+                userText("Warnings", "Error: (%1) creating %2.  Press OK to end this application."),
+                {e, t1}),
+            userText("Warnings", "File Creation Error!"));
     case Warning::createdFileOpenError:
         return endingOnOk(
-            word("File Creation Error"),
-            text("Error: (%1) opening created file:%2.  Press OK to end this application.",
-                 {e, t1}),
-            word("File Creation Error!"));
+            userText("Warnings", "File Creation Error"),
+            fillText(
+                userText("Warnings",
+                         "Error: (%1) opening created file:%2.  Press OK to end this application."),
+                {e, t1}),
+            userText("Warnings", "File Creation Error!"));
     case Warning::procedureNotDefined:
-        return entry(word("Procedure not defined"),
-                     text("The Procedure %1 has not been defined.", {t1}));
+        return entry(
+            userText("Warnings", "Procedure not defined"),
+            fillText(userText("Warnings", "The Procedure %1 has not been defined."), {t1}));
     case Warning::keyedRecordReadError:
         // The title and icon are ours: the entry reports a failed read of a keyed record.
-        return entry(word("Record Retrieval Error"),
-                     text("Unable to read keyed record.  Error: %1.  Insert Aborted", {e}), ex,
-                     button::ok, 0);
+        return entry(userText("Warnings", "Record Retrieval Error"),
+                     fillText(userText("Warnings",
+                                       "Unable to read keyed record.  Error: %1.  Insert Aborted"),
+                              {e}),
+                     ex, button::ok, 0);
     case Warning::valueNotLowerThan:
-        return entry(word("Range Error"), text("The value of %1 must be lower than %2.", {t1, t2}));
+        return entry(
+            userText("Warnings", "Range Error"),
+            fillText(userText("Warnings", "The value of %1 must be lower than %2."), {t1, t2}));
     case Warning::valueNotHigherThan:
-        return entry(word("Range Error"),
-                     text("The value of %1 must be higher than %2.", {t1, t2}));
+        return entry(
+            userText("Warnings", "Range Error"),
+            fillText(userText("Warnings", "The value of %1 must be higher than %2."), {t1, t2}));
     case Warning::valueNotBetween:
-        return entry(word("Range Error"), text("The value of %1 must be between %2.", {t1, t2}));
+        return entry(
+            userText("Warnings", "Range Error"),
+            fillText(userText("Warnings", "The value of %1 must be between %2."), {t1, t2}));
     case Warning::valueNotInFile:
-        return entry(word("Field Contents Error"),
-                     text("The value for %1 must be found in the %2 file.", {t1, t2}));
+        return entry(
+            userText("Warnings", "Field Contents Error"),
+            fillText(userText("Warnings", "The value for %1 must be found in the %2 file."),
+                     {t1, t2}));
     case Warning::referencedOnUpdate:
-        return entry(word("Referential Integrity Update Error"),
-                     text("This record is referenced from the file %1.  Linking field(s) have "
-                          "been restricted from change and have been reset to original values.",
-                          {t1}));
+        return entry(
+            userText("Warnings", "Referential Integrity Update Error"),
+            fillText(
+                userText("Warnings",
+                         "This record is referenced from the file %1.  Linking field(s) have "
+                         "been restricted from change and have been reset to original values."),
+                {t1}));
     case Warning::referencedOnDelete:
-        return entry(word("Referential Integrity Delete Error"),
-                     text("This record is referenced from the file %1.  This record cannot be "
-                          "deleted while these references exist.",
-                          {t1}));
+        return entry(
+            userText("Warnings", "Referential Integrity Delete Error"),
+            fillText(userText("Warnings",
+                              "This record is referenced from the file %1.  This record cannot be "
+                              "deleted while these references exist."),
+                     {t1}));
     case Warning::recordInsertError:
         return entry(
-            word("Record Insert Error"),
-            text("An error was experienced during the update of record.  Error: %1.", {e}));
+            userText("Warnings", "Record Insert Error"),
+            fillText(userText("Warnings",
+                              "An error was experienced during the update of record.  Error: %1."),
+                     {e}));
     case Warning::updateOperationError:
         if (error.code == 0 || error.code == changedByAnotherStation) {
-            return entry(word("Update Operation Error"),
-                         word("This record was changed by another station."));
+            return entry(userText("Warnings", "Update Operation Error"),
+                         userText("Warnings", "This record was changed by another station."));
         }
-        return entry(word("Update Operation Error"),
-                     text("An error (%1) was experienced when attempting to update a record "
-                          "from the file.  Probable Cause: %2.",
-                          {e, t1}));
+        return entry(
+            userText("Warnings", "Update Operation Error"),
+            fillText(userText("Warnings",
+                              "An error (%1) was experienced when attempting to update a record "
+                              "from the file.  Probable Cause: %2."),
+                     {e, t1}));
     case Warning::saveChangeAgain:
-        return entry(word("Record Update Error"),
-                     word("An error was experienced changing this record.  Do you want to try "
-                          "to save again?"),
+        return entry(userText("Warnings", "Record Update Error"),
+                     userText("Warnings",
+                              "An error was experienced changing this record.  Do you want to try "
+                              "to save again?"),
                      ex, yesNoCancel, button::cancel);
     case Warning::deleteOperationError:
-        return entry(word("Delete Operation Error"),
-                     text("An error (%1) was experienced when attempting to delete a record from "
-                          "the file %2.",
-                          {e, t1}));
+        return entry(
+            userText("Warnings", "Delete Operation Error"),
+            fillText(
+                userText("Warnings",
+                         "An error (%1) was experienced when attempting to delete a record from "
+                         "the file %2."),
+                {e, t1}));
     case Warning::saveDeletionAgain:
-        return entry(word("Record Update Error"),
-                     word("An error was experienced deleting this record.  Do you want to try "
-                          "to save again?"),
+        return entry(userText("Warnings", "Record Update Error"),
+                     userText("Warnings",
+                              "An error was experienced deleting this record.  Do you want to try "
+                              "to save again?"),
                      ex, yesNoCancel, button::cancel);
     case Warning::insertNotAllowed:
-        return entry(word("Invalid Request"),
-                     word("This procedure was called to insert a record, however inserts are "
-                          "not allowed for this procedure.  Press OK to return to the calling "
-                          "procedure"));
+        return entry(userText("Warnings", "Invalid Request"),
+                     userText("Warnings",
+                              "This procedure was called to insert a record, however inserts are "
+                              "not allowed for this procedure.  Press OK to return to the calling "
+                              "procedure"));
     case Warning::changeNotAllowed:
-        return entry(word("Invalid Request"),
-                     word("This procedure was called to change a record, however changes are "
-                          "not allowed for this procedure.  Press OK to return to the calling "
-                          "procedure"));
+        return entry(userText("Warnings", "Invalid Request"),
+                     userText("Warnings",
+                              "This procedure was called to change a record, however changes are "
+                              "not allowed for this procedure.  Press OK to return to the calling "
+                              "procedure"));
     case Warning::deleteNotAllowed:
-        return entry(word("Invalid Request"),
-                     word("This procedure was called to delete a record, however deletions are "
-                          "not allowed for this procedure.  Press OK to return to the calling "
-                          "procedure"));
+        return entry(userText("Warnings", "Invalid Request"),
+                     userText("Warnings",
+                              "This procedure was called to delete a record, however deletions are "
+                              "not allowed for this procedure.  Press OK to return to the calling "
+                              "procedure"));
     case Warning::fileCreationNotAllowed:
-        return endingOnOk(word("File Creation Not Allowed"),
-                          text("The File %1was not found, and creation of the file is not "
-                               "allowed.  Press OK to end this application.",
-                               {t1}),
-                          word("File Creation Error!"));
+        return endingOnOk(
+            userText("Warnings", "File Creation Not Allowed"),
+            fillText(userText("Warnings",
+                              "The File %1was not found, and creation of the file is not "
+                              "allowed.  Press OK to end this application."),
+                     {t1}),
+            userText("Warnings", "File Creation Error!"));
     case Warning::confirmCancel:
-        return entry(word("Update Cancelled"), word("Are you sure you want to cancel?"), qu, yesNo,
+        return entry(userText("Warnings", "Update Cancelled"),
+                     userText("Warnings", "Are you sure you want to cancel?"), qu, yesNo,
                      button::no);
     case Warning::duplicateKey:
-        return entry(word("Duplicate Key Error"),
-                     text("Adding this record creates a duplicate entry for the key:%1", {t1}));
+        return entry(
+            userText("Warnings", "Duplicate Key Error"),
+            fillText(
+                userText("Warnings", "Adding this record creates a duplicate entry for the key:%1"),
+                {t1}));
     case Warning::autoNumberingFailed:
         return entry(
-            word("Auto Increment Error"),
-            text("Attempts to automatically number this record have failed.  Error: %1.", {e}), ex,
-            retryCancel, button::cancel);
+            userText("Warnings", "Auto Increment Error"),
+            fillText(
+                userText("Warnings",
+                         "Attempts to automatically number this record have failed.  Error: %1."),
+                {e}),
+            ex, retryCancel, button::cancel);
     case Warning::fileLoadError:
-        return entry(word("File Load Error"), text("%1 File Load Error.  Error: %2.", {t1, e}));
+        return entry(userText("Warnings", "File Load Error"),
+                     fillText(userText("Warnings", "%1 File Load Error.  Error: %2."), {t1, e}));
     case Warning::confirmStopLoading:
-        return entry(word("Cancel Request"),
-                     text("Are you certain you want to stop loading %1?", {t1}), qu, okCancel,
-                     button::cancel);
+        return entry(
+            userText("Warnings", "Cancel Request"),
+            fillText(userText("Warnings", "Are you certain you want to stop loading %1?"), {t1}),
+            qu, okCancel, button::cancel);
     case Warning::fileHoldsNoText:
         return entry(
-            word("File Load Error"),
-            text("%1 File Load Error.  The file you've requested contains no text.", {t1}));
+            userText("Warnings", "File Load Error"),
+            fillText(userText("Warnings",
+                              "%1 File Load Error.  The file you've requested contains no text."),
+                     {t1}));
     case Warning::endOfViewedFile:
         if (t1 == "Down") {
-            return entry(word("End of File Error"),
-                         word("The end of the viewed file was encountered.  Do you want to "
-                              "start again from the beginning?"),
+            return entry(userText("Warnings", "End of File Error"),
+                         userText("Warnings",
+                                  "The end of the viewed file was encountered.  Do you want to "
+                                  "start again from the beginning?"),
                          qu, yesNo, button::yes);
         }
-        return entry(word("Beginning of File Error"),
-                     word("The beginning of the viewed file was encountered.  Do you want to "
-                          "start again from the end of the file?"),
+        return entry(userText("Warnings", "Beginning of File Error"),
+                     userText("Warnings",
+                              "The beginning of the viewed file was encountered.  Do you want to "
+                              "start again from the end of the file?"),
                      qu, yesNo, button::yes);
     case Warning::fileAccessError:
-        return entry(word("File Access Error"),
-                     text("File (%1) could not be opened.  Error: %2.", {t1, e}));
+        return entry(
+            userText("Warnings", "File Access Error"),
+            fillText(userText("Warnings", "File (%1) could not be opened.  Error: %2."), {t1, e}));
     case Warning::processError:
         if (t1 == "Put") {
             return entry(
-                word("Process PUT Error"),
-                text("An error was experienced when making changes to the %1 file.  Error: %2",
-                     {t2, e}));
+                userText("Warnings", "Process PUT Error"),
+                fillText(
+                    userText(
+                        "Warnings",
+                        "An error was experienced when making changes to the %1 file.  Error: %2"),
+                    {t2, e}));
         }
         return entry(
-            word("Process DELETE Error"),
-            text("An error was experienced when deleting a record from the %1 file.  Error: %2",
-                 {t2, e}));
+            userText("Warnings", "Process DELETE Error"),
+            fillText(
+                userText(
+                    "Warnings",
+                    "An error was experienced when deleting a record from the %1 file.  Error: %2"),
+                {t2, e}));
     case Warning::confirmDelete:
-        return entry(word("Confirm Delete"),
-                     word("You've selected to delete the highlighted record.  Press OK to "
-                          "confirm deletion of this record."),
+        return entry(userText("Warnings", "Confirm Delete"),
+                     userText("Warnings",
+                              "You've selected to delete the highlighted record.  Press OK to "
+                              "confirm deletion of this record."),
                      qu, okCancel, button::cancel);
     case Warning::saveChangesToRecord:
-        return entry(word("Update Cancelled"),
-                     word("Do you want to save the changes to this record?"), qu, yesNoCancel,
-                     button::no);
+        return entry(userText("Warnings", "Update Cancelled"),
+                     userText("Warnings", "Do you want to save the changes to this record?"), qu,
+                     yesNoCancel, button::no);
     case Warning::transactionFramingError:
-        return returningZero(word("Transaction Framing Error"),
-                             text("Error: (%1) attempting to frame the %2 transaction on %3.  "
-                                  "%4 transaction cancelled.",
-                                  {e, upperCase(t1), t2, t1}));
+        return returningZero(
+            userText("Warnings", "Transaction Framing Error"),
+            fillText(userText("Warnings",
+                              "Error: (%1) attempting to frame the %2 transaction on %3.  "
+                              "%4 transaction cancelled."),
+                     {e, upperCase(t1), t2, t1}));
     case Warning::recordAccessError:
-        return returningZero(word("Record Retrieval Error"),
-                             text("Error: (%1) attempting to access a record from the %2 file.  "
-                                  "Returning to previous window.",
-                                  {e, t1}));
+        return returningZero(
+            userText("Warnings", "Record Retrieval Error"),
+            fillText(userText("Warnings",
+                              "Error: (%1) attempting to access a record from the %2 file.  "
+                              "Returning to previous window."),
+                     {e, t1}));
     case Warning::viewOpenError:
-        return returningZero(word("View Open Error"),
-                             text("Error: (%1) attempting to open the current VIEW. Filter and "
-                                  "Range Limits ignored.",
-                                  {e}));
+        return returningZero(
+            userText("Warnings", "View Open Error"),
+            fillText(userText("Warnings",
+                              "Error: (%1) attempting to open the current VIEW. Filter and "
+                              "Range Limits ignored."),
+                     {e}));
     case Warning::recordAdded:
-        return entry(word("Record Added"),
-                     word("This record has been added to the file. Do you want to add another "
-                          "record?"),
+        return entry(userText("Warnings", "Record Added"),
+                     userText("Warnings",
+                              "This record has been added to the file. Do you want to add another "
+                              "record?"),
                      qu, yesNo, button::yes);
     case Warning::recordChangedElsewhere:
-        return entry(word("Record Was Not Updated"),
-                     word("This record was changed by another station. Those changes will now "
-                          "be displayed. Use the Ditto Button or Ctrl+' to recall your changes."));
+        return entry(
+            userText("Warnings", "Record Was Not Updated"),
+            userText("Warnings",
+                     "This record was changed by another station. Those changes will now "
+                     "be displayed. Use the Ditto Button or Ctrl+' to recall your changes."));
     default:
         return std::nullopt;
     }

@@ -1,4 +1,1755 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
+<context>
+    <name>AboutWindow</name>
+    <message>
+        <source>About Quillon</source>
+        <translation>Über Quillon</translation>
+    </message>
+    <message>
+        <source>Written by:</source>
+        <translation>Geschrieben von:</translation>
+    </message>
+    <message>
+        <source>Mortgages made clear</source>
+        <translation>Hypotheken klar gemacht</translation>
+    </message>
+    <message>
+        <source>Free software: GNU GPL, version 3 or later</source>
+        <translation>Freie Software: GNU GPL, Version 3 oder später</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>AmortWindow</name>
+    <message>
+        <source>View and Print Amortization Information</source>
+        <translation>Tilgungsplan ansehen und drucken</translation>
+    </message>
+    <message>
+        <source>Go to &amp;Today</source>
+        <translation>Zu &amp;heute</translation>
+    </message>
+    <message>
+        <source>Show the row of today&apos;s payment period (Ctrl+T)</source>
+        <translation>Die Zeile der heutigen Zahlungsperiode zeigen (Strg+T)</translation>
+    </message>
+    <message>
+        <source>C&amp;hart</source>
+        <translation>&amp;Diagramm</translation>
+    </message>
+    <message>
+        <source>Show the loan&apos;s charts</source>
+        <translation>Die Diagramme des Darlehens zeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Export...</source>
+        <translation>&amp;Exportieren...</translation>
+    </message>
+    <message>
+        <source>Save the schedule as a CSV file</source>
+        <translation>Den Zahlungsplan als CSV-Datei speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>Dr&amp;ucken</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>Amortization schedule</source>
+        <translation>Tilgungsplan</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Print Error</source>
+        <translation>Druckfehler</translation>
+    </message>
+    <message>
+        <source>Amortization Table</source>
+        <translation>Tilgungsplan</translation>
+    </message>
+    <message>
+        <source>File Write Error</source>
+        <translation>Fehler beim Schreiben der Datei</translation>
+    </message>
+    <message>
+        <source>The schedule could not be written to %1.  Error: %2.</source>
+        <translation>Der Zahlungsplan konnte nicht nach %1 geschrieben werden.  Fehler: %2.</translation>
+    </message>
+    <message>
+        <source>Schedule written to %1.</source>
+        <translation>Zahlungsplan nach %1 geschrieben.</translation>
+    </message>
+    <message>
+        <source>The amortization table could not be written to %1.  Error: %2.</source>
+        <translation>Der Tilgungsplan konnte nicht nach %1 geschrieben werden.  Fehler: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>Calculation</name>
+    <message>
+        <source>The term must not be negative.</source>
+        <translation>Die Laufzeit darf nicht negativ sein.</translation>
+    </message>
+    <message>
+        <source>The loan amount must not be negative.</source>
+        <translation>Der Darlehensbetrag darf nicht negativ sein.</translation>
+    </message>
+    <message>
+        <source>The interest rate must not be negative.</source>
+        <translation>Der Zinssatz darf nicht negativ sein.</translation>
+    </message>
+    <message>
+        <source>The extra payment must not be negative.</source>
+        <translation>Die Sonderzahlung darf nicht negativ sein.</translation>
+    </message>
+    <message>
+        <source>The monthly PMI must not be negative.</source>
+        <translation>Die monatliche PMI darf nicht negativ sein.</translation>
+    </message>
+    <message>
+        <source>The annual taxes must not be negative.</source>
+        <translation>Die jährlichen Steuern dürfen nicht negativ sein.</translation>
+    </message>
+    <message>
+        <source>The monthly insurance must not be negative.</source>
+        <translation>Die monatliche Versicherung darf nicht negativ sein.</translation>
+    </message>
+    <message>
+        <source>The compounding of this loan is not valid; choose it again.</source>
+        <translation>Die Zinsverrechnung dieses Darlehens ist ungültig; wählen Sie sie neu.</translation>
+    </message>
+    <message>
+        <source>The date of the first payment is not a valid date.</source>
+        <translation>Das Datum der ersten Zahlung ist kein gültiges Datum.</translation>
+    </message>
+    <message>
+        <source>The regular payment is too large: at most 9 digits before the decimal point.</source>
+        <translation>Die regelmäßige Rate ist zu groß: höchstens 9 Stellen vor dem Dezimalpunkt.</translation>
+    </message>
+    <message>
+        <source>The interest rate per period cannot be computed for this loan.</source>
+        <translation>Der Zinssatz je Periode lässt sich für dieses Darlehen nicht berechnen.</translation>
+    </message>
+    <message>
+        <source>The term needs %1 payments; at most 1560 payments are possible.</source>
+        <translation>Die Laufzeit braucht %1 Zahlungen; höchstens 1560 Zahlungen sind möglich.</translation>
+    </message>
+    <message>
+        <source>The total payment is too large: at most 9 digits before the decimal point.</source>
+        <translation>Die Gesamtrate ist zu groß: höchstens 9 Stellen vor dem Dezimalpunkt.</translation>
+    </message>
+    <message>
+        <source>The remaining loan is too large: at most 12 digits before the decimal point.</source>
+        <translation>Die Restschuld ist zu groß: höchstens 12 Stellen vor dem Dezimalpunkt.</translation>
+    </message>
+</context>
+<context>
+    <name>Charts</name>
+    <message>
+        <source>The chart has no size to draw at.</source>
+        <translation>Das Diagramm hat keine Größe, in der es gezeichnet werden kann.</translation>
+    </message>
+    <message>
+        <source>The image could not be made.</source>
+        <translation>Das Bild konnte nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>The printer could not be started.</source>
+        <translation>Der Drucker konnte nicht gestartet werden.</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Beginn</translation>
+    </message>
+    <message>
+        <source>Payment %1</source>
+        <translation>Zahlung %1</translation>
+    </message>
+    <message>
+        <source>
+Remaining principal: </source>
+        <translation>
+Restschuld: </translation>
+    </message>
+    <message>
+        <source>Year %1
+Interest: %2
+Principal paid: %3</source>
+        <translation>Jahr %1
+Zinsen: %2
+Getilgt: %3</translation>
+    </message>
+    <message>
+        <source>
+Interest so far: </source>
+        <translation>
+Zinsen bisher: </translation>
+    </message>
+    <message>
+        <source>Balance from %1 at the start to %2 at %3.</source>
+        <translation>Restschuld von %1 zu Beginn bis %2 bei %3.</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Balance of %1</source>
+        <translation>Restschuld von %1</translation>
+    </message>
+    <message>
+        <source>Payment number</source>
+        <translation>Zahlungsnummer</translation>
+    </message>
+    <message>
+        <source>Remaining principal</source>
+        <translation>Restschuld</translation>
+    </message>
+    <message>
+        <source>Plain schedule</source>
+        <translation>Plan ohne Sonderzahlungen</translation>
+    </message>
+    <message>
+        <source>Interest and principal by loan year of %1</source>
+        <translation>Zinsen und Tilgung je Darlehensjahr von %1</translation>
+    </message>
+    <message>
+        <source>Interest</source>
+        <translation>Zinsen</translation>
+    </message>
+    <message>
+        <source>Principal paid</source>
+        <translation>Getilgt</translation>
+    </message>
+    <message>
+        <source>Loan year</source>
+        <translation>Darlehensjahr</translation>
+    </message>
+    <message>
+        <source>Paid in the year</source>
+        <translation>Im Jahr gezahlt</translation>
+    </message>
+    <message>
+        <source>Interest paid so far on %1</source>
+        <translation>Bisher gezahlte Zinsen für %1</translation>
+    </message>
+    <message>
+        <source>Interest so far</source>
+        <translation>Zinsen bisher</translation>
+    </message>
+    <message>
+        <source>Balances</source>
+        <translation>Restschulden</translation>
+    </message>
+    <message>
+        <source>Years from the start</source>
+        <translation>Jahre seit Beginn</translation>
+    </message>
+</context>
+<context>
+    <name>ChartsWindow</name>
+    <message>
+        <source>Charts</source>
+        <translation>Diagramme</translation>
+    </message>
+    <message>
+        <source>Charts: %1</source>
+        <translation>Diagramme: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Balance</source>
+        <translation>&amp;Restschuld</translation>
+    </message>
+    <message>
+        <source>&amp;Years</source>
+        <translation>&amp;Jahre</translation>
+    </message>
+    <message>
+        <source>&amp;Interest so far</source>
+        <translation>&amp;Zinsen bisher</translation>
+    </message>
+    <message>
+        <source>&amp;Save Image...</source>
+        <translation>Bild &amp;speichern...</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>Dr&amp;ucken</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>File Write Error</source>
+        <translation>Fehler beim Schreiben der Datei</translation>
+    </message>
+    <message>
+        <source>The image could not be written to %1.  Error: %2.</source>
+        <translation>Das Bild konnte nicht nach %1 geschrieben werden.  Fehler: %2.</translation>
+    </message>
+    <message>
+        <source>Image written to %1.</source>
+        <translation>Bild nach %1 geschrieben.</translation>
+    </message>
+    <message>
+        <source>Print Error</source>
+        <translation>Druckfehler</translation>
+    </message>
+</context>
+<context>
+    <name>CompareWindow</name>
+    <message>
+        <source>Check two to four loans to compare them.</source>
+        <translation>Haken Sie zwei bis vier Darlehen an, um sie zu vergleichen.</translation>
+    </message>
+    <message>
+        <source>At most four loans: uncheck one to choose another.</source>
+        <translation>Höchstens vier Darlehen: entfernen Sie einen Haken, um ein anderes zu wählen.</translation>
+    </message>
+    <message>
+        <source>Compare Loans</source>
+        <translation>Darlehen vergleichen</translation>
+    </message>
+    <message>
+        <source>Loans to compare</source>
+        <translation>Zu vergleichende Darlehen</translation>
+    </message>
+    <message>
+        <source>Comparison of the loans</source>
+        <translation>Vergleich der Darlehen</translation>
+    </message>
+    <message>
+        <source>Balances of the loans chart</source>
+        <translation>Diagramm der Restschulden der Darlehen</translation>
+    </message>
+    <message>
+        <source>C&amp;opy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Export...</source>
+        <translation>&amp;Exportieren...</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>The loan cannot be read: %1.</source>
+        <translation>Das Darlehen kann nicht gelesen werden: %1.</translation>
+    </message>
+    <message>
+        <source>it is no longer in the portfolio</source>
+        <translation>es ist nicht mehr im Portfolio</translation>
+    </message>
+    <message>
+        <source>Export Comparison</source>
+        <translation>Vergleich exportieren</translation>
+    </message>
+    <message>
+        <source>CSV file (*.csv);;ALL (*.*)</source>
+        <translation>CSV-Datei (*.csv);;ALLE (*.*)</translation>
+    </message>
+    <message>
+        <source>File Write Error</source>
+        <translation>Fehler beim Schreiben der Datei</translation>
+    </message>
+    <message>
+        <source>The comparison could not be written to %1.  Error: %2.</source>
+        <translation>Der Vergleich konnte nicht nach %1 geschrieben werden.  Fehler: %2.</translation>
+    </message>
+    <message>
+        <source>Comparison written to %1.</source>
+        <translation>Vergleich nach %1 geschrieben.</translation>
+    </message>
+</context>
+<context>
+    <name>Entry</name>
+    <message>
+        <source>Type a number such as %1 (digits, commas between groups of three, a decimal point).</source>
+        <translation>Geben Sie eine Zahl wie %1 ein (Ziffern, Kommas zwischen Dreiergruppen, ein Dezimalpunkt).</translation>
+    </message>
+    <message>
+        <source>%1 is negative, and this field takes only amounts of 0 or more.</source>
+        <translation>%1 ist negativ, und dieses Feld nimmt nur Beträge von 0 oder mehr.</translation>
+    </message>
+    <message>
+        <source>%1 is too large for this field: it holds at most %2.</source>
+        <translation>%1 ist zu groß für dieses Feld: es fasst höchstens %2.</translation>
+    </message>
+    <message>
+        <source>The text is too long for this field, which holds %1 characters (a letter with an accent or a symbol counts as two or more).</source>
+        <translation>Der Text ist zu lang für dieses Feld, das %1 Zeichen fasst (ein Buchstabe mit Akzent oder ein Symbol zählt als zwei oder mehr).</translation>
+    </message>
+    <message>
+        <source>Invalid Entry</source>
+        <translation>Ungültige Eingabe</translation>
+    </message>
+</context>
+<context>
+    <name>ExtraPaymentsWindow</name>
+    <message>
+        <source>One time</source>
+        <translation>Einmalig</translation>
+    </message>
+    <message>
+        <source>Every payment</source>
+        <translation>Jede Zahlung</translation>
+    </message>
+    <message>
+        <source>Once a year</source>
+        <translation>Einmal im Jahr</translation>
+    </message>
+    <message>
+        <source>Once a year, growing</source>
+        <translation>Einmal im Jahr, steigend</translation>
+    </message>
+    <message>
+        <source>Payment</source>
+        <translation>Zahlung</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>The end</source>
+        <translation>Das Ende</translation>
+    </message>
+    <message>
+        <source>Anniversary</source>
+        <translation>Jahrestag</translation>
+    </message>
+    <message>
+        <source>January</source>
+        <translation>Januar</translation>
+    </message>
+    <message>
+        <source>February</source>
+        <translation>Februar</translation>
+    </message>
+    <message>
+        <source>March</source>
+        <translation>März</translation>
+    </message>
+    <message>
+        <source>April</source>
+        <translation>April</translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation>Mai</translation>
+    </message>
+    <message>
+        <source>June</source>
+        <translation>Juni</translation>
+    </message>
+    <message>
+        <source>July</source>
+        <translation>Juli</translation>
+    </message>
+    <message>
+        <source>August</source>
+        <translation>August</translation>
+    </message>
+    <message>
+        <source>September</source>
+        <translation>September</translation>
+    </message>
+    <message>
+        <source>October</source>
+        <translation>Oktober</translation>
+    </message>
+    <message>
+        <source>November</source>
+        <translation>November</translation>
+    </message>
+    <message>
+        <source>December</source>
+        <translation>Dezember</translation>
+    </message>
+    <message>
+        <source>Add Extra Payments</source>
+        <translation>Sonderzahlungen hinzufügen</translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <translation>Art:</translation>
+    </message>
+    <message>
+        <source>How often the extra amount is paid</source>
+        <translation>Wie oft der zusätzliche Betrag gezahlt wird</translation>
+    </message>
+    <message>
+        <source>Extra amount:</source>
+        <translation>Zusatzbetrag:</translation>
+    </message>
+    <message>
+        <source>Added to each payment the rule covers</source>
+        <translation>Wird zu jeder Zahlung addiert, die die Regel erfasst</translation>
+    </message>
+    <message>
+        <source>On or from:</source>
+        <translation>Am oder ab:</translation>
+    </message>
+    <message>
+        <source>The first payment: by its number or its date</source>
+        <translation>Die erste Zahlung: nach Nummer oder Datum</translation>
+    </message>
+    <message>
+        <source>Payment number</source>
+        <translation>Zahlungsnummer</translation>
+    </message>
+    <message>
+        <source>The first payment on or after this date</source>
+        <translation>Die erste Zahlung an oder nach diesem Datum</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>Bis:</translation>
+    </message>
+    <message>
+        <source>The last payment: the end, by its number or its date</source>
+        <translation>Die letzte Zahlung: das Ende, nach Nummer oder Datum</translation>
+    </message>
+    <message>
+        <source>The last payment on or before this date</source>
+        <translation>Die letzte Zahlung an oder vor diesem Datum</translation>
+    </message>
+    <message>
+        <source>Each year in:</source>
+        <translation>Jedes Jahr im:</translation>
+    </message>
+    <message>
+        <source>The month of each year&apos;s extra payment</source>
+        <translation>Der Monat der jährlichen Sonderzahlung</translation>
+    </message>
+    <message>
+        <source>Growing by (%):</source>
+        <translation>Steigend um (%):</translation>
+    </message>
+    <message>
+        <source>Percent the amount grows by each year</source>
+        <translation>Prozent, um die der Betrag jedes Jahr steigt</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add these amounts to the payments</source>
+        <translation>Diese Beträge zu den Zahlungen addieren</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Not calculated: %1</source>
+        <translation>Nicht berechnet: %1</translation>
+    </message>
+    <message>
+        <source>Edit Payments</source>
+        <translation>Zahlungen bearbeiten</translation>
+    </message>
+    <message>
+        <source>Loans</source>
+        <translation>Darlehen</translation>
+    </message>
+    <message>
+        <source>Opened read-only: changes are not stored</source>
+        <translation>Schreibgeschützt geöffnet: Änderungen werden nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>The portfolio is opened read-only: nothing can be stored. Save a Copy… makes one you can change.</source>
+        <translation>Das Portfolio ist schreibgeschützt geöffnet: nichts kann gespeichert werden. Kopie speichern… legt eines an, das Sie ändern können.</translation>
+    </message>
+    <message>
+        <source>A result of the calculation cannot be typed.</source>
+        <translation>Ein Ergebnis der Berechnung kann nicht eingegeben werden.</translation>
+    </message>
+    <message>
+        <source>The line under the results cannot be typed.</source>
+        <translation>Die Zeile unter den Ergebnissen kann nicht eingegeben werden.</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;New Quillon File...</source>
+        <translation>&amp;Neue Quillon-Datei...</translation>
+    </message>
+    <message>
+        <source>&amp;Open Quillon File ...</source>
+        <translation>Quillon-Datei ö&amp;ffnen ...</translation>
+    </message>
+    <message>
+        <source>&amp;Save Quillon File As ...</source>
+        <translation>Quillon-Datei &amp;speichern unter ...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Mortgage</source>
+        <translation>Hy&amp;pothek</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Neu</translation>
+    </message>
+    <message>
+        <source>D&amp;uplicate</source>
+        <translation>&amp;Duplizieren</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Revert Loan</source>
+        <translation>Darlehen &amp;zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Sol&amp;ve For...</source>
+        <translation>Zielwert s&amp;uchen...</translation>
+    </message>
+    <message>
+        <source>&amp;Tables</source>
+        <translation>&amp;Tabellen</translation>
+    </message>
+    <message>
+        <source>View &amp;Amortization Table</source>
+        <translation>&amp;Tilgungsplan anzeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Charts...</source>
+        <translation>&amp;Diagramme...</translation>
+    </message>
+    <message>
+        <source>C&amp;ompare Loans...</source>
+        <translation>Darlehen &amp;vergleichen...</translation>
+    </message>
+    <message>
+        <source>&amp;Edit Payment Tables</source>
+        <translation>Zahlungstabellen &amp;bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;How to Use Quillon ...</source>
+        <translation>&amp;Anleitung zu Quillon ...</translation>
+    </message>
+    <message>
+        <source>Sea&amp;rch Quillon Help...</source>
+        <translation>Quillon-Hilfe &amp;durchsuchen...</translation>
+    </message>
+    <message>
+        <source>&amp;Go to Quillon Home Page...</source>
+        <translation>Zur Quillon-&amp;Startseite...</translation>
+    </message>
+    <message>
+        <source>Go to &amp;Marrowind...</source>
+        <translation>Zu &amp;Marrowind...</translation>
+    </message>
+    <message>
+        <source>&amp;About Quillon ...</source>
+        <translation>Ü&amp;ber Quillon ...</translation>
+    </message>
+    <message>
+        <source>Monthly</source>
+        <translation>Monatlich</translation>
+    </message>
+    <message>
+        <source>Weekly</source>
+        <translation>Wöchentlich</translation>
+    </message>
+    <message>
+        <source>Bi-Weekly</source>
+        <translation>Zweiwöchentlich</translation>
+    </message>
+    <message>
+        <source>Bi-Monthly</source>
+        <translation>Halbmonatlich</translation>
+    </message>
+    <message>
+        <source>Bi-Annual</source>
+        <translation>Halbjährlich</translation>
+    </message>
+    <message>
+        <source>Annually</source>
+        <translation>Jährlich</translation>
+    </message>
+    <message>
+        <source>Bi-Weekly: 1/2 monthly payment</source>
+        <translation>Zweiwöchentlich: 1/2 Monatsrate</translation>
+    </message>
+    <message>
+        <source>Bi-Monthly: 1/2 monthly payment</source>
+        <translation>Halbmonatlich: 1/2 Monatsrate</translation>
+    </message>
+    <message>
+        <source>Mortage List</source>
+        <translation>Hypothekenliste</translation>
+    </message>
+    <message>
+        <source>ADD</source>
+        <translation>NEU</translation>
+    </message>
+    <message>
+        <source>Add New Mortgage</source>
+        <translation>Neue Hypothek anlegen</translation>
+    </message>
+    <message>
+        <source>COPY</source>
+        <translation>KOPIE</translation>
+    </message>
+    <message>
+        <source>Create Duplicate Mortgage</source>
+        <translation>Hypothek duplizieren</translation>
+    </message>
+    <message>
+        <source>DELETE</source>
+        <translation>LÖSCHEN</translation>
+    </message>
+    <message>
+        <source>Delete Mortgage</source>
+        <translation>Hypothek löschen</translation>
+    </message>
+    <message>
+        <source>SAVE</source>
+        <translation>SICHERN</translation>
+    </message>
+    <message>
+        <source>Save Mortgage Contents</source>
+        <translation>Inhalt der Hypothek speichern</translation>
+    </message>
+    <message>
+        <source>Amortization Table</source>
+        <translation>Tilgungsplan</translation>
+    </message>
+    <message>
+        <source>View and Print Amortization Table</source>
+        <translation>Tilgungsplan ansehen und drucken</translation>
+    </message>
+    <message>
+        <source>Edit Payment Schedule</source>
+        <translation>Zahlungsplan bearbeiten</translation>
+    </message>
+    <message>
+        <source>Calculate</source>
+        <translation>Berechnen</translation>
+    </message>
+    <message>
+        <source>Run Calculations</source>
+        <translation>Berechnungen ausführen</translation>
+    </message>
+    <message>
+        <source>Show only Yearly</source>
+        <translation>Nur jährlich zeigen</translation>
+    </message>
+    <message>
+        <source>Select type of Amortization Table</source>
+        <translation>Art des Tilgungsplans wählen</translation>
+    </message>
+    <message>
+        <source>Mortage name</source>
+        <translation>Name der Hypothek</translation>
+    </message>
+    <message>
+        <source>Enter in a name for this mortgage</source>
+        <translation>Geben Sie einen Namen für diese Hypothek ein</translation>
+    </message>
+    <message>
+        <source>Term (years)</source>
+        <translation>Laufzeit (Jahre)</translation>
+    </message>
+    <message>
+        <source>Enter the length in years for the loan</source>
+        <translation>Geben Sie die Laufzeit des Darlehens in Jahren ein</translation>
+    </message>
+    <message>
+        <source>Home value</source>
+        <translation>Wert des Hauses</translation>
+    </message>
+    <message>
+        <source>Enter the home&apos;s value when the loan was made, to see when PMI ends</source>
+        <translation>Geben Sie den Wert des Hauses bei Abschluss des Darlehens ein, um zu sehen, wann die PMI endet</translation>
+    </message>
+    <message>
+        <source>Interest rate</source>
+        <translation>Zinssatz</translation>
+    </message>
+    <message>
+        <source>Enter the interest rate for the loan</source>
+        <translation>Geben Sie den Zinssatz des Darlehens ein</translation>
+    </message>
+    <message>
+        <source>Compounded</source>
+        <translation>Verrechnung</translation>
+    </message>
+    <message>
+        <source>If you don&apos;t know leave blank and monthly will be used.</source>
+        <translation>Wenn Sie es nicht wissen, lassen Sie es leer; dann gilt monatlich.</translation>
+    </message>
+    <message>
+        <source>Loan amount</source>
+        <translation>Darlehensbetrag</translation>
+    </message>
+    <message>
+        <source>Enter total amount of loan</source>
+        <translation>Geben Sie den Gesamtbetrag des Darlehens ein</translation>
+    </message>
+    <message>
+        <source>Pay Cycle</source>
+        <translation>Zahlungsweise</translation>
+    </message>
+    <message>
+        <source>Enter how often you pay your mortgage bill.</source>
+        <translation>Geben Sie ein, wie oft Sie Ihre Hypothekenrate zahlen.</translation>
+    </message>
+    <message>
+        <source>Extra payment</source>
+        <translation>Sonderzahlung</translation>
+    </message>
+    <message>
+        <source>Enter any extra you pay every month</source>
+        <translation>Geben Sie ein, was Sie jeden Monat zusätzlich zahlen</translation>
+    </message>
+    <message>
+        <source>Date of loan</source>
+        <translation>Datum des Darlehens</translation>
+    </message>
+    <message>
+        <source>Date of your first payment</source>
+        <translation>Datum Ihrer ersten Zahlung</translation>
+    </message>
+    <message>
+        <source>Payment</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>Remaining Loan</source>
+        <translation>Restschuld</translation>
+    </message>
+    <message>
+        <source>Paid off Date</source>
+        <translation>Abbezahlt am</translation>
+    </message>
+    <message>
+        <source>Monthly PMI:</source>
+        <translation>Monatliche PMI:</translation>
+    </message>
+    <message>
+        <source>Annual Taxes:</source>
+        <translation>Jährliche Steuern:</translation>
+    </message>
+    <message>
+        <source>Monthly Insurance:</source>
+        <translation>Monatl. Versicherung:</translation>
+    </message>
+    <message>
+        <source>Total Payment = </source>
+        <translation>Gesamtrate = </translation>
+    </message>
+    <message>
+        <source>Monthly outlay</source>
+        <translation>Monatliche Ausgaben</translation>
+    </message>
+    <message>
+        <source>Total Interest</source>
+        <translation>Zinsen gesamt</translation>
+    </message>
+    <message>
+        <source>Total Paid</source>
+        <translation>Gezahlt gesamt</translation>
+    </message>
+</context>
+<context>
+    <name>Notices</name>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>This is the first start of Quillon in this folder, so a new
+portfolio file named Newfile.tvq has been created and opened.
+
+To give it another name, choose &quot;Save Quillon File As ...&quot;
+from the File menu.
+To work with a portfolio you already have, choose
+&quot;Open Quillon File ...&quot; from the File menu.
+
+Next time Quillon opens the last file you used.</source>
+        <translation>Quillon startet zum ersten Mal in diesem Ordner, daher wurde eine neue
+Portfolio-Datei namens Newfile.tvq angelegt und geöffnet.
+
+Um ihr einen anderen Namen zu geben, wählen Sie „Quillon-Datei speichern
+unter ...“ im Menü Datei.
+Um mit einem vorhandenen Portfolio zu arbeiten, wählen Sie
+„Quillon-Datei öffnen ...“ im Menü Datei.
+
+Beim nächsten Mal öffnet Quillon die zuletzt benutzte Datei.</translation>
+    </message>
+    <message>
+        <source>New File Opened</source>
+        <translation>Neue Datei geöffnet</translation>
+    </message>
+    <message>
+        <source>First Time User</source>
+        <translation>Erster Start</translation>
+    </message>
+    <message>
+        <source>How to Add Book Entries</source>
+        <translation>Einträge anlegen</translation>
+    </message>
+    <message>
+        <source>Please press ADD to enter a new Book.</source>
+        <translation>Bitte drücken Sie NEU, um einen neuen Eintrag anzulegen.</translation>
+    </message>
+</context>
+<context>
+    <name>PaymentTableWindow</name>
+    <message>
+        <source>Payment of period %1</source>
+        <translation>Zahlung der Periode %1</translation>
+    </message>
+    <message>
+        <source>%1 %2 payment</source>
+        <translation>Zahlung %1 %2</translation>
+    </message>
+    <message>
+        <source>10 Years</source>
+        <translation>10 Jahre</translation>
+    </message>
+    <message>
+        <source>20 Years</source>
+        <translation>20 Jahre</translation>
+    </message>
+    <message>
+        <source>30 Years</source>
+        <translation>30 Jahre</translation>
+    </message>
+    <message>
+        <source>Payments</source>
+        <translation>Zahlungen</translation>
+    </message>
+    <message>
+        <source>Add Extra Payments…</source>
+        <translation>Sonderzahlungen hinzufügen…</translation>
+    </message>
+    <message>
+        <source>Add extra payments to many periods by a rule</source>
+        <translation>Sonderzahlungen per Regel zu vielen Perioden hinzufügen</translation>
+    </message>
+    <message>
+        <source>Payment:</source>
+        <translation>Rate:</translation>
+    </message>
+    <message>
+        <source>Calculate</source>
+        <translation>Berechnen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Save Month and Exit</source>
+        <translation>Monat speichern und beenden</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Reset all payments to original amount</source>
+        <translation>Alle Zahlungen auf den ursprünglichen Betrag zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Year %1</source>
+        <translation>Jahr %1</translation>
+    </message>
+    <message>
+        <source>Payment %1</source>
+        <translation>Zahlung %1</translation>
+    </message>
+    <message>
+        <source>Enter Monthly Payment</source>
+        <translation>Monatliche Zahlung eingeben</translation>
+    </message>
+    <message>
+        <source>Enter Bi-Monthly Payment</source>
+        <translation>Halbmonatliche Zahlung eingeben</translation>
+    </message>
+    <message>
+        <source>Enter Bi-Weekly Payment</source>
+        <translation>Zweiwöchentliche Zahlung eingeben</translation>
+    </message>
+    <message>
+        <source>Enter Bi-Annual Payment</source>
+        <translation>Halbjährliche Zahlung eingeben</translation>
+    </message>
+    <message>
+        <source>Enter Annual Payment</source>
+        <translation>Jährliche Zahlung eingeben</translation>
+    </message>
+    <message>
+        <source>Paid off: %1</source>
+        <translation>Abbezahlt: %1</translation>
+    </message>
+    <message>
+        <source>Paid off: no first payment date</source>
+        <translation>Abbezahlt: kein Datum der ersten Zahlung</translation>
+    </message>
+    <message>
+        <source>Payments: %1</source>
+        <translation>Zahlungen: %1</translation>
+    </message>
+    <message>
+        <source>Total interest: %1</source>
+        <translation>Zinsen gesamt: %1</translation>
+    </message>
+    <message>
+        <source>No extra payments: the plain schedule</source>
+        <translation>Keine Sonderzahlungen: der einfache Plan</translation>
+    </message>
+    <message>
+        <source>A year label cannot be changed.</source>
+        <translation>Eine Jahresbeschriftung kann nicht geändert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>Portfolio</name>
+    <message>
+        <source>This portfolio is opened read-only: changes cannot be saved.</source>
+        <translation>Dieses Portfolio ist schreibgeschützt geöffnet: Änderungen können nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Unfinished Change: %1</source>
+        <translation>Unvollendete Änderung: %1</translation>
+    </message>
+    <message>
+        <source>This portfolio has an unfinished change from %1. Finish undoing it? A copy is kept.</source>
+        <translation>Dieses Portfolio hat eine unvollendete Änderung vom %1. Die Rücknahme abschließen? Eine Kopie wird aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t Add First Record</source>
+        <translation>Erster Datensatz kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Can&apos;t Create File</source>
+        <translation>Datei kann nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source> (read-only)</source>
+        <translation> (schreibgeschützt)</translation>
+    </message>
+    <message>
+        <source>Can&apos;t Open Quillon File</source>
+        <translation>Quillon-Datei kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>The portfolio %1 could not be opened: %2. The file was not changed.</source>
+        <translation>Das Portfolio %1 konnte nicht geöffnet werden: %2. Die Datei wurde nicht verändert.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t Use Quillon Settings</source>
+        <translation>Quillon-Einstellungen nicht verwendbar</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be used: %2. Quillon goes on without it and leaves the file as it is.</source>
+        <translation>Die Einstellungsdatei %1 konnte nicht verwendet werden: %2. Quillon macht ohne sie weiter und lässt die Datei, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>Create a New Quillon File</source>
+        <translation>Neue Quillon-Datei erstellen</translation>
+    </message>
+    <message>
+        <source>%1 is the portfolio that is open. Choose another name for the new portfolio.</source>
+        <translation>%1 ist das geöffnete Portfolio. Wählen Sie einen anderen Namen für das neue Portfolio.</translation>
+    </message>
+    <message>
+        <source>%1 is open in another program and was not replaced.</source>
+        <translation>%1 ist in einem anderen Programm geöffnet und wurde nicht ersetzt.</translation>
+    </message>
+    <message>
+        <source>Save Quillon File As ...</source>
+        <translation>Quillon-Datei speichern unter ...</translation>
+    </message>
+    <message>
+        <source>%1 is the portfolio that is open. Choose another name for the copy.</source>
+        <translation>%1 ist das geöffnete Portfolio. Wählen Sie einen anderen Namen für die Kopie.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t Copy Quillon</source>
+        <translation>Quillon-Datei kann nicht kopiert werden</translation>
+    </message>
+    <message>
+        <source>Read-Only Quillon File</source>
+        <translation>Schreibgeschützte Quillon-Datei</translation>
+    </message>
+    <message>
+        <source>Open or create a portfolio first.</source>
+        <translation>Öffnen oder erstellen Sie zuerst ein Portfolio.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t Get Element</source>
+        <translation>Element nicht abrufbar</translation>
+    </message>
+    <message>
+        <source>Can&apos;t Select Quillon File</source>
+        <translation>Quillon-Datei kann nicht gewählt werden</translation>
+    </message>
+    <message>
+        <source>Can&apos;t Add Quillon Record</source>
+        <translation>Quillon-Datensatz kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Can&apos;t Delete Saved Record</source>
+        <translation>Gespeicherter Datensatz kann nicht gelöscht werden</translation>
+    </message>
+    <message>
+        <source>Can&apos;t Save Quillon File</source>
+        <translation>Quillon-Datei kann nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>Can&apos;t Add Saved Record</source>
+        <translation>Gespeicherter Datensatz kann nicht angelegt werden</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressWindow</name>
+    <message>
+        <source>Progress...</source>
+        <translation>Fortschritt...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>% Completed</source>
+        <translation>% erledigt</translation>
+    </message>
+    <message>
+        <source>0% Completed</source>
+        <translation>0% erledigt</translation>
+    </message>
+    <message>
+        <source>Reading File</source>
+        <translation>Datei wird gelesen</translation>
+    </message>
+</context>
+<context>
+    <name>ReportPrinter</name>
+    <message>
+        <source>The printer could not be started.</source>
+        <translation>Der Drucker konnte nicht gestartet werden.</translation>
+    </message>
+    <message>
+        <source>The printer refused a new page.</source>
+        <translation>Der Drucker hat eine neue Seite verweigert.</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+</context>
+<context>
+    <name>SavingsLine</name>
+    <message>
+        <source>Extra payments cost %1 more interest</source>
+        <translation>Sonderzahlungen kosten %1 mehr Zinsen</translation>
+    </message>
+    <message>
+        <source>Extra payments save %1 interest</source>
+        <translation>Sonderzahlungen sparen %1 Zinsen</translation>
+    </message>
+</context>
+<context>
+    <name>Warnings</name>
+    <message>
+        <source>Invalid File</source>
+        <translation>Ungültige Datei</translation>
+    </message>
+    <message>
+        <source>Error: (%1) accessing %2.  Press OK to end this application.</source>
+        <translation>Fehler: (%1) beim Zugriff auf %2.  Drücken Sie OK, um das Programm zu beenden.</translation>
+    </message>
+    <message>
+        <source>Invalid File!</source>
+        <translation>Ungültige Datei!</translation>
+    </message>
+    <message>
+        <source>Invalid Key</source>
+        <translation>Ungültiger Schlüssel</translation>
+    </message>
+    <message>
+        <source>%1 key file is invalid.  Do you want to rebuild the key?</source>
+        <translation>Die Schlüsseldatei von %1 ist ungültig.  Wollen Sie den Schlüssel neu aufbauen?</translation>
+    </message>
+    <message>
+        <source>Invalid Key!</source>
+        <translation>Ungültiger Schlüssel!</translation>
+    </message>
+    <message>
+        <source>Key Rebuild Error</source>
+        <translation>Fehler beim Neuaufbau des Schlüssels</translation>
+    </message>
+    <message>
+        <source>Error: (%1) repairing key for %2.  Press OK to end this application.</source>
+        <translation>Fehler: (%1) beim Reparieren des Schlüssels von %2.  Drücken Sie OK, um das Programm zu beenden.</translation>
+    </message>
+    <message>
+        <source>Error Rebuilding Key!</source>
+        <translation>Fehler beim Neuaufbau des Schlüssels!</translation>
+    </message>
+    <message>
+        <source>File Creation Error</source>
+        <translation>Fehler beim Erstellen der Datei</translation>
+    </message>
+    <message>
+        <source>Error: (%1) creating %2.  Press OK to end this application.</source>
+        <translation>Fehler: (%1) beim Erstellen von %2.  Drücken Sie OK, um das Programm zu beenden.</translation>
+    </message>
+    <message>
+        <source>File Creation Error!</source>
+        <translation>Fehler beim Erstellen der Datei!</translation>
+    </message>
+    <message>
+        <source>Error: (%1) opening created file:%2.  Press OK to end this application.</source>
+        <translation>Fehler: (%1) beim Öffnen der erstellten Datei:%2.  Drücken Sie OK, um das Programm zu beenden.</translation>
+    </message>
+    <message>
+        <source>Procedure not defined</source>
+        <translation>Prozedur nicht definiert</translation>
+    </message>
+    <message>
+        <source>The Procedure %1 has not been defined.</source>
+        <translation>Die Prozedur %1 ist nicht definiert.</translation>
+    </message>
+    <message>
+        <source>Record Retrieval Error</source>
+        <translation>Fehler beim Lesen des Datensatzes</translation>
+    </message>
+    <message>
+        <source>Unable to read keyed record.  Error: %1.  Insert Aborted</source>
+        <translation>Der Datensatz kann nicht über seinen Schlüssel gelesen werden.  Fehler: %1.  Einfügen abgebrochen</translation>
+    </message>
+    <message>
+        <source>Range Error</source>
+        <translation>Bereichsfehler</translation>
+    </message>
+    <message>
+        <source>The value of %1 must be lower than %2.</source>
+        <translation>Der Wert von %1 muss kleiner als %2 sein.</translation>
+    </message>
+    <message>
+        <source>The value of %1 must be higher than %2.</source>
+        <translation>Der Wert von %1 muss größer als %2 sein.</translation>
+    </message>
+    <message>
+        <source>The value of %1 must be between %2.</source>
+        <translation>Der Wert von %1 muss zwischen %2 liegen.</translation>
+    </message>
+    <message>
+        <source>Field Contents Error</source>
+        <translation>Fehler im Feldinhalt</translation>
+    </message>
+    <message>
+        <source>The value for %1 must be found in the %2 file.</source>
+        <translation>Der Wert für %1 muss in der Datei %2 vorkommen.</translation>
+    </message>
+    <message>
+        <source>Referential Integrity Update Error</source>
+        <translation>Fehler der referenziellen Integrität beim Ändern</translation>
+    </message>
+    <message>
+        <source>This record is referenced from the file %1.  Linking field(s) have been restricted from change and have been reset to original values.</source>
+        <translation>Auf diesen Datensatz verweist die Datei %1.  Die verknüpfenden Felder dürfen nicht geändert werden und wurden auf ihre ursprünglichen Werte zurückgesetzt.</translation>
+    </message>
+    <message>
+        <source>Referential Integrity Delete Error</source>
+        <translation>Fehler der referenziellen Integrität beim Löschen</translation>
+    </message>
+    <message>
+        <source>This record is referenced from the file %1.  This record cannot be deleted while these references exist.</source>
+        <translation>Auf diesen Datensatz verweist die Datei %1.  Er kann nicht gelöscht werden, solange diese Verweise bestehen.</translation>
+    </message>
+    <message>
+        <source>Record Insert Error</source>
+        <translation>Fehler beim Einfügen des Datensatzes</translation>
+    </message>
+    <message>
+        <source>An error was experienced during the update of record.  Error: %1.</source>
+        <translation>Beim Aktualisieren des Datensatzes ist ein Fehler aufgetreten.  Fehler: %1.</translation>
+    </message>
+    <message>
+        <source>Update Operation Error</source>
+        <translation>Fehler beim Aktualisieren</translation>
+    </message>
+    <message>
+        <source>This record was changed by another station.</source>
+        <translation>Dieser Datensatz wurde an einem anderen Arbeitsplatz geändert.</translation>
+    </message>
+    <message>
+        <source>An error (%1) was experienced when attempting to update a record from the file.  Probable Cause: %2.</source>
+        <translation>Beim Aktualisieren eines Datensatzes der Datei ist ein Fehler (%1) aufgetreten.  Wahrscheinliche Ursache: %2.</translation>
+    </message>
+    <message>
+        <source>Record Update Error</source>
+        <translation>Fehler beim Ändern des Datensatzes</translation>
+    </message>
+    <message>
+        <source>An error was experienced changing this record.  Do you want to try to save again?</source>
+        <translation>Beim Ändern dieses Datensatzes ist ein Fehler aufgetreten.  Wollen Sie erneut versuchen zu speichern?</translation>
+    </message>
+    <message>
+        <source>Delete Operation Error</source>
+        <translation>Fehler beim Löschen</translation>
+    </message>
+    <message>
+        <source>An error (%1) was experienced when attempting to delete a record from the file %2.</source>
+        <translation>Beim Löschen eines Datensatzes aus der Datei %2 ist ein Fehler (%1) aufgetreten.</translation>
+    </message>
+    <message>
+        <source>An error was experienced deleting this record.  Do you want to try to save again?</source>
+        <translation>Beim Löschen dieses Datensatzes ist ein Fehler aufgetreten.  Wollen Sie erneut versuchen zu speichern?</translation>
+    </message>
+    <message>
+        <source>Invalid Request</source>
+        <translation>Ungültige Anforderung</translation>
+    </message>
+    <message>
+        <source>This procedure was called to insert a record, however inserts are not allowed for this procedure.  Press OK to return to the calling procedure</source>
+        <translation>Diese Prozedur wurde zum Einfügen eines Datensatzes aufgerufen, Einfügen ist in ihr aber nicht erlaubt.  Drücken Sie OK, um zur aufrufenden Prozedur zurückzukehren</translation>
+    </message>
+    <message>
+        <source>This procedure was called to change a record, however changes are not allowed for this procedure.  Press OK to return to the calling procedure</source>
+        <translation>Diese Prozedur wurde zum Ändern eines Datensatzes aufgerufen, Ändern ist in ihr aber nicht erlaubt.  Drücken Sie OK, um zur aufrufenden Prozedur zurückzukehren</translation>
+    </message>
+    <message>
+        <source>This procedure was called to delete a record, however deletions are not allowed for this procedure.  Press OK to return to the calling procedure</source>
+        <translation>Diese Prozedur wurde zum Löschen eines Datensatzes aufgerufen, Löschen ist in ihr aber nicht erlaubt.  Drücken Sie OK, um zur aufrufenden Prozedur zurückzukehren</translation>
+    </message>
+    <message>
+        <source>File Creation Not Allowed</source>
+        <translation>Erstellen der Datei nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>The File %1was not found, and creation of the file is not allowed.  Press OK to end this application.</source>
+        <translation>Die Datei %1wurde nicht gefunden, und sie darf nicht erstellt werden.  Drücken Sie OK, um das Programm zu beenden.</translation>
+    </message>
+    <message>
+        <source>Update Cancelled</source>
+        <translation>Änderung abgebrochen</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to cancel?</source>
+        <translation>Wollen Sie wirklich abbrechen?</translation>
+    </message>
+    <message>
+        <source>Duplicate Key Error</source>
+        <translation>Doppelter Schlüssel</translation>
+    </message>
+    <message>
+        <source>Adding this record creates a duplicate entry for the key:%1</source>
+        <translation>Dieser Datensatz ergäbe einen doppelten Eintrag für den Schlüssel:%1</translation>
+    </message>
+    <message>
+        <source>Auto Increment Error</source>
+        <translation>Fehler bei der automatischen Nummerierung</translation>
+    </message>
+    <message>
+        <source>Attempts to automatically number this record have failed.  Error: %1.</source>
+        <translation>Die automatische Nummerierung dieses Datensatzes ist fehlgeschlagen.  Fehler: %1.</translation>
+    </message>
+    <message>
+        <source>File Load Error</source>
+        <translation>Fehler beim Laden der Datei</translation>
+    </message>
+    <message>
+        <source>%1 File Load Error.  Error: %2.</source>
+        <translation>%1: Fehler beim Laden der Datei.  Fehler: %2.</translation>
+    </message>
+    <message>
+        <source>Cancel Request</source>
+        <translation>Abbruch anfordern</translation>
+    </message>
+    <message>
+        <source>Are you certain you want to stop loading %1?</source>
+        <translation>Wollen Sie das Laden von %1 wirklich abbrechen?</translation>
+    </message>
+    <message>
+        <source>%1 File Load Error.  The file you&apos;ve requested contains no text.</source>
+        <translation>%1: Fehler beim Laden der Datei.  Die angeforderte Datei enthält keinen Text.</translation>
+    </message>
+    <message>
+        <source>End of File Error</source>
+        <translation>Dateiende erreicht</translation>
+    </message>
+    <message>
+        <source>The end of the viewed file was encountered.  Do you want to start again from the beginning?</source>
+        <translation>Das Ende der angezeigten Datei ist erreicht.  Wollen Sie wieder am Anfang beginnen?</translation>
+    </message>
+    <message>
+        <source>Beginning of File Error</source>
+        <translation>Dateianfang erreicht</translation>
+    </message>
+    <message>
+        <source>The beginning of the viewed file was encountered.  Do you want to start again from the end of the file?</source>
+        <translation>Der Anfang der angezeigten Datei ist erreicht.  Wollen Sie wieder am Ende der Datei beginnen?</translation>
+    </message>
+    <message>
+        <source>File Access Error</source>
+        <translation>Fehler beim Dateizugriff</translation>
+    </message>
+    <message>
+        <source>File (%1) could not be opened.  Error: %2.</source>
+        <translation>Die Datei (%1) konnte nicht geöffnet werden.  Fehler: %2.</translation>
+    </message>
+    <message>
+        <source>Process PUT Error</source>
+        <translation>Fehler beim Speichern (PUT)</translation>
+    </message>
+    <message>
+        <source>An error was experienced when making changes to the %1 file.  Error: %2</source>
+        <translation>Beim Ändern der Datei %1 ist ein Fehler aufgetreten.  Fehler: %2</translation>
+    </message>
+    <message>
+        <source>Process DELETE Error</source>
+        <translation>Fehler beim Löschen (DELETE)</translation>
+    </message>
+    <message>
+        <source>An error was experienced when deleting a record from the %1 file.  Error: %2</source>
+        <translation>Beim Löschen eines Datensatzes aus der Datei %1 ist ein Fehler aufgetreten.  Fehler: %2</translation>
+    </message>
+    <message>
+        <source>Confirm Delete</source>
+        <translation>Löschen bestätigen</translation>
+    </message>
+    <message>
+        <source>You&apos;ve selected to delete the highlighted record.  Press OK to confirm deletion of this record.</source>
+        <translation>Sie haben gewählt, den markierten Datensatz zu löschen.  Drücken Sie OK, um das Löschen zu bestätigen.</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes to this record?</source>
+        <translation>Wollen Sie die Änderungen an diesem Datensatz speichern?</translation>
+    </message>
+    <message>
+        <source>Transaction Framing Error</source>
+        <translation>Fehler beim Rahmen der Transaktion</translation>
+    </message>
+    <message>
+        <source>Error: (%1) attempting to frame the %2 transaction on %3.  %4 transaction cancelled.</source>
+        <translation>Fehler: (%1) beim Versuch, die Transaktion %2 auf %3 zu rahmen.  Transaktion %4 abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Error: (%1) attempting to access a record from the %2 file.  Returning to previous window.</source>
+        <translation>Fehler: (%1) beim Zugriff auf einen Datensatz der Datei %2.  Zurück zum vorigen Fenster.</translation>
+    </message>
+    <message>
+        <source>View Open Error</source>
+        <translation>Fehler beim Öffnen der Ansicht</translation>
+    </message>
+    <message>
+        <source>Error: (%1) attempting to open the current VIEW. Filter and Range Limits ignored.</source>
+        <translation>Fehler: (%1) beim Öffnen der aktuellen Ansicht (VIEW). Filter und Bereichsgrenzen werden übergangen.</translation>
+    </message>
+    <message>
+        <source>Record Added</source>
+        <translation>Datensatz angelegt</translation>
+    </message>
+    <message>
+        <source>This record has been added to the file. Do you want to add another record?</source>
+        <translation>Dieser Datensatz wurde der Datei hinzugefügt. Wollen Sie einen weiteren anlegen?</translation>
+    </message>
+    <message>
+        <source>Record Was Not Updated</source>
+        <translation>Datensatz wurde nicht aktualisiert</translation>
+    </message>
+    <message>
+        <source>This record was changed by another station. Those changes will now be displayed. Use the Ditto Button or Ctrl+&apos; to recall your changes.</source>
+        <translation>Dieser Datensatz wurde an einem anderen Arbeitsplatz geändert. Diese Änderungen werden jetzt angezeigt. Mit der Ditto-Schaltfläche oder Strg+&apos; holen Sie Ihre Änderungen zurück.</translation>
+    </message>
+    <message>
+        <source>Halt</source>
+        <translation>Abbruch</translation>
+    </message>
+</context>
+<context>
+    <name>quillon::ExtraPaymentsWindow</name>
+    <message>
+        <source>No payment before the final one is covered: nothing changes.</source>
+        <translation>Keine Zahlung vor der letzten ist erfasst: nichts ändert sich.</translation>
+    </message>
+    <message>
+        <source>1 payment changes:</source>
+        <translation>1 Zahlung ändert sich:</translation>
+    </message>
+    <message>
+        <source>%1 payments change:</source>
+        <translation>%1 Zahlungen ändern sich:</translation>
+    </message>
+</context>
+<context>
+    <name>quillon::HelpWindow</name>
+    <message>
+        <source>Quillon Help</source>
+        <translation>Quillon-Hilfe</translation>
+    </message>
+    <message>
+        <source>Search for a word</source>
+        <translation>Nach einem Wort suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Contents</source>
+        <translation>&amp;Inhalt</translation>
+    </message>
+    <message>
+        <source>&amp;Search:</source>
+        <translation>&amp;Suchen:</translation>
+    </message>
+    <message>
+        <source>There is no help topic &quot;%1&quot;; here are the contents.</source>
+        <translation>Es gibt kein Hilfethema „%1“; hier ist der Inhalt.</translation>
+    </message>
+    <message>
+        <source>No topic holds &quot;%1&quot;.</source>
+        <translation>Kein Thema enthält „%1“.</translation>
+    </message>
+    <message>
+        <source>One topic holds &quot;%1&quot;.</source>
+        <translation>Ein Thema enthält „%1“.</translation>
+    </message>
+    <message>
+        <source>%1 topics hold &quot;%2&quot;.</source>
+        <translation>%1 Themen enthalten „%2“.</translation>
+    </message>
+</context>
+<context>
+    <name>quillon::MainWindow</name>
+    <message>
+        <source>Savings</source>
+        <translation>Ersparnis</translation>
+    </message>
+    <message>
+        <source>PMI end</source>
+        <translation>Ende der PMI</translation>
+    </message>
+    <message>
+        <source>Save a &amp;Copy…</source>
+        <translation>&amp;Kopie speichern…</translation>
+    </message>
+    <message>
+        <source>Save the portfolio under another name, as one you can change</source>
+        <translation>Das Portfolio unter anderem Namen speichern, als eines, das Sie ändern können</translation>
+    </message>
+    <message>
+        <source>Choose the compounding from the list (%1), or leave it blank for monthly.</source>
+        <translation>Wählen Sie die Verrechnung aus der Liste (%1), oder lassen Sie sie leer für monatlich.</translation>
+    </message>
+    <message>
+        <source>Create a New Quillon File</source>
+        <translation>Neue Quillon-Datei erstellen</translation>
+    </message>
+    <message>
+        <source>Open a Different Quillon File</source>
+        <translation>Eine andere Quillon-Datei öffnen</translation>
+    </message>
+    <message>
+        <source>Save Quillon File As ...</source>
+        <translation>Quillon-Datei speichern unter ...</translation>
+    </message>
+    <message>
+        <source>Export the Schedule as CSV</source>
+        <translation>Zahlungsplan als CSV exportieren</translation>
+    </message>
+    <message>
+        <source>Save changes to “%1”?</source>
+        <translation>Änderungen an „%1“ speichern?</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
+</context>
+<context>
+    <name>quillon::PaymentTableWindow</name>
+    <message>
+        <source>Discard the changes to the payments?</source>
+        <translation>Die Änderungen an den Zahlungen verwerfen?</translation>
+    </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
+    <message>
+        <source>&amp;Keep Editing</source>
+        <translation>&amp;Weiter bearbeiten</translation>
+    </message>
+</context>
+<context>
+    <name>quillon::SolveWindow</name>
+    <message>
+        <source>&amp;Use</source>
+        <translation>&amp;Übernehmen</translation>
+    </message>
+    <message>
+        <source>Solve For</source>
+        <translation>Zielwert suchen</translation>
+    </message>
+    <message>
+        <source>Loan amount</source>
+        <translation>Darlehensbetrag</translation>
+    </message>
+    <message>
+        <source>Term (years)</source>
+        <translation>Laufzeit (Jahre)</translation>
+    </message>
+    <message>
+        <source>Interest rate</source>
+        <translation>Zinssatz</translation>
+    </message>
+    <message>
+        <source>Payment</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>Monthly outlay</source>
+        <translation>Monatliche Ausgaben</translation>
+    </message>
+    <message>
+        <source>such as 2000.00</source>
+        <translation>etwa 2000.00</translation>
+    </message>
+    <message>
+        <source>blank: solve for the loan amount</source>
+        <translation>leer: nach dem Darlehensbetrag lösen</translation>
+    </message>
+    <message>
+        <source>Give a down payment to find the price of the home the budget affords: its loan is the price less the down payment, its home value the price.</source>
+        <translation>Geben Sie eine Anzahlung an, um den Preis des Hauses zu finden, den das Budget erlaubt: sein Darlehen ist der Preis abzüglich der Anzahlung, sein Wert der Preis.</translation>
+    </message>
+    <message>
+        <source>Solve &amp;for:</source>
+        <translation>Lösen &amp;nach:</translation>
+    </message>
+    <message>
+        <source>&amp;Keep within:</source>
+        <translation>&amp;Einhalten:</translation>
+    </message>
+    <message>
+        <source>&amp;Budget:</source>
+        <translation>&amp;Budget:</translation>
+    </message>
+    <message>
+        <source>&amp;Down payment:</source>
+        <translation>&amp;Anzahlung:</translation>
+    </message>
+    <message>
+        <source>&amp;Solve</source>
+        <translation>&amp;Lösen</translation>
+    </message>
+    <message>
+        <source>Put the solved figure into its entry and calculate</source>
+        <translation>Den gefundenen Wert in sein Feld übernehmen und berechnen</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>Enter the budget as an amount of 0 or more, such as 2000.00.</source>
+        <translation>Geben Sie das Budget als Betrag von 0 oder mehr ein, etwa 2000.00.</translation>
+    </message>
+    <message>
+        <source>Enter the down payment as an amount of 0 or more, or leave it blank.</source>
+        <translation>Geben Sie die Anzahlung als Betrag von 0 oder mehr ein, oder lassen Sie sie leer.</translation>
+    </message>
+    <message>
+        <source>Home price: %1 (loan %2)</source>
+        <translation>Hauspreis: %1 (Darlehen %2)</translation>
+    </message>
+    <message>
+        <source>Largest loan amount: %1</source>
+        <translation>Größter Darlehensbetrag: %1</translation>
+    </message>
+    <message>
+        <source>Shortest term: 1 year</source>
+        <translation>Kürzeste Laufzeit: 1 Jahr</translation>
+    </message>
+    <message>
+        <source>Shortest term: %1 years</source>
+        <translation>Kürzeste Laufzeit: %1 Jahre</translation>
+    </message>
+    <message>
+        <source>Paying %1 every period pays the loan off in %2 payments.</source>
+        <translation>Mit %1 je Periode ist das Darlehen in %2 Zahlungen abbezahlt.</translation>
+    </message>
+    <message>
+        <source>Highest rate: %1 %</source>
+        <translation>Höchster Zinssatz: %1 %</translation>
+    </message>
+    <message>
+        <source>Payment: %1</source>
+        <translation>Rate: %1</translation>
+    </message>
+    <message>
+        <source>Monthly outlay: %1</source>
+        <translation>Monatliche Ausgaben: %1</translation>
+    </message>
+    <message>
+        <source>One cent more</source>
+        <translation>Ein Cent mehr</translation>
+    </message>
+    <message>
+        <source>0.001 % more</source>
+        <translation>0.001 % mehr</translation>
+    </message>
+    <message>
+        <source>One year shorter</source>
+        <translation>Ein Jahr kürzer</translation>
+    </message>
+    <message>
+        <source>%1: %2, above %3.</source>
+        <translation>%1: %2, über %3.</translation>
+    </message>
+</context>
 </TS>

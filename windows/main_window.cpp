@@ -420,7 +420,7 @@ QWidget* MainWindow::buildReadOnlyBar() {
     bar->setObjectName(QStringLiteral("READONLYBAR"));
     bar->setFrameShape(QFrame::StyledPanel);
     auto* row = new QHBoxLayout(bar);
-    auto* line = new QLabel(tr(kReadOnlyLine), bar);
+    auto* line = new QLabel(QCoreApplication::translate("MainWindow", kReadOnlyLine), bar);
     line->setObjectName(QStringLiteral("?READONLYLINE"));
     auto* copy = new QPushButton(tr("Save a &Copy\u2026"), bar);
     copy->setObjectName(QStringLiteral("?SAVEACOPY"));
@@ -762,7 +762,8 @@ void MainWindow::setReadOnly(bool readOnly) {
     // A disabled command says why; back on a portfolio that can be written, the buttons take
     // their own tips again.
     for (const QString& name : kStoringControls) {
-        const QString tip = readOnly ? tr(kReadOnlyTip) : QString();
+        const QString tip =
+            readOnly ? QCoreApplication::translate("MainWindow", kReadOnlyTip) : QString();
         if (QAction* item = action(name)) {
             item->setToolTip(tip);
         } else if (QWidget* control = form_->control(name)) {
@@ -1156,7 +1157,7 @@ void MainWindow::editPaymentsCommand() {
     const std::optional<EditedPayments> kept = quillon::editPaymentsCommand(EditPaymentsContext{
         calculated, loan.record(), loan.work(),
         PaymentTableServices{services_.messages, services_.help, services_.clock}, this,
-        readOnly_ ? tr(kReadOnlyTip) : QString()});
+        readOnly_ ? QCoreApplication::translate("MainWindow", kReadOnlyTip) : QString()});
     if (kept) {
         loan.keepEditedPayments(*kept);
         controller_.saveEditedPayments();
