@@ -42,10 +42,10 @@ constexpr const char* kPlacementFile = "tolva10.INI";
 // The most of the window's width the list of loans takes for its names, in percent.
 constexpr int kListShare = 40;
 
-const QString kChooseHint =
-    QCoreApplication::translate("CompareWindow", "Check two to four loans to compare them.");
-const QString kTooManyHint = QCoreApplication::translate(
-    "CompareWindow", "At most four loans: uncheck one to choose another.");
+const char* const kChooseHint =
+    QT_TRANSLATE_NOOP("CompareWindow", "Check two to four loans to compare them.");
+const char* const kTooManyHint =
+    QT_TRANSLATE_NOOP("CompareWindow", "At most four loans: uncheck one to choose another.");
 
 void tell(MessageBox& messages, const std::string& title, const std::string& text) {
     messages.show(Message{title, text, MessageIcon::exclamation, button::ok, button::ok});
@@ -189,7 +189,7 @@ void CompareWindow::loanChecked(QListWidgetItem* item) {
         if (static_cast<int>(chosen_.size()) >= kMostLoans) {
             const QSignalBlocker quiet(list_);
             item->setCheckState(Qt::Unchecked);
-            hint_->setText(kTooManyHint);
+            hint_->setText(QCoreApplication::translate("CompareWindow", kTooManyHint));
             return;
         }
         chosen_.push_back(row);
@@ -247,7 +247,8 @@ void CompareWindow::refresh() {
     // Before two loans are checked there is nothing to draw: the hint says what to do instead of
     // an empty chart.
     chart_->setHidden(compared_.empty());
-    hint_->setText(compared_.empty() ? kChooseHint : QString());
+    hint_->setText(compared_.empty() ? QCoreApplication::translate("CompareWindow", kChooseHint)
+                                     : QString());
     copy_->setEnabled(!compared_.empty());
     export_->setEnabled(!compared_.empty());
 }
@@ -278,7 +279,9 @@ void CompareWindow::showTable() {
     QStringList labels;
     for (int r = 0; r < static_cast<int>(shown.size()); ++r) {
         const ComparisonRow& row = *shown[static_cast<std::size_t>(r)];
-        labels.append(QString::fromStdString(row.label));
+        // The labels name the rows in English for the copied text and the CSV; shown, they are
+        // in the user's language.
+        labels.append(QString::fromStdString(userText("ComparisonTable", row.label.c_str())));
         for (int c = 0; c < static_cast<int>(row.cells.size()); ++c) {
             auto* cell = new QTableWidgetItem(
                 QString::fromStdString(row.cells[static_cast<std::size_t>(c)]));

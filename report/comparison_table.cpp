@@ -4,6 +4,7 @@
 
 #include "core/iso_date.hpp"
 #include "core/pictures.hpp"
+#include "core/user_text.hpp"
 #include "report/csv_field.hpp"
 
 #include <algorithm>
@@ -120,77 +121,89 @@ std::vector<ComparisonRow> comparisonRows(const std::vector<ComparedLoan>& loans
         });
     };
 
-    textRow("Loan", [](const ComparedLoan& l) { return l.figures.name; });
-    fieldRow("Amount", [&](const ComparedLoan& l) { return amount(l.figures.amount, style); });
-    fieldRow("Interest rate", [&](const ComparedLoan& l) {
+    textRow(textId("ComparisonTable", "Loan"),
+            [](const ComparedLoan& l) { return l.figures.name; });
+    fieldRow(textId("ComparisonTable", "Amount"),
+             [&](const ComparedLoan& l) { return amount(l.figures.amount, style); });
+    fieldRow(textId("ComparisonTable", "Interest rate"), [&](const ComparedLoan& l) {
         return shown ? storedRateText(l.figures.rate) + " %" : storedRateText(l.figures.rate);
     });
-    fieldRow("Term", [&](const ComparedLoan& l) {
+    fieldRow(textId("ComparisonTable", "Term"), [&](const ComparedLoan& l) {
         const std::string years = std::to_string(l.figures.term);
         return shown ? years + (l.figures.term == 1 ? " year" : " years") : years;
     });
-    textRow("Pay cycle", [](const ComparedLoan& l) { return l.figures.payCycle; });
-    textRow("Compounding", [](const ComparedLoan& l) { return l.figures.compounding; });
-    fieldRow("Extra payment",
+    textRow(textId("ComparisonTable", "Pay cycle"),
+            [](const ComparedLoan& l) { return l.figures.payCycle; });
+    textRow(textId("ComparisonTable", "Compounding"),
+            [](const ComparedLoan& l) { return l.figures.compounding; });
+    fieldRow(textId("ComparisonTable", "Extra payment"),
              [&](const ComparedLoan& l) { return amount(l.figures.extraPayment, style); });
     bool anyRefused = false;
     for (const ComparedLoan& loan : loans) {
         anyRefused = anyRefused || !loan.outcome.ok();
     }
     if (anyRefused) {
-        textRow("Refused", [](const ComparedLoan& l) { return l.outcome.reason(); });
+        textRow(textId("ComparisonTable", "Refused"),
+                [](const ComparedLoan& l) { return l.outcome.reason(); });
     }
-    figureRow("Payment", [&](const ComparedLoan& l) { return amount(l.figures.payment, style); });
+    figureRow(textId("ComparisonTable", "Payment"),
+              [&](const ComparedLoan& l) { return amount(l.figures.payment, style); });
     // A comparison of loans whose rates never change keeps its rows as they always were.
     const bool anyRateChanges = std::any_of(loans.begin(), loans.end(), [](const ComparedLoan& l) {
         return l.outcome.ok() && l.figures.rateChanges;
     });
     if (anyRateChanges) {
-        figureRow("Highest payment",
+        figureRow(textId("ComparisonTable", "Highest payment"),
                   [&](const ComparedLoan& l) { return amount(l.figures.highestPayment, style); });
         if (shown) {
-            figureRow("Highest payment from", [&](const ComparedLoan& l) {
-                const std::string payment =
-                    "payment " + std::to_string(l.figures.highestPaymentPeriod);
-                const DateNumber from = l.figures.highestPaymentDate;
-                return from == 0 ? payment : dateText(from, style) + " (" + payment + ")";
-            });
+            figureRow(textId("ComparisonTable", "Highest payment from"),
+                      [&](const ComparedLoan& l) {
+                          const std::string payment =
+                              fillText(userText("ComparisonTable", "payment %1"),
+                                       {std::to_string(l.figures.highestPaymentPeriod)});
+                          const DateNumber from = l.figures.highestPaymentDate;
+                          return from == 0 ? payment : dateText(from, style) + " (" + payment + ")";
+                      });
         } else {
-            figureRow("Highest payment from (payment)", [](const ComparedLoan& l) {
-                return std::to_string(l.figures.highestPaymentPeriod);
-            });
-            figureRow("Highest payment from (date)", [&](const ComparedLoan& l) {
-                return dateText(l.figures.highestPaymentDate, style);
-            });
+            figureRow(textId("ComparisonTable", "Highest payment from (payment)"),
+                      [](const ComparedLoan& l) {
+                          return std::to_string(l.figures.highestPaymentPeriod);
+                      });
+            figureRow(textId("ComparisonTable", "Highest payment from (date)"),
+                      [&](const ComparedLoan& l) {
+                          return dateText(l.figures.highestPaymentDate, style);
+                      });
         }
-        figureRow("Highest rate", [&](const ComparedLoan& l) {
+        figureRow(textId("ComparisonTable", "Highest rate"), [&](const ComparedLoan& l) {
             const std::string rate = storedRateText(l.figures.highestRate);
             return shown ? rate + " %" : rate;
         });
     }
-    figureRow("Monthly outlay",
+    figureRow(textId("ComparisonTable", "Monthly outlay"),
               [&](const ComparedLoan& l) { return amount(l.figures.monthlyOutlay, style); });
-    figureRow("Number of payments",
+    figureRow(textId("ComparisonTable", "Number of payments"),
               [](const ComparedLoan& l) { return std::to_string(l.figures.noPayments); });
-    figureRow("Paid off",
+    figureRow(textId("ComparisonTable", "Paid off"),
               [&](const ComparedLoan& l) { return dateText(l.figures.paidOff, style); });
-    figureRow("Total interest",
+    figureRow(textId("ComparisonTable", "Total interest"),
               [&](const ComparedLoan& l) { return amount(l.figures.totalInterest, style); });
-    figureRow("Total paid",
+    figureRow(textId("ComparisonTable", "Total paid"),
               [&](const ComparedLoan& l) { return amount(l.figures.totalPaid, style); });
     if (loans.size() < 2) {
         return rows;
     }
     const ComparedLoan& first = loans.front();
-    differenceRow("Interest against the first", [&](const ComparedLoan& l) {
-        return moneyDifference(l.againstFirst->totalInterest, style);
-    });
-    differenceRow("Total paid against the first", [&](const ComparedLoan& l) {
-        return moneyDifference(l.againstFirst->totalPaid, style);
-    });
-    differenceRow("Monthly outlay against the first", [&](const ComparedLoan& l) {
-        return moneyDifference(l.againstFirst->monthlyOutlay, style);
-    });
+    differenceRow(textId("ComparisonTable", "Interest against the first"),
+                  [&](const ComparedLoan& l) {
+                      return moneyDifference(l.againstFirst->totalInterest, style);
+                  });
+    differenceRow(
+        textId("ComparisonTable", "Total paid against the first"),
+        [&](const ComparedLoan& l) { return moneyDifference(l.againstFirst->totalPaid, style); });
+    differenceRow(textId("ComparisonTable", "Monthly outlay against the first"),
+                  [&](const ComparedLoan& l) {
+                      return moneyDifference(l.againstFirst->monthlyOutlay, style);
+                  });
     // Counts of payments compare only between cycles of as many payments a year; the window
     // then sets the time the payments take against the first's. The data has both, the count
     // where it compares.
@@ -198,17 +211,19 @@ std::vector<ComparisonRow> comparisonRows(const std::vector<ComparedLoan>& loans
         return !l.againstFirst || l.againstFirst->payments.has_value();
     });
     if (!shown || countsCompare) {
-        differenceRow("Payments against the first", [&](const ComparedLoan& l) {
-            return paymentsDifference(l.againstFirst->payments, style);
-        });
+        differenceRow(textId("ComparisonTable", "Payments against the first"),
+                      [&](const ComparedLoan& l) {
+                          return paymentsDifference(l.againstFirst->payments, style);
+                      });
     }
     if (!shown || !countsCompare) {
         differenceRow(
-            shown ? "Time to pay off against the first"
-                  : "Time to pay off against the first (months)",
+            shown ? textId("ComparisonTable", "Time to pay off against the first")
+                  : textId("ComparisonTable", "Time to pay off against the first (months)"),
             [&](const ComparedLoan& l) { return timeDifference(*l.againstFirst, style); });
     }
-    differenceRow(shown ? "Paid off against the first" : "Paid off against the first (days)",
+    differenceRow(shown ? textId("ComparisonTable", "Paid off against the first")
+                        : textId("ComparisonTable", "Paid off against the first (days)"),
                   [&](const ComparedLoan& l) { return payoffDifference(first, l, style); });
     return rows;
 }

@@ -5,6 +5,7 @@
 
 #include "core/decimal_store.hpp"
 #include "core/pay_cycle.hpp"
+#include "core/user_text.hpp"
 #include "report/schedule_rows.hpp"
 
 #include <algorithm>
@@ -77,33 +78,35 @@ Decimal grown(const Decimal& previous, const Decimal& percent) {
 // The sentence that says why a rule cannot be applied, or empty.
 std::string ruleRefusal(const ExtraPaymentRule& rule, const LoanRecord& mov) {
     if (rule.amount.isNegative() || rule.amount.isZero()) {
-        return "The extra amount must be more than zero.";
+        return userText("ExtraPaymentsWindow", "The extra amount must be more than zero.");
     }
     const bool datesUsed = rule.from.byDate || (rule.to && rule.to->byDate) ||
                            (rule.kind != ExtraRuleKind::oneTime &&
                             rule.kind != ExtraRuleKind::everyPayment && rule.month != 0);
     if (datesUsed && !hasDate(mov.firstPaymentDate())) {
-        return "The loan has no first payment date: give payment numbers, or the loan's "
-               "anniversary.";
+        return userText("ExtraPaymentsWindow",
+                        "The loan has no first payment date: give payment numbers, or the loan's "
+                        "anniversary.");
     }
     if ((rule.from.byDate && !hasDate(rule.from.date)) ||
         (rule.to && rule.to->byDate && !hasDate(rule.to->date))) {
-        return "Give a date.";
+        return userText("ExtraPaymentsWindow", "Give a date.");
     }
     if ((!rule.from.byDate && rule.from.number < 1) ||
         (rule.to && !rule.to->byDate && rule.to->number < 1)) {
-        return "Payment numbers start at 1.";
+        return userText("ExtraPaymentsWindow", "Payment numbers start at 1.");
     }
     if (rule.kind != ExtraRuleKind::oneTime && rule.to && rule.from.byDate == rule.to->byDate &&
         (rule.from.byDate ? rule.to->date < rule.from.date : rule.to->number < rule.from.number)) {
-        return "The extra payments end before they start.";
+        return userText("ExtraPaymentsWindow", "The extra payments end before they start.");
     }
     if (rule.month < 0 || rule.month > 12) {
-        return "Choose a month, or the loan's anniversary.";
+        return userText("ExtraPaymentsWindow", "Choose a month, or the loan's anniversary.");
     }
     if (rule.kind == ExtraRuleKind::yearlyGrowing &&
         rule.growthPercent < Decimal::fromInteger(-100)) {
-        return "An amount cannot shrink by more than 100 % a year.";
+        return userText("ExtraPaymentsWindow",
+                        "An amount cannot shrink by more than 100 % a year.");
     }
     return {};
 }
@@ -158,8 +161,10 @@ RulePlan planExtraPayments(const std::vector<ExtraPaymentRule>& rules, const Loa
         // Decimal, exact: both have two places. A payment is DECIMAL(11,2).
         const Decimal after = before + amount;
         if (StoredDecimal<11, 2> payment; !payment.store(after)) {
-            plan.refusal = "The payment of period " + std::to_string(period) +
-                           " would be too large for a payment.";
+            plan.refusal = fillText(userText("ExtraPaymentsWindow",
+                                             "The payment of period %1 would be too large for a "
+                                             "payment."),
+                                    {std::to_string(period)});
             plan.changes.clear();
             return plan;
         }

@@ -380,6 +380,97 @@ Zinsen bisher: </translation>
     </message>
 </context>
 <context>
+    <name>ComparisonTable</name>
+    <message>
+        <source>Loan</source>
+        <translation>Darlehen</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Interest rate</source>
+        <translation>Zinssatz</translation>
+    </message>
+    <message>
+        <source>Term</source>
+        <translation>Laufzeit</translation>
+    </message>
+    <message>
+        <source>Pay cycle</source>
+        <translation>Zahlungsweise</translation>
+    </message>
+    <message>
+        <source>Compounding</source>
+        <translation>Verrechnung</translation>
+    </message>
+    <message>
+        <source>Extra payment</source>
+        <translation>Sonderzahlung</translation>
+    </message>
+    <message>
+        <source>Refused</source>
+        <translation>Abgelehnt</translation>
+    </message>
+    <message>
+        <source>Payment</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>Monthly outlay</source>
+        <translation>Monatliche Ausgaben</translation>
+    </message>
+    <message>
+        <source>Number of payments</source>
+        <translation>Anzahl der Zahlungen</translation>
+    </message>
+    <message>
+        <source>Paid off</source>
+        <translation>Abbezahlt</translation>
+    </message>
+    <message>
+        <source>Total interest</source>
+        <translation>Zinsen gesamt</translation>
+    </message>
+    <message>
+        <source>Total paid</source>
+        <translation>Gezahlt gesamt</translation>
+    </message>
+    <message>
+        <source>Interest against the first</source>
+        <translation>Zinsen gegenüber dem ersten</translation>
+    </message>
+    <message>
+        <source>Total paid against the first</source>
+        <translation>Gezahlt gesamt gegenüber dem ersten</translation>
+    </message>
+    <message>
+        <source>Monthly outlay against the first</source>
+        <translation>Monatliche Ausgaben gegenüber dem ersten</translation>
+    </message>
+    <message>
+        <source>Payments against the first</source>
+        <translation>Zahlungen gegenüber dem ersten</translation>
+    </message>
+    <message>
+        <source>Time to pay off against the first</source>
+        <translation>Tilgungsdauer gegenüber dem ersten</translation>
+    </message>
+    <message>
+        <source>Time to pay off against the first (months)</source>
+        <translation>Tilgungsdauer gegenüber dem ersten (Monate)</translation>
+    </message>
+    <message>
+        <source>Paid off against the first</source>
+        <translation>Abbezahlt gegenüber dem ersten</translation>
+    </message>
+    <message>
+        <source>Paid off against the first (days)</source>
+        <translation>Abbezahlt gegenüber dem ersten (Tage)</translation>
+    </message>
+</context>
+<context>
     <name>Entry</name>
     <message>
         <source>Type a number such as %1 (digits, commas between groups of three, a decimal point).</source>
@@ -559,6 +650,38 @@ Zinsen bisher: </translation>
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>The extra amount must be more than zero.</source>
+        <translation>Der Zusatzbetrag muss größer als null sein.</translation>
+    </message>
+    <message>
+        <source>The loan has no first payment date: give payment numbers, or the loan&apos;s anniversary.</source>
+        <translation>Das Darlehen hat kein Datum der ersten Zahlung: geben Sie Zahlungsnummern an oder den Jahrestag des Darlehens.</translation>
+    </message>
+    <message>
+        <source>Give a date.</source>
+        <translation>Geben Sie ein Datum an.</translation>
+    </message>
+    <message>
+        <source>Payment numbers start at 1.</source>
+        <translation>Zahlungsnummern beginnen bei 1.</translation>
+    </message>
+    <message>
+        <source>The extra payments end before they start.</source>
+        <translation>Die Sonderzahlungen enden, bevor sie beginnen.</translation>
+    </message>
+    <message>
+        <source>Choose a month, or the loan&apos;s anniversary.</source>
+        <translation>Wählen Sie einen Monat oder den Jahrestag des Darlehens.</translation>
+    </message>
+    <message>
+        <source>An amount cannot shrink by more than 100 % a year.</source>
+        <translation>Ein Betrag kann nicht um mehr als 100 % im Jahr schrumpfen.</translation>
+    </message>
+    <message>
+        <source>The payment of period %1 would be too large for a payment.</source>
+        <translation>Die Zahlung der Periode %1 wäre zu groß für eine Zahlung.</translation>
     </message>
 </context>
 <context>
