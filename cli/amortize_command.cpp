@@ -6,6 +6,7 @@
 #include "cli/today_option.hpp"
 #include "core/calculate.hpp"
 #include "core/iso_date.hpp"
+#include "core/user_text.hpp"
 #include "report/amortization.hpp"
 #include "report/calendar_year_table.hpp"
 #include "report/calendar_years.hpp"
@@ -74,28 +75,35 @@ std::vector<std::string> rowLines(const std::string& format, const std::vector<S
 } // namespace
 
 AmortizeCommand::AmortizeCommand(CLI::App& app)
-    : subcommand_(app.add_subcommand("amortize", "Write the amortization table of a loan")) {
+    : subcommand_(app.add_subcommand(
+          "amortize", userText("CommandLine", "Write the amortization table of a loan"))) {
     addLoanOptions(*subcommand_, loan_);
     addRateChangeOptions(*subcommand_, rateChanges_);
-    CLI::Option* yearly =
-        subcommand_->add_flag("--yearly", yearly_, "Summarise the table by loan year");
+    CLI::Option* yearly = subcommand_->add_flag(
+        "--yearly", yearly_, userText("CommandLine", "Summarise the table by loan year"));
     subcommand_
-        ->add_option("--by", by_,
+        ->add_option(
+            "--by", by_,
+            userText("CommandLine",
                      "calendar-year: the payments summed by the calendar year of their dates "
-                     "(as text to calendar-years.txt, or as csv or json)")
+                     "(as text to calendar-years.txt, or as csv or json)"))
         ->check(CLI::IsMember({"calendar-year"}))
         ->type_name("calendar-year")
         ->excludes(yearly);
     subcommand_
-        ->add_option("--format", format_,
-                     "text (the amortization table, default), csv or json (its rows as figures)")
+        ->add_option(
+            "--format", format_,
+            userText("CommandLine",
+                     "text (the amortization table, default), csv or json (its rows as figures)"))
         ->check(CLI::IsMember({"text", "csv", "json"}))
         ->type_name("FORMAT");
     addTodayOption(*subcommand_, today_);
     subcommand_
-        ->add_option("--output", output_,
+        ->add_option(
+            "--output", output_,
+            userText("CommandLine",
                      "File to write (default amort.txt for text, the standard output for csv "
-                     "and json; - for standard output)")
+                     "and json; - for standard output)"))
         ->type_name("FILE");
 }
 

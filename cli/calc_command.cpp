@@ -7,6 +7,7 @@
 #include "cli/echoed_input.hpp"
 #include "cli/today_option.hpp"
 #include "core/calculate.hpp"
+#include "core/user_text.hpp"
 #include "portfolio/portfolio_listing.hpp"
 
 #include <algorithm>
@@ -21,7 +22,8 @@
 namespace quillon::cli {
 
 CalcCommand::CalcCommand(CLI::App& app)
-    : subcommand_(app.add_subcommand("calc", "Calculate a loan and print its figures as JSON")) {
+    : subcommand_(app.add_subcommand(
+          "calc", userText("CommandLine", "Calculate a loan and print its figures as JSON"))) {
     addLoanOptions(*subcommand_, loan_);
     addRateChangeOptions(*subcommand_, rateChanges_);
     subcommand_

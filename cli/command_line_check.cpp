@@ -3,6 +3,7 @@
 #include "cli/command_line_check.hpp"
 
 #include "cli/echoed_input.hpp"
+#include "core/user_text.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -34,7 +35,9 @@ std::string commandList(const CLI::App& app) {
     std::string names;
     const auto commands = app.get_subcommands([](const CLI::App*) { return true; });
     for (std::size_t i = 0; i < commands.size(); ++i) {
-        names += i == 0 ? "" : i + 1 == commands.size() ? " or " : ", ";
+        names += i == 0                     ? std::string()
+                 : i + 1 == commands.size() ? userText("CommandLine", " or ")
+                                            : std::string(", ");
         names += commands[i]->get_name();
     }
     return names;
@@ -66,7 +69,8 @@ std::vector<const CLI::Option*> positionalsOf(const CLI::App& command) {
 // the argument library adds after a colon.
 std::string valueMissing(const std::string& option, const CLI::Option& declared) {
     const std::string kind = declared.get_type_name();
-    return option + ": the value (" + kind.substr(0, kind.find(':')) + ") is missing.";
+    return fillText(userText("CommandLine", "%1: the value (%2) is missing."),
+                    {option, kind.substr(0, kind.find(':'))});
 }
 
 // The words after the command's name.
@@ -86,11 +90,12 @@ std::optional<std::string> checkCommand(const CLI::App& command,
         if (optionsEnded || !looksLikeOption(word)) {
             if (positionalsGiven == positionals.size()) {
                 if (positionals.empty()) {
-                    return "unexpected " + quoted(word) + ": each option of " + name +
-                           " takes one value.";
+                    return fillText(userText("CommandLine",
+                                             "unexpected %1: each option of %2 takes one value."),
+                                    {quoted(word), name});
                 }
-                return "unexpected " + quoted(word) + ": " + name + " takes one " +
-                       positionals.back()->get_name() + ".";
+                return fillText(userText("CommandLine", "unexpected %1: %2 takes one %3."),
+                                {quoted(word), name, positionals.back()->get_name()});
             }
             ++positionalsGiven;
             continue;
@@ -102,18 +107,19 @@ std::optional<std::string> checkCommand(const CLI::App& command,
         const std::string option = word.substr(0, equals);
         const CLI::Option* declared = findOption(command, option);
         if (declared == nullptr) {
-            return name + " has no option " + echoed(option) + ".";
+            return fillText(userText("CommandLine", "%1 has no option %2."),
+                            {name, echoed(option)});
         }
         const bool takesValue = declared->get_expected_max() > 0;
         // An option that collects a list (compare's --loan) is given once per value.
         const bool collects = declared->get_expected_max() > 1;
         // A flag said twice is still said once; a value given twice would leave one unused.
         if (!given.insert(declared).second && takesValue && !collects) {
-            return option + " is given twice.";
+            return fillText(userText("CommandLine", "%1 is given twice."), {option});
         }
         if (!takesValue) {
             if (equals != std::string::npos) {
-                return option + " takes no value.";
+                return fillText(userText("CommandLine", "%1 takes no value."), {option});
             }
             continue;
         }
@@ -132,7 +138,8 @@ std::optional<std::string> checkCommand(const CLI::App& command,
     }
     for (std::size_t p = positionalsGiven; p < positionals.size(); ++p) {
         if (positionals[p]->get_required()) {
-            return name + " needs " + positionals[p]->get_name() + ".";
+            return fillText(userText("CommandLine", "%1 needs %2."),
+                            {name, positionals[p]->get_name()});
         }
     }
     return std::nullopt;
@@ -143,19 +150,20 @@ std::optional<std::string> checkCommand(const CLI::App& command,
 std::optional<std::string> checkCommandLine(const CLI::App& app,
                                             const std::vector<std::string>& arguments) {
     if (arguments.empty()) {
-        return "no command given; the commands are " + commandList(app) + ".";
+        return fillText(userText("CommandLine", "no command given; the commands are %1."),
+                        {commandList(app)});
     }
     const std::string& first = arguments.front();
     if (isHelp(first)) {
         return std::nullopt;
     }
     if (looksLikeOption(first)) {
-        return "unknown option " + echoed(first) + "; a command comes first: " + commandList(app) +
-               ".";
+        return fillText(userText("CommandLine", "unknown option %1; a command comes first: %2."),
+                        {echoed(first), commandList(app)});
     }
     const CLI::App* command = findCommand(app, first);
     if (command == nullptr) {
-        return "unknown command: " + echoed(first);
+        return fillText(userText("CommandLine", "unknown command: %1"), {echoed(first)});
     }
     return checkCommand(*command, std::vector<std::string>(arguments.begin() + 1, arguments.end()));
 }

@@ -4,6 +4,7 @@
 
 #include "cli/compare_json.hpp"
 #include "cli/today_option.hpp"
+#include "core/user_text.hpp"
 #include "report/loan_comparison.hpp"
 
 #include <memory>
@@ -19,17 +20,24 @@ constexpr std::size_t kMostLoans = 4;
 } // namespace
 
 CompareCommand::CompareCommand(CLI::App& app)
-    : subcommand_(app.add_subcommand("compare", "Compare two to four stored loans as JSON")) {
-    subcommand_->add_option("--portfolio", portfolio_, "Portfolio file holding the loans")
+    : subcommand_(app.add_subcommand(
+          "compare", userText("CommandLine", "Compare two to four stored loans as JSON"))) {
+    subcommand_
+        ->add_option("--portfolio", portfolio_,
+                     userText("CommandLine", "Portfolio file holding the loans"))
         ->type_name("FILE")
         ->required();
     // One value per occurrence, so that the order of the loans is the order of the options.
-    byKey_ = subcommand_->add_option("--loan", keys_, "Title key of a stored loan")
-                 ->type_name("TITLEKEY")
-                 ->allow_extra_args(false);
+    byKey_ =
+        subcommand_
+            ->add_option("--loan", keys_, userText("CommandLine", "Title key of a stored loan"))
+            ->type_name("TITLEKEY")
+            ->allow_extra_args(false);
     byPlace_ = subcommand_
-                   ->add_option("--loan-at", places_,
-                                "Place of a stored loan in the list, from 1 (see list --numbered)")
+                   ->add_option(
+                       "--loan-at", places_,
+                       userText("CommandLine",
+                                "Place of a stored loan in the list, from 1 (see list --numbered)"))
                    ->type_name("N")
                    ->allow_extra_args(false);
     addTodayOption(*subcommand_, today_);

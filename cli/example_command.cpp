@@ -4,13 +4,16 @@
 
 #include "cli/echoed_input.hpp"
 #include "cli/today_option.hpp"
+#include "core/user_text.hpp"
 #include "portfolio/example_portfolio.hpp"
 
 namespace quillon::cli {
 
 ExampleCommand::ExampleCommand(CLI::App& app)
-    : subcommand_(app.add_subcommand("example", "Write the example portfolio to FILE")) {
-    subcommand_->add_option("FILE", file_, "Portfolio file to write")->required();
+    : subcommand_(app.add_subcommand(
+          "example", userText("CommandLine", "Write the example portfolio to FILE"))) {
+    subcommand_->add_option("FILE", file_, userText("CommandLine", "Portfolio file to write"))
+        ->required();
     addTodayOption(*subcommand_, today_);
 }
 

@@ -4,6 +4,7 @@
 
 #include "cli/echoed_input.hpp"
 #include "core/fixed_text.hpp"
+#include "core/user_text.hpp"
 #include "portfolio/portfolio_listing.hpp"
 
 #include <ostream>
@@ -11,10 +12,14 @@
 namespace quillon::cli {
 
 ListCommand::ListCommand(CLI::App& app)
-    : subcommand_(app.add_subcommand("list", "List the loans of a portfolio by title key")) {
-    subcommand_->add_option("PORTFOLIO", portfolio_, "Portfolio file")->required();
-    subcommand_->add_flag("--numbered", numbered_,
-                          "Put each loan's place in the list (for --loan-at) before its key");
+    : subcommand_(app.add_subcommand(
+          "list", userText("CommandLine", "List the loans of a portfolio by title key"))) {
+    subcommand_->add_option("PORTFOLIO", portfolio_, userText("CommandLine", "Portfolio file"))
+        ->required();
+    subcommand_->add_flag(
+        "--numbered", numbered_,
+        userText("CommandLine",
+                 "Put each loan's place in the list (for --loan-at) before its key"));
 }
 
 CommandOutcome ListCommand::run(std::ostream& out) {

@@ -5,6 +5,7 @@
 #include "cli/echoed_input.hpp"
 #include "core/iso_date.hpp"
 #include "core/pay_cycle.hpp"
+#include "core/user_text.hpp"
 #include "portfolio/portfolio_listing.hpp"
 #include "report/pmi_end.hpp"
 
@@ -84,35 +85,58 @@ std::optional<std::string> storeText(const char* option, const std::optional<std
 } // namespace
 
 void addLoanOptions(CLI::App& command, LoanOptions& options) {
-    command.add_option("--amount", options.amount, "Loan amount (principal borrowed)")
-        ->type_name("DEC");
-    command.add_option("--rate", options.rate, "Annual interest rate in percent (6.5 = 6.5 %)")
-        ->type_name("DEC");
-    command.add_option("--term", options.term, "Term of the loan in years")->type_name("YEARS");
-    command.add_option("--cycle", options.cycle, "Pay cycle, e.g. \"Monthly\", \"Weekly\"")
-        ->type_name("TEXT");
-    command.add_option("--compound", options.compound, "Compounding, e.g. \"Monthly\"")
-        ->type_name("TEXT");
-    command.add_option("--extra", options.extra, "Extra payment added to every regular payment")
-        ->type_name("DEC");
-    command.add_option("--first", options.first, "Date of the first payment")
-        ->type_name("YYYY-MM-DD");
-    command.add_option("--pmi", options.pmi, "Monthly PMI")->type_name("DEC");
-    command.add_option("--taxes", options.taxes, "Annual taxes")->type_name("DEC");
-    command.add_option("--insurance", options.insurance, "Monthly insurance")->type_name("DEC");
     command
-        .add_option("--home-value", options.homeValue,
-                    "The home's original value, for when PMI ends (0: not given)")
+        .add_option("--amount", options.amount,
+                    userText("CommandLine", "Loan amount (principal borrowed)"))
         ->type_name("DEC");
-    command.add_option("--name", options.name, "Name of the loan")->type_name("TEXT");
-    command.add_option("--portfolio", options.portfolio, "Portfolio file holding the loan")
+    command
+        .add_option("--rate", options.rate,
+                    userText("CommandLine", "Annual interest rate in percent (6.5 = 6.5 %)"))
+        ->type_name("DEC");
+    command
+        .add_option("--term", options.term, userText("CommandLine", "Term of the loan in years"))
+        ->type_name("YEARS");
+    command
+        .add_option("--cycle", options.cycle,
+                    userText("CommandLine", "Pay cycle, e.g. \"Monthly\", \"Weekly\""))
+        ->type_name("TEXT");
+    command
+        .add_option("--compound", options.compound,
+                    userText("CommandLine", "Compounding, e.g. \"Monthly\""))
+        ->type_name("TEXT");
+    command
+        .add_option("--extra", options.extra,
+                    userText("CommandLine", "Extra payment added to every regular payment"))
+        ->type_name("DEC");
+    command
+        .add_option("--first", options.first, userText("CommandLine", "Date of the first payment"))
+        ->type_name("YYYY-MM-DD");
+    command.add_option("--pmi", options.pmi, userText("CommandLine", "Monthly PMI"))
+        ->type_name("DEC");
+    command.add_option("--taxes", options.taxes, userText("CommandLine", "Annual taxes"))
+        ->type_name("DEC");
+    command
+        .add_option("--insurance", options.insurance, userText("CommandLine", "Monthly insurance"))
+        ->type_name("DEC");
+    command
+        .add_option(
+            "--home-value", options.homeValue,
+            userText("CommandLine", "The home's original value, for when PMI ends (0: not given)"))
+        ->type_name("DEC");
+    command.add_option("--name", options.name, userText("CommandLine", "Name of the loan"))
+        ->type_name("TEXT");
+    command
+        .add_option("--portfolio", options.portfolio,
+                    userText("CommandLine", "Portfolio file holding the loan"))
         ->type_name("FILE");
     command
-        .add_option("--loan", options.loan, "Title key of the stored loan, e.g. \"House (6.5)\"")
+        .add_option("--loan", options.loan,
+                    userText("CommandLine", "Title key of the stored loan, e.g. \"House (6.5)\""))
         ->type_name("TITLEKEY");
     command
         .add_option("--loan-at", options.loanAt,
-                    "Place of the stored loan in the list, from 1 (see list --numbered)")
+                    userText("CommandLine",
+                             "Place of the stored loan in the list, from 1 (see list --numbered)"))
         ->type_name("N")
         ->excludes("--loan");
 }

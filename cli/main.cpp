@@ -7,6 +7,8 @@
 #include "cli/echoed_input.hpp"
 #include "cli/tool.hpp"
 #include "cli/usage.hpp"
+#include "core/user_text.hpp"
+#include "translation/program_translation.hpp"
 
 #include <CLI/CLI.hpp>
 #include <exception>
@@ -24,26 +26,35 @@ int report(const std::string& problem, int exitCode) {
 // standard output (a full disk, a closed pipe), as for any other output of the tool.
 int printed(const char* what) {
     std::cout.flush();
-    return std::cout ? quillon::cli::kExitSuccess
-                     : report(std::string("cannot write ") + what + " to the standard output.",
-                              quillon::cli::kExitFailure);
+    return std::cout
+               ? quillon::cli::kExitSuccess
+               : report(quillon::fillText(quillon::userText("CommandLine", "cannot write %1 to the "
+                                                                           "standard output."),
+                                          {quillon::userText("CommandLine", what)}),
+                        quillon::cli::kExitFailure);
 }
 
 int runTool(int argc, char** argv) {
+    using namespace quillon;
     using namespace quillon::cli;
+    // The usage, the help and the mistakes of the command line are in the user's language; what a
+    // command then writes and refuses is for scripts, the same bytes in every locale.
+    ProgramTranslation translation;
+    translation.install();
     Tool tool;
     CLI::App& app = tool.app();
 
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (!arguments.empty() && arguments.front() == "--version") {
         std::cout << versionLine() << '\n';
-        return printed("the version");
+        return printed(quillon::textId("CommandLine", "the version"));
     }
     if (!arguments.empty() && arguments.front() == "help") {
         const CommandOutcome outcome = printHelp(
             app, std::vector<std::string>(arguments.begin() + 1, arguments.end()), std::cout);
-        return outcome.exitCode == kExitSuccess ? printed("the help")
-                                                : report(outcome.problem, outcome.exitCode);
+        return outcome.exitCode == kExitSuccess
+                   ? printed(quillon::textId("CommandLine", "the help"))
+                   : report(outcome.problem, outcome.exitCode);
     }
     if (const auto problem = checkCommandLine(app, arguments)) {
         return report(*problem, kExitBadInput);
@@ -52,22 +63,26 @@ int runTool(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
         const int exitCode = app.exit(help);
-        return exitCode == kExitSuccess ? printed("the help") : exitCode;
+        return exitCode == kExitSuccess ? printed(quillon::textId("CommandLine", "the help"))
+                                        : exitCode;
     } catch (const CLI::CallForAllHelp& help) {
         const int exitCode = app.exit(help);
-        return exitCode == kExitSuccess ? printed("the help") : exitCode;
+        return exitCode == kExitSuccess ? printed(quillon::textId("CommandLine", "the help"))
+                                        : exitCode;
     } catch (const CLI::ValidationError& error) {
         // A value outside an option's list: the message names the option, the value and the list.
         return report(withLongWordsCut(error.what()), kExitBadInput);
     } catch (const CLI::ParseError& error) {
         // The check above has told every mistake it knows of; this is one it does not.
-        return report("cannot read the command line: " + withLongWordsCut(error.what()),
+        return report(fillText(userText("CommandLine", "cannot read the command line: %1"),
+                               {withLongWordsCut(error.what())}),
                       kExitBadInput);
     }
     Command* const command = tool.chosenCommand();
     if (command == nullptr) {
-        return report("no command given.", kExitBadInput);
+        return report(userText("CommandLine", "no command given."), kExitBadInput);
     }
+    installTextCatalogue(nullptr);
     const CommandOutcome outcome = command->run(std::cout);
     return outcome.exitCode == kExitSuccess ? kExitSuccess
                                             : report(outcome.problem, outcome.exitCode);

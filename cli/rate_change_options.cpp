@@ -6,6 +6,7 @@
 #include "core/adjustable_rate_plan.hpp"
 #include "core/iso_date.hpp"
 #include "core/pay_cycle.hpp"
+#include "core/user_text.hpp"
 
 #include <charconv>
 
@@ -146,33 +147,48 @@ void addRateChangeOptions(CLI::App& command, RateChangeOptions& options) {
     // One value per occurrence, so that the changes keep the order they were given in.
     options.onDateOption =
         command
-            .add_option("--rate-change", options.onDates,
-                        "From the first payment on or after DATE the rate is RATE (repeatable)")
+            .add_option(
+                "--rate-change", options.onDates,
+                userText("CommandLine",
+                         "From the first payment on or after DATE the rate is RATE (repeatable)"))
             ->type_name("DATE=RATE")
             ->allow_extra_args(false);
-    options.atPaymentOption = command
-                                  .add_option("--rate-change-at", options.atPayments,
-                                              "From payment N on the rate is RATE (repeatable)")
-                                  ->type_name("N=RATE")
-                                  ->allow_extra_args(false);
+    options.atPaymentOption =
+        command
+            .add_option("--rate-change-at", options.atPayments,
+                        userText("CommandLine", "From payment N on the rate is RATE (repeatable)"))
+            ->type_name("N=RATE")
+            ->allow_extra_args(false);
     command
-        .add_option("--arm", options.arm,
-                    "Adjustable rate: YEARS at the loan's rate, then an adjustment every MONTHS")
+        .add_option(
+            "--arm", options.arm,
+            userText("CommandLine",
+                     "Adjustable rate: YEARS at the loan's rate, then an adjustment every MONTHS"))
         ->type_name("YEARS/MONTHS");
-    command.add_option("--index", options.index, "Index of the adjustable rate, in percent")
-        ->type_name("DEC");
-    command.add_option("--margin", options.margin, "Margin added to the index, in percent")
+    command
+        .add_option("--index", options.index,
+                    userText("CommandLine", "Index of the adjustable rate, in percent"))
         ->type_name("DEC");
     command
-        .add_option("--caps", options.caps,
-                    "Caps in points: first adjustment, each later one, lifetime above the rate")
+        .add_option("--margin", options.margin,
+                    userText("CommandLine", "Margin added to the index, in percent"))
+        ->type_name("DEC");
+    command
+        .add_option(
+            "--caps", options.caps,
+            userText("CommandLine",
+                     "Caps in points: first adjustment, each later one, lifetime above the rate"))
         ->type_name("FIRST/EACH/LIFE");
-    command.add_option("--floor", options.floor, "Lowest adjustable rate (default: the margin)")
+    command
+        .add_option("--floor", options.floor,
+                    userText("CommandLine", "Lowest adjustable rate (default: the margin)"))
         ->type_name("DEC");
     command
-        .add_option("--index-path", options.indexPath,
-                    "What the index does: stays (default), move:POINTS at each adjustment, or "
-                    "worst (the rate rises by the caps)")
+        .add_option(
+            "--index-path", options.indexPath,
+            userText("CommandLine",
+                     "What the index does: stays (default), move:POINTS at each adjustment, or "
+                     "worst (the rate rises by the caps)"))
         ->type_name("PATH");
 }
 

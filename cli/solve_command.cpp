@@ -6,6 +6,7 @@
 #include "cli/echoed_input.hpp"
 #include "cli/today_option.hpp"
 #include "core/calculate.hpp"
+#include "core/user_text.hpp"
 #include "report/loan_comparison.hpp"
 #include "report/loan_solver.hpp"
 
@@ -41,19 +42,29 @@ std::variant<Decimal, std::string> amountOption(const char* option, const std::s
 
 SolveCommand::SolveCommand(CLI::App& app)
     : subcommand_(app.add_subcommand(
-          "solve", "Find the amount, term or rate that keeps within a payment or monthly budget")) {
-    subcommand_->add_option("--for", solvedFor_, "The figure to find: amount, term or rate")
+          "solve",
+          userText(
+              "CommandLine",
+              "Find the amount, term or rate that keeps within a payment or monthly budget"))) {
+    subcommand_
+        ->add_option("--for", solvedFor_,
+                     userText("CommandLine", "The figure to find: amount, term or rate"))
         ->type_name("amount|term|rate")
         ->required()
         ->check(CLI::IsMember({"amount", "term", "rate"}));
-    subcommand_->add_option("--payment", payment_, "The most the Payment result may be")
+    subcommand_
+        ->add_option("--payment", payment_,
+                     userText("CommandLine", "The most the Payment result may be"))
         ->type_name("DEC");
-    subcommand_->add_option("--outlay", outlay_, "The most the monthly outlay may be")
+    subcommand_
+        ->add_option("--outlay", outlay_,
+                     userText("CommandLine", "The most the monthly outlay may be"))
         ->type_name("DEC")
         ->excludes("--payment");
     subcommand_
         ->add_option("--down-payment", downPayment_,
-                     "With --for amount: find the home's price, this much paid down")
+                     userText("CommandLine",
+                              "With --for amount: find the home's price, this much paid down"))
         ->type_name("DEC");
     addLoanOptions(*subcommand_, loan_);
     addTodayOption(*subcommand_, today_);

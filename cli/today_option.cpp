@@ -4,11 +4,14 @@
 
 #include "cli/echoed_input.hpp"
 #include "core/iso_date.hpp"
+#include "core/user_text.hpp"
 
 namespace quillon::cli {
 
 void addTodayOption(CLI::App& command, std::optional<std::string>& today) {
-    command.add_option("--today", today, "Take this date as today (default: the local date)")
+    command
+        .add_option("--today", today,
+                    userText("CommandLine", "Take this date as today (default: the local date)"))
         ->type_name("YYYY-MM-DD");
 }
 

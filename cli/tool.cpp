@@ -9,14 +9,16 @@
 #include "cli/refinance_command.hpp"
 #include "cli/solve_command.hpp"
 #include "cli/usage.hpp"
+#include "core/user_text.hpp"
 
 namespace quillon::cli {
 
-Tool::Tool() : app_("Quillon loan calculator", "quillon-cli") {
+Tool::Tool() : app_(userText("CommandLine", "Quillon loan calculator"), "quillon-cli") {
+    wordTheHelp(app_);
     app_.footer(usageGrammar());
     app_.require_subcommand(1);
     // Listed in the help; a run answers it before any command is looked for.
-    app_.add_flag("--version")->description("Print the version and exit");
+    app_.add_flag("--version")->description(userText("CommandLine", "Print the version and exit"));
     commands_.push_back(std::make_unique<CalcCommand>(app_));
     commands_.push_back(std::make_unique<AmortizeCommand>(app_));
     commands_.push_back(std::make_unique<CompareCommand>(app_));
@@ -27,6 +29,7 @@ Tool::Tool() : app_("Quillon loan calculator", "quillon-cli") {
     for (CLI::App* sub : app_.get_subcommands({})) {
         sub->footer(usageGrammar());
     }
+    wordTheCommandsHeading(app_);
 }
 
 Command* Tool::chosenCommand() const {

@@ -13,7 +13,14 @@
 namespace quillon::cli {
 
 // The commands and the LOAN options, with the exit statuses: the footer of every help text.
-const char* usageGrammar();
+std::string usageGrammar();
+
+// Words the argument library puts into every help text ("Usage", "Options", the help flag's
+// description), in the user's language; before the commands are added, which take them over.
+void wordTheHelp(CLI::App& app);
+
+// The heading of the commands in the tool's help, in the user's language; once they are added.
+void wordTheCommandsHeading(CLI::App& app);
 
 // "quillon-cli 2.1": what --version prints.
 std::string versionLine();

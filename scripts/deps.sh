@@ -10,6 +10,10 @@ quillon_packages=(
   libsqlite3-dev sqlite3 libboost-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
+  # The translations: lupdate and lrelease, the CMake functions that run them, Qt's own
+  # catalogues for its dialogs, and the locale sources the language tests build a German
+  # locale from.
+  qt6-l10n-tools qt6-tools-dev qt6-translations-l10n locales
   fonts-dejavu-core xvfb xauth
   poppler-utils  # pdftotext: the print tests read their printouts back
   clang-format   # Debian 12's is version 14: ./test.sh checks the sources' format with it

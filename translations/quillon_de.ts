@@ -313,6 +313,305 @@ Zinsen bisher: </translation>
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Write the amortization table of a loan</source>
+        <translation>Den Tilgungsplan eines Darlehens schreiben</translation>
+    </message>
+    <message>
+        <source>Summarise the table by loan year</source>
+        <translation>Den Plan nach Darlehensjahren zusammenfassen</translation>
+    </message>
+    <message>
+        <source>calendar-year: the payments summed by the calendar year of their dates (with --format csv or json)</source>
+        <translation>calendar-year: die Zahlungen nach dem Kalenderjahr ihrer Daten summiert (mit --format csv oder json)</translation>
+    </message>
+    <message>
+        <source>text (the amortization table, default), csv or json (its rows as figures)</source>
+        <translation>text (der Tilgungsplan, Vorgabe), csv oder json (seine Zeilen als Zahlen)</translation>
+    </message>
+    <message>
+        <source>File to write (default amort.txt for text, the standard output for csv and json; - for standard output)</source>
+        <translation>Zu schreibende Datei (Vorgabe amort.txt für text, die Standardausgabe für csv und json; - für die Standardausgabe)</translation>
+    </message>
+    <message>
+        <source>Calculate a loan and print its figures as JSON</source>
+        <translation>Ein Darlehen berechnen und seine Zahlen als JSON ausgeben</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> oder </translation>
+    </message>
+    <message>
+        <source>%1: the value (%2) is missing.</source>
+        <translation>%1: der Wert (%2) fehlt.</translation>
+    </message>
+    <message>
+        <source>unexpected %1: each option of %2 takes one value.</source>
+        <translation>unerwartet %1: jede Option von %2 nimmt einen Wert.</translation>
+    </message>
+    <message>
+        <source>unexpected %1: %2 takes one %3.</source>
+        <translation>unerwartet %1: %2 nimmt ein %3.</translation>
+    </message>
+    <message>
+        <source>%1 has no option %2.</source>
+        <translation>%1 hat keine Option %2.</translation>
+    </message>
+    <message>
+        <source>%1 is given twice.</source>
+        <translation>%1 ist zweimal angegeben.</translation>
+    </message>
+    <message>
+        <source>%1 takes no value.</source>
+        <translation>%1 nimmt keinen Wert.</translation>
+    </message>
+    <message>
+        <source>%1 needs %2.</source>
+        <translation>%1 braucht %2.</translation>
+    </message>
+    <message>
+        <source>no command given; the commands are %1.</source>
+        <translation>kein Befehl angegeben; die Befehle sind %1.</translation>
+    </message>
+    <message>
+        <source>unknown option %1; a command comes first: %2.</source>
+        <translation>unbekannte Option %1; zuerst kommt ein Befehl: %2.</translation>
+    </message>
+    <message>
+        <source>unknown command: %1</source>
+        <translation>unbekannter Befehl: %1</translation>
+    </message>
+    <message>
+        <source>Compare two to four stored loans as JSON</source>
+        <translation>Zwei bis vier gespeicherte Darlehen als JSON vergleichen</translation>
+    </message>
+    <message>
+        <source>Portfolio file holding the loans</source>
+        <translation>Portfolio-Datei mit den Darlehen</translation>
+    </message>
+    <message>
+        <source>Title key of a stored loan</source>
+        <translation>Titelschlüssel eines gespeicherten Darlehens</translation>
+    </message>
+    <message>
+        <source>Place of a stored loan in the list, from 1 (see list --numbered)</source>
+        <translation>Platz eines gespeicherten Darlehens in der Liste, ab 1 (siehe list --numbered)</translation>
+    </message>
+    <message>
+        <source>Write the example portfolio to FILE</source>
+        <translation>Das Beispiel-Portfolio nach FILE schreiben</translation>
+    </message>
+    <message>
+        <source>Portfolio file to write</source>
+        <translation>Zu schreibende Portfolio-Datei</translation>
+    </message>
+    <message>
+        <source>List the loans of a portfolio by title key</source>
+        <translation>Die Darlehen eines Portfolios nach Titelschlüssel auflisten</translation>
+    </message>
+    <message>
+        <source>Portfolio file</source>
+        <translation>Portfolio-Datei</translation>
+    </message>
+    <message>
+        <source>Put each loan&apos;s place in the list (for --loan-at) before its key</source>
+        <translation>Den Platz jedes Darlehens in der Liste (für --loan-at) vor seinen Schlüssel setzen</translation>
+    </message>
+    <message>
+        <source>Loan amount (principal borrowed)</source>
+        <translation>Darlehensbetrag (geliehenes Kapital)</translation>
+    </message>
+    <message>
+        <source>Annual interest rate in percent (6.5 = 6.5 %)</source>
+        <translation>Jährlicher Zinssatz in Prozent (6.5 = 6.5 %)</translation>
+    </message>
+    <message>
+        <source>Term of the loan in years</source>
+        <translation>Laufzeit des Darlehens in Jahren</translation>
+    </message>
+    <message>
+        <source>Pay cycle, e.g. &quot;Monthly&quot;, &quot;Weekly&quot;</source>
+        <translation>Zahlungsweise, z. B. &quot;Monthly&quot;, &quot;Weekly&quot;</translation>
+    </message>
+    <message>
+        <source>Compounding, e.g. &quot;Monthly&quot;</source>
+        <translation>Zinsverrechnung, z. B. &quot;Monthly&quot;</translation>
+    </message>
+    <message>
+        <source>Extra payment added to every regular payment</source>
+        <translation>Sonderzahlung, zu jeder regelmäßigen Rate addiert</translation>
+    </message>
+    <message>
+        <source>Date of the first payment</source>
+        <translation>Datum der ersten Zahlung</translation>
+    </message>
+    <message>
+        <source>Monthly PMI</source>
+        <translation>Monatliche PMI</translation>
+    </message>
+    <message>
+        <source>Annual taxes</source>
+        <translation>Jährliche Steuern</translation>
+    </message>
+    <message>
+        <source>Monthly insurance</source>
+        <translation>Monatliche Versicherung</translation>
+    </message>
+    <message>
+        <source>The home&apos;s original value, for when PMI ends (0: not given)</source>
+        <translation>Ursprünglicher Wert des Hauses, für das Ende der PMI (0: nicht angegeben)</translation>
+    </message>
+    <message>
+        <source>Name of the loan</source>
+        <translation>Name des Darlehens</translation>
+    </message>
+    <message>
+        <source>Portfolio file holding the loan</source>
+        <translation>Portfolio-Datei mit dem Darlehen</translation>
+    </message>
+    <message>
+        <source>Title key of the stored loan, e.g. &quot;House (6.5)&quot;</source>
+        <translation>Titelschlüssel des gespeicherten Darlehens, z. B. &quot;House (6.5)&quot;</translation>
+    </message>
+    <message>
+        <source>Place of the stored loan in the list, from 1 (see list --numbered)</source>
+        <translation>Platz des gespeicherten Darlehens in der Liste, ab 1 (siehe list --numbered)</translation>
+    </message>
+    <message>
+        <source>cannot write %1 to the standard output.</source>
+        <translation>kann %1 nicht auf die Standardausgabe schreiben.</translation>
+    </message>
+    <message>
+        <source>Quillon loan calculator</source>
+        <translation>Quillon-Darlehensrechner</translation>
+    </message>
+    <message>
+        <source>Print the version and exit</source>
+        <translation>Die Version ausgeben und beenden</translation>
+    </message>
+    <message>
+        <source>the version</source>
+        <translation>die Version</translation>
+    </message>
+    <message>
+        <source>the help</source>
+        <translation>die Hilfe</translation>
+    </message>
+    <message>
+        <source>cannot read the command line: %1</source>
+        <translation>kann die Befehlszeile nicht lesen: %1</translation>
+    </message>
+    <message>
+        <source>no command given.</source>
+        <translation>kein Befehl angegeben.</translation>
+    </message>
+    <message>
+        <source>From the first payment on or after DATE the rate is RATE (repeatable)</source>
+        <translation>Ab der ersten Zahlung an oder nach DATE ist der Zinssatz RATE (wiederholbar)</translation>
+    </message>
+    <message>
+        <source>From payment N on the rate is RATE (repeatable)</source>
+        <translation>Ab Zahlung N ist der Zinssatz RATE (wiederholbar)</translation>
+    </message>
+    <message>
+        <source>Adjustable rate: YEARS at the loan&apos;s rate, then an adjustment every MONTHS</source>
+        <translation>Variabler Zinssatz: YEARS zum Zinssatz des Darlehens, dann eine Anpassung alle MONTHS</translation>
+    </message>
+    <message>
+        <source>Index of the adjustable rate, in percent</source>
+        <translation>Index des variablen Zinssatzes, in Prozent</translation>
+    </message>
+    <message>
+        <source>Margin added to the index, in percent</source>
+        <translation>Aufschlag auf den Index, in Prozent</translation>
+    </message>
+    <message>
+        <source>Caps in points: first adjustment, each later one, lifetime above the rate</source>
+        <translation>Obergrenzen in Punkten: erste Anpassung, jede spätere, gesamte Laufzeit über dem Zinssatz</translation>
+    </message>
+    <message>
+        <source>Lowest adjustable rate (default: the margin)</source>
+        <translation>Niedrigster variabler Zinssatz (Vorgabe: der Aufschlag)</translation>
+    </message>
+    <message>
+        <source>What the index does: stays (default), move:POINTS at each adjustment, or worst (the rate rises by the caps)</source>
+        <translation>Was der Index tut: stays (bleibt, Vorgabe), move:POINTS bei jeder Anpassung, oder worst (der Zinssatz steigt um die Obergrenzen)</translation>
+    </message>
+    <message>
+        <source>Find the amount, term or rate that keeps within a payment or monthly budget</source>
+        <translation>Betrag, Laufzeit oder Zinssatz finden, der in einer Rate oder einem Monatsbudget bleibt</translation>
+    </message>
+    <message>
+        <source>The figure to find: amount, term or rate</source>
+        <translation>Der zu findende Wert: amount, term oder rate</translation>
+    </message>
+    <message>
+        <source>The most the Payment result may be</source>
+        <translation>Das Höchste, was die Rate betragen darf</translation>
+    </message>
+    <message>
+        <source>The most the monthly outlay may be</source>
+        <translation>Das Höchste, was die monatlichen Ausgaben betragen dürfen</translation>
+    </message>
+    <message>
+        <source>With --for amount: find the home&apos;s price, this much paid down</source>
+        <translation>Mit --for amount: den Preis des Hauses finden, bei so viel Anzahlung</translation>
+    </message>
+    <message>
+        <source>Take this date as today (default: the local date)</source>
+        <translation>Dieses Datum als heute nehmen (Vorgabe: das örtliche Datum)</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 done; 2 input refused; 1 output not written.</source>
+        <translation>Rückgabewert: 0 erledigt; 2 Eingabe abgelehnt; 1 Ausgabe nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>Usage</source>
+        <translation>Aufruf</translation>
+    </message>
+    <message>
+        <source>OPTIONS</source>
+        <translation>OPTIONEN</translation>
+    </message>
+    <message>
+        <source>SUBCOMMAND</source>
+        <translation>BEFEHL</translation>
+    </message>
+    <message>
+        <source>REQUIRED</source>
+        <translation>ERFORDERLICH</translation>
+    </message>
+    <message>
+        <source>Positionals</source>
+        <translation>Argumente</translation>
+    </message>
+    <message>
+        <source>Excludes</source>
+        <translation>Schließt aus</translation>
+    </message>
+    <message>
+        <source>Needs</source>
+        <translation>Braucht</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Print this help message and exit</source>
+        <translation>Diese Hilfe ausgeben und beenden</translation>
+    </message>
+    <message>
+        <source>Subcommands</source>
+        <translation>Befehle</translation>
+    </message>
+    <message>
+        <source>help takes one command; &quot;%1&quot; is one too many.</source>
+        <translation>help nimmt einen Befehl; &quot;%1&quot; ist einer zu viel.</translation>
+    </message>
+</context>
+<context>
     <name>CompareWindow</name>
     <message>
         <source>Check two to four loans to compare them.</source>
