@@ -15,6 +15,7 @@
 #include "windows/kestrum.hpp"
 
 #include <QApplication>
+#include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -59,6 +60,9 @@ int main(int argc, char* argv[]) {
     toolkitArgv.push_back(nullptr);
     int toolkitArgc = static_cast<int>(toolkitArguments.size());
     QApplication application(toolkitArgc, toolkitArgv.data());
+    // The toolkit took the user's locale for the C library too; its number formats would reach
+    // any C function that formats or reads a figure. Figures follow the program's own pictures.
+    std::setlocale(LC_NUMERIC, "C");
     Q_INIT_RESOURCE(resources);
     // The windows speak the language of the user's locale (LANGUAGE, LC_ALL, LC_MESSAGES, LANG);
     // figures and dates keep the program's own pictures in every language.

@@ -29,6 +29,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -160,6 +161,12 @@ void readWindow(const QWidget& window, Texts& texts) {
     }
 }
 
+// A file's bytes, written out in hexadecimal; empty for a file that cannot be read.
+QString bytesOf(const std::filesystem::path& path) {
+    QFile file(QString::fromStdString(path.string()));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().toHex()) : QString();
+}
+
 // Opens the modal window `command` opens, reads it once it shows what it is for, and closes it.
 template <typename Window>
 void readModal(ProgramHarness& program, const char* command, Texts& texts,
@@ -197,6 +204,9 @@ void readEveryWindow(Texts& texts) {
     readModal<CompareWindow>(program, "?COMPAREMENU", texts);
     readModal<AmortWindow>(program, "?AMORTWINDOWMENU", texts,
                            [](AmortWindow& viewer) { return !viewer.lines().isEmpty(); });
+    // The table's file is kept by its bytes: they must not depend on the language.
+    texts[QStringLiteral("file:amort.txt")] = QString::fromLatin1(
+        QByteArray::fromStdString(readFile(program.folder() / "amort.txt")).toHex());
 
     bool tableRead = false;
     program.modals().expect([&](QWidget& modal) {
@@ -283,6 +293,9 @@ private slots:
         QStringList untranslated;
         QStringList missing;
         for (const auto& [place, text] : english) {
+            if (place.startsWith(QStringLiteral("file:"))) {
+                continue; // compared below, by its bytes
+            }
             const auto found = translated.find(place);
             if (found == translated.end()) {
                 missing << place;
@@ -292,6 +305,10 @@ private slots:
         }
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
         QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QLatin1Char('\n'))));
+        // The amortization table the German run wrote is the English run's, byte for byte.
+        QVERIFY(!english.at(QStringLiteral("file:amort.txt")).isEmpty());
+        QCOMPARE(translated.at(QStringLiteral("file:amort.txt")),
+                 english.at(QStringLiteral("file:amort.txt")));
         // A few places read as a German user reads them.
         QCOMPARE(translated.at(QStringLiteral("message0:title")),
                  QStringLiteral("Ungültige Eingabe"));
