@@ -205,8 +205,7 @@ void readEveryWindow(Texts& texts) {
     readModal<AmortWindow>(program, "?AMORTWINDOWMENU", texts,
                            [](AmortWindow& viewer) { return !viewer.lines().isEmpty(); });
     // The table's file is kept by its bytes: they must not depend on the language.
-    texts[QStringLiteral("file:amort.txt")] = QString::fromLatin1(
-        QByteArray::fromStdString(readFile(program.folder() / "amort.txt")).toHex());
+    texts[QStringLiteral("file:amort.txt")] = bytesOf(program.folder() / "amort.txt");
 
     bool tableRead = false;
     program.modals().expect([&](QWidget& modal) {
