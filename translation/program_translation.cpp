@@ -28,6 +28,7 @@ ProgramTranslation::~ProgramTranslation() {
         return;
     }
     installTextCatalogue(nullptr);
+    QLocale::setDefault(previousDefault_);
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::removeTranslator(&toolkit_);
         QCoreApplication::removeTranslator(&program_);
@@ -40,6 +41,8 @@ void ProgramTranslation::install() {
     }
     installed_ = true;
     installTextCatalogue(this);
+    previousDefault_ = QLocale();
+    QLocale::setDefault(QLocale(language_));
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::installTranslator(&program_);
         if (!toolkit_.isEmpty()) {

@@ -22,8 +22,10 @@ public:
     ProgramTranslation(const ProgramTranslation&) = delete;
     ProgramTranslation& operator=(const ProgramTranslation&) = delete;
 
-    // Installs the catalogues: for userText() always, for tr() when an application runs.
-    // Uninstalled when the object goes.
+    // Installs the catalogues: for userText() always, for tr() when an application runs; and
+    // makes the language the default locale's, so that resources in it (the help) are chosen.
+    // Figures never follow it: they are written by the program's own pictures. Uninstalled,
+    // and the default locale put back, when the object goes.
     void install();
 
     // The language whose catalogue was loaded ("de"), empty when the texts stay English.
@@ -35,6 +37,7 @@ private:
     QTranslator program_;
     QTranslator toolkit_;
     QString language_;
+    QLocale previousDefault_;
     bool installed_ = false;
 };
 

@@ -39,6 +39,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <map>
 
@@ -145,6 +146,10 @@ void readWindow(const QWidget& window, Texts& texts) {
                          heading->text());
                 }
             }
+        } else if (const auto* browser = qobject_cast<const QTextBrowser*>(widget)) {
+            // The help: its first lines, the contents, stand for the document.
+            keep(texts, place + QStringLiteral(":document"),
+                 browser->document()->toPlainText().left(400));
         } else if (const auto* view = qobject_cast<const QChartView*>(widget)) {
             if (view->chart() != nullptr) {
                 readChart(place, *view->chart(), texts);
@@ -230,10 +235,11 @@ void readEveryWindow(Texts& texts) {
 
     window.action(kHelpContentsItem)->trigger();
     program.settle();
-    if (HelpWindow* help = program.help().window()) {
-        readWindow(*help, texts);
-        help->close();
-    }
+    HelpWindow* help = program.help().window();
+    QVERIFY(help != nullptr);
+    readWindow(*help, texts);
+    texts[QStringLiteral("help:contents")] = help->browser().document()->toPlainText();
+    help->close();
 
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -292,7 +298,8 @@ private slots:
         QStringList untranslated;
         QStringList missing;
         for (const auto& [place, text] : english) {
-            if (place.startsWith(QStringLiteral("file:"))) {
+            if (place.startsWith(QStringLiteral("file:")) ||
+                place.startsWith(QStringLiteral("help:"))) {
                 continue; // compared below, by its bytes
             }
             const auto found = translated.find(place);
@@ -308,6 +315,11 @@ private slots:
         QVERIFY(!english.at(QStringLiteral("file:amort.txt")).isEmpty());
         QCOMPARE(translated.at(QStringLiteral("file:amort.txt")),
                  english.at(QStringLiteral("file:amort.txt")));
+        // The help is the German document, topic for topic.
+        QVERIFY(english.at(QStringLiteral("help:contents"))
+                    .contains(QStringLiteral("Getting started")));
+        QVERIFY(translated.at(QStringLiteral("help:contents"))
+                    .contains(QStringLiteral("Erste Schritte")));
         // A few places read as a German user reads them.
         QCOMPARE(translated.at(QStringLiteral("message0:title")),
                  QStringLiteral("Ungültige Eingabe"));
