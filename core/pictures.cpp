@@ -4,6 +4,7 @@
 #include "core/pictures.hpp"
 
 #include "core/fixed_text.hpp"
+#include "core/user_text.hpp"
 
 #include <array>
 #include <charconv>
@@ -571,20 +572,22 @@ int pictureWidth(std::string_view picture) {
 ParseOutcome<Decimal> parseNumber(std::string_view text, std::string_view picture) {
     const auto pic = readPicture(picture);
     if (!pic || pic->kind != PictureKind::Numeric) {
-        return refused<Decimal>("This field does not take a number.");
+        return refused<Decimal>(userText("Entry", "This field does not take a number."));
     }
     const std::string_view entry = trimmed(text);
     if (entry.empty()) {
         return {Decimal(), {}};
     }
-    const std::string notANumber = quoted(entry) + " is not a number.";
+    const std::string notANumber =
+        fillText(userText("Entry", "%1 is not a number."), {quoted(entry)});
     std::string_view body = entry;
     bool negative = false;
     if (body.front() == '(') {
         if (!pic->parenthesised) {
-            return refused<Decimal>(quoted(entry) +
-                                    " is not a number here: type a negative amount with a "
-                                    "minus sign.");
+            return refused<Decimal>(
+                fillText(userText("Entry", "%1 is not a number here: type a "
+                                           "negative amount with a minus sign."),
+                         {quoted(entry)}));
         }
         if (body.back() != ')') {
             return refused<Decimal>(notANumber);
@@ -617,21 +620,24 @@ ParseOutcome<Decimal> parseNumber(std::string_view text, std::string_view pictur
         return refused<Decimal>(notANumber);
     }
     if (points > 1) {
-        return refused<Decimal>(quoted(entry) +
-                                " is not a number: it has more than one decimal point.");
+        return refused<Decimal>(
+            fillText(userText("Entry", "%1 is not a number: it has more than one decimal point."),
+                     {quoted(entry)}));
     }
     const std::size_t point = body.find('.');
     const std::string_view integerPart = body.substr(0, point);
     const std::string_view fractionPart =
         point == std::string_view::npos ? std::string_view() : body.substr(point + 1);
     if (fractionPart.find(',') != std::string_view::npos || !groupingIsValid(integerPart)) {
-        return refused<Decimal>(quoted(entry) +
-                                " is not a number: a comma must separate groups of three "
-                                "digits.");
+        return refused<Decimal>(fillText(
+            userText("Entry", "%1 is not a number: a comma must separate groups of three digits."),
+            {quoted(entry)}));
     }
     const int allowed = NumericPicture::compile(picture)->integerPositions();
-    const std::string tooLarge = quoted(entry) + " is too large for this field: at most " +
-                                 std::to_string(allowed) + " digits before the decimal point.";
+    const std::string tooLarge = fillText(userText("Entry", "%1 is too large for this field: at "
+                                                            "most %2 digits before the decimal "
+                                                            "point."),
+                                          {quoted(entry), std::to_string(allowed)});
     const auto parsed = Decimal::parse(plain);
     if (!parsed) {
         return refused<Decimal>(tooLarge);
@@ -650,7 +656,7 @@ ParseOutcome<DateNumber> parseDate(std::string_view text, std::string_view pictu
                                    const Clock& clock) {
     const auto pic = readPicture(picture);
     if (!pic || pic->kind != PictureKind::Date) {
-        return refused<DateNumber>("This field does not take a date.");
+        return refused<DateNumber>(userText("Entry", "This field does not take a date."));
     }
     const std::string_view entry = trimmed(text);
     const char sep = pic->separator;
@@ -665,7 +671,7 @@ ParseOutcome<DateNumber> parseDate(std::string_view text, std::string_view pictu
     std::string form;
     switch (pic->layout) {
     case DateLayout::MonthDayYear: {
-        form = "month" + s + "day" + s + "year, for example 2" + s + "1" + s + "2000";
+        form = fillText(userText("Entry", "month%1day%1year, for example 2%11%12000"), {s});
         const auto parts = readDateParts<3>(entry, sep, {2, 2, 4});
         if (parts) {
             monthPart = (*parts)[0].value;
@@ -680,8 +686,8 @@ ParseOutcome<DateNumber> parseDate(std::string_view text, std::string_view pictu
     case DateLayout::MonthShortYear:
     case DateLayout::MonthYear: {
         form = pic->layout == DateLayout::MonthYear
-                   ? "month" + s + "year, for example 02" + s + "2000"
-                   : "month" + s + "year, for example 02" + s + "00";
+                   ? fillText(userText("Entry", "month%1year, for example 02%12000"), {s})
+                   : fillText(userText("Entry", "month%1year, for example 02%100"), {s});
         const auto parts = readDateParts<2>(entry, sep, {2, 4});
         if (parts) {
             monthPart = (*parts)[0].value;
@@ -693,26 +699,29 @@ ParseOutcome<DateNumber> parseDate(std::string_view text, std::string_view pictu
         break;
     }
     }
-    const std::string notADate = quoted(entry) + " is not a date";
+    const std::string typed = quoted(entry);
     if (monthPart < 0) {
-        return refused<DateNumber>(notADate + ": type it as " + form + ".");
+        return refused<DateNumber>(
+            fillText(userText("Entry", "%1 is not a date: type it as %2."), {typed, form}));
     }
     if (monthPart < 1 || monthPart > 12) {
-        return refused<DateNumber>(notADate + ": the month must be from 1 to 12.");
+        return refused<DateNumber>(fillText(
+            userText("Entry", "%1 is not a date: the month must be from 1 to 12."), {typed}));
     }
     // The window of two-digit years applies first; the first of the month then gives the
     // full year.
     // A year typed with three or four digits is taken as it stands ("0099" is not 1999).
     const DateNumber firstOfMonth = date(monthPart, 1, yearPart, clock);
     if (firstOfMonth < kFirstDateNumber || (!shortYear && yearPart < 100)) {
-        return refused<DateNumber>(notADate + ": the year must be from 1801 to 9999.");
+        return refused<DateNumber>(fillText(
+            userText("Entry", "%1 is not a date: the year must be from 1801 to 9999."), {typed}));
     }
     const int fullYear = year(firstOfMonth);
     const int length = daysInMonth(monthPart, fullYear);
     if (dayPart < 1 || dayPart > length) {
-        return refused<DateNumber>(notADate + ": " + std::string(monthName(monthPart)) + " " +
-                                   std::to_string(fullYear) + " has " + std::to_string(length) +
-                                   " days.");
+        return refused<DateNumber>(fillText(
+            userText("Entry", "%1 is not a date: %2 %3 has %4 days."),
+            {typed, monthName(monthPart), std::to_string(fullYear), std::to_string(length)}));
     }
     return {static_cast<DateNumber>(firstOfMonth + dayPart - 1), {}};
 }

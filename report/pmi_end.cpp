@@ -4,6 +4,7 @@
 
 #include "core/pay_cycle.hpp"
 #include "core/pictures.hpp"
+#include "core/user_text.hpp"
 #include "report/loan_totals.hpp"
 #include "report/schedule_rows.hpp"
 
@@ -63,13 +64,17 @@ std::string monthText(DateNumber date) {
     return text.data();
 }
 
-// "03/2031", or the payment's number for a loan without a first payment date.
-std::string periodText(const PmiPeriod& period, const char* beforeNumber) {
+// "03/2031", or the payment's number for a loan without a first payment date, said as
+// `numbered` words it ("payment %1", "with payment %1").
+std::string periodText(const PmiPeriod& period, const char* numbered) {
     if (period.date != 0) {
         return monthText(period.date);
     }
-    return std::string(beforeNumber) + "payment " + std::to_string(period.period);
+    return fillText(userText("PmiEnd", numbered), {std::to_string(period.period)});
 }
+
+const char* const kPayment = textId("PmiEnd", "payment %1");
+const char* const kWithPayment = textId("PmiEnd", "with payment %1");
 
 // Whether a cancellation comes while the loan still pays PMI.
 bool cancelsSooner(const PmiEnd& pmi) {
@@ -81,16 +86,17 @@ std::string cancellationPart(const PmiEnd& pmi) {
         return {};
     }
     if (pmi.cancellation.period == 0) {
-        return "; can be cancelled from the start";
+        return userText("PmiEnd", "; can be cancelled from the start");
     }
-    return "; can be cancelled from " + periodText(pmi.cancellation, "");
+    return fillText(userText("PmiEnd", "; can be cancelled from %1"),
+                    {periodText(pmi.cancellation, kPayment)});
 }
 
 } // namespace
 
 std::optional<std::string> invalidHomeValue(const HomeValue& homeValue) {
     if (homeValue.units() < 0) {
-        return "The home value must not be negative.";
+        return userText("PmiEnd", "The home value must not be negative.");
     }
     return std::nullopt;
 }
@@ -144,28 +150,31 @@ StoredDecimal<11, 2> shownTotalPayment(const LoanRecord& mov, const WorkingStora
 }
 
 std::string pmiEndLine(const LoanRecord& mov, const PmiEnd& pmi) {
-    static constexpr const char* kAtEnd = " (78 % of the home's value)";
     if (!pmi.applies) {
         return {};
     }
     if (pmi.automaticEnd.reached && pmi.automaticEnd.period == 0) {
-        return "No PMI is due: the loan starts at or below 78 % of the home's value";
+        return userText("PmiEnd",
+                        "No PMI is due: the loan starts at or below 78 % of the home's value");
     }
     if (pmi.endedBeforeCurrentPeriod) {
-        return "PMI ended " + periodText(pmi.automaticEnd, "with ") + kAtEnd +
-               "; it is no longer in the total payment";
+        return fillText(userText("PmiEnd", "PMI ended %1 (78 % of the home's value); it is no "
+                                           "longer in the total payment"),
+                        {periodText(pmi.automaticEnd, kWithPayment)});
     }
     if (pmi.automaticEnd.reached && pmi.pmiPeriods < pmi.automaticEnd.period &&
         pmi.pmiPeriods > 0) {
         const PmiPeriod last{
             .reached = true, .period = pmi.pmiPeriods, .date = paymentDate(mov, pmi.pmiPeriods)};
-        return "PMI ends with the loan's last payment, " + periodText(last, "") +
-               cancellationPart(pmi);
+        return fillText(userText("PmiEnd", "PMI ends with the loan's last payment, %1%2"),
+                        {periodText(last, kPayment), cancellationPart(pmi)});
     }
     if (pmi.automaticEnd.reached) {
-        return "PMI ends " + periodText(pmi.automaticEnd, "with ") + kAtEnd + cancellationPart(pmi);
+        return fillText(userText("PmiEnd", "PMI ends %1 (78 % of the home's value)%2"),
+                        {periodText(pmi.automaticEnd, kWithPayment), cancellationPart(pmi)});
     }
-    return "PMI does not end within the term" + cancellationPart(pmi);
+    return fillText(userText("PmiEnd", "PMI does not end within the term%1"),
+                    {cancellationPart(pmi)});
 }
 
 std::string pmiSavedLine(const PmiEnd& pmi) {
@@ -174,11 +183,14 @@ std::string pmiSavedLine(const PmiEnd& pmi) {
     }
     const bool byAutomaticEnd =
         pmi.automaticEnd.reached && pmi.pmiPeriods == pmi.automaticEnd.period;
-    const std::string from =
-        pmi.cancellation.period == 0 ? "the start" : periodText(pmi.cancellation, "");
-    return "Cancelling PMI from " + from + " saves " + amountInText(pmi.pmiSaved.value()) +
-           ": its payments from then " +
-           (byAutomaticEnd ? "to the automatic end" : "to the loan's last payment");
+    const std::string from = pmi.cancellation.period == 0 ? userText("PmiEnd", "the start")
+                                                          : periodText(pmi.cancellation, kPayment);
+    return fillText(byAutomaticEnd ? userText("PmiEnd", "Cancelling PMI from %1 saves %2: its "
+                                                        "payments from then to the automatic end")
+                                   : userText("PmiEnd", "Cancelling PMI from %1 saves %2: its "
+                                                        "payments from then to the loan's last "
+                                                        "payment"),
+                    {from, amountInText(pmi.pmiSaved.value())});
 }
 
 } // namespace quillon

@@ -791,6 +791,62 @@ Zinsen bisher: </translation>
         <source>Invalid Entry</source>
         <translation>Ungültige Eingabe</translation>
     </message>
+    <message>
+        <source>This field does not take a number.</source>
+        <translation>Dieses Feld nimmt keine Zahl.</translation>
+    </message>
+    <message>
+        <source>%1 is not a number.</source>
+        <translation>%1 ist keine Zahl.</translation>
+    </message>
+    <message>
+        <source>%1 is not a number here: type a negative amount with a minus sign.</source>
+        <translation>%1 ist hier keine Zahl: geben Sie einen negativen Betrag mit Minuszeichen ein.</translation>
+    </message>
+    <message>
+        <source>%1 is not a number: it has more than one decimal point.</source>
+        <translation>%1 ist keine Zahl: sie hat mehr als einen Dezimalpunkt.</translation>
+    </message>
+    <message>
+        <source>%1 is not a number: a comma must separate groups of three digits.</source>
+        <translation>%1 ist keine Zahl: ein Komma muss Gruppen von drei Ziffern trennen.</translation>
+    </message>
+    <message>
+        <source>%1 is too large for this field: at most %2 digits before the decimal point.</source>
+        <translation>%1 ist zu groß für dieses Feld: höchstens %2 Stellen vor dem Dezimalpunkt.</translation>
+    </message>
+    <message>
+        <source>This field does not take a date.</source>
+        <translation>Dieses Feld nimmt kein Datum.</translation>
+    </message>
+    <message>
+        <source>month%1day%1year, for example 2%11%12000</source>
+        <translation>Monat%1Tag%1Jahr, zum Beispiel 2%11%12000</translation>
+    </message>
+    <message>
+        <source>month%1year, for example 02%12000</source>
+        <translation>Monat%1Jahr, zum Beispiel 02%12000</translation>
+    </message>
+    <message>
+        <source>month%1year, for example 02%100</source>
+        <translation>Monat%1Jahr, zum Beispiel 02%100</translation>
+    </message>
+    <message>
+        <source>%1 is not a date: type it as %2.</source>
+        <translation>%1 ist kein Datum: geben Sie es als %2 ein.</translation>
+    </message>
+    <message>
+        <source>%1 is not a date: the month must be from 1 to 12.</source>
+        <translation>%1 ist kein Datum: der Monat muss von 1 bis 12 gehen.</translation>
+    </message>
+    <message>
+        <source>%1 is not a date: the year must be from 1801 to 9999.</source>
+        <translation>%1 ist kein Datum: das Jahr muss von 1801 bis 9999 gehen.</translation>
+    </message>
+    <message>
+        <source>%1 is not a date: %2 %3 has %4 days.</source>
+        <translation>%1 ist kein Datum: %2 %3 hat %4 Tage.</translation>
+    </message>
 </context>
 <context>
     <name>ExtraPaymentsWindow</name>
@@ -1470,6 +1526,61 @@ Beim nächsten Mal öffnet Quillon die zuletzt benutzte Datei.</translation>
     <message>
         <source>A year label cannot be changed.</source>
         <translation>Eine Jahresbeschriftung kann nicht geändert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>PmiEnd</name>
+    <message>
+        <source>payment %1</source>
+        <translation>Zahlung %1</translation>
+    </message>
+    <message>
+        <source>with payment %1</source>
+        <translation>mit Zahlung %1</translation>
+    </message>
+    <message>
+        <source>; can be cancelled from the start</source>
+        <translation>; von Anfang an kündbar</translation>
+    </message>
+    <message>
+        <source>; can be cancelled from %1</source>
+        <translation>; kündbar ab %1</translation>
+    </message>
+    <message>
+        <source>The home value must not be negative.</source>
+        <translation>Der Wert des Hauses darf nicht negativ sein.</translation>
+    </message>
+    <message>
+        <source>No PMI is due: the loan starts at or below 78 % of the home&apos;s value</source>
+        <translation>Keine PMI fällig: das Darlehen beginnt bei höchstens 78 % des Hauswerts</translation>
+    </message>
+    <message>
+        <source>PMI ended %1 (78 % of the home&apos;s value); it is no longer in the total payment</source>
+        <translation>Die PMI endete: %1 (78 % des Hauswerts); sie ist nicht mehr in der Gesamtrate</translation>
+    </message>
+    <message>
+        <source>PMI ends with the loan&apos;s last payment, %1%2</source>
+        <translation>Die PMI endet mit der letzten Zahlung des Darlehens, %1%2</translation>
+    </message>
+    <message>
+        <source>PMI ends %1 (78 % of the home&apos;s value)%2</source>
+        <translation>Die PMI endet: %1 (78 % des Hauswerts)%2</translation>
+    </message>
+    <message>
+        <source>PMI does not end within the term%1</source>
+        <translation>Die PMI endet nicht innerhalb der Laufzeit%1</translation>
+    </message>
+    <message>
+        <source>the start</source>
+        <translation>Beginn</translation>
+    </message>
+    <message>
+        <source>Cancelling PMI from %1 saves %2: its payments from then to the automatic end</source>
+        <translation>PMI-Kündigung ab %1 spart %2: ihre Zahlungen von da bis zum automatischen Ende</translation>
+    </message>
+    <message>
+        <source>Cancelling PMI from %1 saves %2: its payments from then to the loan&apos;s last payment</source>
+        <translation>PMI-Kündigung ab %1 spart %2: ihre Zahlungen von da bis zur letzten Zahlung des Darlehens</translation>
     </message>
 </context>
 <context>
