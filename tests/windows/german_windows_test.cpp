@@ -41,6 +41,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 
 using namespace quillon;
@@ -200,6 +201,17 @@ void readEveryWindow(Texts& texts) {
         qFatal("the example portfolio could not be written");
     }
     MainWindow& window = program.start();
+    // The lines the window words itself under each loan's results: what extra payments save,
+    // when PMI ends, why a figure is missing.
+    for (int row = 1; row <= static_cast<int>(program.rows().size()); ++row) {
+        program.chooseRow(row);
+        for (const char* line : {kSavingsLine, kPmiEndLine, kCalculationMessage}) {
+            if (const auto* shown = program.control<QLabel>(line)) {
+                keep(texts, QStringLiteral("row%1:%2").arg(row).arg(QLatin1String(line)),
+                     shown->text());
+            }
+        }
+    }
     program.chooseRow(1);
     readWindow(window, texts);
 
@@ -315,6 +327,14 @@ private slots:
         QVERIFY(!english.at(QStringLiteral("file:amort.txt")).isEmpty());
         QCOMPARE(translated.at(QStringLiteral("file:amort.txt")),
                  english.at(QStringLiteral("file:amort.txt")));
+        // The example's loans show what their extra payments save and when their PMI ends.
+        const auto shows = [&english](const char* line) {
+            return std::any_of(english.begin(), english.end(), [line](const auto& entry) {
+                return entry.first.endsWith(QLatin1String(line));
+            });
+        };
+        QVERIFY(shows(kSavingsLine));
+        QVERIFY(shows(kPmiEndLine));
         // The help is the German document, topic for topic.
         QVERIFY(english.at(QStringLiteral("help:contents"))
                     .contains(QStringLiteral("Getting started")));
