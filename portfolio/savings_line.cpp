@@ -19,10 +19,11 @@ std::string interestPart(const Decimal& saved) {
 
 std::string timePart(std::int32_t paymentsSaved, int periodsPerYear) {
     if (paymentsSaved == 0) {
-        return "paid off with as many payments";
+        return userText("SavingsLine", "paid off with as many payments");
     }
-    return "paid off " + paymentsAsDuration(paymentsSaved, periodsPerYear) +
-           (paymentsSaved > 0 ? " sooner" : " later");
+    return fillText(paymentsSaved > 0 ? userText("SavingsLine", "paid off %1 sooner")
+                                      : userText("SavingsLine", "paid off %1 later"),
+                    {paymentsAsDuration(paymentsSaved, periodsPerYear)});
 }
 
 } // namespace
@@ -31,8 +32,9 @@ std::string savingsLine(const LoanTotals& totals) {
     if (!totals.outcome.ok() || !totals.hasSavings()) {
         return {};
     }
-    return interestPart(totals.interestSaved.value()) + "; " +
-           timePart(totals.paymentsSaved, totals.periodsPerYear);
+    return fillText(userText("SavingsLine", "%1; %2"),
+                    {interestPart(totals.interestSaved.value()),
+                     timePart(totals.paymentsSaved, totals.periodsPerYear)});
 }
 
 } // namespace quillon

@@ -4,6 +4,7 @@
 
 #include "core/fixed_text.hpp"
 #include "core/pay_cycle.hpp"
+#include "core/user_text.hpp"
 #include "core/working_storage.hpp"
 
 namespace quillon {
@@ -17,11 +18,12 @@ std::string termRefusal(std::int64_t years, const LoanRecord& mov) {
         return {};
     }
     const std::string cycle(trimmedRight(resolved.payCycle()));
-    return "A term of " + std::to_string(years) + " years needs " + std::to_string(payments) +
-           " payments with the pay cycle " + cycle + " (" + std::to_string(perYear) +
-           " a year); a loan can have at most " + std::to_string(kMaxPeriods) +
-           " payments, that is " + std::to_string(kMaxPeriods / perYear) +
-           " years with this pay cycle.";
+    return fillText(userText("Calculation", "A term of %1 years needs %2 payments with the pay "
+                                            "cycle %3 (%4 a year); a loan can have at most %5 "
+                                            "payments, that is %6 years with this pay cycle."),
+                    {std::to_string(years), std::to_string(payments), cycle,
+                     std::to_string(perYear), std::to_string(kMaxPeriods),
+                     std::to_string(kMaxPeriods / perYear)});
 }
 
 } // namespace quillon

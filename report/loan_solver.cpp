@@ -6,6 +6,7 @@
 #include "core/pay_cycle.hpp"
 #include "core/pictures.hpp"
 #include "core/schedule_pass.hpp"
+#include "core/user_text.hpp"
 #include "report/loan_totals.hpp"
 
 #include <algorithm>
@@ -22,8 +23,9 @@ constexpr std::int64_t kRateUnitsPerStep = 10'000'000;
 // The largest rate MOV:AUTHOR holds in steps of 0.001 %: 99,999.999 %.
 constexpr std::int64_t kLargestRateSteps = 99'999'999;
 
-const char* figureName(BudgetKind kind) {
-    return kind == BudgetKind::payment ? "the payment" : "the monthly outlay";
+std::string figureName(BudgetKind kind) {
+    return kind == BudgetKind::payment ? userText("Solving", "the payment")
+                                       : userText("Solving", "the monthly outlay");
 }
 
 // What one candidate loan comes to: the budget's figure, or the calculation's refusal.
@@ -92,8 +94,8 @@ std::int64_t largestWithin(std::int64_t lowest, std::int64_t highest,
 
 std::string aboveTheBudget(const std::string& lead, BudgetKind kind, const Decimal& figure,
                            const Decimal& budget) {
-    return lead + " " + figureName(kind) + " is " + amountInText(figure) + ", above " +
-           amountInText(budget) + ".";
+    return fillText(userText("Solving", "%1 %2 is %3, above %4."),
+                    {lead, figureName(kind), amountInText(figure), amountInText(budget)});
 }
 
 // The number of payments in which `budget`, paid as every period's regular payment, pays off
@@ -173,7 +175,7 @@ struct Search {
 
     LoanSolution amount() const {
         return largestWithinBudget(
-            0, kLargestAmountCents, "Even with no loan",
+            0, kLargestAmountCents, userText("Solving", "Even with no loan"),
             [&](std::int64_t cents) {
                 return loans.evaluate([cents](LoanRecord& mov) { mov.setAmountUnits(cents); },
                                       homeValue);
@@ -184,7 +186,7 @@ struct Search {
     LoanSolution homePrice(const Decimal& downPayment) const {
         HomeValue down;
         if (!down.store(downPayment) || down.units() < 0) {
-            return none("The down payment must be an amount of 0 or more.");
+            return none(userText("Solving", "The down payment must be an amount of 0 or more."));
         }
         const std::int64_t downCents = down.units();
         const auto priceOf = [](std::int64_t priceCents) {
@@ -193,7 +195,7 @@ struct Search {
             return price;
         };
         LoanSolution solution = largestWithinBudget(
-            downCents, kLargestAmountCents, "Even with no loan",
+            downCents, kLargestAmountCents, userText("Solving", "Even with no loan"),
             [&](std::int64_t priceCents) {
                 return loans.evaluate(
                     [priceCents, downCents](LoanRecord& mov) {
@@ -210,7 +212,7 @@ struct Search {
 
     LoanSolution rate() const {
         return largestWithinBudget(
-            0, kLargestRateSteps, "Even at 0 %",
+            0, kLargestRateSteps, userText("Solving", "Even at 0 %"),
             [&](std::int64_t steps) {
                 return loans.evaluate(
                     [steps](LoanRecord& mov) { mov.setAnnualRateUnits(steps * kRateUnitsPerStep); },
@@ -243,10 +245,13 @@ struct Search {
             shorter = candidate.figure;
             last = candidate;
         }
-        return none(last.figure ? aboveTheBudget("Even over " + std::to_string(longest) +
-                                                     (longest == 1 ? " year" : " years"),
-                                                 request.kind, *last.figure, request.budget)
-                                : last.refusal);
+        return none(last.figure
+                        ? aboveTheBudget(longest == 1
+                                             ? userText("Solving", "Even over 1 year")
+                                             : fillText(userText("Solving", "Even over %1 years"),
+                                                        {std::to_string(longest)}),
+                                         request.kind, *last.figure, request.budget)
+                        : last.refusal);
     }
 };
 
@@ -264,7 +269,7 @@ LoanSolution solveLoan(const LoanRecord& mov, const WorkingStorage& work, const 
     case SolvedFigure::term:
         return search.term(mov);
     }
-    return Search::none("Nothing to solve for.");
+    return Search::none(userText("Solving", "Nothing to solve for."));
 }
 
 } // namespace quillon

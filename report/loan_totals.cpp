@@ -5,6 +5,7 @@
 
 #include "core/calculate.hpp"
 #include "core/pay_cycle.hpp"
+#include "core/user_text.hpp"
 #include "report/report_pass.hpp"
 #include "report/schedule_rows.hpp"
 
@@ -55,7 +56,8 @@ CalcOutcome monthlyOutlayOf(const LoanRecord& mov, const StoredDecimal<11, 2>& p
     const Decimal month = payment.value() * integer(periodsPerYear) / integer(12) + pmi +
                           mov.taxes() / integer(12) + mov.insurance();
     if (!outlay.store(month)) {
-        return CalcOutcome::refused("The monthly outlay is too large to show.");
+        return CalcOutcome::refused(
+            userText("Calculation", "The monthly outlay is too large to show."));
     }
     return CalcOutcome::done();
 }
@@ -149,24 +151,35 @@ CalcOutcome makePlainSchedule(LoanRecord& mov, WorkingStorage& work, const Clock
 }
 
 std::string paymentsAsDuration(std::int32_t payments, int periodsPerYear) {
-    const auto plural = [](std::int64_t count, const char* unit) {
-        return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
+    // One and many are worded apart, as languages count them differently.
+    const auto counted = [](std::int64_t count, const char* one, const char* many) {
+        return count == 1 ? userText("Duration", one)
+                          : fillText(userText("Duration", many), {std::to_string(count)});
+    };
+    const auto weeks = [&counted](std::int64_t n) {
+        return counted(n, textId("Duration", "1 week"), textId("Duration", "%1 weeks"));
+    };
+    const auto monthsText = [&counted](std::int64_t n) {
+        return counted(n, textId("Duration", "1 month"), textId("Duration", "%1 months"));
+    };
+    const auto yearsText = [&counted](std::int64_t n) {
+        return counted(n, textId("Duration", "1 year"), textId("Duration", "%1 years"));
     };
     const std::int64_t count = std::abs(static_cast<std::int64_t>(payments));
     if (periodsPerYear == 52) {
-        return plural(count, "week");
+        return weeks(count);
     }
     // Whole months the payments span: payments x 12 / S, truncated.
     const std::int64_t months = count * 12 / std::max(periodsPerYear, 1);
     if (months == 0) {
-        return "less than a month";
+        return userText("Duration", "less than a month");
     }
     const std::int64_t years = months / 12;
     const std::int64_t rest = months % 12;
     if (years == 0) {
-        return plural(rest, "month");
+        return monthsText(rest);
     }
-    return rest == 0 ? plural(years, "year") : plural(years, "year") + " " + plural(rest, "month");
+    return rest == 0 ? yearsText(years) : yearsText(years) + " " + monthsText(rest);
 }
 
 } // namespace quillon

@@ -3,6 +3,7 @@
 #include "report/report_pass.hpp"
 
 #include "core/schedule_pass.hpp"
+#include "core/user_text.hpp"
 
 #include <algorithm>
 
@@ -11,9 +12,10 @@ namespace quillon {
 namespace {
 
 CalcOutcome interestTooLarge(int period) {
-    return CalcOutcome::refused("The interest of payment " + std::to_string(period) +
-                                " is too large for the table: at most 6 digits before the "
-                                "decimal point.");
+    return CalcOutcome::refused(
+        fillText(userText("Calculation", "The interest of payment %1 is too large for the table: "
+                                         "at most 6 digits before the decimal point."),
+                 {std::to_string(period)}));
 }
 
 } // namespace

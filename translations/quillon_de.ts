@@ -153,6 +153,18 @@
         <source>The remaining loan is too large: at most 12 digits before the decimal point.</source>
         <translation>Die Restschuld ist zu groß: höchstens 12 Stellen vor dem Dezimalpunkt.</translation>
     </message>
+    <message>
+        <source>The monthly outlay is too large to show.</source>
+        <translation>Die monatlichen Ausgaben sind zu groß, um sie zu zeigen.</translation>
+    </message>
+    <message>
+        <source>The interest of payment %1 is too large for the table: at most 6 digits before the decimal point.</source>
+        <translation>Die Zinsen der Zahlung %1 sind zu groß für den Plan: höchstens 6 Stellen vor dem Dezimalpunkt.</translation>
+    </message>
+    <message>
+        <source>A term of %1 years needs %2 payments with the pay cycle %3 (%4 a year); a loan can have at most %5 payments, that is %6 years with this pay cycle.</source>
+        <translation>Eine Laufzeit von %1 Jahren braucht %2 Zahlungen mit der Zahlungsweise %3 (%4 im Jahr); ein Darlehen kann höchstens %5 Zahlungen haben, das sind %6 Jahre mit dieser Zahlungsweise.</translation>
+    </message>
 </context>
 <context>
     <name>Charts</name>
@@ -767,6 +779,37 @@ Zinsen bisher: </translation>
     <message>
         <source>Paid off against the first (days)</source>
         <translation>Abbezahlt gegenüber dem ersten (Tage)</translation>
+    </message>
+</context>
+<context>
+    <name>Duration</name>
+    <message>
+        <source>1 week</source>
+        <translation>1 Woche</translation>
+    </message>
+    <message>
+        <source>%1 weeks</source>
+        <translation>%1 Wochen</translation>
+    </message>
+    <message>
+        <source>1 month</source>
+        <translation>1 Monat</translation>
+    </message>
+    <message>
+        <source>%1 months</source>
+        <translation>%1 Monate</translation>
+    </message>
+    <message>
+        <source>1 year</source>
+        <translation>1 Jahr</translation>
+    </message>
+    <message>
+        <source>%1 years</source>
+        <translation>%1 Jahre</translation>
+    </message>
+    <message>
+        <source>less than a month</source>
+        <translation>weniger als einen Monat</translation>
     </message>
 </context>
 <context>
@@ -1729,6 +1772,61 @@ Beim nächsten Mal öffnet Quillon die zuletzt benutzte Datei.</translation>
     <message>
         <source>Extra payments save %1 interest</source>
         <translation>Sonderzahlungen sparen %1 Zinsen</translation>
+    </message>
+    <message>
+        <source>paid off with as many payments</source>
+        <translation>abbezahlt mit ebenso vielen Zahlungen</translation>
+    </message>
+    <message>
+        <source>paid off %1 sooner</source>
+        <translation>%1 früher abbezahlt</translation>
+    </message>
+    <message>
+        <source>paid off %1 later</source>
+        <translation>%1 später abbezahlt</translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1; %2</translation>
+    </message>
+</context>
+<context>
+    <name>Solving</name>
+    <message>
+        <source>the payment</source>
+        <translation>die Rate</translation>
+    </message>
+    <message>
+        <source>the monthly outlay</source>
+        <translation>die monatlichen Ausgaben</translation>
+    </message>
+    <message>
+        <source>%1 %2 is %3, above %4.</source>
+        <translation>%1 beträgt %2 %3, mehr als %4.</translation>
+    </message>
+    <message>
+        <source>Even with no loan</source>
+        <translation>Selbst ohne Darlehen</translation>
+    </message>
+    <message>
+        <source>The down payment must be an amount of 0 or more.</source>
+        <translation>Die Anzahlung muss ein Betrag von 0 oder mehr sein.</translation>
+    </message>
+    <message>
+        <source>Even at 0 %</source>
+        <translation>Selbst bei 0 %</translation>
+    </message>
+    <message>
+        <source>Even over 1 year</source>
+        <translation>Selbst über 1 Jahr</translation>
+    </message>
+    <message>
+        <source>Even over %1 years</source>
+        <translation>Selbst über %1 Jahre</translation>
+    </message>
+    <message>
+        <source>Nothing to solve for.</source>
+        <translation>Nichts zu lösen.</translation>
     </message>
 </context>
 <context>
