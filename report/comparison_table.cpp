@@ -25,7 +25,7 @@ std::string amount(const Decimal& value, TableStyle style) {
 
 std::string dateText(DateNumber date, TableStyle style) {
     if (date == 0) {
-        return style == TableStyle::data ? "" : "no date";
+        return style == TableStyle::data ? "" : userText("ComparisonTable", "no date");
     }
     if (style == TableStyle::data) {
         return isoDate(date).value_or("");
@@ -38,9 +38,11 @@ std::string moneyDifference(const Decimal& d, TableStyle style) {
         return d.toFixed(2);
     }
     if (d.isZero()) {
-        return "the same";
+        return userText("ComparisonTable", "the same");
     }
-    return amount(d, style) + (d.isNegative() ? " less" : " more");
+    return fillText(d.isNegative() ? userText("ComparisonTable", "%1 less")
+                                   : userText("ComparisonTable", "%1 more"),
+                    {amount(d, style)});
 }
 
 std::string paymentsDifference(const std::optional<std::int32_t>& d, TableStyle style) {
@@ -51,9 +53,11 @@ std::string paymentsDifference(const std::optional<std::int32_t>& d, TableStyle 
         return std::to_string(*d);
     }
     if (*d == 0) {
-        return "the same";
+        return userText("ComparisonTable", "the same");
     }
-    return std::to_string(*d < 0 ? -*d : *d) + (*d < 0 ? " fewer" : " more");
+    return fillText(*d < 0 ? userText("ComparisonTable", "%1 fewer")
+                           : userText("ComparisonTable", "%1 more"),
+                    {std::to_string(*d < 0 ? -*d : *d)});
 }
 
 // How much longer or shorter the payments take: "15 years longer", "less than a month shorter".
@@ -62,11 +66,13 @@ std::string timeDifference(const LoanDifference& d, TableStyle style) {
         return std::to_string(d.payoffMonths);
     }
     if (d.payoffTimeSign == 0) {
-        return "the same";
+        return userText("ComparisonTable", "the same");
     }
-    const std::string span =
-        d.payoffMonths == 0 ? std::string("less than a month") : monthsAsYears(d.payoffMonths);
-    return span + (d.payoffTimeSign < 0 ? " shorter" : " longer");
+    const std::string span = d.payoffMonths == 0 ? userText("Duration", "less than a month")
+                                                 : monthsAsYears(d.payoffMonths);
+    return fillText(d.payoffTimeSign < 0 ? userText("ComparisonTable", "%1 shorter")
+                                         : userText("ComparisonTable", "%1 longer"),
+                    {span});
 }
 
 std::string payoffDifference(const ComparedLoan& first, const ComparedLoan& loan,
@@ -82,7 +88,9 @@ std::string payoffDifference(const ComparedLoan& first, const ComparedLoan& loan
     if (*days == 0) {
         return span;
     }
-    return span + (*days < 0 ? " earlier" : " later");
+    return fillText(*days < 0 ? userText("ComparisonTable", "%1 earlier")
+                              : userText("ComparisonTable", "%1 later"),
+                    {span});
 }
 
 using Cell = std::function<std::string(const ComparedLoan&)>;
@@ -130,7 +138,11 @@ std::vector<ComparisonRow> comparisonRows(const std::vector<ComparedLoan>& loans
     });
     fieldRow(textId("ComparisonTable", "Term"), [&](const ComparedLoan& l) {
         const std::string years = std::to_string(l.figures.term);
-        return shown ? years + (l.figures.term == 1 ? " year" : " years") : years;
+        if (!shown) {
+            return years;
+        }
+        return l.figures.term == 1 ? userText("Duration", "1 year")
+                                   : fillText(userText("Duration", "%1 years"), {years});
     });
     textRow(textId("ComparisonTable", "Pay cycle"),
             [](const ComparedLoan& l) { return l.figures.payCycle; });
@@ -244,7 +256,7 @@ std::vector<std::string> comparisonCsvLines(const std::vector<ComparedLoan>& loa
 std::string comparisonText(const std::vector<ComparedLoan>& loans) {
     std::string text;
     for (const ComparisonRow& row : comparisonRows(loans, TableStyle::shown)) {
-        text += row.label;
+        text += userText("ComparisonTable", row.label.c_str());
         for (const std::string& cell : row.cells) {
             text += '\t' + cell;
         }

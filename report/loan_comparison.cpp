@@ -5,6 +5,7 @@
 #include "core/calculate.hpp"
 #include "core/fixed_text.hpp"
 #include "core/rate_steps.hpp"
+#include "core/user_text.hpp"
 #include "report/loan_totals.hpp"
 #include "report/schedule_rows.hpp"
 
@@ -16,8 +17,18 @@ namespace quillon {
 
 namespace {
 
-std::string plural(std::int64_t count, const char* unit) {
-    return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
+// One and many are worded apart, as languages count them differently.
+std::string counted(std::int64_t count, const char* one, const char* many) {
+    return count == 1 ? userText("Duration", one)
+                      : fillText(userText("Duration", many), {std::to_string(count)});
+}
+
+std::string yearsText(std::int64_t years) {
+    return counted(years, textId("Duration", "1 year"), textId("Duration", "%1 years"));
+}
+
+std::string monthsText(std::int64_t months) {
+    return counted(months, textId("Duration", "1 month"), textId("Duration", "%1 months"));
 }
 
 // What a loan is, whether or not it can be calculated.
@@ -137,7 +148,9 @@ std::string calendarSpan(DateNumber from, DateNumber to) {
     }
     if (months <= 0) {
         const int days = to - from;
-        return days == 0 ? "the same day" : plural(days, "day");
+        return days == 0
+                   ? userText("Duration", "the same day")
+                   : counted(days, textId("Duration", "1 day"), textId("Duration", "%1 days"));
     }
     return monthsAsYears(months);
 }
@@ -147,9 +160,9 @@ std::string monthsAsYears(std::int64_t months) {
     const std::int64_t years = months / 12;
     const std::int64_t rest = months % 12;
     if (years == 0) {
-        return plural(rest, "month");
+        return monthsText(rest);
     }
-    return rest == 0 ? plural(years, "year") : plural(years, "year") + " " + plural(rest, "month");
+    return rest == 0 ? yearsText(years) : yearsText(years) + " " + monthsText(rest);
 }
 
 } // namespace quillon

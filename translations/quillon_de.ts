@@ -780,6 +780,42 @@ Zinsen bisher: </translation>
         <source>Paid off against the first (days)</source>
         <translation>Abbezahlt gegenüber dem ersten (Tage)</translation>
     </message>
+    <message>
+        <source>no date</source>
+        <translation>kein Datum</translation>
+    </message>
+    <message>
+        <source>the same</source>
+        <translation>gleich</translation>
+    </message>
+    <message>
+        <source>%1 less</source>
+        <translation>%1 weniger</translation>
+    </message>
+    <message>
+        <source>%1 more</source>
+        <translation>%1 mehr</translation>
+    </message>
+    <message>
+        <source>%1 fewer</source>
+        <translation>%1 weniger</translation>
+    </message>
+    <message>
+        <source>%1 shorter</source>
+        <translation>%1 kürzer</translation>
+    </message>
+    <message>
+        <source>%1 longer</source>
+        <translation>%1 länger</translation>
+    </message>
+    <message>
+        <source>%1 earlier</source>
+        <translation>%1 früher</translation>
+    </message>
+    <message>
+        <source>%1 later</source>
+        <translation>%1 später</translation>
+    </message>
 </context>
 <context>
     <name>Duration</name>
@@ -810,6 +846,18 @@ Zinsen bisher: </translation>
     <message>
         <source>less than a month</source>
         <translation>weniger als einen Monat</translation>
+    </message>
+    <message>
+        <source>the same day</source>
+        <translation>derselbe Tag</translation>
+    </message>
+    <message>
+        <source>1 day</source>
+        <translation>1 Tag</translation>
+    </message>
+    <message>
+        <source>%1 days</source>
+        <translation>%1 Tage</translation>
     </message>
 </context>
 <context>
@@ -1798,7 +1846,7 @@ Beim nächsten Mal öffnet Quillon die zuletzt benutzte Datei.</translation>
     </message>
     <message>
         <source>the monthly outlay</source>
-        <translation>die monatlichen Ausgaben</translation>
+        <translation>der monatliche Aufwand</translation>
     </message>
     <message>
         <source>%1 %2 is %3, above %4.</source>
