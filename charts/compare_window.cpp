@@ -283,8 +283,13 @@ void CompareWindow::showTable() {
         // in the user's language.
         labels.append(QString::fromStdString(userText("ComparisonTable", row.label.c_str())));
         for (int c = 0; c < static_cast<int>(row.cells.size()); ++c) {
+            const std::string& text = row.cells[static_cast<std::size_t>(c)];
+            // A pay cycle or compounding is stored in English; it reads as the main window's
+            // choices read it.
+            const bool isChoice = row.label == "Pay cycle" || row.label == "Compounding";
             auto* cell = new QTableWidgetItem(
-                QString::fromStdString(row.cells[static_cast<std::size_t>(c)]));
+                isChoice ? QCoreApplication::translate("MainWindow", text.c_str())
+                         : QString::fromStdString(text));
             if (row.label != "Pay cycle" && row.label != "Compounding" && row.label != "Refused") {
                 cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }

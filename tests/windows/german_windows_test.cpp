@@ -33,6 +33,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -146,6 +147,10 @@ void readWindow(const QWidget& window, Texts& texts) {
                     keep(texts, place + QStringLiteral(":row") + QString::number(r),
                          heading->text());
                 }
+                // The second loan's cells say how it differs from the first in words.
+                if (const QTableWidgetItem* cell = table->item(r, 1)) {
+                    keep(texts, place + QStringLiteral(":cell") + QString::number(r), cell->text());
+                }
             }
         } else if (const auto* browser = qobject_cast<const QTextBrowser*>(widget)) {
             // The help: its first lines, the contents, stand for the document.
@@ -201,6 +206,10 @@ void readEveryWindow(Texts& texts) {
         qFatal("the example portfolio could not be written");
     }
     MainWindow& window = program.start();
+    // The loans' names are the user's data, the same in every language ("House (6.5)").
+    for (const QString& row : program.rows()) {
+        texts[QStringLiteral("loan:") + row.left(row.lastIndexOf(QStringLiteral(" (")))] = row;
+    }
     // The lines the window words itself under each loan's results: what extra payments save,
     // when PMI ends, why a figure is missing.
     for (int row = 1; row <= static_cast<int>(program.rows().size()); ++row) {
@@ -218,7 +227,17 @@ void readEveryWindow(Texts& texts) {
     readModal<AboutWindow>(program, "?HELPABOUT", texts);
     readModal<SolveWindow>(program, "?FILMSOLVE", texts);
     readModal<ChartsWindow>(program, "?CHARTSMENU", texts);
-    readModal<CompareWindow>(program, "?COMPAREMENU", texts);
+    // Two loans checked, so that the table of the comparison shows its rows.
+    readModal<CompareWindow>(program, "?COMPAREMENU", texts, [](CompareWindow& compare) {
+        auto* loans = compare.findChild<QListWidget*>();
+        if (loans != nullptr && loans->count() >= 2 &&
+            loans->item(1)->checkState() != Qt::Checked) {
+            loans->item(0)->setCheckState(Qt::Checked);
+            loans->item(1)->setCheckState(Qt::Checked);
+        }
+        const auto* table = compare.findChild<QTableWidget*>();
+        return table != nullptr && table->rowCount() > 0;
+    });
     readModal<AmortWindow>(program, "?AMORTWINDOWMENU", texts,
                            [](AmortWindow& viewer) { return !viewer.lines().isEmpty(); });
     // The table's file is kept by its bytes: they must not depend on the language.
@@ -311,13 +330,15 @@ private slots:
         QStringList missing;
         for (const auto& [place, text] : english) {
             if (place.startsWith(QStringLiteral("file:")) ||
-                place.startsWith(QStringLiteral("help:"))) {
-                continue; // compared below, by its bytes
+                place.startsWith(QStringLiteral("help:")) ||
+                place.startsWith(QStringLiteral("loan:"))) {
+                continue; // compared below, or the user's own
             }
             const auto found = translated.find(place);
             if (found == translated.end()) {
                 missing << place;
-            } else if (found->second == text && !sameInGerman(text)) {
+            } else if (found->second == text && !sameInGerman(text) &&
+                       english.count(QStringLiteral("loan:") + text) == 0) {
                 untranslated << place + QStringLiteral(": ") + text;
             }
         }
