@@ -13,7 +13,7 @@ database=$build/compile_commands.json
 root=$PWD
 
 # The layers, the command-line tool, the benchmarks and every folder of the tests.
-checked=(core report store support portfolio ui editors viewer charts windows main cli bench)
+checked=(core report store support portfolio translation ui editors viewer charts windows main cli bench)
 for folder in tests/*/; do
   checked+=("${folder%/}")
 done

@@ -66,7 +66,11 @@ WindowDef aboutDefinition() {
              .text = QT_TRANSLATE_NOOP("AboutWindow", "Free software: GNU GPL, version 3 or later"),
              .x = 36,
              .y = 114},
-            {.kind = ControlKind::Button, .useName = "?OK", .text = QT_TRANSLATE_NOOP("AboutWindow", "OK"), .x = 105, .y = 132},
+            {.kind = ControlKind::Button,
+             .useName = "?OK",
+             .text = QT_TRANSLATE_NOOP("AboutWindow", "OK"),
+             .x = 105,
+             .y = 132},
         }};
 }
 

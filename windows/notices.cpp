@@ -25,16 +25,16 @@ ControlDef okButton(int x, int y) {
 WindowDef newFileOpenedDefinition() {
     // Nine lines: what was opened, how to rename it, how to open another file, and what the
     // next start opens.
-    const QString text =
-        QT_TRANSLATE_NOOP("Notices", "This is the first start of Quillon in this folder, so a new\n"
-                       "portfolio file named Newfile.tvq has been created and opened.\n"
-                       "\n"
-                       "To give it another name, choose \"Save Quillon File As ...\"\n"
-                       "from the File menu.\n"
-                       "To work with a portfolio you already have, choose\n"
-                       "\"Open Quillon File ...\" from the File menu.\n"
-                       "\n"
-                       "Next time Quillon opens the last file you used.");
+    const QString text = QT_TRANSLATE_NOOP(
+        "Notices", "This is the first start of Quillon in this folder, so a new\n"
+                   "portfolio file named Newfile.tvq has been created and opened.\n"
+                   "\n"
+                   "To give it another name, choose \"Save Quillon File As ...\"\n"
+                   "from the File menu.\n"
+                   "To work with a portfolio you already have, choose\n"
+                   "\"Open Quillon File ...\" from the File menu.\n"
+                   "\n"
+                   "Next time Quillon opens the last file you used.");
     return WindowDef{
         .context = "Notices",
         .caption = QT_TRANSLATE_NOOP("Notices", "New File Opened"),
@@ -60,19 +60,21 @@ WindowDef newFileOpenedDefinition() {
 }
 
 WindowDef pressAddDefinition() {
-    return WindowDef{.context = "Notices",.caption = QT_TRANSLATE_NOOP("Notices", "How to Add Book Entries"),
-                     .icon = "book.ico",
-                     .width = 170,
-                     .height = 50,
-                     .font = kWindowFont,
-                     .controls = {
-                         {.kind = ControlKind::Prompt,
-                          .useName = "?TEXT",
-                          .text = QT_TRANSLATE_NOOP("Notices", "Please press ADD to enter a new Book."),
-                          .x = 10,
-                          .y = 10},
-                         okButton(65, 30),
-                     }};
+    return WindowDef{
+        .context = "Notices",
+        .caption = QT_TRANSLATE_NOOP("Notices", "How to Add Book Entries"),
+        .icon = "book.ico",
+        .width = 170,
+        .height = 50,
+        .font = kWindowFont,
+        .controls = {
+            {.kind = ControlKind::Prompt,
+             .useName = "?TEXT",
+             .text = QT_TRANSLATE_NOOP("Notices", "Please press ADD to enter a new Book."),
+             .x = 10,
+             .y = 10},
+            okButton(65, 30),
+        }};
 }
 
 } // namespace
