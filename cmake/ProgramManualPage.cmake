@@ -2,7 +2,9 @@
 # Run by the build (cmake -P): writes quillon's manual page from its prose with the options as
 # `quillon --help` lists them, so the page lists exactly what the program it ships with takes.
 #   cmake -DPROGRAM=quillon -DPROSE=quillon.1.prose -DPAGE=quillon.1 -P ProgramManualPage.cmake
-execute_process(COMMAND ${PROGRAM} --help
+# The page is the English one whatever the builder's locale: --help follows the user's language.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LANGUAGE --unset=LC_MESSAGES LC_ALL=C LANG=C
+                        ${PROGRAM} --help
   # --help is answered before the toolkit starts: no display is needed.
   OUTPUT_VARIABLE usage RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

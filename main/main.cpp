@@ -3,6 +3,7 @@
 // the services the windows use, and the main procedure.
 #include "core/clock.hpp"
 #include "core/loan_record.hpp"
+#include "core/user_text.hpp"
 #include "main/program_arguments.hpp"
 #include "main/working_folder.hpp"
 #include "ui/desktop_look.hpp"
@@ -23,6 +24,11 @@
 #include <vector>
 
 int main(int argc, char* argv[]) {
+    // The usage and the refusals of the command line are in the user's language already; the
+    // windows take the same catalogue once the toolkit runs. The language follows the locale
+    // (LANGUAGE, LC_ALL, LC_MESSAGES, LANG); figures and dates keep the program's own pictures.
+    quillon::ProgramTranslation translation;
+    translation.install();
     // Read before the toolkit starts, which needs a display, and before the program moves into
     // its working folder, which would change what a relative FILE names.
     std::error_code noFolder;
@@ -33,16 +39,20 @@ int main(int argc, char* argv[]) {
         if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
             return 0;
         }
-        std::fprintf(stderr, "quillon: cannot write %s to the standard output.\n", what);
+        std::fprintf(stderr, "quillon: %s\n",
+                     quillon::fillText(quillon::userText("ProgramArguments",
+                                                         "cannot write %1 to the standard output."),
+                                       {quillon::userText("ProgramArguments", what)})
+                         .c_str());
         return 1;
     };
     switch (arguments.request) {
     case quillon::ProgramArguments::Request::help:
         std::fputs(quillon::programUsage().c_str(), stdout);
-        return printed("the usage");
+        return printed(quillon::textId("ProgramArguments", "the usage"));
     case quillon::ProgramArguments::Request::version:
         std::puts(quillon::programVersion().c_str());
-        return printed("the version");
+        return printed(quillon::textId("ProgramArguments", "the version"));
     case quillon::ProgramArguments::Request::refused:
         std::fprintf(stderr, "quillon: %s\n%s", arguments.problem.c_str(),
                      quillon::programUsage().c_str());
@@ -64,9 +74,6 @@ int main(int argc, char* argv[]) {
     // any C function that formats or reads a figure. Figures follow the program's own pictures.
     std::setlocale(LC_NUMERIC, "C");
     Q_INIT_RESOURCE(resources);
-    // The windows speak the language of the user's locale (LANGUAGE, LC_ALL, LC_MESSAGES, LANG);
-    // figures and dates keep the program's own pictures in every language.
-    quillon::ProgramTranslation translation;
     translation.install();
     QGuiApplication::setDesktopFileName(QStringLiteral("com.example.marrowind.quillon"));
     quillon::applyDesktopLook(application);

@@ -2,6 +2,7 @@
 // The window program's command line.
 #include "main/program_arguments.hpp"
 
+#include "core/user_text.hpp"
 #include "program_version.hpp"
 
 #include <algorithm>
@@ -98,16 +99,19 @@ ProgramArguments readProgramArguments(const std::vector<std::string>& arguments,
         }
         if (isOneOf(option, kToolkitOptionsWithValue)) {
             if (i + 1 == arguments.size()) {
-                return refused(argument + " needs a value.");
+                return refused(
+                    fillText(userText("ProgramArguments", "%1 needs a value."), {argument}));
             }
             result.toolkitArguments.push_back(argument);
             result.toolkitArguments.push_back(arguments[++i]);
             continue;
         }
-        return refused("unknown option " + argument + ".");
+        return refused(fillText(userText("ProgramArguments", "unknown option %1."), {argument}));
     }
     if (files.size() > 1) {
-        return refused("one portfolio at a time: \"" + files[1] + "\" is one too many.");
+        return refused(fillText(
+            userText("ProgramArguments", "one portfolio at a time: \"%1\" is one too many."),
+            {files[1]}));
     }
     if (!files.empty()) {
         const std::filesystem::path given(files.front());
@@ -117,16 +121,18 @@ ProgramArguments readProgramArguments(const std::vector<std::string>& arguments,
 }
 
 std::string programUsage() {
-    return "Usage: quillon [OPTION] [FILE]\n"
-           "Analyse home mortgages and other amortising loans.\n"
-           "\n"
-           "FILE is a portfolio (*.tvq) to open; without it Quillon opens the portfolio used\n"
-           "last, or the example portfolio at the first start.\n"
-           "\n"
-           "  -h, --help     print this help and exit\n"
-           "      --version  print the version and exit\n"
-           "\n"
-           "The toolkit's own options (-platform NAME, -style NAME, -reverse, ...) work too.\n";
+    return userText(
+        "ProgramArguments",
+        "Usage: quillon [OPTION] [FILE]\n"
+        "Analyse home mortgages and other amortising loans.\n"
+        "\n"
+        "FILE is a portfolio (*.tvq) to open; without it Quillon opens the portfolio used\n"
+        "last, or the example portfolio at the first start.\n"
+        "\n"
+        "  -h, --help     print this help and exit\n"
+        "      --version  print the version and exit\n"
+        "\n"
+        "The toolkit's own options (-platform NAME, -style NAME, -reverse, ...) work too.\n");
 }
 
 std::string programVersion() {

@@ -29,21 +29,24 @@ ProgramTranslation::~ProgramTranslation() {
     }
     installTextCatalogue(nullptr);
     QLocale::setDefault(previousDefault_);
-    if (QCoreApplication::instance() != nullptr) {
+    if (inApplication_ && QCoreApplication::instance() != nullptr) {
         QCoreApplication::removeTranslator(&toolkit_);
         QCoreApplication::removeTranslator(&program_);
     }
 }
 
 void ProgramTranslation::install() {
-    if (installed_ || language_.isEmpty()) {
+    if (language_.isEmpty()) {
         return;
     }
-    installed_ = true;
-    installTextCatalogue(this);
-    previousDefault_ = QLocale();
-    QLocale::setDefault(QLocale(language_));
-    if (QCoreApplication::instance() != nullptr) {
+    if (!installed_) {
+        installed_ = true;
+        installTextCatalogue(this);
+        previousDefault_ = QLocale();
+        QLocale::setDefault(QLocale(language_));
+    }
+    if (!inApplication_ && QCoreApplication::instance() != nullptr) {
+        inApplication_ = true;
         QCoreApplication::installTranslator(&program_);
         if (!toolkit_.isEmpty()) {
             QCoreApplication::installTranslator(&toolkit_);

@@ -22,7 +22,8 @@ public:
     ProgramTranslation(const ProgramTranslation&) = delete;
     ProgramTranslation& operator=(const ProgramTranslation&) = delete;
 
-    // Installs the catalogues: for userText() always, for tr() when an application runs; and
+    // Installs the catalogues: for userText() always, for tr() when an application runs (called
+    // again once it runs, for tr() then); and
     // makes the language the default locale's, so that resources in it (the help) are chosen.
     // Figures never follow it: they are written by the program's own pictures. Uninstalled,
     // and the default locale put back, when the object goes.
@@ -39,6 +40,7 @@ private:
     QString language_;
     QLocale previousDefault_;
     bool installed_ = false;
+    bool inApplication_ = false;
 };
 
 } // namespace quillon

@@ -1774,6 +1774,57 @@ Beim nächsten Mal öffnet Quillon die zuletzt benutzte Datei.</translation>
     </message>
 </context>
 <context>
+    <name>ProgramArguments</name>
+    <message>
+        <source>cannot write %1 to the standard output.</source>
+        <translation>kann %1 nicht auf die Standardausgabe schreiben.</translation>
+    </message>
+    <message>
+        <source>the usage</source>
+        <translation>die Hilfe zum Aufruf</translation>
+    </message>
+    <message>
+        <source>the version</source>
+        <translation>die Version</translation>
+    </message>
+    <message>
+        <source>%1 needs a value.</source>
+        <translation>%1 braucht einen Wert.</translation>
+    </message>
+    <message>
+        <source>unknown option %1.</source>
+        <translation>unbekannte Option %1.</translation>
+    </message>
+    <message>
+        <source>one portfolio at a time: &quot;%1&quot; is one too many.</source>
+        <translation>ein Portfolio auf einmal: &quot;%1&quot; ist eines zu viel.</translation>
+    </message>
+    <message>
+        <source>Usage: quillon [OPTION] [FILE]
+Analyse home mortgages and other amortising loans.
+
+FILE is a portfolio (*.tvq) to open; without it Quillon opens the portfolio used
+last, or the example portfolio at the first start.
+
+  -h, --help     print this help and exit
+      --version  print the version and exit
+
+The toolkit&apos;s own options (-platform NAME, -style NAME, -reverse, ...) work too.
+</source>
+        <translation>Aufruf: quillon [OPTION] [DATEI]
+Hypotheken und andere Tilgungsdarlehen berechnen.
+
+DATEI ist ein zu öffnendes Portfolio (*.tvq); ohne sie öffnet Quillon das zuletzt
+benutzte Portfolio, beim ersten Start das Beispiel-Portfolio.
+
+  -h, --help     diese Hilfe ausgeben und beenden
+      --version  die Version ausgeben und beenden
+
+Auch die Optionen des Toolkits (-platform NAME, -style NAME, -reverse, ...) wirken.
+</translation>
+    </message>
+</context>
+<context>
     <name>ProgressWindow</name>
     <message>
         <source>Progress...</source>
