@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -62,6 +63,16 @@ struct ComboWindow {
     QString stored() const { return QString::fromStdString(payCycle).trimmed(); }
     int events() const { return int(accepted.count() + selected.count() + focus.count()); }
 };
+
+// Types `text` key by key; unlike QTest::keyClicks, letters outside ASCII ("ä") too.
+void typeLetters(QWidget& widget, const QString& text) {
+    for (const QChar letter : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+        QApplication::sendEvent(&widget, &press);
+        QApplication::sendEvent(&widget, &release);
+    }
+}
 
 } // namespace
 
@@ -120,6 +131,41 @@ private slots:
         QCOMPARE(w.selected.count(), 1);
         QCOMPARE(w.selected.at(0).at(0).toString(), QString("?MOV:PAYCYCLE"));
         QCOMPARE(w.accepted.count(), 1);
+    }
+
+    // In another language the box shows its choices in the user's words, while the variable
+    // keeps the words the calculation and the portfolio know, whichever way a choice is made.
+    void translatedChoicesKeepTheVariablesWords() {
+        ComboWindow w;
+        auto* box = qobject_cast<BoundCombo*>(w.combo);
+        QVERIFY(box != nullptr);
+        box->showChoicesAs({"Monatlich", "Zweiwöchentlich: 1/2 Monatsrate", "Zweiwöchentlich",
+                            "Halbmonatlich: 1/2 Monatsrate", "Halbmonatlich", "Wöchentlich",
+                            "Halbjährlich", "Jährlich"});
+        w.form->refresh();
+        QCOMPARE(w.combo->currentText(), QString("Monatlich"));
+        QVERIFY(QTest::qWaitForWindowActive(&w.dialog));
+
+        w.combo->showPopup();
+        QAbstractItemView* popup = w.combo->view();
+        QVERIFY(QTest::qWaitForWindowExposed(popup->window()));
+        popup->setCurrentIndex(popup->model()->index(5, 0));
+        QTest::keyClick(popup, Qt::Key_Return);
+        QCOMPARE(w.stored(), QString("Weekly"));
+        QCOMPARE(w.combo->currentText(), QString("Wöchentlich"));
+
+        // Typed as the box shows it, or as the variable holds it: the variable's words land.
+        for (const char* typed : {"Halbjährlich", "Bi-Annual"}) {
+            w.combo->lineEdit()->selectAll();
+            typeLetters(*w.combo->lineEdit(), QString::fromUtf8(typed));
+            QTest::keyClick(w.combo, Qt::Key_Return);
+            QCOMPARE(w.stored(), QString("Bi-Annual"));
+        }
+        // A text that is no choice is taken as typed, in any language.
+        w.combo->lineEdit()->selectAll();
+        typeLetters(*w.combo->lineEdit(), QString::fromUtf8("Vierzehntägig"));
+        QTest::keyClick(w.combo, Qt::Key_Return);
+        QCOMPARE(w.stored(), QString("Vierzehntägig"));
     }
 };
 
