@@ -2,6 +2,8 @@
 // Adjustable-rate plans, in whole thousandths of a percent.
 #include "core/adjustable_rate_plan.hpp"
 
+#include "core/user_text.hpp"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -34,19 +36,20 @@ AnnualRate fullyIndexedRate(const AnnualRate& index, const AnnualRate& margin) {
 
 std::optional<std::string> invalidPlan(const AdjustableRatePlan& plan) {
     if (plan.fixedYears < 0) {
-        return "The fixed period of the adjustable rate must not be negative.";
+        return userText("Calculation",
+                        "The fixed period of the adjustable rate must not be negative.");
     }
     if (plan.adjustmentMonths < 1) {
-        return "The adjustable rate must adjust every 1 month or more.";
+        return userText("Calculation", "The adjustable rate must adjust every 1 month or more.");
     }
     if (plan.margin.units() < 0) {
-        return "The margin of the adjustable rate must not be negative.";
+        return userText("Calculation", "The margin of the adjustable rate must not be negative.");
     }
     if (plan.firstCap.units() < 0 || plan.periodicCap.units() < 0 || plan.lifetimeCap.units() < 0) {
-        return "The caps of the adjustable rate must not be negative.";
+        return userText("Calculation", "The caps of the adjustable rate must not be negative.");
     }
     if (plan.floor && plan.floor->units() < 0) {
-        return "The floor of the adjustable rate must not be negative.";
+        return userText("Calculation", "The floor of the adjustable rate must not be negative.");
     }
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 
 #include "core/pay_cycle.hpp"
 #include "core/payment_pricing.hpp"
+#include "core/user_text.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -119,10 +120,11 @@ CalcOutcome rateChangePass(LoanRecord& mov, UnpackedPayments& payments, WorkingS
                 step.recastExtraUnits = mov.extraPaymentUnits();
             }
             if (!payment) {
-                return CalcOutcome::refused("The payment after the rate change at payment " +
-                                            std::to_string(k) +
-                                            " is too large: at most 9 digits before the "
-                                            "decimal point.");
+                return CalcOutcome::refused(
+                    fillText(userText("Calculation", "The payment after the rate change at "
+                                                     "payment %1 is too large: at most 9 digits "
+                                                     "before the decimal point."),
+                             {std::to_string(k)}));
             }
             step.paymentUnits = payment->units();
             step.applied = true;
@@ -163,11 +165,13 @@ CalcOutcome rateChangePass(LoanRecord& mov, UnpackedPayments& payments, WorkingS
     }
     if (!finalPaymentFits) {
         return CalcOutcome::refused(
-            "The final payment is too large: at most 9 digits before the decimal point.");
+            userText("Calculation",
+                     "The final payment is too large: at most 9 digits before the decimal point."));
     }
     if (!std::isfinite(work.principalArray[last])) {
         return CalcOutcome::refused(
-            "The balance of the loan grows beyond any figure the program can hold.");
+            userText("Calculation",
+                     "The balance of the loan grows beyond any figure the program can hold."));
     }
     return CalcOutcome::done();
 }

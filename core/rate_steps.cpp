@@ -5,6 +5,7 @@
 #include "core/pay_cycle.hpp"
 #include "core/payment_calendar.hpp"
 #include "core/payment_pricing.hpp"
+#include "core/user_text.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +15,11 @@ namespace quillon {
 std::optional<std::string> invalidRateChange(const LoanRecord& mov, const RateChanges& changes) {
     for (const RateChange& change : changes) {
         if (change.rate.units() < 0) {
-            return "The rate of a rate change must not be negative.";
+            return userText("Calculation", "The rate of a rate change must not be negative.");
         }
         if (change.period < 0) {
-            return "The payment number of a rate change must not be negative.";
+            return userText("Calculation",
+                            "The payment number of a rate change must not be negative.");
         }
         if (change.period > 0) {
             continue;
@@ -26,7 +28,7 @@ std::optional<std::string> invalidRateChange(const LoanRecord& mov, const RateCh
             return "A rate change needs the payment number or the date it starts at.";
         }
         if (change.date < kFirstDateNumber || change.date > kLastDateNumber) {
-            return "The date of a rate change is not a valid date.";
+            return userText("Calculation", "The date of a rate change is not a valid date.");
         }
         if (mov.firstPaymentDate() == 0) {
             return "A rate change given by date needs the date of the first payment.";
@@ -93,7 +95,8 @@ std::optional<std::string> rateStepsOf(const LoanRecord& mov, const RateChanges&
                     : effectiveRate(rate, mov.paymentsPerYear(), review, pricingExponent);
         }
         if (!std::isfinite(step.interest) || !std::isfinite(step.pricingInterest)) {
-            return "The interest rate per period cannot be computed for a rate change.";
+            return userText("Calculation",
+                            "The interest rate per period cannot be computed for a rate change.");
         }
         steps.push_back(step);
     }

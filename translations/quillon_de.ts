@@ -165,6 +165,54 @@
         <source>A term of %1 years needs %2 payments with the pay cycle %3 (%4 a year); a loan can have at most %5 payments, that is %6 years with this pay cycle.</source>
         <translation>Eine Laufzeit von %1 Jahren braucht %2 Zahlungen mit der Zahlungsweise %3 (%4 im Jahr); ein Darlehen kann höchstens %5 Zahlungen haben, das sind %6 Jahre mit dieser Zahlungsweise.</translation>
     </message>
+    <message>
+        <source>The fixed period of the adjustable rate must not be negative.</source>
+        <translation>Die Festzinszeit des variablen Zinssatzes darf nicht negativ sein.</translation>
+    </message>
+    <message>
+        <source>The adjustable rate must adjust every 1 month or more.</source>
+        <translation>Der variable Zinssatz muss sich alle 1 Monat oder seltener anpassen.</translation>
+    </message>
+    <message>
+        <source>The margin of the adjustable rate must not be negative.</source>
+        <translation>Der Aufschlag des variablen Zinssatzes darf nicht negativ sein.</translation>
+    </message>
+    <message>
+        <source>The caps of the adjustable rate must not be negative.</source>
+        <translation>Die Obergrenzen des variablen Zinssatzes dürfen nicht negativ sein.</translation>
+    </message>
+    <message>
+        <source>The floor of the adjustable rate must not be negative.</source>
+        <translation>Die Untergrenze des variablen Zinssatzes darf nicht negativ sein.</translation>
+    </message>
+    <message>
+        <source>The payment after the rate change at payment %1 is too large: at most 9 digits before the decimal point.</source>
+        <translation>Die Rate nach der Zinsänderung bei Zahlung %1 ist zu groß: höchstens 9 Stellen vor dem Dezimalpunkt.</translation>
+    </message>
+    <message>
+        <source>The final payment is too large: at most 9 digits before the decimal point.</source>
+        <translation>Die Schlusszahlung ist zu groß: höchstens 9 Stellen vor dem Dezimalpunkt.</translation>
+    </message>
+    <message>
+        <source>The balance of the loan grows beyond any figure the program can hold.</source>
+        <translation>Die Restschuld des Darlehens wächst über jede Zahl hinaus, die das Programm fassen kann.</translation>
+    </message>
+    <message>
+        <source>The rate of a rate change must not be negative.</source>
+        <translation>Der Zinssatz einer Zinsänderung darf nicht negativ sein.</translation>
+    </message>
+    <message>
+        <source>The payment number of a rate change must not be negative.</source>
+        <translation>Die Zahlungsnummer einer Zinsänderung darf nicht negativ sein.</translation>
+    </message>
+    <message>
+        <source>The date of a rate change is not a valid date.</source>
+        <translation>Das Datum einer Zinsänderung ist kein gültiges Datum.</translation>
+    </message>
+    <message>
+        <source>The interest rate per period cannot be computed for a rate change.</source>
+        <translation>Der Zinssatz je Periode lässt sich für eine Zinsänderung nicht berechnen.</translation>
+    </message>
 </context>
 <context>
     <name>Charts</name>
