@@ -2,6 +2,8 @@
 // Store error texts and the mapping of errno values onto store codes.
 #include "store/store_status.hpp"
 
+#include "core/user_text.hpp"
+
 #include <cerrno>
 #include <cstring>
 
@@ -10,54 +12,57 @@ namespace quillon {
 const char* storeErrorText(StoreError error) {
     switch (error) {
     case StoreError::None:
-        return "No error";
+        return textId("StoreStatus", "No error");
     case StoreError::FileNotFound:
-        return "File not found";
+        return textId("StoreStatus", "File not found");
     case StoreError::AccessDenied:
-        return "Access denied";
+        return textId("StoreStatus", "Access denied");
     case StoreError::Locked:
-        return "Locked by another program";
+        return textId("StoreStatus", "Locked by another program");
     case StoreError::EndOfFile:
-        return "End of file";
+        return textId("StoreStatus", "End of file");
     case StoreError::RecordNotFound:
-        return "Record not found";
+        return textId("StoreStatus", "Record not found");
     case StoreError::NoCurrentRecord:
-        return "No current record";
+        return textId("StoreStatus", "No current record");
     case StoreError::NotOpen:
-        return "File not open";
+        return textId("StoreStatus", "File not open");
     case StoreError::ReadOnly:
-        return "File is open read-only";
+        return textId("StoreStatus", "File is open read-only");
     case StoreError::DiskFull:
-        return "Disk full";
+        return textId("StoreStatus", "Disk full");
     case StoreError::FileExists:
-        return "File already exists";
+        return textId("StoreStatus", "File already exists");
     case StoreError::AlreadyOpen:
-        return "File already open";
+        return textId("StoreStatus", "File already open");
     case StoreError::TransactionActive:
-        return "Transaction already active";
+        return textId("StoreStatus", "Transaction already active");
     case StoreError::NoTransaction:
-        return "No transaction active";
+        return textId("StoreStatus", "No transaction active");
     case StoreError::NeedsRecovery:
-        return "Unfinished change: open the file for writing to repair it";
+        return textId("StoreStatus", "Unfinished change: open the file for writing to repair it");
     case StoreError::NotAPortfolio:
-        return "Not a portfolio file";
+        return textId("StoreStatus", "Not a portfolio file");
     case StoreError::NewerVersion:
-        return "Portfolio made by a newer version of Quillon";
+        return textId("StoreStatus", "Portfolio made by a newer version of Quillon");
     case StoreError::Damaged:
-        return "File is damaged";
+        return textId("StoreStatus", "File is damaged");
     case StoreError::Moved:
-        return "File was moved or deleted while open";
+        return textId("StoreStatus", "File was moved or deleted while open");
     case StoreError::ChangeNotUndone:
-        return "Unfinished change not undone";
+        return textId("StoreStatus", "Unfinished change not undone");
     case StoreError::JournalNotThisFile:
-        return "The journal beside the file belongs to another file";
+        return textId("StoreStatus", "The journal beside the file belongs to another file");
     case StoreError::NoPositionsLeft:
-        return "No record positions left: open the portfolio again, or Save As, to renumber its "
-               "records";
+        return textId(
+            "StoreStatus",
+            "No record positions left: open the portfolio again, or Save As, to renumber its "
+            "records");
     case StoreError::NoBackupCopy:
-        return "Unfinished change not undone: no copy could be kept in the backup folder";
+        return textId("StoreStatus",
+                      "Unfinished change not undone: no copy could be kept in the backup folder");
     case StoreError::System:
-        return "File system error";
+        return textId("StoreStatus", "File system error");
     }
     return "";
 }
@@ -88,7 +93,7 @@ StoreStatus StoreStatus::fromErrno(int errnoValue) {
 }
 
 ErrorState toErrorState(const StoreStatus& status) {
-    ErrorState state{status.code(), storeErrorText(status.error), 0, ""};
+    ErrorState state{status.code(), userText("StoreStatus", storeErrorText(status.error)), 0, ""};
     if (status.error == StoreError::System) {
         state.systemCode = status.systemCode;
         state.systemText = std::strerror(status.systemCode);
@@ -100,7 +105,7 @@ std::string StoreStatus::text() const {
     if (error == StoreError::System) {
         return std::strerror(systemCode);
     }
-    return storeErrorText(error);
+    return userText("StoreStatus", storeErrorText(error));
 }
 
 std::string StoreStatus::describe() const {

@@ -61,7 +61,8 @@ struct [[nodiscard]] StoreStatus {
     friend bool operator==(const StoreStatus&, const StoreStatus&) = default;
 };
 
-// The text of a code; empty for a number that is not a store code.
+// The text of a code in English, the key of its translation (the statuses' text() and the
+// error states are in the user's language); empty for a number that is not a store code.
 const char* storeErrorText(StoreError error);
 
 // The status as the error check and the warnings read it.

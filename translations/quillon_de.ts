@@ -1977,6 +1977,105 @@ Auch die Optionen des Toolkits (-platform NAME, -style NAME, -reverse, ...) wirk
     </message>
 </context>
 <context>
+    <name>StoreStatus</name>
+    <message>
+        <source>No error</source>
+        <translation>Kein Fehler</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>Datei nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Access denied</source>
+        <translation>Zugriff verweigert</translation>
+    </message>
+    <message>
+        <source>Locked by another program</source>
+        <translation>Von einem anderen Programm gesperrt</translation>
+    </message>
+    <message>
+        <source>End of file</source>
+        <translation>Dateiende</translation>
+    </message>
+    <message>
+        <source>Record not found</source>
+        <translation>Datensatz nicht gefunden</translation>
+    </message>
+    <message>
+        <source>No current record</source>
+        <translation>Kein aktueller Datensatz</translation>
+    </message>
+    <message>
+        <source>File not open</source>
+        <translation>Datei nicht geöffnet</translation>
+    </message>
+    <message>
+        <source>File is open read-only</source>
+        <translation>Datei ist schreibgeschützt geöffnet</translation>
+    </message>
+    <message>
+        <source>Disk full</source>
+        <translation>Datenträger voll</translation>
+    </message>
+    <message>
+        <source>File already exists</source>
+        <translation>Datei existiert bereits</translation>
+    </message>
+    <message>
+        <source>File already open</source>
+        <translation>Datei bereits geöffnet</translation>
+    </message>
+    <message>
+        <source>Transaction already active</source>
+        <translation>Transaktion bereits aktiv</translation>
+    </message>
+    <message>
+        <source>No transaction active</source>
+        <translation>Keine Transaktion aktiv</translation>
+    </message>
+    <message>
+        <source>Unfinished change: open the file for writing to repair it</source>
+        <translation>Unvollendete Änderung: öffnen Sie die Datei zum Schreiben, um sie zu reparieren</translation>
+    </message>
+    <message>
+        <source>Not a portfolio file</source>
+        <translation>Keine Portfolio-Datei</translation>
+    </message>
+    <message>
+        <source>Portfolio made by a newer version of Quillon</source>
+        <translation>Portfolio aus einer neueren Version von Quillon</translation>
+    </message>
+    <message>
+        <source>File is damaged</source>
+        <translation>Datei ist beschädigt</translation>
+    </message>
+    <message>
+        <source>File was moved or deleted while open</source>
+        <translation>Datei wurde verschoben oder gelöscht, während sie geöffnet war</translation>
+    </message>
+    <message>
+        <source>Unfinished change not undone</source>
+        <translation>Unvollendete Änderung nicht zurückgenommen</translation>
+    </message>
+    <message>
+        <source>The journal beside the file belongs to another file</source>
+        <translation>Das Journal neben der Datei gehört zu einer anderen Datei</translation>
+    </message>
+    <message>
+        <source>No record positions left: open the portfolio again, or Save As, to renumber its records</source>
+        <translation>Keine Datensatzpositionen mehr frei: öffnen Sie das Portfolio erneut oder speichern Sie es unter, um seine Datensätze neu zu nummerieren</translation>
+    </message>
+    <message>
+        <source>Unfinished change not undone: no copy could be kept in the backup folder</source>
+        <translation>Unvollendete Änderung nicht zurückgenommen: im Sicherungsordner konnte keine Kopie aufbewahrt werden</translation>
+    </message>
+    <message>
+        <source>File system error</source>
+        <translation>Fehler des Dateisystems</translation>
+    </message>
+</context>
+<context>
     <name>Warnings</name>
     <message>
         <source>Invalid File</source>
