@@ -7,6 +7,7 @@
 #include "core/schedule_pass.hpp"
 #include "core/user_text.hpp"
 
+#include <array>
 #include <string>
 
 namespace quillon {
@@ -14,6 +15,13 @@ namespace {
 
 constexpr int kMonthlyLastPeriod = 360;
 constexpr std::size_t kMonthLabelWidth = 10;
+
+// The months as the table heads its rows, in the user's language.
+constexpr std::array<const char*, 12> kMonthHeadings{
+    textId("Months", "January"), textId("Months", "February"), textId("Months", "March"),
+    textId("Months", "April"),   textId("Months", "May"),      textId("Months", "June"),
+    textId("Months", "July"),    textId("Months", "August"),   textId("Months", "September"),
+    textId("Months", "October"), textId("Months", "November"), textId("Months", "December")};
 
 } // namespace
 
@@ -40,7 +48,9 @@ void setPaymentTableLabels(const LoanRecord& mov, PaymentTableLabels& labels, in
     }
     for (int j = 1; j <= 12; ++j) {
         const int calendarMonth = (firstMonth + j - 2) % 12 + 1;
-        labels.month[j] = padded(monthName(calendarMonth), kMonthLabelWidth);
+        labels.month[j] =
+            padded(userText("Months", kMonthHeadings[static_cast<std::size_t>(calendarMonth - 1)]),
+                   kMonthLabelWidth);
     }
 }
 
