@@ -1179,6 +1179,13 @@ Zinsen bisher: </translation>
     </message>
 </context>
 <context>
+    <name>FileDialogs</name>
+    <message>
+        <source>ALL (*.*)</source>
+        <translation>ALLE (*.*)</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Not calculated: %1</source>

@@ -4,6 +4,7 @@
 // on the name they are given.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -35,17 +36,15 @@ public:
                                   QWidget* parent) override;
 };
 
-// The filters both kinds offer, in their order.
-inline const QStringList& portfolioFileFilters() {
-    static const QStringList filters{QStringLiteral("Quillon (*.tvq)"),
-                                     QStringLiteral("ALL (*.*)")};
-    return filters;
+// The filters both kinds offer, in their order, in the user's language.
+inline QStringList portfolioFileFilters() {
+    return {QStringLiteral("Quillon (*.tvq)"),
+            QCoreApplication::translate("FileDialogs", "ALL (*.*)")};
 }
 
 // The filters of the CSV export's dialog.
-inline const QStringList& csvFileFilters() {
-    static const QStringList filters{QStringLiteral("CSV (*.csv)"), QStringLiteral("ALL (*.*)")};
-    return filters;
+inline QStringList csvFileFilters() {
+    return {QStringLiteral("CSV (*.csv)"), QCoreApplication::translate("FileDialogs", "ALL (*.*)")};
 }
 
 } // namespace quillon
