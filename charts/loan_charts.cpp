@@ -395,25 +395,27 @@ std::unique_ptr<QChart> interestChart(const LoanChartSeries& series) {
 }
 
 std::unique_ptr<QChart> paymentChart(const LoanChartSeries& series) {
-    const auto text = [](const char* source) {
-        return QCoreApplication::translate("LoanCharts", source);
-    };
-    auto chart = newChart(text("Payment and rate of %1").arg(QString::fromStdString(series.name)));
+    auto chart = newChart(QCoreApplication::translate("LoanCharts", "Payment and rate of %1")
+                              .arg(QString::fromStdString(series.name)));
     const PlaceOf place = placeOf(series);
-    QAbstractAxis* x = timeAxis(series.byDate, text("Payment number"));
-    QCategoryAxis* amounts = amountAxis(topOf(series.regularPayment), text("Regular payment"));
-    QLineSeries* payment = stepLineOf(series.regularPayment, text("Regular payment"), place,
-                                      [](const SeriesPoint& p) { return paymentTip(p); });
+    QAbstractAxis* x =
+        timeAxis(series.byDate, QCoreApplication::translate("LoanCharts", "Payment number"));
+    QCategoryAxis* amounts = amountAxis(
+        topOf(series.regularPayment), QCoreApplication::translate("LoanCharts", "Regular payment"));
+    QLineSeries* payment = stepLineOf(series.regularPayment,
+                                      QCoreApplication::translate("LoanCharts", "Regular payment"),
+                                      place, [](const SeriesPoint& p) { return paymentTip(p); });
     attach(*chart, payment, x, amounts);
 
     auto* percent = new QValueAxis;
-    percent->setTitleText(text("Annual rate (%)"));
+    percent->setTitleText(QCoreApplication::translate("LoanCharts", "Annual rate (%)"));
     percent->setLabelFormat(QStringLiteral("%.3f"));
     percent->setRange(0.0, std::max(topOf(series.rate) * 1.2, 1.0));
     percent->applyNiceNumbers();
     chart->addAxis(percent, Qt::AlignRight);
-    QLineSeries* rate = stepLineOf(series.rate, text("Annual rate"), place,
-                                   [](const SeriesPoint& p) { return rateTip(p); });
+    QLineSeries* rate =
+        stepLineOf(series.rate, QCoreApplication::translate("LoanCharts", "Annual rate"), place,
+                   [](const SeriesPoint& p) { return rateTip(p); });
     chart->addSeries(rate);
     rate->attachAxis(x);
     rate->attachAxis(percent);

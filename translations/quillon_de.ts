@@ -864,6 +864,30 @@ Zinsen bisher: </translation>
         <source>%1 later</source>
         <translation>%1 später</translation>
     </message>
+    <message>
+        <source>Highest payment</source>
+        <translation>Höchste Rate</translation>
+    </message>
+    <message>
+        <source>Highest payment from</source>
+        <translation>Höchste Rate ab</translation>
+    </message>
+    <message>
+        <source>payment %1</source>
+        <translation>Zahlung %1</translation>
+    </message>
+    <message>
+        <source>Highest payment from (payment)</source>
+        <translation>Höchste Rate ab (Zahlung)</translation>
+    </message>
+    <message>
+        <source>Highest payment from (date)</source>
+        <translation>Höchste Rate ab (Datum)</translation>
+    </message>
+    <message>
+        <source>Highest rate</source>
+        <translation>Höchster Zinssatz</translation>
+    </message>
 </context>
 <context>
     <name>Duration</name>
@@ -1183,6 +1207,45 @@ Zinsen bisher: </translation>
     <message>
         <source>ALL (*.*)</source>
         <translation>ALLE (*.*)</translation>
+    </message>
+</context>
+<context>
+    <name>LoanCharts</name>
+    <message>
+        <source>
+Regular payment: %1</source>
+        <translation>
+Regelmäßige Rate: %1</translation>
+    </message>
+    <message>
+        <source>
+Annual rate: %1 %</source>
+        <translation>
+Jahreszins: %1 %</translation>
+    </message>
+    <message>
+        <source>%1Regular payment from %2 to %3 at most; rate from %4 % to %5 % at most.</source>
+        <translation>%1Regelmäßige Rate von %2 bis höchstens %3; Zinssatz von %4 % bis höchstens %5 %.</translation>
+    </message>
+    <message>
+        <source>Payment and rate of %1</source>
+        <translation>Rate und Zinssatz von %1</translation>
+    </message>
+    <message>
+        <source>Payment number</source>
+        <translation>Zahlungsnummer</translation>
+    </message>
+    <message>
+        <source>Regular payment</source>
+        <translation>Regelmäßige Rate</translation>
+    </message>
+    <message>
+        <source>Annual rate (%)</source>
+        <translation>Jahreszins (%)</translation>
+    </message>
+    <message>
+        <source>Annual rate</source>
+        <translation>Jahreszins</translation>
     </message>
 </context>
 <context>
@@ -1514,6 +1577,18 @@ Zinsen bisher: </translation>
     <message>
         <source>Total Paid</source>
         <translation>Gezahlt gesamt</translation>
+    </message>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation>&amp;Zuletzt geöffnet</translation>
+    </message>
+    <message>
+        <source>Restore &amp;Backup...</source>
+        <translation>Sicherung &amp;wiederherstellen...</translation>
+    </message>
+    <message>
+        <source>Re&amp;finance...</source>
+        <translation>Um&amp;schulden...</translation>
     </message>
 </context>
 <context>
@@ -1951,6 +2026,41 @@ Auch die Optionen des Toolkits (-platform NAME, -style NAME, -reverse, ...) wirk
     <message>
         <source>Reading File</source>
         <translation>Datei wird gelesen</translation>
+    </message>
+</context>
+<context>
+    <name>RefinanceWindow</name>
+    <message>
+        <source>Payment</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>Monthly outlay</source>
+        <translation>Monatliche Ausgaben</translation>
+    </message>
+    <message>
+        <source>Interest from the date</source>
+        <translation>Zinsen ab dem Datum</translation>
+    </message>
+    <message>
+        <source>Total paid from the date</source>
+        <translation>Gezahlt gesamt ab dem Datum</translation>
+    </message>
+    <message>
+        <source>Payments left</source>
+        <translation>Verbleibende Zahlungen</translation>
+    </message>
+    <message>
+        <source>Time to pay off</source>
+        <translation>Tilgungsdauer</translation>
+    </message>
+    <message>
+        <source>Paid off</source>
+        <translation>Abbezahlt</translation>
+    </message>
+    <message>
+        <source>APR</source>
+        <translation>Effektivzins</translation>
     </message>
 </context>
 <context>
@@ -2445,6 +2555,67 @@ Auch die Optionen des Toolkits (-platform NAME, -style NAME, -reverse, ...) wirk
     </message>
 </context>
 <context>
+    <name>quillon</name>
+    <message>
+        <source>Cost from the refinance date</source>
+        <translation>Kosten ab dem Umschuldungsdatum</translation>
+    </message>
+    <message>
+        <source>Old loan</source>
+        <translation>Altes Darlehen</translation>
+    </message>
+    <message>
+        <source>New loan</source>
+        <translation>Neues Darlehen</translation>
+    </message>
+    <message>
+        <source>Years from %1</source>
+        <translation>Jahre ab %1</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation>Gezahlt</translation>
+    </message>
+    <message>
+        <source>Break-even</source>
+        <translation>Gewinnschwelle</translation>
+    </message>
+    <message>
+        <source>Cost from %1: old loan %2, new loan %3 by their last payments</source>
+        <translation>Kosten ab %1: altes Darlehen %2, neues Darlehen %3 bis zu ihren letzten Zahlungen</translation>
+    </message>
+    <message>
+        <source>; break-even at payment %1 (%2).</source>
+        <translation>; Gewinnschwelle bei Zahlung %1 (%2).</translation>
+    </message>
+    <message>
+        <source>; no break-even within the old loan&apos;s term.</source>
+        <translation>; keine Gewinnschwelle innerhalb der Laufzeit des alten Darlehens.</translation>
+    </message>
+</context>
+<context>
+    <name>quillon::AmortWindow</name>
+    <message>
+        <source>Rate change</source>
+        <translation>Zinsänderung</translation>
+    </message>
+</context>
+<context>
+    <name>quillon::ChartsWindow</name>
+    <message>
+        <source>Payment and &amp;rate</source>
+        <translation>Rate und &amp;Zinssatz</translation>
+    </message>
+    <message>
+        <source>Save Image</source>
+        <translation>Bild speichern</translation>
+    </message>
+    <message>
+        <source>PNG image (*.png);;SVG image (*.svg)</source>
+        <translation>PNG-Bild (*.png);;SVG-Bild (*.svg)</translation>
+    </message>
+</context>
+<context>
     <name>quillon::ExtraPaymentsWindow</name>
     <message>
         <source>No payment before the final one is covered: nothing changes.</source>
@@ -2457,6 +2628,26 @@ Auch die Optionen des Toolkits (-platform NAME, -style NAME, -reverse, ...) wirk
     <message>
         <source>%1 payments change:</source>
         <translation>%1 Zahlungen ändern sich:</translation>
+    </message>
+    <message>
+        <source>From payment number</source>
+        <translation>Ab Zahlungsnummer</translation>
+    </message>
+    <message>
+        <source>From date</source>
+        <translation>Ab Datum</translation>
+    </message>
+    <message>
+        <source>To payment number</source>
+        <translation>Bis Zahlungsnummer</translation>
+    </message>
+    <message>
+        <source>To date</source>
+        <translation>Bis Datum</translation>
+    </message>
+    <message>
+        <source>Payments the rule changes</source>
+        <translation>Zahlungen, die die Regel ändert</translation>
     </message>
 </context>
 <context>
@@ -2492,6 +2683,14 @@ Auch die Optionen des Toolkits (-platform NAME, -style NAME, -reverse, ...) wirk
     <message>
         <source>%1 topics hold &quot;%2&quot;.</source>
         <translation>%1 Themen enthalten „%2“.</translation>
+    </message>
+    <message>
+        <source>Help topic</source>
+        <translation>Hilfethema</translation>
+    </message>
+    <message>
+        <source>Topics found</source>
+        <translation>Gefundene Themen</translation>
     </message>
 </context>
 <context>
@@ -2544,6 +2743,18 @@ Auch die Optionen des Toolkits (-platform NAME, -style NAME, -reverse, ...) wirk
         <source>&amp;Discard</source>
         <translation>&amp;Verwerfen</translation>
     </message>
+    <message>
+        <source>Recent list unavailable: %1</source>
+        <translation>Liste der zuletzt geöffneten nicht verfügbar: %1</translation>
+    </message>
+    <message>
+        <source>No Recent Portfolios</source>
+        <translation>Keine zuletzt geöffneten Portfolios</translation>
+    </message>
+    <message>
+        <source>&amp;Clear List</source>
+        <translation>Liste &amp;leeren</translation>
+    </message>
 </context>
 <context>
     <name>quillon::PaymentTableWindow</name>
@@ -2558,6 +2769,172 @@ Auch die Optionen des Toolkits (-platform NAME, -style NAME, -reverse, ...) wirk
     <message>
         <source>&amp;Keep Editing</source>
         <translation>&amp;Weiter bearbeiten</translation>
+    </message>
+</context>
+<context>
+    <name>quillon::RefinanceWindow</name>
+    <message>
+        <source>Add as &amp;New Loan</source>
+        <translation>Als &amp;neues Darlehen anlegen</translation>
+    </message>
+    <message>
+        <source>Refinance</source>
+        <translation>Umschulden</translation>
+    </message>
+    <message>
+        <source>Closing costs are &amp;finance charges (counted in the APR)</source>
+        <translation>Abschlusskosten sind &amp;Finanzierungskosten (im Effektivzins gezählt)</translation>
+    </message>
+    <message>
+        <source>Add the costs to the new &amp;loan (else paid in cash)</source>
+        <translation>Die Kosten zum neuen &amp;Darlehen schlagen (sonst bar gezahlt)</translation>
+    </message>
+    <message>
+        <source>Refinance &amp;date:</source>
+        <translation>Umschuldungs&amp;datum:</translation>
+    </message>
+    <message>
+        <source>New &amp;rate (%):</source>
+        <translation>Neuer &amp;Zinssatz (%):</translation>
+    </message>
+    <message>
+        <source>&amp;Term (years):</source>
+        <translation>&amp;Laufzeit (Jahre):</translation>
+    </message>
+    <message>
+        <source>Pay c&amp;ycle:</source>
+        <translation>Zahlungs&amp;weise:</translation>
+    </message>
+    <message>
+        <source>C&amp;ompounding:</source>
+        <translation>&amp;Verrechnung:</translation>
+    </message>
+    <message>
+        <source>Closing co&amp;sts:</source>
+        <translation>Abschluss&amp;kosten:</translation>
+    </message>
+    <message>
+        <source>&amp;Points (% of the new amount):</source>
+        <translation>&amp;Punkte (% des neuen Betrags):</translation>
+    </message>
+    <message>
+        <source>Cash o&amp;ut:</source>
+        <translation>&amp;Auszahlung:</translation>
+    </message>
+    <message>
+        <source>Old loan from the date</source>
+        <translation>Altes Darlehen ab dem Datum</translation>
+    </message>
+    <message>
+        <source>New loan</source>
+        <translation>Neues Darlehen</translation>
+    </message>
+    <message>
+        <source>Difference</source>
+        <translation>Unterschied</translation>
+    </message>
+    <message>
+        <source>Cost from the refinance date</source>
+        <translation>Kosten ab dem Umschuldungsdatum</translation>
+    </message>
+    <message>
+        <source>&amp;Refinance</source>
+        <translation>&amp;Umschulden</translation>
+    </message>
+    <message>
+        <source>Add the new loan to the portfolio and show it</source>
+        <translation>Das neue Darlehen ins Portfolio aufnehmen und zeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>The cumulative cost of both loans, drawn once the refinance can be figured.</source>
+        <translation>Die aufsummierten Kosten beider Darlehen, gezeichnet, sobald sich die Umschuldung berechnen lässt.</translation>
+    </message>
+    <message>
+        <source>Enter the refinance date, such as 1/01/2027.</source>
+        <translation>Geben Sie das Umschuldungsdatum ein, etwa 1/01/2027.</translation>
+    </message>
+    <message>
+        <source>The new rate must be 0 % or more.</source>
+        <translation>Der neue Zinssatz muss 0 % oder mehr sein.</translation>
+    </message>
+    <message>
+        <source>The new term must be 1 year or more.</source>
+        <translation>Die neue Laufzeit muss 1 Jahr oder mehr sein.</translation>
+    </message>
+    <message>
+        <source>The closing costs must be an amount of 0 or more.</source>
+        <translation>Die Abschlusskosten müssen ein Betrag von 0 oder mehr sein.</translation>
+    </message>
+    <message>
+        <source>The points must be 0 % or more.</source>
+        <translation>Die Punkte müssen 0 % oder mehr sein.</translation>
+    </message>
+    <message>
+        <source>The cash out must be an amount of 0 or more.</source>
+        <translation>Die Auszahlung muss ein Betrag von 0 oder mehr sein.</translation>
+    </message>
+    <message>
+        <source>Principal owed on %1: %2, after 1 payment of the old loan.</source>
+        <translation>Geschuldetes Kapital am %1: %2, nach 1 Zahlung des alten Darlehens.</translation>
+    </message>
+    <message>
+        <source>Principal owed on %1: %2, after %3 payments of the old loan.</source>
+        <translation>Geschuldetes Kapital am %1: %2, nach %3 Zahlungen des alten Darlehens.</translation>
+    </message>
+    <message>
+        <source>New amount: %1 (cash out %2, costs added %3); amount financed %4.</source>
+        <translation>Neuer Betrag: %1 (Auszahlung %2, aufgeschlagene Kosten %3); finanzierter Betrag %4.</translation>
+    </message>
+    <message>
+        <source>Costs: points %1, closing costs %2; paid in cash %3. First new payment %4.</source>
+        <translation>Kosten: Punkte %1, Abschlusskosten %2; bar gezahlt %3. Erste neue Zahlung %4.</translation>
+    </message>
+    <message>
+        <source>Break-even: payment %1 (%2), %3 saved.</source>
+        <translation>Gewinnschwelle: Zahlung %1 (%2), %3 gespart.</translation>
+    </message>
+    <message>
+        <source>Break-even: never within the old loan&apos;s remaining term.</source>
+        <translation>Gewinnschwelle: nie innerhalb der Restlaufzeit des alten Darlehens.</translation>
+    </message>
+</context>
+<context>
+    <name>quillon::RestoreBackupWindow</name>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>with the unfinished change it had</source>
+        <translation>mit der unvollendeten Änderung, die es hatte</translation>
+    </message>
+    <message>
+        <source>Restore Backup</source>
+        <translation>Sicherung wiederherstellen</translation>
+    </message>
+    <message>
+        <source>No backups have been kept in %1 yet.</source>
+        <translation>In %1 wurden noch keine Sicherungen aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>Backups kept in %1, the newest first. The one chosen is opened as a copy in the documents folder; the backup and its portfolio stay as they are.</source>
+        <translation>In %1 aufbewahrte Sicherungen, die neueste zuerst. Die gewählte wird als Kopie im Dokumentenordner geöffnet; die Sicherung und ihr Portfolio bleiben, wie sie sind.</translation>
+    </message>
+    <message>
+        <source>Backups</source>
+        <translation>Sicherungen</translation>
+    </message>
+    <message>
+        <source>&amp;Open a Copy</source>
+        <translation>Eine Kopie &amp;öffnen</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -124,8 +125,15 @@ RefinanceWindow::RefinanceWindow(RefinancedLoanSource loan, QWidget* parent)
     rate_->setText(
         QString::fromStdString(formatDecimal(shown.annualRate(), kRatePicture)).trimmed());
     term_->setText(QString::number(shown.termYears()));
-    cycle_->addItems(payCycles());
-    compounding_->addItems(compoundings());
+    // The choices read as the main window's do; each keeps the words the loan stores.
+    for (const QString& choice : payCycles()) {
+        cycle_->addItem(QCoreApplication::translate("MainWindow", choice.toUtf8().constData()),
+                        choice);
+    }
+    for (const QString& choice : compoundings()) {
+        compounding_->addItem(
+            QCoreApplication::translate("MainWindow", choice.toUtf8().constData()), choice);
+    }
     const QString cycle = QString::fromStdString(std::string(trimmedRight(shown.payCycle())));
     cycle_->setCurrentIndex(std::max(0, static_cast<int>(payCycles().indexOf(cycle))));
     const QString compound = QString::fromStdString(std::string(trimmedRight(shown.compound())));
@@ -155,7 +163,8 @@ RefinanceWindow::RefinanceWindow(RefinancedLoanSource loan, QWidget* parent)
     grid->addWidget(new QLabel(tr("Difference")), 0, 3);
     int row = 1;
     for (const FigureRow& figure : kRows) {
-        grid->addWidget(new QLabel(tr(figure.caption)), row, 0);
+        grid->addWidget(new QLabel(QCoreApplication::translate("RefinanceWindow", figure.caption)),
+                        row, 0);
         int column = 1;
         for (const char* side : kColumns) {
             auto* cell = new QLabel;
@@ -306,8 +315,8 @@ std::optional<RefinanceTerms> RefinanceWindow::typedTerms() {
     }
     terms.annualRate = *rate;
     terms.termYears = static_cast<std::int32_t>(*years->toUnits(0));
-    terms.payCycle = cycle_->currentText().toStdString();
-    terms.compounding = compounding_->currentText().toStdString();
+    terms.payCycle = cycle_->currentData().toString().toStdString();
+    terms.compounding = compounding_->currentData().toString().toStdString();
     terms.closingCosts = *costs;
     terms.pointsPercent = *points;
     terms.closingCostsAreFinanceCharges = costsInApr_->isChecked();

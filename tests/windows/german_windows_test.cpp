@@ -18,6 +18,8 @@
 #include "viewer/amort_window.hpp"
 #include "windows/about_window.hpp"
 #include "windows/main_window_definition.hpp"
+#include "windows/refinance_window.hpp"
+#include "windows/restore_backup_window.hpp"
 #include "windows/solve_window.hpp"
 
 #include <QAbstractBarSeries>
@@ -59,7 +61,11 @@ QString placeOf(const QObject& object) {
     QStringList path;
     for (const QObject* at = &object; at != nullptr; at = at->parent()) {
         QString step = at->objectName();
-        if (step.isEmpty()) {
+        const bool isWindow = at->isWidgetType() && static_cast<const QWidget*>(at)->isWindow();
+        if (step.isEmpty() && isWindow) {
+            // A window is one of its kind; its place among its parent's children is not its own.
+            step = QString::fromLatin1(at->metaObject()->className());
+        } else if (step.isEmpty()) {
             const QObject* parent = at->parent();
             const int index =
                 parent != nullptr
@@ -69,7 +75,7 @@ QString placeOf(const QObject& object) {
                    QString::number(index);
         }
         path.prepend(step);
-        if (at->isWidgetType() && static_cast<const QWidget*>(at)->isWindow()) {
+        if (isWindow) {
             break;
         }
     }
@@ -226,6 +232,8 @@ void readEveryWindow(Texts& texts) {
 
     readModal<AboutWindow>(program, "?HELPABOUT", texts);
     readModal<SolveWindow>(program, "?FILMSOLVE", texts);
+    readModal<RefinanceWindow>(program, "?FILMREFINANCE", texts);
+    readModal<RestoreBackupWindow>(program, "?FILERESTORE", texts);
     readModal<ChartsWindow>(program, "?CHARTSMENU", texts);
     // Two loans checked, so that the table of the comparison shows its rows.
     readModal<CompareWindow>(program, "?COMPAREMENU", texts, [](CompareWindow& compare) {
