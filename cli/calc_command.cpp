@@ -28,15 +28,19 @@ CalcCommand::CalcCommand(CLI::App& app)
     addRateChangeOptions(*subcommand_, rateChanges_);
     subcommand_
         ->add_option("--points", points_,
-                     "Points paid at the start, a percent of the amount (adds the APR)")
+                     userText("CommandLine",
+                              "Points paid at the start, a percent of the amount (adds the APR)"))
         ->type_name("PERCENT");
     subcommand_
         ->add_option("--costs", costs_,
-                     "Closing costs that are finance charges, an amount (adds the APR)")
+                     userText("CommandLine",
+                              "Closing costs that are finance charges, an amount (adds the APR)"))
         ->type_name("DEC");
     addTodayOption(*subcommand_, today_);
     subcommand_
-        ->add_flag("--all", all_, "With --portfolio: every loan, one JSON line each in list order")
+        ->add_flag("--all", all_,
+                   userText("CommandLine",
+                            "With --portfolio: every loan, one JSON line each in list order"))
         ->excludes("--loan")
         ->excludes("--loan-at");
 }

@@ -9,6 +9,7 @@
 #include "core/calculate.hpp"
 #include "core/fixed_text.hpp"
 #include "core/iso_date.hpp"
+#include "core/user_text.hpp"
 #include "report/loan_comparison.hpp"
 #include "report/loan_totals.hpp"
 #include "report/refinance.hpp"
@@ -85,31 +86,48 @@ std::optional<std::string> newFigure(const char* option, const char* newOption,
 
 RefinanceCommand::RefinanceCommand(CLI::App& app)
     : subcommand_(app.add_subcommand(
-          "refinance", "Refinance a loan on a date and compare it with going on as it is")) {
+          "refinance",
+          userText("CommandLine",
+                   "Refinance a loan on a date and compare it with going on as it is"))) {
     addLoanOptions(*subcommand_, loan_);
     addRateChangeOptions(*subcommand_, rateChanges_);
     subcommand_
-        ->add_option("--at", at_, "Refinance date (default: the loan's next payment after today)")
+        ->add_option("--at", at_,
+                     userText("CommandLine",
+                              "Refinance date (default: the loan's next payment after today)"))
         ->type_name("YYYY-MM-DD");
-    subcommand_->add_option("--new-rate", newRate_, "The new loan's annual rate in percent")
+    subcommand_
+        ->add_option("--new-rate", newRate_,
+                     userText("CommandLine", "The new loan's annual rate in percent"))
         ->type_name("DEC");
-    subcommand_->add_option("--new-term", newTerm_, "The new loan's term in years")
+    subcommand_
+        ->add_option("--new-term", newTerm_,
+                     userText("CommandLine", "The new loan's term in years"))
         ->type_name("YEARS");
     subcommand_
-        ->add_option("--new-cycle", newCycle_, "The new loan's pay cycle (default: the loan's own)")
+        ->add_option("--new-cycle", newCycle_,
+                     userText("CommandLine", "The new loan's pay cycle (default: the loan's own)"))
         ->type_name("TEXT");
     subcommand_
-        ->add_option("--new-compound", newCompound_,
-                     "The new loan's compounding (default: the loan's own)")
+        ->add_option(
+            "--new-compound", newCompound_,
+            userText("CommandLine", "The new loan's compounding (default: the loan's own)"))
         ->type_name("TEXT");
-    subcommand_->add_option("--costs", costs_, "Closing costs, an amount")->type_name("DEC");
-    subcommand_->add_option("--points", points_, "Points, a percent of the new amount")
+    subcommand_->add_option("--costs", costs_, userText("CommandLine", "Closing costs, an amount"))
+        ->type_name("DEC");
+    subcommand_
+        ->add_option("--points", points_,
+                     userText("CommandLine", "Points, a percent of the new amount"))
         ->type_name("PERCENT");
-    subcommand_->add_flag("--financed", financed_,
-                          "The costs are added to the new loan, not paid in cash");
-    subcommand_->add_flag("--costs-outside-apr", costsOutsideApr_,
-                          "The closing costs are no finance charge (the points still are)");
-    subcommand_->add_option("--cash-out", cashOut_, "Cash taken out, added to the new amount")
+    subcommand_->add_flag(
+        "--financed", financed_,
+        userText("CommandLine", "The costs are added to the new loan, not paid in cash"));
+    subcommand_->add_flag(
+        "--costs-outside-apr", costsOutsideApr_,
+        userText("CommandLine", "The closing costs are no finance charge (the points still are)"));
+    subcommand_
+        ->add_option("--cash-out", cashOut_,
+                     userText("CommandLine", "Cash taken out, added to the new amount"))
         ->type_name("DEC");
     addTodayOption(*subcommand_, today_);
 }

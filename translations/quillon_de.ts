@@ -670,6 +670,62 @@ Zinsen bisher: </translation>
         <source>help takes one command; &quot;%1&quot; is one too many.</source>
         <translation>help nimmt einen Befehl; &quot;%1&quot; ist einer zu viel.</translation>
     </message>
+    <message>
+        <source>Points paid at the start, a percent of the amount (adds the APR)</source>
+        <translation>Zu Beginn gezahlte Punkte, ein Prozentsatz des Betrags (erhöht den Effektivzins)</translation>
+    </message>
+    <message>
+        <source>Closing costs that are finance charges, an amount (adds the APR)</source>
+        <translation>Abschlusskosten, die Finanzierungskosten sind, ein Betrag (erhöht den Effektivzins)</translation>
+    </message>
+    <message>
+        <source>With --portfolio: every loan, one JSON line each in list order</source>
+        <translation>Mit --portfolio: jedes Darlehen, je eine JSON-Zeile in der Reihenfolge der Liste</translation>
+    </message>
+    <message>
+        <source>Refinance a loan on a date and compare it with going on as it is</source>
+        <translation>Ein Darlehen an einem Datum umschulden und mit dem Weiterlaufen wie bisher vergleichen</translation>
+    </message>
+    <message>
+        <source>Refinance date (default: the loan&apos;s next payment after today)</source>
+        <translation>Umschuldungsdatum (Vorgabe: die nächste Zahlung des Darlehens nach heute)</translation>
+    </message>
+    <message>
+        <source>The new loan&apos;s annual rate in percent</source>
+        <translation>Jahreszins des neuen Darlehens in Prozent</translation>
+    </message>
+    <message>
+        <source>The new loan&apos;s term in years</source>
+        <translation>Laufzeit des neuen Darlehens in Jahren</translation>
+    </message>
+    <message>
+        <source>The new loan&apos;s pay cycle (default: the loan&apos;s own)</source>
+        <translation>Zahlungsweise des neuen Darlehens (Vorgabe: die des Darlehens)</translation>
+    </message>
+    <message>
+        <source>The new loan&apos;s compounding (default: the loan&apos;s own)</source>
+        <translation>Zinsverrechnung des neuen Darlehens (Vorgabe: die des Darlehens)</translation>
+    </message>
+    <message>
+        <source>Closing costs, an amount</source>
+        <translation>Abschlusskosten, ein Betrag</translation>
+    </message>
+    <message>
+        <source>Points, a percent of the new amount</source>
+        <translation>Punkte, ein Prozentsatz des neuen Betrags</translation>
+    </message>
+    <message>
+        <source>The costs are added to the new loan, not paid in cash</source>
+        <translation>Die Kosten werden zum neuen Darlehen geschlagen, nicht bar gezahlt</translation>
+    </message>
+    <message>
+        <source>The closing costs are no finance charge (the points still are)</source>
+        <translation>Die Abschlusskosten sind keine Finanzierungskosten (die Punkte schon)</translation>
+    </message>
+    <message>
+        <source>Cash taken out, added to the new amount</source>
+        <translation>Ausgezahltes Geld, zum neuen Betrag geschlagen</translation>
+    </message>
 </context>
 <context>
     <name>CompareWindow</name>
