@@ -372,9 +372,10 @@ std::unique_ptr<QChart> yearChart(const LoanChartSeries& series) {
 }
 
 std::unique_ptr<QChart> calendarYearChart(const LoanChartSeries& series) {
-    return yearBarsChart(QObject::tr("Interest and principal by calendar year of %1")
-                             .arg(QString::fromStdString(series.name)),
-                         series.calendarYears, QObject::tr("Calendar year"));
+    return yearBarsChart(
+        QCoreApplication::translate("Charts", "Interest and principal by calendar year of %1")
+            .arg(QString::fromStdString(series.name)),
+        series.calendarYears, QCoreApplication::translate("Charts", "Calendar year"));
 }
 
 std::unique_ptr<QChart> interestChart(const LoanChartSeries& series) {

@@ -27,5 +27,5 @@ qt_add_translations(quillon_translation
   TS_FILES ${QUILLON_TRANSLATION_FILES}
   SOURCES ${QUILLON_TRANSLATED_SOURCES}
   INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR}
-  LUPDATE_OPTIONS -locations none -tr-function-alias translate+=userText,QT_TRANSLATE_NOOP+=textId
+  LUPDATE_OPTIONS -locations none -no-obsolete -tr-function-alias translate+=userText,QT_TRANSLATE_NOOP+=textId
   OUTPUT_TARGETS quillon_translation_resources)

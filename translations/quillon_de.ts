@@ -320,6 +320,14 @@ Zinsen bisher: </translation>
         <source>Years from the start</source>
         <translation>Jahre seit Beginn</translation>
     </message>
+    <message>
+        <source>Interest and principal by calendar year of %1</source>
+        <translation>Zinsen und Tilgung je Kalenderjahr von %1</translation>
+    </message>
+    <message>
+        <source>Calendar year</source>
+        <translation>Kalenderjahr</translation>
+    </message>
 </context>
 <context>
     <name>ChartsWindow</name>
@@ -381,10 +389,6 @@ Zinsen bisher: </translation>
     <message>
         <source>Summarise the table by loan year</source>
         <translation>Den Plan nach Darlehensjahren zusammenfassen</translation>
-    </message>
-    <message>
-        <source>calendar-year: the payments summed by the calendar year of their dates (with --format csv or json)</source>
-        <translation>calendar-year: die Zahlungen nach dem Kalenderjahr ihrer Daten summiert (mit --format csv oder json)</translation>
     </message>
     <message>
         <source>text (the amortization table, default), csv or json (its rows as figures)</source>
@@ -725,6 +729,10 @@ Zinsen bisher: </translation>
     <message>
         <source>Cash taken out, added to the new amount</source>
         <translation>Ausgezahltes Geld, zum neuen Betrag geschlagen</translation>
+    </message>
+    <message>
+        <source>calendar-year: the payments summed by the calendar year of their dates (as text to calendar-years.txt, or as csv or json)</source>
+        <translation>calendar-year: die Zahlungen nach dem Kalenderjahr ihrer Daten summiert (als Text nach calendar-years.txt, oder als csv oder json)</translation>
     </message>
 </context>
 <context>
@@ -1645,6 +1653,14 @@ Jahreszins: %1 %</translation>
     <message>
         <source>Re&amp;finance...</source>
         <translation>Um&amp;schulden...</translation>
+    </message>
+    <message>
+        <source>By Calendar Year</source>
+        <translation>Nach Kalenderjahr</translation>
+    </message>
+    <message>
+        <source>Sum the table by the calendar year of the payments&apos; dates, as a tax return counts them</source>
+        <translation>Den Plan nach dem Kalenderjahr der Zahlungsdaten summieren, wie eine Steuererklärung sie zählt</translation>
     </message>
 </context>
 <context>
@@ -2670,6 +2686,22 @@ Auch die Optionen des Toolkits (-platform NAME, -style NAME, -reverse, ...) wirk
         <source>PNG image (*.png);;SVG image (*.svg)</source>
         <translation>PNG-Bild (*.png);;SVG-Bild (*.svg)</translation>
     </message>
+    <message>
+        <source>Calendar years</source>
+        <translation>Kalenderjahre</translation>
+    </message>
+    <message>
+        <source>By l&amp;oan year</source>
+        <translation>Nach &amp;Darlehensjahr</translation>
+    </message>
+    <message>
+        <source>By ca&amp;lendar year</source>
+        <translation>Nach &amp;Kalenderjahr</translation>
+    </message>
+    <message>
+        <source>No calendar years: the loan has no date of its first payment.</source>
+        <translation>Keine Kalenderjahre: das Darlehen hat kein Datum der ersten Zahlung.</translation>
+    </message>
 </context>
 <context>
     <name>quillon::ExtraPaymentsWindow</name>
@@ -2810,6 +2842,18 @@ Auch die Optionen des Toolkits (-platform NAME, -style NAME, -reverse, ...) wirk
     <message>
         <source>&amp;Clear List</source>
         <translation>Liste &amp;leeren</translation>
+    </message>
+    <message>
+        <source>Interest this year</source>
+        <translation>Zinsen in diesem Jahr</translation>
+    </message>
+    <message>
+        <source>No payment falls in %1.</source>
+        <translation>In %1 fällt keine Zahlung.</translation>
+    </message>
+    <message>
+        <source>Interest paid in %1: %2</source>
+        <translation>In %1 gezahlte Zinsen: %2</translation>
     </message>
 </context>
 <context>

@@ -183,9 +183,8 @@ WindowDef mainWindowDefinition() {
             {.kind = ControlKind::CheckBox,
              .useName = kCalendarYearsBox,
              .text = QT_TRANSLATE_NOOP("MainWindow", "By Calendar Year"),
-             .tip =
-                 QT_TRANSLATE_NOOP("MainWindow", "Sum the table by the calendar year of the "
-                                                 "payments' dates, as a tax return ") "counts them",
+             .tip = QT_TRANSLATE_NOOP("MainWindow", "Sum the table by the calendar year of the "
+                                                    "payments' dates, as a tax return counts them"),
              .x = 335,
              .y = 227},
             {.kind = ControlKind::List,
