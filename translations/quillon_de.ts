@@ -1532,7 +1532,7 @@ Jahreszins: %1 %</translation>
     </message>
     <message>
         <source>Mortage name</source>
-        <translation>Name der Hypothek</translation>
+        <translation>Bezeichnung</translation>
     </message>
     <message>
         <source>Enter in a name for this mortgage</source>
@@ -1548,7 +1548,7 @@ Jahreszins: %1 %</translation>
     </message>
     <message>
         <source>Home value</source>
-        <translation>Wert des Hauses</translation>
+        <translation>Hauswert</translation>
     </message>
     <message>
         <source>Enter the home&apos;s value when the loan was made, to see when PMI ends</source>
@@ -1596,7 +1596,7 @@ Jahreszins: %1 %</translation>
     </message>
     <message>
         <source>Date of loan</source>
-        <translation>Datum des Darlehens</translation>
+        <translation>Darlehensdatum</translation>
     </message>
     <message>
         <source>Date of your first payment</source>
