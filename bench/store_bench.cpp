@@ -123,7 +123,7 @@ void openPurgeAndShowFirstLoan(benchmark::State& state, bool homeValues) {
                 firstLive = store.currentPosition();
             }
         }
-        check(store.deleteStrayHomeValues().ok());
+        check(store.deleteStraySideRows().ok());
         check(store.commit().ok());
         check(store.read(firstLive, record).ok());
         HomeValue homeValue;

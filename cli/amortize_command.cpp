@@ -117,11 +117,13 @@ CommandOutcome AmortizeCommand::run(std::ostream& out) {
     auto work = std::make_unique<WorkingStorage>();
     // The table does not depend on the home value; a bad one is refused all the same.
     HomeValue homeValue;
-    if (auto problem = loadLoan(loan_, *mov, *work, homeValue)) {
+    RateSchedule stored;
+    if (auto problem = loadLoan(loan_, *mov, *work, homeValue, stored)) {
         return CommandOutcome::badInput(*problem);
     }
     RateChanges changes;
-    if (auto problem = rateChangesOf(*subcommand_, rateChanges_, *mov, changes)) {
+    if (auto problem = loanRateChanges(*subcommand_, rateChanges_, *mov,
+                                       loan_.portfolio ? &stored : nullptr, changes)) {
         return CommandOutcome::badInput(*problem);
     }
     // Showing the loan calculates it; the command then starts from that state.

@@ -56,11 +56,13 @@ CommandOutcome CalcCommand::run(std::ostream& out) {
     auto mov = std::make_unique<LoanRecord>();
     auto work = std::make_unique<WorkingStorage>();
     HomeValue homeValue;
-    if (auto problem = loadLoan(loan_, *mov, *work, homeValue)) {
+    RateSchedule stored;
+    if (auto problem = loadLoan(loan_, *mov, *work, homeValue, stored)) {
         return CommandOutcome::badInput(*problem);
     }
     RateChanges changes;
-    if (auto problem = rateChangesOf(*subcommand_, rateChanges_, *mov, changes)) {
+    if (auto problem = loanRateChanges(*subcommand_, rateChanges_, *mov,
+                                       loan_.portfolio ? &stored : nullptr, changes)) {
         return CommandOutcome::badInput(*problem);
     }
     const auto costs = loanCostsOf(points_, costs_);

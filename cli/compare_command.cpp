@@ -72,12 +72,15 @@ CommandOutcome CompareCommand::run(std::ostream& out) {
     auto work = std::make_unique<WorkingStorage>();
     std::vector<ComparedLoan> loans;
     for (const StoredLoanName& name : names) {
-        // Each loan's PMI ends by its own home value, as calc counts it.
+        // Each loan's PMI ends by its own home value, and its rate changes as its stored
+        // schedule says, as calc counts them.
         HomeValue homeValue;
-        if (auto problem = readStoredLoan(portfolio_, name, *mov, *work, homeValue)) {
+        RateSchedule rateSchedule;
+        if (auto problem = readStoredLoan(portfolio_, name, *mov, *work, homeValue, rateSchedule)) {
             return CommandOutcome::badInput(*problem);
         }
-        loans.push_back(compareFigures(*mov, *work, now, homeValue));
+        loans.push_back(
+            compareFigures(*mov, *work, now, homeValue, rateChangesOf(rateSchedule, *mov)));
     }
     setDifferences(loans);
     out << compareJson(loans) << '\n';

@@ -222,8 +222,10 @@ bool givesLoanFigures(const LoanOptions& options) {
 }
 
 std::optional<std::string> loadLoan(const LoanOptions& options, LoanRecord& mov,
-                                    WorkingStorage& work, HomeValue& homeValue) {
+                                    WorkingStorage& work, HomeValue& homeValue,
+                                    RateSchedule& rateSchedule) {
     homeValue = HomeValue();
+    rateSchedule = RateSchedule();
     const bool figures = givesLoanFigures(options);
     if (!options.portfolio) {
         if (options.loan) {
@@ -248,20 +250,22 @@ std::optional<std::string> loadLoan(const LoanOptions& options, LoanRecord& mov,
         return "--portfolio takes the loan as it is stored; give no loan figures with it.";
     }
     if (options.loanAt) {
-        return readStoredLoan(*options.portfolio, *options.loanAt, mov, work, homeValue);
+        return readStoredLoan(*options.portfolio, *options.loanAt, mov, work, homeValue,
+                              rateSchedule);
     }
     if (!options.loan) {
         return "--portfolio needs --loan TITLEKEY or --loan-at N.";
     }
-    return readStoredLoan(*options.portfolio, *options.loan, mov, work, homeValue);
+    return readStoredLoan(*options.portfolio, *options.loan, mov, work, homeValue, rateSchedule);
 }
 
 std::optional<std::string> readStoredLoan(const std::string& portfolio, const StoredLoanName& name,
                                           LoanRecord& mov, WorkingStorage& work,
-                                          HomeValue& homeValue) {
+                                          HomeValue& homeValue, RateSchedule& rateSchedule) {
     mov.clear();
     work = WorkingStorage();
     homeValue = HomeValue{};
+    rateSchedule = RateSchedule{};
     const auto* key = std::get_if<std::string>(&name);
     const LoanLookup lookup = key != nullptr ? readLoanByTitleKey(portfolio, *key, mov)
                                              : readLoanAt(portfolio, std::get<int>(name), mov);
@@ -277,6 +281,7 @@ std::optional<std::string> readStoredLoan(const std::string& portfolio, const St
     }
     work.oldPayoff = mov.payoffPeriod();
     homeValue = lookup.homeValue;
+    rateSchedule = lookup.rateSchedule;
     return std::nullopt;
 }
 

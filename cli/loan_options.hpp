@@ -5,6 +5,7 @@
 
 #include "core/home_value.hpp"
 #include "core/loan_record.hpp"
+#include "core/rate_schedule.hpp"
 #include "core/working_storage.hpp"
 
 #include <CLI/CLI.hpp>
@@ -58,22 +59,23 @@ void addLoanOptions(CLI::App& command, LoanOptions& options);
 
 // Reads the stored loan `name` of the portfolio as showing it does: taken as it is stored (its
 // compounding is not resolved again), with OLDPAYOFF from its own payoff period, and its home
-// value (0 when it has none); the file is opened read-only and never changed. Returns the
-// problem when there is no such loan.
+// value (0 when it has none) and rate schedule; the file is opened read-only and never changed.
+// Returns the problem when there is no such loan.
 std::optional<std::string> readStoredLoan(const std::string& portfolio, const StoredLoanName& name,
                                           LoanRecord& mov, WorkingStorage& work,
-                                          HomeValue& homeValue);
+                                          HomeValue& homeValue, RateSchedule& rateSchedule);
 
 // Whether the options give a loan's figures (any of --amount .. --name).
 bool givesLoanFigures(const LoanOptions& options);
 
-// The loan a command works on and its home's value. From a portfolio: the loan --loan or
-// --loan-at names, taken as it is stored (its compounding is not resolved again), with
-// OLDPAYOFF from its own payoff period and the home value stored with it, as showing it in the
-// window does; the file is opened read-only and never changed. Otherwise fillLoan and
-// fillHomeValue. Returns the problem when there is no such loan or the options do not describe one
-// loan.
+// The loan a command works on, its home's value and its rate schedule. From a portfolio: the
+// loan --loan or --loan-at names, taken as it is stored (its compounding is not resolved again),
+// with OLDPAYOFF from its own payoff period and the home value and rate schedule stored with it,
+// as showing it in the window does; the file is opened read-only and never changed. Otherwise
+// fillLoan and fillHomeValue. Returns the problem when there is no such loan or the options do not
+// describe one loan.
 [[nodiscard]] std::optional<std::string> loadLoan(const LoanOptions& options, LoanRecord& mov,
-                                                  WorkingStorage& work, HomeValue& homeValue);
+                                                  WorkingStorage& work, HomeValue& homeValue,
+                                                  RateSchedule& rateSchedule);
 
 } // namespace quillon::cli

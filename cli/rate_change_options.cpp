@@ -235,4 +235,21 @@ std::optional<std::string> rateChangesOf(const CLI::App& command, const RateChan
     return std::nullopt;
 }
 
+std::optional<std::string> loanRateChanges(const CLI::App& command,
+                                           const RateChangeOptions& options, const LoanRecord& mov,
+                                           const RateSchedule* stored, RateChanges& changes) {
+    if (stored == nullptr) {
+        return rateChangesOf(command, options, mov, changes);
+    }
+    const bool given = !options.onDates.empty() || !options.atPayments.empty() || options.arm ||
+                       options.index || options.margin || options.caps || options.floor ||
+                       options.indexPath;
+    if (given) {
+        return "--portfolio takes the loan's rate changes as they are stored; give no rate "
+               "changes with it.";
+    }
+    changes = quillon::rateChangesOf(*stored, mov);
+    return std::nullopt;
+}
+
 } // namespace quillon::cli

@@ -8,6 +8,7 @@
 
 #include "core/loan_record.hpp"
 #include "core/rate_change.hpp"
+#include "core/rate_schedule.hpp"
 
 #include <CLI/CLI.hpp>
 #include <optional>
@@ -40,5 +41,12 @@ void addRateChangeOptions(CLI::App& command, RateChangeOptions& options);
 [[nodiscard]] std::optional<std::string> rateChangesOf(const CLI::App& command,
                                                        const RateChangeOptions& options,
                                                        const LoanRecord& mov, RateChanges& changes);
+
+// The changes of the loan a command works on: for a loan read from a portfolio (`stored` is its
+// rate schedule) those its schedule makes, which rate-change options beside --portfolio would
+// contradict (refused, as loan figures are); otherwise rateChangesOf.
+[[nodiscard]] std::optional<std::string>
+loanRateChanges(const CLI::App& command, const RateChangeOptions& options, const LoanRecord& mov,
+                const RateSchedule* stored, RateChanges& changes);
 
 } // namespace quillon::cli

@@ -131,8 +131,15 @@ CommandOutcome SolveCommand::run(std::ostream& out) {
     auto mov = std::make_unique<LoanRecord>();
     auto work = std::make_unique<WorkingStorage>();
     HomeValue homeValue;
-    if (auto refused = loadLoan(loan, *mov, *work, homeValue)) {
+    RateSchedule rateSchedule;
+    if (auto refused = loadLoan(loan, *mov, *work, homeValue, rateSchedule)) {
         return CommandOutcome::badInput(*refused);
+    }
+    // The solver prices one rate over the whole term: it would answer for another loan.
+    if (!rateSchedule.empty()) {
+        return CommandOutcome::badInput(
+            "solve takes a loan whose rate never changes; this loan has rate changes or an "
+            "adjustable-rate plan.");
     }
     const Clock& now = *std::get<std::unique_ptr<Clock>>(clock);
     const LoanSolution solution = solveLoan(*mov, *work, now, homeValue, request);

@@ -48,6 +48,8 @@ struct AdjustableRatePlan {
     IndexPath indexPath = IndexPath::Stays;
     // Points the index moves by at each adjustment (IndexPath::Moves).
     AnnualRate indexMove;
+
+    bool operator==(const AdjustableRatePlan&) const = default;
 };
 
 // index + margin to the nearest 1/8 %.

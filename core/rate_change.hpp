@@ -23,6 +23,8 @@ struct RateChange {
     // or after it (see firstPeriodOnOrAfter in core/payment_calendar.hpp).
     DateNumber date = 0;
     AnnualRate rate;
+
+    bool operator==(const RateChange&) const = default;
 };
 
 // In the order the user gave them: of two changes on one period the later one counts.

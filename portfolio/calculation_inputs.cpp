@@ -4,7 +4,8 @@
 
 namespace quillon {
 
-CalculationInputs calculationInputs(const LoanRecord& mov, const HomeValue& homeValue) {
+CalculationInputs calculationInputs(const LoanRecord& mov, const HomeValue& homeValue,
+                                    const RateSchedule& rateSchedule) {
     return CalculationInputs{.amount = mov.amount(),
                              .rate = mov.annualRate(),
                              .years = mov.termYears(),
@@ -15,7 +16,8 @@ CalculationInputs calculationInputs(const LoanRecord& mov, const HomeValue& home
                              .pmi = mov.pmi(),
                              .taxes = mov.taxes(),
                              .insurance = mov.insurance(),
-                             .homeValue = homeValue.value()};
+                             .homeValue = homeValue.value(),
+                             .rateSchedule = rateSchedule};
 }
 
 } // namespace quillon

@@ -12,19 +12,20 @@
 namespace quillon {
 
 ComparedFigures storedLoanFigures(const LoanRecord& stored, const HomeValue& homeValue,
-                                  const Clock& clock) {
+                                  const RateSchedule& rateSchedule, const Clock& clock) {
     // The working copies are large (every period's figures): kept off the stack.
     auto mov = std::make_unique<LoanRecord>(stored);
     auto work = std::make_unique<WorkingStorage>();
     work->oldPayoff = mov->payoffPeriod();
     // One calculation, whose figures both the column and the balance line take.
-    const CalcOutcome calculated = calculate(*mov, *work, clock);
+    const RateChanges changes = rateChangesOf(rateSchedule, *mov);
+    const CalcOutcome calculated = calculate(*mov, *work, clock, changes);
     ComparedFigures figures;
     LoanTotals totals;
     totals.outcome = calculated;
     if (calculated.ok()) {
-        totals = calculatedLoanTotals(*mov, *work, clock, homeValue);
-        figures.series = calculatedLoanChartSeries(*mov, *work, clock);
+        totals = calculatedLoanTotals(*mov, *work, clock, homeValue, changes);
+        figures.series = calculatedLoanChartSeries(*mov, *work, clock, changes);
     } else {
         figures.series.name = std::string(trimmedRight(mov->title()));
         figures.series.outcome = calculated;

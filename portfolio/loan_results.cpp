@@ -2,16 +2,17 @@
 // The figures of a calculation, taken once.
 #include "portfolio/loan_results.hpp"
 
+#include "portfolio/rate_change_line.hpp"
 #include "report/pmi_end.hpp"
 
 namespace quillon {
 
 LoanResults resultsOfCalculation(const CalcOutcome& outcome, const LoanRecord& mov,
                                  const WorkingStorage& work, const HomeValue& homeValue,
-                                 const Clock& clock) {
+                                 const RateSchedule& rateSchedule, const Clock& clock) {
     LoanResults results;
     results.outcome = outcome;
-    results.inputs = calculationInputs(mov, homeValue);
+    results.inputs = calculationInputs(mov, homeValue, rateSchedule);
     results.payment = work.payment;
     results.remainingPrincipal = work.remainingPrincipal;
     results.payoffDate = work.payoffDate;
@@ -20,7 +21,9 @@ LoanResults resultsOfCalculation(const CalcOutcome& outcome, const LoanRecord& m
         results.totals.outcome = outcome;
         return results;
     }
-    results.totals = calculatedLoanTotals(mov, work, clock, homeValue);
+    results.rateChangeLine = rateChangeLine(mov, work);
+    results.totals =
+        calculatedLoanTotals(mov, work, clock, homeValue, rateChangesOf(rateSchedule, mov));
     if (results.totals.outcome.ok()) {
         // Once the PMI has ended the total payment leaves it out, as the PMI end line says.
         results.totalPayment = shownTotalPayment(mov, work, results.totals.pmi);

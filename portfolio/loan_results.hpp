@@ -14,6 +14,8 @@
 #include "portfolio/calculation_inputs.hpp"
 #include "report/loan_totals.hpp"
 
+#include <string>
+
 namespace quillon {
 
 struct LoanResults {
@@ -30,6 +32,9 @@ struct LoanResults {
     DateNumber payoffDate = 0;
     // TOTALPAYMENT as shown: without the PMI once the current period is past its automatic end.
     StoredDecimal<11, 2> totalPayment;
+    // For a loan whose rate changes, the payment after its next change and its highest payment
+    // (rateChangeLine); empty for one whose rate never does.
+    std::string rateChangeLine;
     // The totals, the plain schedule, the savings and the PMI end; refused on their own when the
     // plain schedule is.
     LoanTotals totals;
@@ -40,9 +45,10 @@ struct LoanResults {
 
 // The results of the calculation that has just run on `mov` and `work` with `outcome`: the
 // figures it left and the totals of the same schedule, which walk it without calculating it
-// again. A refused calculation has no totals.
+// again. A refused calculation has no totals. `rateSchedule` is the one the calculation ran
+// with.
 LoanResults resultsOfCalculation(const CalcOutcome& outcome, const LoanRecord& mov,
                                  const WorkingStorage& work, const HomeValue& homeValue,
-                                 const Clock& clock);
+                                 const RateSchedule& rateSchedule, const Clock& clock);
 
 } // namespace quillon

@@ -86,8 +86,13 @@ bool LoanSession::setHomeValue(const Decimal& value) {
     return fits;
 }
 
+void LoanSession::setRateSchedule(const RateSchedule& schedule) {
+    rateSchedule_ = schedule;
+    inputChanged();
+}
+
 ShownResults LoanSession::shown() const {
-    return shownResults(results_, *mov_, homeValue_);
+    return shownResults(results_, *mov_, homeValue_, rateSchedule_);
 }
 
 bool LoanSession::resultsCurrent() const {
@@ -95,23 +100,24 @@ bool LoanSession::resultsCurrent() const {
 }
 
 LoanChartSeries LoanSession::chartSeries() const {
-    return resultsCurrent() ? calculatedLoanChartSeries(*mov_, *work_, clock_)
-                            : loanChartSeries(*mov_, *work_, clock_);
+    return resultsCurrent() ? calculatedLoanChartSeries(*mov_, *work_, clock_, rateChanges())
+                            : loanChartSeries(*mov_, *work_, clock_, rateChanges());
 }
 
 ComparedLoan LoanSession::comparedLoan() const {
     return resultsCurrent() ? comparedCalculatedLoan(*mov_, *work_, results_->totals)
-                            : compareFigures(*mov_, *work_, clock_, homeValue_);
+                            : compareFigures(*mov_, *work_, clock_, homeValue_, rateChanges());
 }
 
 CalcOutcome LoanSession::calculate() {
-    CalcOutcome outcome = quillon::calculate(*mov_, *work_, clock_);
+    CalcOutcome outcome = quillon::calculate(*mov_, *work_, clock_, rateChanges());
     takeResults(outcome);
     return outcome;
 }
 
 AmortizationTable LoanSession::amortizationTable(bool yearly) {
-    AmortizationTable table = quillon::amortizationTable(*mov_, *work_, clock_, yearly);
+    AmortizationTable table =
+        quillon::amortizationTable(*mov_, *work_, clock_, yearly, rateChanges());
     takeResults(table.outcome);
     return table;
 }
@@ -141,12 +147,13 @@ void LoanSession::clear() {
     (void)work_->remainingPrincipal.store(Decimal());
     work_->payoffDate = 0;
     homeValue_ = {};
+    rateSchedule_ = {};
     results_.reset();
     inputChanged();
 }
 
 void LoanSession::takeResults(const CalcOutcome& outcome) {
-    results_ = resultsOfCalculation(outcome, *mov_, *work_, homeValue_, clock_);
+    results_ = resultsOfCalculation(outcome, *mov_, *work_, homeValue_, rateSchedule_, clock_);
     inputChanged();
 }
 

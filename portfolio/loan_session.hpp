@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The owner of the loan shown: the working record and the calculation's working storage, the
-// home's value beside the record, and the loan's figures as one value (LoanResults) computed
+// home's value and the rate schedule (rate changes, adjustable-rate plan) beside the record,
+// and the loan's figures as one value (LoanResults) computed
 // once per calculation and kept until the next. Windows read the loan through it and send it
 // what the user typed; nothing else writes the record or the working storage, but the
 // portfolio controller, which reads loans into it and stores them from it.
@@ -18,6 +19,7 @@
 #include "core/edited_payments.hpp"
 #include "core/home_value.hpp"
 #include "core/loan_record.hpp"
+#include "core/rate_schedule.hpp"
 #include "core/working_storage.hpp"
 #include "portfolio/loan_results.hpp"
 #include "portfolio/shown_results.hpp"
@@ -83,6 +85,12 @@ public:
     // Rounded to the cent; false when it does not fit (the largest value was stored, for the
     // refusal to quote).
     [[nodiscard]] bool setHomeValue(const Decimal& value);
+    // The loan's own rate changes and its plan, as the user gives them.
+    const RateSchedule& rateSchedule() const { return rateSchedule_; }
+    void setRateSchedule(const RateSchedule& schedule);
+    // The changes the calculation applies: the plan's for the loan as it now reads, then the
+    // loan's own.
+    RateChanges rateChanges() const { return rateChangesOf(rateSchedule_, *mov_); }
 
     // --- The figures ----------------------------------------------------------------------------
 
@@ -116,10 +124,12 @@ private:
     // The controller's access: it reads loans into the record, marks and stores them.
     LoanRecord& changeableRecord() { return *mov_; }
     WorkingStorage& changeableWork() { return *work_; }
-    // Nothing shown: a cleared record, no home value, no figures.
+    // Nothing shown: a cleared record, no home value, no rate schedule, no figures.
     void clear();
     // Shows `homeValue` beside the record the controller read.
     void setShownHomeValue(const HomeValue& homeValue) { homeValue_ = homeValue; }
+    // Shows `schedule` beside the record the controller read.
+    void setShownRateSchedule(const RateSchedule& schedule) { rateSchedule_ = schedule; }
 
     // The figures of the calculation that has just run, then the listener.
     void takeResults(const CalcOutcome& outcome);
@@ -133,6 +143,7 @@ private:
     std::unique_ptr<WorkingStorage> work_;
     // The record has no room for it: the portfolio keeps it beside the record's own bytes.
     HomeValue homeValue_;
+    RateSchedule rateSchedule_;
     std::optional<LoanResults> results_;
     std::function<void()> listener_;
 };

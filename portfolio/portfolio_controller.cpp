@@ -488,11 +488,14 @@ bool PortfolioController::refusedWithoutPortfolio() {
 }
 
 StoreStatus PortfolioController::readStoredLoan(RecordPosition position, LoanRecord& mov,
-                                                HomeValue& homeValue) {
+                                                HomeValue& homeValue, RateSchedule& rateSchedule) {
     // The loan commands rewrite or delete the current record: peeking leaves it the loan shown.
     StoreStatus status = store_->peek(position, mov);
     if (status.ok()) {
         status = store_->readHomeValue(position, homeValue);
+    }
+    if (status.ok()) {
+        status = store_->readRateSchedule(position, rateSchedule);
     }
     return status;
 }
@@ -500,10 +503,11 @@ StoreStatus PortfolioController::readStoredLoan(RecordPosition position, LoanRec
 StoredLoanFigures PortfolioController::storedLoanFiguresAt(RecordPosition position) {
     auto mov = std::make_unique<LoanRecord>();
     HomeValue homeValue;
+    RateSchedule rateSchedule;
     StoredLoanFigures stored;
-    stored.status = readStoredLoan(position, *mov, homeValue);
+    stored.status = readStoredLoan(position, *mov, homeValue, rateSchedule);
     if (stored.status.ok()) {
-        stored.figures = storedLoanFigures(*mov, homeValue, clock_);
+        stored.figures = storedLoanFigures(*mov, homeValue, rateSchedule, clock_);
     }
     return stored;
 }
@@ -554,13 +558,18 @@ void PortfolioController::displaySelection() {
     const LoanRecord before = mov_;
     if (check(store_->read(state_.currentPointer, mov_),
               textId("Portfolio", "Can't Select Quillon File"))) {
-        // The value beside the record; one that cannot be read is reported, and the loan is
-        // shown as one without.
+        // The values beside the record; one that cannot be read is reported, and the loan is
+        // shown as one without it.
         HomeValue homeValue;
         check(store_->readHomeValue(state_.currentPointer, homeValue),
               textId("Portfolio", "Can't Select Quillon File"));
         session_.setShownHomeValue(homeValue);
         state_.shownHomeValue = homeValue;
+        RateSchedule rateSchedule;
+        check(store_->readRateSchedule(state_.currentPointer, rateSchedule),
+              textId("Portfolio", "Can't Select Quillon File"));
+        session_.setShownRateSchedule(rateSchedule);
+        state_.shownRateSchedule = rateSchedule;
     } else {
         mov_ = before;
     }
@@ -635,8 +644,9 @@ bool PortfolioController::addRecord() {
     mov_.setCreatedDate(today(clock_));
     mov_.setCreatedTime(timeOfDay(clock_));
     mov_.setChanged(mov_.created());
-    // A duplicate takes the home value of the loan shown along; a new loan has none.
-    const AddResult added = store_->add(mov_, session_.homeValue());
+    // A duplicate takes the home value and rate schedule of the loan shown along; a new loan
+    // has neither.
+    const AddResult added = store_->add(mov_, session_.homeValue(), session_.rateSchedule());
     if (!check(added.status, textId("Portfolio", "Can't Add Quillon Record"))) {
         mov_ = given;
         return false;
@@ -661,12 +671,15 @@ void PortfolioController::addCommand() {
     }
     const LoanRecord shown = mov_;
     const HomeValue shownHomeValue = session_.homeValue();
+    const RateSchedule shownRateSchedule = session_.rateSchedule();
     mov_.clear();
     session_.setShownHomeValue({});
+    session_.setShownRateSchedule({});
     if (!addRecord()) {
         // The fields still show it: the working record must hold it too.
         mov_ = shown;
         session_.setShownHomeValue(shownHomeValue);
+        session_.setShownRateSchedule(shownRateSchedule);
     }
 }
 
@@ -813,7 +826,9 @@ PortfolioController::SaveOutcome PortfolioController::saveRecord(RecordPosition 
     mov_.setDeleted(0);
     mov_.setChangedDate(today(clock_));
     mov_.setChangedTime(timeOfDay(clock_));
-    if (const StoreStatus added = store_->add(mov_, session_.homeValue()).status; !added.ok()) {
+    if (const StoreStatus added =
+            store_->add(mov_, session_.homeValue(), session_.rateSchedule()).status;
+        !added.ok()) {
         restore();
         check(added, textId("Portfolio", "Can't Add Saved Record"));
         return SaveOutcome::failed;
@@ -865,8 +880,9 @@ bool PortfolioController::hasUnsavedChanges() const {
     }
     // Entering a field marks the loan without changing it: only a real difference counts.
     const LoanRecord& shown = work_.currentRecord;
-    return mov_.title() != shown.title() || calculationInputs(mov_, session_.homeValue()) !=
-                                                calculationInputs(shown, state_.shownHomeValue);
+    return mov_.title() != shown.title() ||
+           calculationInputs(mov_, session_.homeValue(), session_.rateSchedule()) !=
+               calculationInputs(shown, state_.shownHomeValue, state_.shownRateSchedule);
 }
 
 void PortfolioController::revertCommand() {

@@ -46,9 +46,10 @@ struct PortfolioState {
     RecordPosition pendingAdd = 0;
     // The loan shown has been touched since it was displayed.
     bool recordChanged = false;
-    // Where the loan shown is stored, and its home value as it was read.
+    // Where the loan shown is stored, and its home value and rate schedule as they were read.
     RecordPosition currentPointer = 0;
     HomeValue shownHomeValue;
+    RateSchedule shownRateSchedule;
     // The list's entries (ALL:QUEUE), in list order.
     LoanList loans;
     // The list control's choice, from 1; 0 when nothing is chosen.
@@ -135,9 +136,9 @@ public:
     void deleteCommand();
     void saveCommand();
     // Whether leaving the loan shown now (closing the program, opening another portfolio) would
-    // lose something the user typed: a new loan with a name not yet saved, or a name, an input
-    // or the home value that differs from the loan as it was shown. Never on a read-only
-    // portfolio, which stores nothing.
+    // lose something the user typed: a new loan with a name not yet saved, or a name, an input,
+    // the home value or the rate schedule that differs from the loan as it was shown. Never on a
+    // read-only portfolio, which stores nothing.
     bool hasUnsavedChanges() const;
     // Revert Loan: the loan shown is shown again as last stored; a new loan not yet saved is
     // discarded.
@@ -170,8 +171,10 @@ private:
     };
     enum class Remember { yes, no };
 
-    // The loan stored at `position` with its home value, the current record left as it was.
-    StoreStatus readStoredLoan(RecordPosition position, LoanRecord& mov, HomeValue& homeValue);
+    // The loan stored at `position` with its home value and rate schedule, the current record
+    // left as it was.
+    StoreStatus readStoredLoan(RecordPosition position, LoanRecord& mov, HomeValue& homeValue,
+                               RateSchedule& rateSchedule);
     // Opens `path` for writing, or read-only when the user may not write it. A change a crash
     // left unfinished in it is undone only when the user says so (askToUndo).
     StoreStatus openStoreFile(RecordStore& store, const std::string& path);

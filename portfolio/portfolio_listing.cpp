@@ -42,6 +42,9 @@ LoanLookup readPicked(const std::filesystem::path& path, LoanRecord& mov, Pick p
     if (lookup.status.ok()) {
         lookup.status = store.readHomeValue(entry->pointer, lookup.homeValue);
     }
+    if (lookup.status.ok()) {
+        lookup.status = store.readRateSchedule(entry->pointer, lookup.rateSchedule);
+    }
     lookup.found = lookup.status.ok();
     return lookup;
 }

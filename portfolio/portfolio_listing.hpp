@@ -6,6 +6,7 @@
 
 #include "core/home_value.hpp"
 #include "core/loan_record.hpp"
+#include "core/rate_schedule.hpp"
 #include "portfolio/loan_list.hpp"
 #include "store/store_status.hpp"
 
@@ -28,17 +29,18 @@ PortfolioListing listPortfolio(const std::filesystem::path& path);
 struct LoanLookup {
     StoreStatus status;
     bool found = false;
-    // The loan's home value, 0 when it has none.
+    // The loan's home value, 0 when it has none, and its rate schedule.
     HomeValue homeValue;
+    RateSchedule rateSchedule;
 };
 
 // Reads into `mov` the first loan in list order whose title key equals `titleKey` (trailing
-// blanks ignored), with its home value.
+// blanks ignored), with its home value and rate schedule.
 LoanLookup readLoanByTitleKey(const std::filesystem::path& path, std::string_view titleKey,
                               LoanRecord& mov);
 
 // Reads into `mov` the loan at `place` (from 1) of the list order, which reaches every one of
-// loans with equal title keys, with its home value.
+// loans with equal title keys, with its home value and rate schedule.
 LoanLookup readLoanAt(const std::filesystem::path& path, int place, LoanRecord& mov);
 
 struct PortfolioLoan {

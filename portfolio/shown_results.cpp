@@ -8,7 +8,7 @@
 namespace quillon {
 
 ShownResults shownResults(const std::optional<LoanResults>& results, const LoanRecord& mov,
-                          const HomeValue& homeValue) {
+                          const HomeValue& homeValue, const RateSchedule& rateSchedule) {
     ShownResults shown;
     if (!results) {
         return shown; // no loan shown
@@ -19,7 +19,7 @@ ShownResults shownResults(const std::optional<LoanResults>& results, const LoanR
             fillText(userText("MainWindow", "Not calculated: %1"), {results->outcome.reason()});
     }
     shown.withoutDate = results->inputs.firstPayment == 0;
-    shown.stale = calculationInputs(mov, homeValue) != results->inputs;
+    shown.stale = calculationInputs(mov, homeValue, rateSchedule) != results->inputs;
     if (!shown.refused) {
         if (mov.firstPaymentDate() == 0) {
             shown.note = kNoDateNote;

@@ -32,8 +32,8 @@ struct ShownResults {
 };
 
 // For the figures of the last calculation (none while no loan is shown) and the loan as it now
-// reads, with its home value.
+// reads, with its home value and rate schedule.
 ShownResults shownResults(const std::optional<LoanResults>& results, const LoanRecord& mov,
-                          const HomeValue& homeValue);
+                          const HomeValue& homeValue, const RateSchedule& rateSchedule = {});
 
 } // namespace quillon

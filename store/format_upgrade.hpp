@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The upgrade of a portfolio to the newest format version at its first opening for writing:
 // every side table of a later version than the file's is added (the home values of version 2,
-// the list keys of version 4, filled from the records) and the version mark set, in one
-// transaction. Cut off before its commit, the file is the one it was, byte for byte.
+// the rate changes and plans of version 3, the list keys of version 4, filled from the records)
+// and the version mark set, in one transaction. Cut off before its commit, the file is the one
+// it was, byte for byte.
 #pragma once
 
 #include "store/sqlite_handle.hpp"

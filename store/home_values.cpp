@@ -37,29 +37,6 @@ StoreStatus RecordStore::readHomeValue(RecordPosition position, HomeValue& homeV
     return finish({});
 }
 
-StoreStatus RecordStore::deleteStrayHomeValues() {
-    assert(state_->holds());
-    if (const StoreStatus status = requireOpen(true); !status.ok()) {
-        return finish(status);
-    }
-    // A writable file has the table: it is brought to the newest version at its opening.
-    RecordStoreState& s = *state_;
-    if (const StoreStatus checked = s.checkBeforeFirstWrite(); !checked.ok()) {
-        return finish(checked);
-    }
-    if (!s.inTransaction()) {
-        s.endScan();
-    }
-    s.endMapping();
-    const int rc =
-        s.db.exec("DELETE FROM homevalues WHERE position NOT IN (SELECT position FROM records)");
-    if (rc != SQLITE_OK) {
-        return finish(s.status(rc));
-    }
-    s.compactAfterOwnCommit();
-    return finish({});
-}
-
 // Once per opening, after the file has its home-value table (a rollback can take the table
 // back; the statements are then used again only when the file has it again).
 int RecordStoreState::prepareHomeValueStatements() {

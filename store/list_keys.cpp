@@ -37,6 +37,9 @@ int RecordStoreState::prepareSideTableStatements() {
     assert(writable && "only a writable file writes its side tables");
     int rc = prepareHomeValueStatements();
     if (rc == SQLITE_OK) {
+        rc = prepareRateScheduleStatements();
+    }
+    if (rc == SQLITE_OK) {
         rc = storeListKeysStatement.prepare(
             db, "INSERT OR REPLACE INTO listkeys (position, listed, titlekey, ratekey, category) "
                 "VALUES (?1, ?2, ?3, ?4, ?5)");

@@ -3,7 +3,6 @@
 #include "store/opening_checks.hpp"
 
 #include "core/fixed_text.hpp"
-#include "core/home_value.hpp"
 #include "core/loan_record.hpp"
 #include "store/format_upgrade.hpp"
 #include "store/record_schema.hpp"
@@ -42,7 +41,7 @@ int readSchema(const sqlite::Connection& db, std::vector<SchemaRow>& rows) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-std::vector<SchemaRow> schemaOfVersion(std::int64_t version) {
+std::vector<SchemaRow> schemaOfVersion(std::int32_t version) {
     std::vector<SchemaRow> result;
     sqlite::Connection db;
     if (db.open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY) != SQLITE_OK ||
@@ -57,20 +56,17 @@ std::vector<SchemaRow> schemaOfVersion(std::int64_t version) {
 // What sqlite_master holds in a portfolio of a format version, as SQLite itself records our
 // statements; nothing for a version we do not know.
 const std::vector<SchemaRow>& expectedSchema(std::int64_t version) {
-    static const std::vector<SchemaRow> first = schemaOfVersion(kPortfolioFormatVersion);
-    static const std::vector<SchemaRow> second = schemaOfVersion(kHomeValueFormatVersion);
-    static const std::vector<SchemaRow> fourth = schemaOfVersion(kListKeysFormatVersion);
+    static const std::vector<std::vector<SchemaRow>> schemas = [] {
+        std::vector<std::vector<SchemaRow>> all;
+        for (std::int32_t known = kPortfolioFormatVersion; known <= kNewestFormatVersion; ++known) {
+            all.push_back(schemaOfVersion(known));
+        }
+        return all;
+    }();
     static const std::vector<SchemaRow> none;
-    switch (version) {
-    case kPortfolioFormatVersion:
-        return first;
-    case kHomeValueFormatVersion:
-        return second;
-    case kListKeysFormatVersion:
-        return fourth;
-    default:
-        return none;
-    }
+    return version >= kPortfolioFormatVersion && version <= kNewestFormatVersion
+               ? schemas[static_cast<std::size_t>(version - kPortfolioFormatVersion)]
+               : none;
 }
 
 // The first finding of SQLite's structural check ("ok" when there is none), of every page or
@@ -418,11 +414,11 @@ StoreStatus checkPortfolio(const sqlite::Connection& db, const StoreFile& file,
         }
         findings.listKeysStale = !match;
     } else {
-        // The list is read from its keys alone: their pages, the home values' (read with the
-        // loan shown), and that the keys name exactly the records. The rest waits for the
-        // first write (checkRecords); until then SQLite's own checks of each page it reads
-        // guard the records shown.
-        for (const char* table : {"listkeys", "homevalues"}) {
+        // The list is read from its keys alone: their pages, those of the home values and the
+        // rate schedules (read with the loan shown), and that the keys name exactly the records.
+        // The rest waits for the first write (checkRecords); until then SQLite's own checks of
+        // each page it reads guard the records shown.
+        for (const char* table : {"listkeys", "homevalues", "ratechanges", "rateplans"}) {
             if (const StoreStatus status = checkPages(db, table); !status.ok()) {
                 return status;
             }
@@ -432,20 +428,25 @@ StoreStatus checkPortfolio(const sqlite::Connection& db, const StoreFile& file,
         }
         findings.recordsUnchecked = true;
     }
-    if (version < kHomeValueFormatVersion) {
-        return {};
+    // Each side table's own checks keep these out of every file SQLite writes with its checks
+    // on: a row that breaks them (a rate out of range, a change at no payment, a plan that
+    // adjusts never) comes from another program, and is refused before any loan is shown.
+    for (const SideTable* table : sideTablesOf(version)) {
+        if (table->rowCondition.empty()) {
+            continue;
+        }
+        const auto broken = db.queryInteger((std::string("SELECT count(*) FROM ") + table->name +
+                                             " WHERE NOT coalesce(" + table->rowCondition + ", 0)")
+                                                .c_str(),
+                                            rc);
+        if (rc != SQLITE_OK) {
+            return fromSqlite(db.get(), rc);
+        }
+        if (broken != 0) {
+            return {StoreError::Damaged};
+        }
     }
-    // The table's own check keeps these out of every file SQLite writes with its checks on.
-    const auto wrongValue = db.queryInteger(
-        ("SELECT count(*) FROM homevalues WHERE typeof(value) <> 'integer' OR value < 1 OR "
-         "value > " +
-         std::string(static_cast<std::size_t>(HomeValue::field.digits), '9'))
-            .c_str(),
-        rc);
-    if (rc != SQLITE_OK) {
-        return fromSqlite(db.get(), rc);
-    }
-    return wrongValue == 0 ? StoreStatus{} : StoreStatus{StoreError::Damaged};
+    return {};
 }
 
 } // namespace quillon

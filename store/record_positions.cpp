@@ -5,7 +5,8 @@
 // after that every add fails as if the disk were full. No file of ours comes near it, one
 // record at a time, but one other programs changed can: a record written at the last
 // position, or a counter set to it. The positions mean nothing beyond the file (the list is
-// read again at every opening), so the records can take the positions 1, 2, ... again.
+// read again at every opening), so the records can take the positions 1, 2, ... again, and the
+// rows of the side tables move with their records.
 #include "store/record_schema.hpp"
 #include "store/record_store.hpp"
 #include "store/record_store_state.hpp"

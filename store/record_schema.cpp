@@ -6,6 +6,7 @@
 #include "core/fixed_text.hpp"
 #include "core/home_value.hpp"
 #include "core/packed_decimal.hpp"
+#include "core/rate_schedule.hpp"
 
 #include <cassert>
 #include <cctype>
@@ -184,12 +185,97 @@ const std::string& cleanCloseTableStatement() {
     return statement;
 }
 
+namespace {
+
+std::string digits(int count) {
+    return std::string(static_cast<std::size_t>(count), '9');
+}
+
+// Rates and points are thousandths of a percent, in the digits of the rate entry.
+std::string rateRange(const char* column, bool signedRate) {
+    const std::string largest = digits(AnnualRate::field.digits);
+    return std::string("typeof(") + column + ") = 'integer' AND " + column + " BETWEEN " +
+           (signedRate ? "-" + largest : std::string("0")) + " AND " + largest;
+}
+
+std::string integerRange(const char* column, std::int64_t lowest, std::int64_t highest) {
+    return std::string("typeof(") + column + ") = 'integer' AND " + column + " BETWEEN " +
+           std::to_string(lowest) + " AND " + std::to_string(highest);
+}
+
+const std::string& homeValueCondition() {
+    static const std::string condition =
+        "typeof(value) = 'integer' AND value BETWEEN 1 AND " + digits(HomeValue::field.digits);
+    return condition;
+}
+
+// A change starts at a payment number or on a date, never both.
+const std::string& rateChangeCondition() {
+    static const std::string condition =
+        integerRange("place", 1, kMostRateChanges) + " AND " +
+        integerRange("period", 0, LoanRecord::kPeriods) + " AND " +
+        integerRange("date", 0, kLastDateNumber) + " AND (period = 0) <> (date = 0) AND " +
+        rateRange("rate", false);
+    return condition;
+}
+
+const std::string& ratePlanCondition() {
+    static const std::string condition =
+        integerRange("fixedyears", 0, kMostPlanYears) + " AND " +
+        integerRange("adjustmentmonths", 1, kMostAdjustmentMonths) + " AND " +
+        rateRange("indexrate", true) + " AND " + rateRange("margin", false) + " AND " +
+        rateRange("firstcap", false) + " AND " + rateRange("periodiccap", false) + " AND " +
+        rateRange("lifetimecap", false) + " AND (floor IS NULL OR (" + rateRange("floor", false) +
+        ")) AND indexpath IN ('stays', 'moves', 'worst') AND " + rateRange("indexmove", true);
+    return condition;
+}
+
+} // namespace
+
+const std::string& rateChangeTableStatement() {
+    static const std::string statement =
+        "CREATE TABLE ratechanges (\n    position INTEGER NOT NULL,\n    place INTEGER NOT NULL,\n"
+        "    period INTEGER NOT NULL,\n    date INTEGER NOT NULL,\n    rate INTEGER NOT NULL,\n"
+        "    PRIMARY KEY (position, place),\n    CHECK (" +
+        rateChangeCondition() + ")\n) STRICT, WITHOUT ROWID";
+    return statement;
+}
+
+const std::string& ratePlanTableStatement() {
+    static const std::string statement =
+        "CREATE TABLE rateplans (\n    position INTEGER PRIMARY KEY,\n"
+        "    fixedyears INTEGER NOT NULL,\n    adjustmentmonths INTEGER NOT NULL,\n"
+        "    indexrate INTEGER NOT NULL,\n    margin INTEGER NOT NULL,\n"
+        "    firstcap INTEGER NOT NULL,\n    periodiccap INTEGER NOT NULL,\n"
+        "    lifetimecap INTEGER NOT NULL,\n    floor INTEGER,\n    indexpath TEXT NOT NULL,\n"
+        "    indexmove INTEGER NOT NULL,\n    CHECK (" +
+        ratePlanCondition() + ")\n) STRICT";
+    return statement;
+}
+
 std::span<const SideTable> sideTables() {
+    // The list keys and the clean-close mark are checked against the records and the header
+    // (opening_checks.cpp), not row by row.
     static const SideTable tables[] = {
-        {"homevalues", kHomeValueFormatVersion, homeValueTableStatement, true},
-        {"listkeys", kListKeysFormatVersion, listKeysTableStatement, true},
-        {"cleanclose", kListKeysFormatVersion, cleanCloseTableStatement, false},
+        {"homevalues", kHomeValueFormatVersion, homeValueTableStatement, true,
+         homeValueCondition()},
+        {"ratechanges", kRateScheduleFormatVersion, rateChangeTableStatement, true,
+         rateChangeCondition()},
+        {"rateplans", kRateScheduleFormatVersion, ratePlanTableStatement, true,
+         ratePlanCondition()},
+        {"listkeys", kListKeysFormatVersion, listKeysTableStatement, true, {}},
+        {"cleanclose", kListKeysFormatVersion, cleanCloseTableStatement, false, {}},
     };
+    return tables;
+}
+
+std::vector<const SideTable*> sideTablesOf(std::int64_t version) {
+    std::vector<const SideTable*> tables;
+    for (const SideTable& table : sideTables()) {
+        if (version >= table.formatVersion) {
+            tables.push_back(&table);
+        }
+    }
     return tables;
 }
 

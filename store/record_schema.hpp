@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The portfolio's database layout: one table of records, a plain column for every component
 // of the file's declared keys (derived from the record on every write), one index per key,
-// from format version 2 a table of home values beside the records, from version 4 a table of
-// the list's keys, and the header marks that tell a portfolio from any other file. The exact
-// statements are part of the file format: an opened file must carry exactly those of its version
-// and nothing else.
+// from format version 2 a table of home values beside the records, from version 3 the loans'
+// rate changes and adjustable-rate plans beside them as well, from version 4 a table of the
+// list's keys and the mark of a clean close, and the header marks that tell a portfolio from
+// any other file. The exact statements are part of the file format: an opened file must carry
+// exactly those of its version and nothing else.
 #pragma once
 
 #include "core/loan_record.hpp"
@@ -25,6 +26,11 @@ constexpr std::int32_t kPortfolioFormatVersion = 1;
 // A portfolio with the home-value table. A file becomes one when its first home value is
 // stored, in the transaction that stores it.
 constexpr std::int32_t kHomeValueFormatVersion = 2;
+// A portfolio with the tables of rate changes and adjustable-rate plans, beside the home-value
+// table. A build before version 4 made a file one when it stored the first loan with a rate
+// change or a plan; this one opens such a file read-only as it is, and brings it to version 4
+// at its first opening for writing, as it does every older file.
+constexpr std::int32_t kRateScheduleFormatVersion = 3;
 // A portfolio with the table of list keys beside the records (and every table of the versions
 // before). A file becomes one at its first opening for writing, and every new file is one.
 constexpr std::int32_t kListKeysFormatVersion = 4;
@@ -67,18 +73,30 @@ const std::string& listKeysTableStatement();
 // counter still says so has not been changed since by anything but Quillon.
 const std::string& cleanCloseTableStatement();
 
+// The statements of version 3's tables: a loan's rate changes in their order (keyed by the
+// position of their record and their place), and its plan (keyed by the position).
+const std::string& rateChangeTableStatement();
+const std::string& ratePlanTableStatement();
+
 // A table a format version adds beside the records.
 struct SideTable {
     const char* name;
     // The format version that added it: a file of that version or later holds it.
     std::int32_t formatVersion;
     const std::string& (*statement)();
-    // Whether it holds at most one row per record, keyed by the record's position: the row goes
-    // with its record when the record is deleted and moves with it when it is renumbered.
+    // Whether its rows belong to the record at their `position` (one row each, or several in
+    // their places): they go with their record when the record is deleted and move with it when
+    // it is renumbered.
     bool byPosition;
+    // What every row meets, as the table's own checks say it (with the types besides): the
+    // opening counts the rows that do not, which only another program can have written. Empty
+    // for a table the opening checks in its own way.
+    std::string rowCondition;
 };
 // Every side table, by the version that added it.
 std::span<const SideTable> sideTables();
+// The side tables a file of `version` has.
+std::vector<const SideTable*> sideTablesOf(std::int64_t version);
 
 // "INSERT ... VALUES (?1 position, key columns..., record)".
 const std::string& insertRecordSql();

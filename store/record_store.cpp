@@ -263,6 +263,11 @@ AddResult RecordStore::add(const LoanRecord& record) {
 }
 
 AddResult RecordStore::add(const LoanRecord& record, const HomeValue& homeValue) {
+    return add(record, homeValue, RateSchedule{});
+}
+
+AddResult RecordStore::add(const LoanRecord& record, const HomeValue& homeValue,
+                           const RateSchedule& schedule) {
     assert(state_->holds());
     if (const StoreStatus status = requireOpen(true); !status.ok()) {
         return {finish(status), 0};
@@ -277,10 +282,13 @@ AddResult RecordStore::add(const LoanRecord& record, const HomeValue& homeValue)
     // A writable file has every side table: it is upgraded to the newest version at its opening.
     const int rc = asOneChange(s.db, [&] {
         int step = insertRecord(s, record, position);
-        // Without a home value this clears a row that a foreign hand may have left at the new
+        // Without a value this clears a row that a foreign hand may have left at the new
         // position, so that the record never takes on a value it was not given.
         if (step == SQLITE_OK) {
             step = s.storeHomeValue(position, homeValue);
+        }
+        if (step == SQLITE_OK) {
+            step = s.storeRateSchedule(position, schedule);
         }
         return step == SQLITE_OK ? s.storeListKeys(position, record) : step;
     });

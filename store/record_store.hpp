@@ -11,13 +11,16 @@
 // record is read, and nothing in them can run.
 //
 // A record can have a home value, which its fixed layout has no room for: the file keeps it
-// beside the record, under the record's position. A file holds home values from format
-// version 2 on. Its first opening for writing brings a file to version 4, which keeps the
-// list's keys beside the records too, so that the list is read without the records.
+// beside the record, under the record's position, and so can its rate schedule (its rate
+// changes and adjustable-rate plan). A file holds home values from format version 2 on and
+// rate schedules from version 3 on. Its first opening for writing brings a file to version 4,
+// which keeps the list's keys beside the records too, so that the list is read without the
+// records.
 #pragma once
 
 #include "core/home_value.hpp"
 #include "core/loan_record.hpp"
+#include "core/rate_schedule.hpp"
 #include "store/portfolio_backups.hpp"
 #include "store/store_status.hpp"
 
@@ -159,6 +162,11 @@ public:
     // file); RecordNotFound without such a record, `homeValue` then unchanged. Neither the
     // current record nor a scan under way changes: readNext goes on where it was.
     StoreStatus readHomeValue(RecordPosition position, HomeValue& homeValue);
+    // The rate schedule of the record at `position`, empty when it has none (always in a file
+    // before version 3); RecordNotFound without such a record, Damaged for rows no loan can
+    // have (another program wrote them since the opening), `schedule` unchanged then. Neither
+    // the current record nor a scan under way changes.
+    StoreStatus readRateSchedule(RecordPosition position, RateSchedule& schedule);
 
     // Adds a record at the end of the physical order, without a home value; it becomes the
     // current record.
@@ -167,11 +175,16 @@ public:
     // same transaction: the caller's, or one of the add's own when none is open. A failed add
     // leaves nothing of itself behind.
     AddResult add(const LoanRecord& record, const HomeValue& homeValue);
-    // Replaces the current record's bytes (and its key columns). Its home value stays: a
-    // version marked superseded keeps its copy until it is deleted.
+    // As add(record, homeValue), with the record's rate schedule when it is not empty. A
+    // schedule that invalidRateSchedule refuses is the caller's mistake: the file's own checks
+    // refuse it, and nothing of the add stays.
+    AddResult add(const LoanRecord& record, const HomeValue& homeValue,
+                  const RateSchedule& schedule);
+    // Replaces the current record's bytes (and its key columns). Its home value and rate
+    // schedule stay: a version marked superseded keeps its copies until it is deleted.
     StoreStatus rewrite(const LoanRecord& record);
-    // Deletes the current record and its home value; afterwards there is none, and readNext
-    // goes on after it.
+    // Deletes the current record and what the side tables keep for it (home value, rate
+    // schedule); afterwards there is none, and readNext goes on after it.
     StoreStatus deleteCurrent();
     // Every live loan (not marked, with a name; never the header, the first record) in physical
     // order, appended to `loans`. A file of format version 4 keeps their keys in a table of
@@ -188,9 +201,10 @@ public:
     // it answers no, nothing is removed and only the renumbering is done. Not inside a
     // transaction.
     StoreStatus purgeUnlisted(bool& renumbered, const std::function<bool()>& mayRemove);
-    // Deletes the home values whose record is gone. This store never leaves one behind; a file
-    // changed by other programs can hold some, which the opening's purge removes with this.
-    StoreStatus deleteStrayHomeValues();
+    // Deletes the side tables' rows (home values, rate changes, plans) whose record is gone.
+    // This store never leaves one behind; a file changed by other programs can hold some, which
+    // the opening's purge removes with this.
+    StoreStatus deleteStraySideRows();
     // Position of the current record, 0 when there is none.
     RecordPosition currentPosition() const;
 

@@ -180,6 +180,12 @@ void RecordStoreState::close() {
     homeValueV2.finalize();
     insertHomeValue.finalize();
     removeHomeValue.finalize();
+    rateChangesOf.finalize();
+    ratePlanOf.finalize();
+    insertRateChange.finalize();
+    insertRatePlan.finalize();
+    removeRateChanges.finalize();
+    removeRatePlan.finalize();
     storeListKeysStatement.finalize();
     removeSideRows.clear();
     db.close(); // rolls back an open transaction

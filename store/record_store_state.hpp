@@ -14,6 +14,7 @@
 
 #include "core/home_value.hpp"
 #include "core/loan_record.hpp"
+#include "core/rate_schedule.hpp"
 #include "store/record_store.hpp"
 #include "store/sqlite_handle.hpp"
 #include "store/store_file.hpp"
@@ -58,6 +59,13 @@ struct RecordStoreState {
     sqlite::Statement homeValueV2;
     sqlite::Statement insertHomeValue;
     sqlite::Statement removeHomeValue;
+    // A record's rate changes and plan: prepared once the file has their tables (version 3 on).
+    sqlite::Statement rateChangesOf;
+    sqlite::Statement ratePlanOf;
+    sqlite::Statement insertRateChange;
+    sqlite::Statement insertRatePlan;
+    sqlite::Statement removeRateChanges;
+    sqlite::Statement removeRatePlan;
     // A record's list keys, written with the record (format version 4).
     sqlite::Statement storeListKeysStatement;
     // One per side table: deletes the row of a record.
@@ -167,6 +175,11 @@ struct RecordStoreState {
     // home_values.cpp: the statements of the home-value table.
     int prepareHomeValueStatements();
     int storeHomeValue(RecordPosition position, const HomeValue& homeValue);
+
+    // rate_schedules.cpp: the statements of the rate-change and plan tables.
+    int prepareRateScheduleStatements();
+    // The rows of `schedule` under `position`, replacing those there.
+    int storeRateSchedule(RecordPosition position, const RateSchedule& schedule);
 };
 
 } // namespace quillon

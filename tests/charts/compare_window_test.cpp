@@ -110,13 +110,17 @@ public:
                     ++reads_;
                     auto mov = std::make_unique<LoanRecord>();
                     HomeValue value;
+                    RateSchedule rateSchedule;
                     StoredLoanFigures stored;
                     stored.status = store_.read(position, *mov);
                     if (stored.status.ok()) {
                         stored.status = store_.readHomeValue(position, value);
                     }
                     if (stored.status.ok()) {
-                        stored.figures = storedLoanFigures(*mov, value, clock);
+                        stored.status = store_.readRateSchedule(position, rateSchedule);
+                    }
+                    if (stored.status.ok()) {
+                        stored.figures = storedLoanFigures(*mov, value, rateSchedule, clock);
                     }
                     return stored;
                 }};

@@ -106,8 +106,9 @@ TEST(CliPortfolio, StoredLoansComeWithTheirHomeValues) {
         SCOPED_TRACE(c.portfolio.filename().string() + " " + std::to_string(c.name.index()));
         HomeValue homeValue;
         homeValue.setUnits(-1);
+        RateSchedule rateSchedule;
         const auto problem =
-            cli::readStoredLoan(c.portfolio.string(), c.name, *mov, *work, homeValue);
+            cli::readStoredLoan(c.portfolio.string(), c.name, *mov, *work, homeValue, rateSchedule);
         ASSERT_FALSE(problem) << *problem;
         EXPECT_EQ(homeValue.units(), c.homeValue);
     }

@@ -144,6 +144,26 @@ TEST_F(ForeignFileTest, IsRefusedAndLeftAsItWas) {
          [this](const auto& path) { changedPortfolio(path, "PRAGMA user_version = 5"); }},
         {"a newer format version with the home-value table", StoreError::NewerVersion,
          [this](const auto& path) { changedVersionTwo(path, "PRAGMA user_version = 5"); }},
+        {"version 3 without the rate-schedule tables", StoreError::NotAPortfolio,
+         [this](const auto& path) {
+             changedVersionTwo(path, "DROP TABLE ratechanges; DROP TABLE rateplans; DROP TABLE "
+                                     "listkeys; DROP TABLE cleanclose; PRAGMA user_version = 3");
+         }},
+        {"version 3 with the tables of version 4", StoreError::NotAPortfolio,
+         [this](const auto& path) { changedVersionTwo(path, "PRAGMA user_version = 3"); }},
+        {"version 4 without the rate-schedule tables", StoreError::NotAPortfolio,
+         [this](const auto& path) {
+             changedPortfolio(path, "DROP TABLE ratechanges; DROP TABLE rateplans");
+         }},
+        {"a rate-change table without its checks", StoreError::NotAPortfolio,
+         [this](const auto& path) {
+             changedPortfolio(path, "DROP TABLE ratechanges; DROP TABLE rateplans; CREATE TABLE "
+                                    "ratechanges (position INTEGER NOT NULL, place INTEGER NOT "
+                                    "NULL, period INTEGER NOT NULL, date INTEGER NOT NULL, rate "
+                                    "INTEGER NOT NULL, PRIMARY KEY (position, place)) STRICT, "
+                                    "WITHOUT ROWID; CREATE TABLE rateplans (position INTEGER "
+                                    "PRIMARY KEY) STRICT");
+         }},
         {"format version 0", StoreError::NotAPortfolio,
          [this](const auto& path) { changedPortfolio(path, "PRAGMA user_version = 0"); }},
         {"version 2 without the home-value table", StoreError::NotAPortfolio,

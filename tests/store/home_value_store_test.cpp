@@ -352,7 +352,7 @@ TEST_F(HomeValueStoreTest, RecordsOfAVersionOneFileHaveNoHomeValue) {
         HomeValue read;
         EXPECT_EQ(store.readHomeValue(5, read).error, StoreError::RecordNotFound);
         if (!readOnly) {
-            ASSERT_TRUE(store.deleteStrayHomeValues().ok());
+            ASSERT_TRUE(store.deleteStraySideRows().ok());
         }
     }
     EXPECT_EQ(fileBytes(path), bytes);

@@ -162,7 +162,7 @@ inline StoreStatus purgeSuperseded(RecordStore& store, bool strayHomeValues,
         }
     }
     if (strayHomeValues) {
-        if (const StoreStatus strays = store.deleteStrayHomeValues(); !strays.ok()) {
+        if (const StoreStatus strays = store.deleteStraySideRows(); !strays.ok()) {
             return strays;
         }
     }
