@@ -33,6 +33,7 @@
 #include "windows/file_dialogs.hpp"
 #include "windows/main_window_definition.hpp"
 #include "windows/notices.hpp"
+#include "windows/rate_changes_window.hpp"
 #include "windows/refinance_window.hpp"
 #include "windows/resolution.hpp"
 #include "windows/restore_backup_window.hpp"
@@ -79,9 +80,10 @@ const QStringList kEscrowAndHomeValue{"?MOV:PMI", "?MOV:TAXES", "?MOV:INSURANCE"
 const QStringList kTypedInputs{"?MOV:CATEGORY", "?MOV:AUTHOR",   "?MOV:LOCATION", "?MOV:EDITION",
                                "?MOV:VALUE",    "?MOV:PMI",      "?MOV:TAXES",    "?MOV:INSURANCE",
                                "?MOV:COMPOUND", "?MOV:PAYCYCLE", kHomeValue};
-const QStringList kResults{"?PAYMENT",       "?REMAINING_PRINCIPAL", "?PAYOFFDATE", "?TOTALPAYMENT",
-                           "?MONTHLYOUTLAY", "?TOTALINTEREST",       "?TOTALPAID",  kSavingsLine,
-                           kPmiEndLine,      kInterestThisYear};
+const QStringList kResults{"?PAYMENT",        "?REMAINING_PRINCIPAL", "?PAYOFFDATE",
+                           "?TOTALPAYMENT",   "?MONTHLYOUTLAY",       "?TOTALINTEREST",
+                           "?TOTALPAID",      kSavingsLine,           kPmiEndLine,
+                           kInterestThisYear, kRateChangeLine};
 
 // Controls the placement table leaves out; the placement of a shown loan scales their design
 // placement as the table's are.
@@ -91,16 +93,17 @@ const QStringList kScaledBesideTheTable{kCalculationMessage, "?MONTHLYOUTLAYSTRI
                                         "?TOTALPAID",        kSavingsLine,
                                         kHomeValuePrompt,    kHomeValue,
                                         kPmiEndLine,         kCalendarYearsBox,
-                                        kInterestThisYear};
+                                        kInterestThisYear,   kRateChangeLine,
+                                        kRateChangesButton};
 
 // The controls behind the controller's groups of commands, buttons and menu items alike.
 const QStringList kAddCopyControls{"?NEW", "?DUPLICATE", "?FILMNEW", "?FILMDUPLICATE"};
 const QStringList kSaveControls{"?SAVE", "?FILMSAVE"};
 // DELETE belongs to the loan commands and, as it stores, to the read-only ones too.
 const QStringList kDeleteControls{"?DELETE", "?FILMDELETE"};
-const QStringList kLoanCommandControls{"?CALCULATE",   "?PAYMENTBUTTON",   "?PAYMENTBUTTONMENU",
-                                       "?AMORTWINDOW", "?AMORTWINDOWMENU", "?FILMREVERT",
-                                       "?FILMSOLVE",   "?FILMREFINANCE"};
+const QStringList kLoanCommandControls{
+    "?CALCULATE",  "?PAYMENTBUTTON", "?PAYMENTBUTTONMENU", "?AMORTWINDOW",     "?AMORTWINDOWMENU",
+    "?FILMREVERT", "?FILMSOLVE",     "?FILMREFINANCE",     kRateChangesButton, kRateChangesItem};
 // The commands that store, unavailable while the portfolio is read-only.
 const QStringList kStoringControls = kAddCopyControls + kSaveControls + kDeleteControls;
 
@@ -295,7 +298,7 @@ MainWindow::MainWindow(const MainWindowServices& services)
         panel->stackUnder(form_->control("?NEW"));
         panel->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    for (const char* line : {kCalculationMessage, kSavingsLine, kPmiEndLine}) {
+    for (const char* line : {kCalculationMessage, kSavingsLine, kPmiEndLine, kRateChangeLine}) {
         if (auto* label = form_->control<QLabel>(line)) {
             label->setWordWrap(true);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -309,6 +312,9 @@ MainWindow::MainWindow(const MainWindowServices& services)
     }
     if (auto* thisYear = form_->control<BoundDisplay>(kInterestThisYear)) {
         thisYear->setNameWhileShowing(tr("Interest this year"));
+    }
+    if (auto* rateChanges = form_->control<BoundDisplay>(kRateChangeLine)) {
+        rateChanges->setNameWhileShowing(tr("Rate changes"));
     }
     for (const QString& name : kButtons) {
         // The text as the definition gives it, whatever lines it is shown on.
@@ -386,11 +392,11 @@ void MainWindow::followTheRowsWithTab() {
     // right, the escrow items, the commands under the results from left to right, then the
     // record buttons. The one tab of the sheet has nothing to switch to: its bar takes no focus.
     static const char* const kOrder[] = {
-        "?FILMLIST",     "?MOV:TITLE",    "?MOV:CATEGORY",   kHomeValue,   "?MOV:AUTHOR",
-        "?MOV:COMPOUND", "?MOV:LOCATION", "?MOV:PAYCYCLE",   "?MOV:VALUE", "?MOV:EDITION",
-        "?MOV:PMI",      "?MOV:TAXES",    "?MOV:INSURANCE",  "?CALCULATE", "?PAYMENTBUTTON",
-        "?AMORTWINDOW",  "?YEARLY",       kCalendarYearsBox, "?NEW",       "?DUPLICATE",
-        "?DELETE",       "?SAVE"};
+        "?FILMLIST",        "?MOV:TITLE",    "?MOV:CATEGORY", kHomeValue,        "?MOV:AUTHOR",
+        kRateChangesButton, "?MOV:COMPOUND", "?MOV:LOCATION", "?MOV:PAYCYCLE",   "?MOV:VALUE",
+        "?MOV:EDITION",     "?MOV:PMI",      "?MOV:TAXES",    "?MOV:INSURANCE",  "?CALCULATE",
+        "?PAYMENTBUTTON",   "?AMORTWINDOW",  "?YEARLY",       kCalendarYearsBox, "?NEW",
+        "?DUPLICATE",       "?DELETE",       "?SAVE"};
     if (auto* tabs = form_->control<QTabWidget>("?SHEET")) {
         tabs->setFocusPolicy(Qt::NoFocus);
         tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
@@ -545,6 +551,16 @@ void MainWindow::bindFields() {
                     return results.note;
                 }));
 
+    // Only while the line under the results has nothing to say: the two share their place.
+    form_->bind(kRateChangeLine, std::make_unique<NoteBinding>([this, shown] {
+                    const ShownResults results = shown();
+                    if (!results.note.empty() || results.refused || typingAnInput() ||
+                        !session().results()) {
+                        return std::string();
+                    }
+                    return numbersKeptWithTheirUnits(session().results()->rateChangeLine);
+                }));
+
     // The totals need the whole schedule, which only a dated loan has.
     const auto totalsHidden = [&loan, undated] {
         return undated() || !loan.results() || !loan.results()->totalsCurrent();
@@ -633,6 +649,7 @@ void MainWindow::defineCommands() {
     alias({"?COMPAREMENU"}, [this] { compareCommand(); });
     alias({"?FILMSOLVE"}, [this] { solveCommand(); });
     alias({"?FILMREFINANCE"}, [this] { refinanceCommand(); });
+    alias({kRateChangesItem, kRateChangesButton}, [this] { rateChangesCommand(); });
     alias({"?PAYMENTBUTTONMENU", "?PAYMENTBUTTON"}, [this] { editPaymentsCommand(); });
     alias({"?YEARLY"}, [this] { toggleYearly(); });
     alias({kCalendarYearsBox}, [this] { toggleCalendarYears(); });
@@ -1069,6 +1086,18 @@ void MainWindow::amortizationCommand() {
 void MainWindow::chartsCommand(QWidget* parent) {
     chartsWindow(session().chartSeries(),
                  ChartsWindowSettings{services_.messages, services_.printTarget}, parent);
+}
+
+void MainWindow::rateChangesCommand() {
+    const LoanSession& loan = session();
+    RateChangesWindow window(loan.record(), loan.rateSchedule(), services_.clock,
+                             services_.messages, this);
+    if (window.exec() != QDialog::Accepted || window.schedule() == loan.rateSchedule()) {
+        return;
+    }
+    // As any input the user changes: the figures go out of date and leaving the loan stores it.
+    controller_.session().setRateSchedule(window.schedule());
+    controller_.valueEntered();
 }
 
 void MainWindow::solveCommand() {

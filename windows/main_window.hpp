@@ -144,6 +144,7 @@ private:
     void compareCommand();
     void solveCommand();
     void refinanceCommand();
+    void rateChangesCommand();
     void editPaymentsCommand();
     void toggleYearly();
     // "By Calendar Year" chosen: the table by calendar year, or again the form "Show only

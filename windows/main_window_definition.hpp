@@ -60,6 +60,16 @@ inline constexpr const char* kHomeValuePrompt = "?HOMEVALUESTRING";
 // line under the results is.
 inline constexpr const char* kPmiEndLine = "?PMIENDLINE";
 
+// The button beside the rate that opens the Rate Changes window, as the Mortgage menu's item
+// does.
+inline constexpr const char* kRateChangesButton = "?RATECHANGES";
+inline constexpr const char* kRateChangesItem = "?FILMRATECHANGES";
+
+// The use name of the line under the payment of a loan whose rate changes: the payment after its
+// next change and its highest payment. It stands where the line under the results does, which
+// says something only while the figures are missing or out of date, when this line is empty.
+inline constexpr const char* kRateChangeLine = "?RATECHANGELINE";
+
 std::vector<MenuDef> mainMenuDefinition();
 
 // The client area. Its size is the window's initial size: wide and high enough for the
