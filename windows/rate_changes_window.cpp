@@ -57,13 +57,13 @@ std::optional<AnnualRate> typedRate(const QString& text, const QString& what, bo
     return rate;
 }
 
-std::optional<int> typedWhole(const QLineEdit& entry, const QString& what, int lowest,
-                              int highest, std::string& problem) {
+std::optional<int> typedWhole(const QLineEdit& entry, const QString& what, int lowest, int highest,
+                              std::string& problem) {
     bool read = false;
     const int value = entry.text().trimmed().toInt(&read);
     if (!read || value < lowest || value > highest) {
-        problem = what.toStdString() + ": a whole number from " + std::to_string(lowest) +
-                  " to " + std::to_string(highest) + ".";
+        problem = what.toStdString() + ": a whole number from " + std::to_string(lowest) + " to " +
+                  std::to_string(highest) + ".";
         return std::nullopt;
     }
     return value;
@@ -104,6 +104,8 @@ RateChangesWindow::RateChangesWindow(const LoanRecord& loan, const RateSchedule&
     changes_->setAccessibleName(tr("Rate changes"));
     changes_->horizontalHeader()->setStretchLastSection(true);
     changes_->verticalHeader()->setVisible(false);
+    // Moving to a cell with the keyboard starts editing it, as in the payment tables.
+    changes_->setEditTriggers(QAbstractItemView::AllEditTriggers);
 
     auto* plan = new QGroupBox(tr("Adjustable-rate plan"));
     auto* planForm = new QFormLayout(plan);
@@ -207,9 +209,9 @@ void RateChangesWindow::removeChange() {
 
 void RateChangesWindow::planEdited() {
     const bool on = adjustable_->isChecked();
-    for (QWidget* field : std::initializer_list<QWidget*>{
-             fixedYears_, adjustmentMonths_, index_, margin_, firstCap_, periodicCap_,
-             lifetimeCap_, floor_, indexPath_}) {
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{fixedYears_, adjustmentMonths_, index_, margin_, firstCap_,
+                                         periodicCap_, lifetimeCap_, floor_, indexPath_}) {
         field->setEnabled(on);
     }
     indexMove_->setEnabled(on && indexPath_->currentIndex() == static_cast<int>(IndexPath::Moves));
@@ -227,12 +229,12 @@ void RateChangesWindow::showPlanChanges() {
         planChanges_->addItem(QString::fromStdString(problem));
         return;
     }
-    for (const RateChange& change : planChangesOf(RateSchedule{.changes = {}, .plan = plan},
-                                                  loan_)) {
+    for (const RateChange& change :
+         planChangesOf(RateSchedule{.changes = {}, .plan = plan}, loan_)) {
         const DateNumber date = paymentDate(loan_, change.period);
-        const QString when = date == 0 ? tr("Payment %1").arg(change.period)
-                                       : tr("Payment %1 (%2)").arg(change.period).arg(
-                                             dateText(date));
+        const QString when = date == 0
+                                 ? tr("Payment %1").arg(change.period)
+                                 : tr("Payment %1 (%2)").arg(change.period).arg(dateText(date));
         planChanges_->addItem(tr("%1: %2 %").arg(when, rateText(change.rate)));
     }
 }
@@ -297,8 +299,7 @@ std::optional<RateSchedule> RateChangesWindow::typedSchedule(std::string& proble
         const std::string where = "Rate change " + std::to_string(row + 1) + ": ";
         RateChange change;
         if (fromText.contains(QLatin1Char('/'))) {
-            const ParseOutcome<DateNumber> date =
-                parseDate(fromText.toStdString(), "D2", clock_);
+            const ParseOutcome<DateNumber> date = parseDate(fromText.toStdString(), "D2", clock_);
             if (!date.value || *date.value == 0) {
                 problem = where + (date.value ? "give a payment number or a date." : date.error);
                 return std::nullopt;
@@ -313,8 +314,13 @@ std::optional<RateSchedule> RateChangesWindow::typedSchedule(std::string& proble
                 return std::nullopt;
             }
         }
-        const auto typed =
-            typedRate(rate != nullptr ? rate->text() : QString(), tr("Rate"), false, problem);
+        const QString rateText = rate != nullptr ? rate->text().trimmed() : QString();
+        if (rateText.isEmpty()) {
+            // A blank would read as 0 %: a rate is given, never assumed.
+            problem = where + "give the new rate.";
+            return std::nullopt;
+        }
+        const auto typed = typedRate(rateText, tr("Rate"), false, problem);
         if (!typed) {
             problem = where + problem;
             return std::nullopt;

@@ -398,5 +398,61 @@ TEST(CliPortfolio, AllLoansAreTheCalcsOfEachPlaceInListOrder) {
     }
 }
 
+// A loan stored with a change to 8 % at payment 61: calc and amortize take the change from the
+// portfolio, and refuse rate-change options beside it, as they refuse loan figures.
+TEST(CliPortfolio, StoredRateChangesAreTheLoansOwn) {
+    CliFolder folder;
+    const auto path = folder.work() / "changes.tvq";
+    ASSERT_TRUE(RecordStore::create(path, RecordStore::CreateMode::ReplaceExisting).ok());
+    {
+        RecordStore store;
+        ASSERT_TRUE(store.open(path).ok());
+        auto mov = std::make_unique<LoanRecord>();
+        ASSERT_TRUE(store.add(*mov).status.ok()); // header
+        mov->setTitle("Reset");
+        mov->setTitleKey("Reset (6)");
+        ASSERT_TRUE(mov->setAmount(dec("300000")));
+        ASSERT_TRUE(mov->setAnnualRate(dec("6")));
+        mov->setTermYears(30);
+        mov->setPayCycle("Monthly");
+        mov->setCompound("Monthly");
+        findPayCycle(*mov);
+        findCompound(*mov);
+        mov->setFirstPaymentDate(date(1, 1, 2025, 2026));
+        AnnualRate eight;
+        ASSERT_TRUE(eight.store(dec("8")));
+        const RateSchedule schedule{.changes = {{.period = 61, .date = 0, .rate = eight}},
+                                    .plan = {}};
+        ASSERT_TRUE(store.add(*mov, HomeValue{}, schedule).status.ok());
+    }
+    const auto bytes = readBytes(path);
+    const std::vector<std::string> stored = {"--portfolio", path.string(), "--loan-at", "1"};
+    std::vector<std::string> calc = {"calc"};
+    calc.insert(calc.end(), stored.begin(), stored.end());
+    const testing::CliRun run = folder.run(calc);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::json figures = nlohmann::json::parse(run.out);
+    // Owed after payment 60 at 6 %: 279,163.18; 300 payments of it at 8 %: 2,154.63
+    // (279,163.18 x (0.08/12) / (1 - (1 + 0.08/12)^-300)).
+    EXPECT_EQ(figures["payments"][59], "1798.65");
+    EXPECT_EQ(figures["payments"][60], "2154.63");
+    EXPECT_EQ(figures["rateChanges"][0]["date"], "2030-01-01");
+
+    std::vector<std::string> table = {"amortize"};
+    table.insert(table.end(), stored.begin(), stored.end());
+    table.insert(table.end(), {"--format", "json"});
+    const testing::CliRun rows = folder.run(table);
+    ASSERT_EQ(rows.exitCode, 0) << rows.err;
+    EXPECT_EQ(nlohmann::json::parse(rows.out)[60]["payment"], "2154.63");
+
+    calc.insert(calc.end(), {"--rate-change-at", "61=9"});
+    const testing::CliRun refused = folder.run(calc);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("--portfolio takes the loan's rate changes as they are stored"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(readBytes(path), bytes);
+}
+
 } // namespace
 } // namespace quillon

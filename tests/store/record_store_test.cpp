@@ -427,7 +427,8 @@ TEST_F(RecordStoreTest, KeyColumnsFollowTheRecordOnEveryWrite) {
 }
 
 // The format document shows the schema as the program makes it, statement for statement:
-// that of every file, the table that version 2 adds and those of version 4.
+// that of every file, the table that version 2 adds, the two that version 3 adds and those of
+// version 4.
 TEST(PortfolioFormat, TheDocumentedSchemaIsTheOneCreated) {
     const auto doc = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
                      "docs" / "portfolio-format.md";
@@ -440,8 +441,14 @@ TEST(PortfolioFormat, TheDocumentedSchemaIsTheOneCreated) {
     for (const auto& [mark, expected] :
          {std::pair<std::string, std::string>{"<!-- schema -->", versionOne},
           {"<!-- home values schema -->", homeValueTableStatement() + ";\n"},
+          {"<!-- rate schedules schema -->",
+           rateChangeTableStatement() + ";
+" + ratePlanTableStatement() + ";
+"},
           {"<!-- list keys schema -->",
-           listKeysTableStatement() + ";\n" + cleanCloseTableStatement() + ";\n"}}) {
+           listKeysTableStatement() + ";
+" + cleanCloseTableStatement() + ";
+"}}) {
         SCOPED_TRACE(mark);
         const std::string opening = mark + "\n```sql\n";
         const auto start = text.find(opening);
