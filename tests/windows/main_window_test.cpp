@@ -465,11 +465,11 @@ private slots:
         };
         QCOMPARE(focused(), QString("?FILMLIST"));
         const QStringList order{
-            "?FILMLIST",     "?MOV:TITLE",    "?MOV:CATEGORY",   kHomeValue,   "?MOV:AUTHOR",
-            "?MOV:COMPOUND", "?MOV:LOCATION", "?MOV:PAYCYCLE",   "?MOV:VALUE", "?MOV:EDITION",
-            "?MOV:PMI",      "?MOV:TAXES",    "?MOV:INSURANCE",  "?CALCULATE", "?PAYMENTBUTTON",
-            "?AMORTWINDOW",  "?YEARLY",       kCalendarYearsBox, "?NEW",       "?DUPLICATE",
-            "?DELETE",       "?SAVE"};
+            "?FILMLIST",        "?MOV:TITLE",    "?MOV:CATEGORY", kHomeValue,        "?MOV:AUTHOR",
+            kRateChangesButton, "?MOV:COMPOUND", "?MOV:LOCATION", "?MOV:PAYCYCLE",   "?MOV:VALUE",
+            "?MOV:EDITION",     "?MOV:PMI",      "?MOV:TAXES",    "?MOV:INSURANCE",  "?CALCULATE",
+            "?PAYMENTBUTTON",   "?AMORTWINDOW",  "?YEARLY",       kCalendarYearsBox, "?NEW",
+            "?DUPLICATE",       "?DELETE",       "?SAVE"};
         // Entering the loan's fields marks the loan, so SAVE is enabled when Tab comes to it.
         QStringList forward{focused()};
         for (qsizetype k = 1; k < order.size() + 1; ++k) {
