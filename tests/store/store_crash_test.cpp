@@ -560,6 +560,14 @@ std::vector<int> purgeKillPoints(const PurgeChanges& uninterrupted, int count, u
     return kills;
 }
 
+// A rate change of its own for each saved version: the loan's payment number, the version's
+// rate.
+RateSchedule scheduleOfVersion(int loan, int version) {
+    AnnualRate rate;
+    rate.setUnits(1'000 * version + loan);
+    return RateSchedule{.changes = {{.period = loan, .date = 0, .rate = rate}}, .plan = {}};
+}
+
 HomeValue homeValueOfVersion(int loan, int version) {
     HomeValue homeValue;
     homeValue.setUnits(30'000'000 + loan * 1'000 + version);
@@ -580,8 +588,10 @@ void saveEachLoanThreeTimes(const std::filesystem::path& path, bool homeValues) 
             }
             const int loan = loanNumber(stored.record);
             const HomeValue homeValue = homeValueOfVersion(loan, version);
+            const RateSchedule schedule = scheduleOfVersion(loan, version);
             ASSERT_TRUE(saveOver(store, stored.position, loanVersion(loan, version),
-                                 homeValues ? &homeValue : nullptr)
+                                 homeValues ? &homeValue : nullptr,
+                                 homeValues ? &schedule : nullptr)
                             .status.ok());
         }
     }
@@ -678,30 +688,44 @@ TEST_F(StoreCrashTest, AKilledPurgeLosesNothing) {
     EXPECT_GT(notCompacted, 0);
 }
 
-// The save that stores a file's first home value, killed before each change it makes to a
-// file in turn: a child process runs SQLite on a file system of its own that forwards to
-// SQLite's and kills the process just before its Nth write, truncation, sync or deletion. After
-// every kill (and one after the last change) the file opens and is either the version-1 file it
-// was, every record byte as before, or version 2 with the saved version and its home value; never a
-// half upgrade.
+// The save that stores a file's first home value, or its first rate schedule, killed before each
+// change it makes to a file in turn: a child process runs SQLite on a file system of its own that
+// forwards to SQLite's and kills the process just before its Nth write, truncation, sync or
+// deletion. After every kill (and one after the last change) the file opens and is either the
+// version-1 file it was, every record byte as before, or version 2 (3 with the schedule) with
+// the saved version, its home value and its schedule; never a half upgrade.
 constexpr std::int64_t kFirstHomeValue = 45'000'000;
+
+// A change at payment 61 and a plan: rows in both tables of version 3.
+RateSchedule firstSchedule() {
+    RateSchedule schedule;
+    AnnualRate rate;
+    rate.setUnits(8'125);
+    schedule.changes = {{.period = 61, .date = 0, .rate = rate}};
+    AdjustableRatePlan plan;
+    plan.margin = rate;
+    plan.lifetimeCap = rate;
+    schedule.plan = plan;
+    return schedule;
+}
 
 // The upgrading save: in a transaction as the program saves (mark the stored version of loan 1,
 // add the new one), or an add on its own. Reports its number of changes and ends.
-[[noreturn]] void upgrade(const std::filesystem::path& path, bool asSave, int killBefore,
-                          int reports) {
+[[noreturn]] void upgrade(const std::filesystem::path& path, bool asSave, bool withSchedule,
+                          int killBefore, int reports) {
     killing_vfs::install(killBefore);
     RecordStore store;
     HomeValue homeValue;
     homeValue.setUnits(kFirstHomeValue);
+    const RateSchedule schedule = withSchedule ? firstSchedule() : RateSchedule{};
     if (!store.open(path).ok()) {
         ::_exit(30);
     }
     if (asSave && !store.begin().ok()) {
         ::_exit(31);
     }
-    const AddResult added = asSave ? saveOver(store, 2, loanVersion(1, 1), &homeValue)
-                                   : store.add(loanVersion(1, 1), homeValue);
+    const AddResult added = asSave ? saveOver(store, 2, loanVersion(1, 1), &homeValue, &schedule)
+                                   : store.add(loanVersion(1, 1), homeValue, schedule);
     if (!added.status.ok()) {
         ::_exit(32);
     }
@@ -737,8 +761,10 @@ TEST_F(StoreCrashTest, AKilledUpgradeLosesNothing) {
     const auto path = file("upgrade.tvq");
     const auto journal = std::filesystem::path(path.string() + "-journal");
 
-    for (const bool asSave : {true, false}) {
+    for (const auto& [asSave, withSchedule] :
+         {std::pair{true, false}, std::pair{false, false}, std::pair{true, true}}) {
         SCOPED_TRACE(asSave ? "a save in a transaction" : "an add on its own");
+        SCOPED_TRACE(withSchedule ? "with a rate schedule" : "with a home value");
         // What each outcome leaves: the file as it was, or the upgrade whole.
         auto upgraded = before;
         if (asSave) {
@@ -756,7 +782,8 @@ TEST_F(StoreCrashTest, AKilledUpgradeLosesNothing) {
             testing::writeFileBytes(path, bytes);
             std::filesystem::remove(journal);
             ASSERT_NO_FATAL_FAILURE(runKilledChild(
-                killBefore, [&](int reports) { upgrade(path, asSave, killBefore, reports); },
+                killBefore,
+                [&](int reports) { upgrade(path, asSave, withSchedule, killBefore, reports); },
                 changes));
             if (killBefore == 0) {
                 ASSERT_GT(changes, 0);
@@ -780,6 +807,9 @@ TEST_F(StoreCrashTest, AKilledUpgradeLosesNothing) {
             const auto records = allRecords(store);
             HomeValue homeValue;
             const StoreStatus readValue = store.readHomeValue(upgraded.back().position, homeValue);
+            RateSchedule schedule;
+            const StoreStatus readSchedule =
+                store.readRateSchedule(upgraded.back().position, schedule);
             ASSERT_TRUE(store.close().ok());
             const std::int64_t version = formatVersionOf(path);
             EXPECT_EQ(version, kNewestFormatVersion);
@@ -797,6 +827,8 @@ TEST_F(StoreCrashTest, AKilledUpgradeLosesNothing) {
                 ++upgradedWhole;
                 ASSERT_TRUE(readValue.ok()) << readValue.describe();
                 EXPECT_EQ(homeValue.units(), kFirstHomeValue);
+                ASSERT_TRUE(readSchedule.ok()) << readSchedule.describe();
+                EXPECT_TRUE(schedule == (withSchedule ? firstSchedule() : RateSchedule{}));
             } else {
                 EXPECT_EQ(readValue.error, StoreError::RecordNotFound);
             }
@@ -828,24 +860,24 @@ TEST_F(StoreCrashTest, AKilledUpgradeLosesNothing) {
     }
 }
 
-// The purge of a version-2 file, killed before changes to files chosen at random from all it
+// The purge of a file whose loans keep home values and rate schedules, killed before changes to files chosen at random from all it
 // makes (and once after the last): the deletions of the superseded versions take their home
-// values in the same transaction, so after every kill each record there has its own home value,
-// no home value is left without its record, the live loans are all there, and the next purge
-// leaves the file as small as an uninterrupted one.
+// values and rate schedules in the same transaction, so after every kill each record there has
+// its own home value and schedule, no row of either is left without its record, the live loans are
+// all there, and the next purge leaves the file as small as an uninterrupted one.
 constexpr int kHomeValueLoans = 40;
 constexpr int kHomeValuePurgeKills = 40;
 
-std::int64_t homeValueRowCount(const std::filesystem::path& path) {
+std::int64_t rowCount(const std::filesystem::path& path, const char* table) {
     sqlite::Connection db;
     EXPECT_EQ(db.open(path.string(), SQLITE_OPEN_READONLY), SQLITE_OK);
     int rc = SQLITE_OK;
-    return db.queryInteger("SELECT count(*) FROM homevalues", rc);
+    return db.queryInteger((std::string("SELECT count(*) FROM ") + table).c_str(), rc);
 }
 
 TEST_F(StoreCrashTest, AKilledPurgeOfHomeValuesLosesNothing) {
     const auto original = makePortfolio("original.tvq", kHomeValueLoans);
-    // Every version keeps a home value of its own.
+    // Every version keeps a home value and a rate schedule of its own.
     ASSERT_NO_FATAL_FAILURE(saveEachLoanThreeTimes(original, true));
     const auto bytes = testing::fileBytes(original);
     const auto path = file("purge.tvq");
@@ -882,6 +914,12 @@ TEST_F(StoreCrashTest, AKilledPurgeOfHomeValuesLosesNothing) {
             const int loan = loanNumber(record);
             HomeValue homeValue;
             ASSERT_TRUE(store.readHomeValue(records[i].position, homeValue).ok());
+            RateSchedule schedule;
+            ASSERT_TRUE(store.readRateSchedule(records[i].position, schedule).ok());
+            EXPECT_TRUE(schedule == (record.todayIndex() == 0
+                                         ? RateSchedule{}
+                                         : scheduleOfVersion(loan, record.todayIndex())))
+                << "loan " << loan << " version " << record.todayIndex();
             // Version 0 came before the first home value.
             EXPECT_EQ(homeValue.units(),
                       record.todayIndex() == 0
@@ -895,9 +933,10 @@ TEST_F(StoreCrashTest, AKilledPurgeOfHomeValuesLosesNothing) {
         const StoreStatus purge = purgeSuperseded(store, true);
         ASSERT_TRUE(purge.ok()) << purge.describe();
         ASSERT_TRUE(store.close().ok());
-        // No home value without its record, before the next purge or after it, and every
-        // record's list keys those its bytes give.
-        EXPECT_EQ(homeValueRowCount(path), kHomeValueLoans);
+        // No home value or rate schedule without its record, before the next purge or after it,
+        // and every record's list keys those its bytes give.
+        EXPECT_EQ(rowCount(path, "homevalues"), kHomeValueLoans);
+        EXPECT_EQ(rowCount(path, "ratechanges"), kHomeValueLoans);
         {
             sqlite::Connection db;
             ASSERT_EQ(db.open(path.string(), SQLITE_OPEN_READONLY), SQLITE_OK);
@@ -908,7 +947,7 @@ TEST_F(StoreCrashTest, AKilledPurgeOfHomeValuesLosesNothing) {
         EXPECT_EQ(withHomeValue, superseded == 0 ? kHomeValueLoans : 3 * kHomeValueLoans);
         EXPECT_EQ(databaseSize(path), uninterruptedSize);
     }
-    std::cout << "[ purges   ] version 2: " << changes << " changes to files (the portfolio's from "
+    std::cout << "[ purges   ] rate schedules: " << changes << " changes to files (the portfolio's from "
               << uninterrupted.firstWriteToTheDatabase << "), " << kills.size()
               << " kills: " << rolledBack << " purges rolled back, " << purged << " complete, "
               << recovered << " left a commit to undo\n";

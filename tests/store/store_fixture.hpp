@@ -122,10 +122,11 @@ private:
 };
 
 // The save the program makes, inside the transaction the caller opened: the version stored at
-// `stored` marked superseded, then `next` added, with `homeValue` when there is one. It stops at
-// the first step that fails.
+// `stored` marked superseded, then `next` added, with `homeValue` when there is one (and
+// `schedule` when there is one). It stops at the first step that fails.
 inline AddResult saveOver(RecordStore& store, RecordPosition stored, const LoanRecord& next,
-                          const HomeValue* homeValue = nullptr) {
+                          const HomeValue* homeValue = nullptr,
+                          const RateSchedule* schedule = nullptr) {
     LoanRecord record;
     if (const StoreStatus read = store.read(stored, record); !read.ok()) {
         return {read};
@@ -133,6 +134,9 @@ inline AddResult saveOver(RecordStore& store, RecordPosition stored, const LoanR
     record.setDeleted(1);
     if (const StoreStatus rewritten = store.rewrite(record); !rewritten.ok()) {
         return {rewritten};
+    }
+    if (schedule != nullptr) {
+        return store.add(next, homeValue != nullptr ? *homeValue : HomeValue{}, *schedule);
     }
     return homeValue != nullptr ? store.add(next, *homeValue) : store.add(next);
 }
