@@ -761,8 +761,11 @@ TEST_F(StoreCrashTest, AKilledUpgradeLosesNothing) {
     const auto path = file("upgrade.tvq");
     const auto journal = std::filesystem::path(path.string() + "-journal");
 
-    for (const auto& [asSave, withSchedule] :
+    for (const auto& round :
          {std::pair{true, false}, std::pair{false, false}, std::pair{true, true}}) {
+        // Named, not bound: the child's lambda captures them.
+        const bool asSave = round.first;
+        const bool withSchedule = round.second;
         SCOPED_TRACE(asSave ? "a save in a transaction" : "an add on its own");
         SCOPED_TRACE(withSchedule ? "with a rate schedule" : "with a home value");
         // What each outcome leaves: the file as it was, or the upgrade whole.
