@@ -175,11 +175,13 @@ CommandOutcome RefinanceCommand::run(std::ostream& out) {
     auto mov = std::make_unique<LoanRecord>();
     auto work = std::make_unique<WorkingStorage>();
     HomeValue homeValue;
-    if (auto problem = loadLoan(loan, *mov, *work, homeValue)) {
+    RateSchedule storedSchedule;
+    if (auto problem = loadLoan(loan, *mov, *work, homeValue, storedSchedule)) {
         return CommandOutcome::badInput(*problem);
     }
     RateChanges changes;
-    if (auto problem = rateChangesOf(*subcommand_, rateChanges_, *mov, changes)) {
+    if (auto problem = loanRateChanges(*subcommand_, rateChanges_, *mov,
+                                       loan.portfolio ? &storedSchedule : nullptr, changes)) {
         return CommandOutcome::badInput(*problem);
     }
     // The loan as showing it leaves it, as calc and amortize start from.

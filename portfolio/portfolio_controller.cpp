@@ -702,11 +702,15 @@ void PortfolioController::addLoanCommand(const LoanRecord& loan, const HomeValue
     }
     const LoanRecord shown = mov_;
     const HomeValue shownHomeValue = session_.homeValue();
+    const RateSchedule shownRateSchedule = session_.rateSchedule();
     mov_ = loan;
     session_.setShownHomeValue(homeValue);
+    // The new loan's rate is its own: the changes of the loan shown do not come with it.
+    session_.setShownRateSchedule({});
     if (!addRecord()) {
         mov_ = shown;
         session_.setShownHomeValue(shownHomeValue);
+        session_.setShownRateSchedule(shownRateSchedule);
         return;
     }
     saveCommand();

@@ -131,7 +131,8 @@ public:
     void addCommand();
     void duplicateCommand();
     // Adds `loan` (named, calculated) to the portfolio with `homeValue`, stores it and shows it:
-    // the loan shown is left as stored, a new loan not yet saved discarded.
+    // the loan shown is left as stored, a new loan not yet saved discarded. The new loan has no
+    // rate changes: those of the loan shown stay with it.
     void addLoanCommand(const LoanRecord& loan, const HomeValue& homeValue);
     void deleteCommand();
     void saveCommand();

@@ -197,7 +197,8 @@ TEST(CompareJson, AFixedAndAnAdjustableLoanSayWhereTheirPaymentIsHighest) {
     auto mov = std::make_unique<LoanRecord>();
     auto work = std::make_unique<WorkingStorage>();
     HomeValue homeValue;
-    ASSERT_FALSE(loadLoan(options, *mov, *work, homeValue).has_value());
+    RateSchedule stored;
+    ASSERT_FALSE(loadLoan(options, *mov, *work, homeValue, stored).has_value());
     RateChange change{.period = 61, .date = 0, .rate = {}};
     ASSERT_TRUE(change.rate.store(dec("8")));
     std::vector<ComparedLoan> loans{compareFigures(*mov, *work, today),

@@ -334,6 +334,47 @@ TEST_F(PortfolioControllerTest, DuplicateKeepsEveryFieldWithANewCreationStamp) {
     EXPECT_EQ(mov().termYears(), 20);
 }
 
+// A loan's rate schedule is an input like the others: a change of it alone is a change to save,
+// it is stored with the loan and read back with it, Duplicate takes it along, ADD and a loan
+// added from another (a refinance) start without one, and Revert Loan brings back the stored one.
+TEST_F(PortfolioControllerTest, TheRateScheduleTravelsWithItsLoan) {
+    startUp();
+    addLoan("Reset", "300000", "6", 30);
+    AnnualRate eight;
+    eight.setUnits(8'000);
+    const RateSchedule schedule{.changes = {{.period = 61, .date = 0, .rate = eight}}, .plan = {}};
+    loan().setRateSchedule(schedule);
+    controller().markChanged();
+    EXPECT_TRUE(controller().hasUnsavedChanges());
+    controller().saveCommand();
+    EXPECT_FALSE(controller().hasUnsavedChanges());
+    controller().selectionChanged(1);
+    EXPECT_EQ(loan().rateSchedule(), schedule);
+    // 300 payments at 8 % of the 279,163.18 owed after payment 60 at 6 %: 2,154.63.
+    EXPECT_EQ(mov().pmtArrayUnits(61), 215'463);
+
+    loan().setRateSchedule({});
+    controller().markChanged();
+    EXPECT_TRUE(controller().hasUnsavedChanges());
+    controller().revertCommand();
+    EXPECT_EQ(loan().rateSchedule(), schedule);
+
+    controller().duplicateCommand();
+    EXPECT_EQ(loan().rateSchedule(), schedule);
+    loan().setTitle("Reset copy");
+    controller().saveCommand();
+    EXPECT_EQ(loan().rateSchedule(), schedule);
+
+    const LoanRecord shown = mov();
+    LoanRecord other = shown;
+    other.setTitle("Fixed");
+    controller().addLoanCommand(other, HomeValue{});
+    EXPECT_TRUE(sameText(mov().title(), "Fixed"));
+    EXPECT_TRUE(loan().rateSchedule().empty());
+    controller().addCommand();
+    EXPECT_TRUE(loan().rateSchedule().empty());
+}
+
 TEST_F(PortfolioControllerTest, KeysForRateZeroAndLongNames) {
     startUp();
     addLoan("Gift from Grandma", "10000", "0", 5);
