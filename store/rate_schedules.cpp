@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rate changes and adjustable-rate plans a file of version 3 or later keeps beside its
-// records, under the records' positions. Rates are stored as their units (thousandths of a percent); a change
-// keeps its place in the loan's list, which decides which of two changes on one payment wins.
+// records, under the records' positions. Rates are stored as their units (thousandths of a
+// percent); a change keeps its place in the loan's list, which decides which of two changes on one
+// payment wins.
 #include "store/record_schema.hpp"
 #include "store/record_store.hpp"
 #include "store/record_store_state.hpp"
@@ -113,6 +114,8 @@ StoreStatus RecordStore::readRateSchedule(RecordPosition position, RateSchedule&
         if (rc != SQLITE_ROW) {
             return finish(s.status(rc));
         }
+        // The record is there; a file before version 3 reads nothing more.
+        rc = SQLITE_OK;
     }
     RateSchedule read;
     bool sound = true;

@@ -211,11 +211,11 @@ const std::string& homeValueCondition() {
 
 // A change starts at a payment number or on a date, never both.
 const std::string& rateChangeCondition() {
-    static const std::string condition =
-        integerRange("place", 1, kMostRateChanges) + " AND " +
-        integerRange("period", 0, LoanRecord::kPeriods) + " AND " +
-        integerRange("date", 0, kLastDateNumber) + " AND (period = 0) <> (date = 0) AND " +
-        rateRange("rate", false);
+    static const std::string condition = integerRange("place", 1, kMostRateChanges) + " AND " +
+                                         integerRange("period", 0, LoanRecord::kPeriods) + " AND " +
+                                         integerRange("date", 0, kLastDateNumber) +
+                                         " AND (period = 0) <> (date = 0) AND " +
+                                         rateRange("rate", false);
     return condition;
 }
 

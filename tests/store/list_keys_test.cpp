@@ -167,6 +167,7 @@ TEST_F(ListKeysTest, AnOlderFileIsListedByItsRecordsUntilItsFirstOpeningForWriti
         sqlite::Connection db;
         ASSERT_EQ(db.open(path.string(), SQLITE_OPEN_READWRITE), SQLITE_OK);
         ASSERT_EQ(db.exec("DROP TABLE listkeys; DROP TABLE cleanclose; DROP TABLE homevalues; "
+                          "DROP TABLE ratechanges; DROP TABLE rateplans; "
                           "PRAGMA user_version = 1"),
                   SQLITE_OK);
     }

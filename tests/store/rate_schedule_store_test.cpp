@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Rate schedules beside the records: a loan's rate changes, in their order, and its
 // adjustable-rate plan stored with their record, read back by position, deleted and purged with
-// it, moved with it, carried by copies; the upgrade to format version 3 that the first of them
-// makes, and only the first; and files whose tables hold what no loan can have.
+// it, moved with it, carried by copies; older files, which gain the tables at their first opening
+// for writing, and version-3 files of an earlier build, read as they are; and files whose tables
+// hold what no loan can have.
 #include "store/record_schema.hpp"
 #include "store/sqlite_handle.hpp"
 #include "store_fixture.hpp"
@@ -65,6 +66,13 @@ std::int64_t versionOf(const std::filesystem::path& path) {
     return db.queryInteger("PRAGMA user_version", rc);
 }
 
+std::int64_t rowCount(const std::filesystem::path& path, const std::string& table) {
+    sqlite::Connection db;
+    EXPECT_EQ(db.open(path.string(), SQLITE_OPEN_READONLY), SQLITE_OK);
+    int rc = SQLITE_OK;
+    return db.queryInteger(("SELECT count(*) FROM " + table).c_str(), rc);
+}
+
 std::int64_t rowsIn(const std::filesystem::path& path, const char* table) {
     sqlite::Connection db;
     EXPECT_EQ(db.open(path.string(), SQLITE_OPEN_READONLY), SQLITE_OK);
@@ -91,7 +99,7 @@ TEST_F(RateScheduleStoreTest, SchedulesComeBackByPositionAfterReopening) {
             positions.push_back(added.position);
         }
     }
-    EXPECT_EQ(versionOf(path), kRateScheduleFormatVersion);
+    EXPECT_EQ(versionOf(path), kNewestFormatVersion);
     for (const bool readOnly : {true, false}) {
         SCOPED_TRACE(readOnly ? "read-only" : "for writing");
         RecordStore store;
@@ -112,25 +120,36 @@ TEST_F(RateScheduleStoreTest, SchedulesComeBackByPositionAfterReopening) {
     }
 }
 
-// The first schedule makes the file version 3 in its transaction, with the home-value table of
-// version 2 when the file had none; a rolled-back one leaves the file byte for byte as it was,
-// and work without schedules leaves it at its version.
-TEST_F(RateScheduleStoreTest, TheFirstScheduleMakesTheFileVersionThree) {
+// A file of version 1 or 2 gains the rate-schedule tables, empty, with the rest of version 4 at
+// its first opening for writing (and never at a read-only one); a schedule stored then asks for no
+// upgrade of its own, and a rolled-back one leaves the file byte for byte as it was.
+TEST_F(RateScheduleStoreTest, AnOlderFileGainsTheTablesAtItsFirstOpeningForWriting) {
     for (const bool fromVersionTwo : {false, true}) {
         SCOPED_TRACE(fromVersionTwo ? "from version 2" : "from version 1");
-        const auto path = makePortfolio(fromVersionTwo ? "two.tvq" : "one.tvq", 2);
-        RecordStore store;
-        ASSERT_TRUE(store.open(path).ok());
-        HomeValue homeValue;
-        homeValue.setUnits(40'000'000);
+        const auto path = makeVersionOnePortfolio(fromVersionTwo ? "two.tvq" : "one.tvq", 2);
         if (fromVersionTwo) {
-            ASSERT_TRUE(store.add(loanVersion(3, 0), homeValue).status.ok());
+            sqlite::Connection db;
+            ASSERT_EQ(db.open(path.string(), SQLITE_OPEN_READWRITE), SQLITE_OK);
+            ASSERT_EQ(db.exec((homeValueTableStatement() + "; PRAGMA user_version = 2").c_str()),
+                      SQLITE_OK);
         }
-        // Neither a loan without a schedule nor a home value asks for the next version.
-        ASSERT_TRUE(store.add(loanVersion(4, 0), HomeValue{}, RateSchedule{}).status.ok());
+        const std::int64_t older =
+            fromVersionTwo ? kHomeValueFormatVersion : kPortfolioFormatVersion;
+        ASSERT_EQ(versionOf(path), older);
+        const auto olderBytes = fileBytes(path);
+        RecordStore store;
+        ASSERT_TRUE(store.openReadOnly(path).ok());
+        RateSchedule read = fullSchedule();
+        ASSERT_TRUE(store.readRateSchedule(2, read).ok());
+        EXPECT_TRUE(read.empty());
         ASSERT_TRUE(store.close().ok());
-        const std::int64_t before = versionOf(path);
-        EXPECT_EQ(before, fromVersionTwo ? kHomeValueFormatVersion : kPortfolioFormatVersion);
+        EXPECT_EQ(fileBytes(path), olderBytes);
+
+        ASSERT_TRUE(store.open(path).ok());
+        ASSERT_TRUE(store.close().ok());
+        EXPECT_EQ(versionOf(path), kNewestFormatVersion);
+        EXPECT_EQ(rowCount(path, "ratechanges"), 0);
+        EXPECT_EQ(rowCount(path, "rateplans"), 0);
         const auto bytesBefore = fileBytes(path);
 
         ASSERT_TRUE(store.open(path).ok());
@@ -140,13 +159,15 @@ TEST_F(RateScheduleStoreTest, TheFirstScheduleMakesTheFileVersionThree) {
         ASSERT_TRUE(store.close().ok());
         EXPECT_EQ(fileBytes(path), bytesBefore);
 
+        HomeValue homeValue;
+        homeValue.setUnits(40'000'000);
         ASSERT_TRUE(store.open(path).ok());
         const AddResult added = store.add(loanVersion(5, 0), homeValue, fullSchedule());
         ASSERT_TRUE(added.status.ok()) << added.status.describe();
         ASSERT_TRUE(store.close().ok());
-        EXPECT_EQ(versionOf(path), kRateScheduleFormatVersion);
-        ASSERT_TRUE(store.open(path).ok()); // the exact schema of version 3
-        RateSchedule read;
+        EXPECT_EQ(versionOf(path), kNewestFormatVersion);
+        ASSERT_TRUE(store.open(path).ok()); // the exact schema of version 4
+        read = RateSchedule{};
         ASSERT_TRUE(store.readRateSchedule(added.position, read).ok());
         EXPECT_EQ(read, fullSchedule());
         HomeValue readValue;
@@ -155,6 +176,62 @@ TEST_F(RateScheduleStoreTest, TheFirstScheduleMakesTheFileVersionThree) {
         ASSERT_TRUE(store.close().ok());
         std::filesystem::remove(path);
     }
+}
+
+// A version-3 file, as a build with rate schedules and without list keys made it: opened
+// read-only it is read as it is, schedules and all, and left byte for byte; its first opening for
+// writing brings it to version 4 with every schedule and home value where it was.
+TEST_F(RateScheduleStoreTest, AVersionThreeFileIsReadAsItIsAndUpgradedWithItsSchedules) {
+    const auto path = makePortfolio("three.tvq", 0);
+    HomeValue homeValue;
+    homeValue.setUnits(25'000'000);
+    std::vector<RecordPosition> positions;
+    {
+        RecordStore store;
+        ASSERT_TRUE(store.open(path).ok());
+        for (const RateSchedule& schedule : {fullSchedule(), planOnly(IndexPath::Moves)}) {
+            const AddResult added = store.add(
+                loanVersion(static_cast<int>(positions.size()) + 1, 0), homeValue, schedule);
+            ASSERT_TRUE(added.status.ok()) << added.status.describe();
+            positions.push_back(added.position);
+        }
+        ASSERT_TRUE(store.close().ok());
+    }
+    {
+        sqlite::Connection db;
+        ASSERT_EQ(db.open(path.string(), SQLITE_OPEN_READWRITE), SQLITE_OK);
+        ASSERT_EQ(db.exec("DROP TABLE listkeys; DROP TABLE cleanclose; PRAGMA user_version = 3; "
+                          "VACUUM"),
+                  SQLITE_OK);
+    }
+    ASSERT_EQ(versionOf(path), kRateScheduleFormatVersion);
+    const auto bytes = fileBytes(path);
+    const RateSchedule expected[] = {fullSchedule(), planOnly(IndexPath::Moves)};
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "for writing");
+        RecordStore store;
+        const StoreStatus opened = readOnly ? store.openReadOnly(path) : store.open(path);
+        ASSERT_TRUE(opened.ok()) << opened.describe();
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            RateSchedule read;
+            ASSERT_TRUE(store.readRateSchedule(positions[i], read).ok());
+            EXPECT_EQ(read, expected[i]) << i;
+            HomeValue readValue;
+            ASSERT_TRUE(store.readHomeValue(positions[i], readValue).ok());
+            EXPECT_EQ(readValue.units(), 25'000'000);
+        }
+        ASSERT_TRUE(store.close().ok());
+        if (readOnly) {
+            EXPECT_EQ(fileBytes(path), bytes);
+            EXPECT_EQ(versionOf(path), kRateScheduleFormatVersion);
+        } else {
+            EXPECT_EQ(versionOf(path), kNewestFormatVersion);
+        }
+    }
+    EXPECT_EQ(rowCount(path, "ratechanges"),
+              static_cast<std::int64_t>(fullSchedule().changes.size()));
+    EXPECT_EQ(rowCount(path, "rateplans"), 2);
+    EXPECT_EQ(rowCount(path, "listkeys"), 3); // the header and the two loans
 }
 
 // A superseded version keeps its schedule until the purge deletes it with its record; a

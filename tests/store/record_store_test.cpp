@@ -442,13 +442,9 @@ TEST(PortfolioFormat, TheDocumentedSchemaIsTheOneCreated) {
          {std::pair<std::string, std::string>{"<!-- schema -->", versionOne},
           {"<!-- home values schema -->", homeValueTableStatement() + ";\n"},
           {"<!-- rate schedules schema -->",
-           rateChangeTableStatement() + ";
-" + ratePlanTableStatement() + ";
-"},
+           rateChangeTableStatement() + ";\n" + ratePlanTableStatement() + ";\n"},
           {"<!-- list keys schema -->",
-           listKeysTableStatement() + ";
-" + cleanCloseTableStatement() + ";
-"}}) {
+           listKeysTableStatement() + ";\n" + cleanCloseTableStatement() + ";\n"}}) {
         SCOPED_TRACE(mark);
         const std::string opening = mark + "\n```sql\n";
         const auto start = text.find(opening);

@@ -863,11 +863,12 @@ TEST_F(StoreCrashTest, AKilledUpgradeLosesNothing) {
     }
 }
 
-// The purge of a file whose loans keep home values and rate schedules, killed before changes to files chosen at random from all it
-// makes (and once after the last): the deletions of the superseded versions take their home
-// values and rate schedules in the same transaction, so after every kill each record there has
-// its own home value and schedule, no row of either is left without its record, the live loans are
-// all there, and the next purge leaves the file as small as an uninterrupted one.
+// The purge of a file whose loans keep home values and rate schedules, killed before changes to
+// files chosen at random from all it makes (and once after the last): the deletions of the
+// superseded versions take their home values and rate schedules in the same transaction, so after
+// every kill each record there has its own home value and schedule, no row of either is left
+// without its record, the live loans are all there, and the next purge leaves the file as small as
+// an uninterrupted one.
 constexpr int kHomeValueLoans = 40;
 constexpr int kHomeValuePurgeKills = 40;
 
@@ -950,10 +951,10 @@ TEST_F(StoreCrashTest, AKilledPurgeOfHomeValuesLosesNothing) {
         EXPECT_EQ(withHomeValue, superseded == 0 ? kHomeValueLoans : 3 * kHomeValueLoans);
         EXPECT_EQ(databaseSize(path), uninterruptedSize);
     }
-    std::cout << "[ purges   ] rate schedules: " << changes << " changes to files (the portfolio's from "
-              << uninterrupted.firstWriteToTheDatabase << "), " << kills.size()
-              << " kills: " << rolledBack << " purges rolled back, " << purged << " complete, "
-              << recovered << " left a commit to undo\n";
+    std::cout << "[ purges   ] rate schedules: " << changes
+              << " changes to files (the portfolio's from " << uninterrupted.firstWriteToTheDatabase
+              << "), " << kills.size() << " kills: " << rolledBack << " purges rolled back, "
+              << purged << " complete, " << recovered << " left a commit to undo\n";
     EXPECT_GT(rolledBack, 0);
     EXPECT_GT(purged, 0);
     EXPECT_GT(recovered, 0);

@@ -108,7 +108,8 @@ protected:
         const auto path = makePortfolio(name, loans);
         sqlite::Connection db;
         EXPECT_EQ(db.open(path.string(), SQLITE_OPEN_READWRITE), SQLITE_OK);
-        EXPECT_EQ(db.exec("DROP TABLE homevalues; DROP TABLE listkeys; DROP TABLE cleanclose; "
+        EXPECT_EQ(db.exec("DROP TABLE homevalues; DROP TABLE ratechanges; DROP TABLE rateplans; "
+                          "DROP TABLE listkeys; DROP TABLE cleanclose; "
                           "PRAGMA user_version = 1; VACUUM"),
                   SQLITE_OK);
         return path;
