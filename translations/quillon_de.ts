@@ -1662,6 +1662,14 @@ Jahreszins: %1 %</translation>
         <source>Sum the table by the calendar year of the payments&apos; dates, as a tax return counts them</source>
         <translation>Den Plan nach dem Kalenderjahr der Zahlungsdaten summieren, wie eine Steuererklärung sie zählt</translation>
     </message>
+    <message>
+        <source>Rate &amp;Changes…</source>
+        <translation>Zins&amp;änderungen…</translation>
+    </message>
+    <message>
+        <source>Rate Changes…: changes of the rate and an adjustable-rate plan</source>
+        <translation>Zinsänderungen…: Änderungen des Zinssatzes und ein variabler Zinsplan</translation>
+    </message>
 </context>
 <context>
     <name>Months</name>
@@ -2855,6 +2863,10 @@ Auch die Optionen des Toolkits (-platform NAME, -style NAME, -reverse, ...) wirk
         <source>Interest paid in %1: %2</source>
         <translation>In %1 gezahlte Zinsen: %2</translation>
     </message>
+    <message>
+        <source>Rate changes</source>
+        <translation>Zinsänderungen</translation>
+    </message>
 </context>
 <context>
     <name>quillon::PaymentTableWindow</name>
@@ -2869,6 +2881,169 @@ Auch die Optionen des Toolkits (-platform NAME, -style NAME, -reverse, ...) wirk
     <message>
         <source>&amp;Keep Editing</source>
         <translation>&amp;Weiter bearbeiten</translation>
+    </message>
+</context>
+<context>
+    <name>quillon::RateChangesWindow</name>
+    <message>
+        <source>&amp;Adjustable rate</source>
+        <translation>&amp;Variabler Zins</translation>
+    </message>
+    <message>
+        <source>Rate Changes</source>
+        <translation>Zinsänderungen</translation>
+    </message>
+    <message>
+        <source>Stays as typed</source>
+        <translation>Bleibt wie eingegeben</translation>
+    </message>
+    <message>
+        <source>Moves by points at each adjustment</source>
+        <translation>Ändert sich bei jeder Anpassung um Punkte</translation>
+    </message>
+    <message>
+        <source>Worst case: rises by the caps</source>
+        <translation>Ungünstigster Fall: steigt um die Obergrenzen</translation>
+    </message>
+    <message>
+        <source>the margin</source>
+        <translation>die Marge</translation>
+    </message>
+    <message>
+        <source>Changes the plan makes</source>
+        <translation>Änderungen aus dem Plan</translation>
+    </message>
+    <message>
+        <source>From payment or date</source>
+        <translation>Ab Zahlung oder Datum</translation>
+    </message>
+    <message>
+        <source>Rate %</source>
+        <translation>Zins %</translation>
+    </message>
+    <message>
+        <source>Rate changes</source>
+        <translation>Zinsänderungen</translation>
+    </message>
+    <message>
+        <source>Adjustable-rate plan</source>
+        <translation>Variabler Zinsplan</translation>
+    </message>
+    <message>
+        <source>&amp;Fixed years:</source>
+        <translation>&amp;Festzins (Jahre):</translation>
+    </message>
+    <message>
+        <source>Adjusts every (&amp;months):</source>
+        <translation>Anpassung alle (&amp;Monate):</translation>
+    </message>
+    <message>
+        <source>&amp;Index %:</source>
+        <translation>&amp;Index %:</translation>
+    </message>
+    <message>
+        <source>Mar&amp;gin %:</source>
+        <translation>Mar&amp;ge %:</translation>
+    </message>
+    <message>
+        <source>First ca&amp;p (points):</source>
+        <translation>Erste Ober&amp;grenze (Punkte):</translation>
+    </message>
+    <message>
+        <source>&amp;Each later cap (points):</source>
+        <translation>&amp;Jede spätere Obergrenze (Punkte):</translation>
+    </message>
+    <message>
+        <source>&amp;Lifetime cap (points):</source>
+        <translation>Gesamt&amp;obergrenze (Punkte):</translation>
+    </message>
+    <message>
+        <source>Fl&amp;oor %:</source>
+        <translation>&amp;Untergrenze %:</translation>
+    </message>
+    <message>
+        <source>The index &amp;path:</source>
+        <translation>Verlauf des Inde&amp;x:</translation>
+    </message>
+    <message>
+        <source>Points the index mo&amp;ves by:</source>
+        <translation>Punkte, um die sich der Index än&amp;dert:</translation>
+    </message>
+    <message>
+        <source>The fully indexed rate is index + margin, rounded to the nearest 1/8 %, as lenders round it.</source>
+        <translation>Der voll indexierte Zins ist Index + Marge, auf das nächste 1/8 % gerundet, wie Kreditgeber runden.</translation>
+    </message>
+    <message>
+        <source>Changes the plan makes:</source>
+        <translation>Änderungen aus dem Plan:</translation>
+    </message>
+    <message>
+        <source>The loan&apos;s own changes</source>
+        <translation>Eigene Änderungen des Darlehens</translation>
+    </message>
+    <message>
+        <source>A&amp;dd</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>Of two changes on one payment the later in the list counts, and a change here wins over the plan&apos;s.</source>
+        <translation>Von zwei Änderungen bei einer Zahlung gilt die spätere in der Liste, und eine Änderung hier geht der des Plans vor.</translation>
+    </message>
+    <message>
+        <source>Payment %1</source>
+        <translation>Zahlung %1</translation>
+    </message>
+    <message>
+        <source>Payment %1 (%2)</source>
+        <translation>Zahlung %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1: %2 %</source>
+        <translation>%1: %2 %</translation>
+    </message>
+    <message>
+        <source>Fixed years</source>
+        <translation>Festzins (Jahre)</translation>
+    </message>
+    <message>
+        <source>Adjusts every (months)</source>
+        <translation>Anpassung alle (Monate)</translation>
+    </message>
+    <message>
+        <source>Index</source>
+        <translation>Index</translation>
+    </message>
+    <message>
+        <source>Margin</source>
+        <translation>Marge</translation>
+    </message>
+    <message>
+        <source>First cap</source>
+        <translation>Erste Obergrenze</translation>
+    </message>
+    <message>
+        <source>Each later cap</source>
+        <translation>Jede spätere Obergrenze</translation>
+    </message>
+    <message>
+        <source>Lifetime cap</source>
+        <translation>Gesamtobergrenze</translation>
+    </message>
+    <message>
+        <source>Points the index moves by</source>
+        <translation>Punkte, um die sich der Index ändert</translation>
+    </message>
+    <message>
+        <source>Floor</source>
+        <translation>Untergrenze</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>Zins</translation>
     </message>
 </context>
 <context>
