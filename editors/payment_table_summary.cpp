@@ -20,8 +20,8 @@ std::string trimmed(const std::string& text) {
 } // namespace
 
 PaymentTableSummary paymentTableSummary(const LoanRecord& mov, const WorkingStorage& work,
-                                        const Clock& clock) {
-    const LoanTotals totals = loanTotals(mov, work, clock);
+                                        const Clock& clock, const RateChanges& rateChanges) {
+    const LoanTotals totals = loanTotals(mov, work, clock, HomeValue(), rateChanges);
     if (!totals.outcome.ok()) {
         return {.payoff = {}, .payments = {}, .interest = {}, .savings = totals.outcome.reason()};
     }

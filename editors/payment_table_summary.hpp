@@ -7,6 +7,7 @@
 
 #include "core/clock.hpp"
 #include "core/loan_record.hpp"
+#include "core/rate_change.hpp"
 #include "core/working_storage.hpp"
 
 #include <string>
@@ -20,8 +21,8 @@ struct PaymentTableSummary {
     std::string savings;  // the savings line, or that nothing is saved; a refusal's reason
 };
 
-// The summary of the loan in `mov` and `work`; nothing of either changes.
+// The summary of the loan in `mov` and `work` with its `rateChanges`; nothing of either changes.
 PaymentTableSummary paymentTableSummary(const LoanRecord& mov, const WorkingStorage& work,
-                                        const Clock& clock);
+                                        const Clock& clock, const RateChanges& rateChanges);
 
 } // namespace quillon

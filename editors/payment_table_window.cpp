@@ -274,7 +274,7 @@ void PaymentTableWindow::onAccepted(const QString& useName) {
 }
 
 void PaymentTableWindow::showSummary() {
-    summary_ = paymentTableSummary(mov_, work_, services_.clock);
+    summary_ = paymentTableSummary(mov_, work_, services_.clock, services_.rateChanges);
     const auto show = [this](const char* useName, const std::string& text) {
         form_->control<QLabel>(QString::fromLatin1(useName))->setText(QString::fromStdString(text));
     };
@@ -300,8 +300,18 @@ void PaymentTableWindow::addExtraPaymentsCommand() {
     }
     // The amounts land in the cells as typed ones do; the window then calculates, as after
     // Calculate, so that the grid and the summary show where the schedule now ends.
+    // A loan whose rate changes recasts its payment from what it owes at each change, so an
+    // amount paid early lowers the payment of every later change: each amount, in period order,
+    // is added to the payment as the schedule with the amounts before it leaves that period,
+    // and "1,000 every December" stays 1,000 above the regular payment after a change too.
+    const bool recasts = !work_.rateSteps.empty();
     for (const PaymentChange& change : *changes) {
-        [[maybe_unused]] const bool fits = mov_.setPmtArray(change.period, change.after);
+        Decimal after = change.after;
+        if (recasts) {
+            (void)paymentTableCalculation(layout_, mov_, work_, labels_);
+            after = mov_.pmtArray(change.period) + (change.after - change.before);
+        }
+        [[maybe_unused]] const bool fits = mov_.setPmtArray(change.period, after);
     }
     worked_ = true;
     calculation();

@@ -21,6 +21,7 @@
 #include "core/clock.hpp"
 #include "core/edited_payments.hpp"
 #include "core/loan_record.hpp"
+#include "core/rate_change.hpp"
 #include "core/working_storage.hpp"
 #include "editors/payment_table_calculation.hpp"
 #include "editors/payment_table_layout.hpp"
@@ -38,11 +39,13 @@ class QLineEdit;
 namespace quillon {
 
 // What a payment-table window needs besides the loan: where it shows its messages and help,
-// and the clock its summary and the dates of its extra-payment rules read today from.
+// the clock its summary and the dates of its extra-payment rules read today from, and the
+// loan's rate changes, which the summary's recalculation follows as showing the loan does.
 struct PaymentTableServices {
     MessageBox& messages;
     HelpViewer& help;
     const Clock& clock;
+    const RateChanges& rateChanges = kNoRateChanges;
 };
 
 class PaymentTableWindow final : public QDialog {

@@ -1143,7 +1143,7 @@ void MainWindow::refinanceCommand() {
     auto* window = new RefinanceWindow(
         RefinancedLoanSource{[&loan]() -> const LoanRecord& { return loan.record(); },
                              [&loan]() -> const WorkingStorage& { return loan.work(); },
-                             services_.clock},
+                             [&loan] { return loan.rateChanges(); }, services_.clock},
         this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &RefinanceWindow::addAsNewLoan, this, [this, window] {
@@ -1183,10 +1183,11 @@ void MainWindow::editPaymentsCommand() {
     // The command calculates the loan as it now reads; a refusal opens no table.
     LoanSession& loan = controller_.session();
     const CalcOutcome calculated = loan.calculate();
+    const RateChanges rateChanges = loan.rateChanges();
     const std::optional<EditedPayments> kept = quillon::editPaymentsCommand(EditPaymentsContext{
         calculated, loan.record(), loan.work(),
-        PaymentTableServices{services_.messages, services_.help, services_.clock}, this,
-        readOnly_ ? QCoreApplication::translate("MainWindow", kReadOnlyTip) : QString()});
+        PaymentTableServices{services_.messages, services_.help, services_.clock, rateChanges},
+        this, readOnly_ ? QCoreApplication::translate("MainWindow", kReadOnlyTip) : QString()});
     if (kept) {
         loan.keepEditedPayments(*kept);
         controller_.saveEditedPayments();

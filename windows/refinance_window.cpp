@@ -121,7 +121,8 @@ RefinanceWindow::RefinanceWindow(RefinancedLoanSource loan, QWidget* parent)
     // The new loan starts as the loan shown is: its rate, term, cycle and compounding, on the
     // date of its next payment.
     const LoanRecord& shown = loan_.record();
-    date_->setText(dateShown(proposedRefinanceDate(shown, loan_.work(), loan_.clock)));
+    date_->setText(
+        dateShown(proposedRefinanceDate(shown, loan_.work(), loan_.clock, loan_.rateChanges())));
     rate_->setText(
         QString::fromStdString(formatDecimal(shown.annualRate(), kRatePicture)).trimmed());
     term_->setText(QString::number(shown.termYears()));
@@ -330,7 +331,8 @@ void RefinanceWindow::calculateRefinance() {
     if (!terms) {
         return;
     }
-    Refinance refinance = refinanceLoan(loan_.record(), loan_.work(), loan_.clock, *terms);
+    Refinance refinance =
+        refinanceLoan(loan_.record(), loan_.work(), loan_.clock, *terms, loan_.rateChanges());
     if (!refinance.outcome.ok()) {
         showProblem(QString::fromStdString(refinance.outcome.reason()), nullptr);
         return;

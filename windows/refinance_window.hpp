@@ -28,6 +28,8 @@ namespace quillon {
 struct RefinancedLoanSource {
     std::function<const LoanRecord&()> record;
     std::function<const WorkingStorage&()> work;
+    // The old loan's rate changes: its schedule, and so what it owes and pays, follows them.
+    std::function<RateChanges()> rateChanges;
     const Clock& clock;
 };
 

@@ -2,8 +2,10 @@
 // The payment table's summary against the command-line tool: the example portfolio's 30-year
 // loan gets "1,000 every December" from its first December through Add Extra Payments…, and
 // what the table's summary says before Save is what `quillon-cli calc --portfolio` says of the
-// stored loan after it. The program runs on a real portfolio file written by the tool into the
-// test's folder, and is driven as a user drives it.
+// stored loan after it. Again with the loan's rate raised from payment 61: the summary follows
+// the changed schedule, and every December pays 1,000 above the payment the change recast from
+// what the earlier Decembers left owed. The program runs on a real portfolio file written by the
+// tool into the test's folder, and is driven as a user drives it.
 #include "fixtures/payment_table_user.hpp"
 #include "fixtures/program_harness.hpp"
 
@@ -67,7 +69,16 @@ class ExtraPaymentsSummaryTest : public QObject {
 private slots:
     void initTestCase() { Q_INIT_RESOURCE(resources); }
 
+    // The same, once on the loan as it is and once with its rate raised to 8 % from payment 61:
+    // the summary follows the changed schedule as the stored loan's calculation does.
+    void summaryBeforeSaveIsWhatTheStoredLoanCalculatesTo_data() {
+        QTest::addColumn<bool>("rateChange");
+        QTest::newRow("one rate") << false;
+        QTest::newRow("rate change at payment 61") << true;
+    }
+
     void summaryBeforeSaveIsWhatTheStoredLoanCalculatesTo() {
+        QFETCH(bool, rateChange);
         ProgramHarness program;
         const QString portfolio = QString::fromStdString((program.folder() / "E.tvq").string());
         QVERIFY(QProcess::execute(QStringLiteral(QUILLON_CLI_PATH),
@@ -85,6 +96,13 @@ private slots:
         const QJsonObject before = runCli({"calc", "--portfolio", portfolio, "--loan-at",
                                            QString::number(place), "--today", kToday});
         QCOMPARE(before.value("paymentsSaved").toInt(), 0);
+        if (rateChange) {
+            AnnualRate eight;
+            eight.setUnits(8'000);
+            program.controller().session().setRateSchedule(
+                RateSchedule{.changes = {{.period = 61, .date = 0, .rate = eight}}, .plan = {}});
+            program.click("?CALCULATE");
+        }
 
         PaymentTableSummary seen;
         qsizetype previewed = 0;
@@ -123,9 +141,15 @@ private slots:
         const auto paid = [&payments](int period) {
             return dec(payments.at(period - 1).toString().toStdString());
         };
-        const Decimal regular = dec(after.value("payment").toString().toStdString());
+        // From payment 61 the regular payment is the one the change recast.
+        const QJsonArray changes = after.value("rateChanges").toArray();
+        QCOMPARE(changes.size(), rateChange ? 1 : 0);
+        const Decimal first = dec(after.value("payment").toString().toStdString());
+        const Decimal recast =
+            rateChange ? dec(changes.at(0)["payment"].toString().toStdString()) : first;
         QVERIFY(previewed > 10);
         for (int period = 1; period < after.value("payoff").toInt(); ++period) {
+            const Decimal regular = period < 61 ? first : recast;
             QCOMPARE(paid(period), (period - 10) % 12 == 0 ? regular + dec("1000") : regular);
         }
 
@@ -143,9 +167,11 @@ private slots:
             QString::fromStdString(seen.savings),
             QStringLiteral("Extra payments save %1 interest; paid off %2 sooner")
                 .arg(grouped(after.value("interestSaved").toString()), monthsAsDuration(saved)));
-        // Against the loan as it was before: the plain schedule is the same one.
-        QCOMPARE(after.value("plain").toObject().value("totalInterest"),
-                 before.value("plain").toObject().value("totalInterest"));
+        // Against the loan as it was before: the plain schedule is the same one, unless its rate
+        // changed since.
+        const QJsonValue plainBefore = before.value("plain").toObject().value("totalInterest");
+        const QJsonValue plainAfter = after.value("plain").toObject().value("totalInterest");
+        QVERIFY(rateChange ? plainAfter != plainBefore : plainAfter == plainBefore);
     }
 };
 

@@ -152,6 +152,32 @@ private slots:
         QVERIFY(found);
     }
 
+    // 300,000 over 30 years at 6 % from January 2025, rising to 8 % at payment 61 (January
+    // 2030), refinanced on 7/01/2030. Worked out apart in doubles (the balance carried as
+    // B x (1 + r) - payment): 1,798.65 a month leaves 279,163.18 after payment 60; its recast
+    // over 300 payments at 8 % is 2,154.63; seven of them at 0.08/12 leave 277,066.83 after
+    // payment 67. Without the change the same 67 payments would leave 276,300.69 at 1,798.65.
+    void anAdjustableLoanIsRefinancedFromWhatItsScheduleOwes() {
+        ProgramHarness program;
+        writePortfolio(program.folder() / "Example.tvq",
+                       {{"Reset", 30, "6", "300000", "Monthly", 1, 2025}}, program.clock());
+        program.start();
+        AnnualRate eight;
+        eight.setUnits(8'000);
+        program.controller().session().setRateSchedule(
+            RateSchedule{.changes = {{.period = 61, .date = 0, .rate = eight}}, .plan = {}});
+        program.click("?CALCULATE");
+
+        RefinanceWindow* window = openRefinance(program);
+        QVERIFY(window != nullptr);
+        refinanceOn(*window, "7/01/2030", "5", "25", "0");
+        QVERIFY2(summary(*window).contains("Principal owed on 7/01/2030: 277,066.83, after 67 "
+                                           "payments of the old loan."),
+                 qPrintable(summary(*window)));
+        QCOMPARE(figure(*window, "payment.old"), QString("2,154.63"));
+        QCOMPARE(figure(*window, "payments.old"), QString("293"));
+    }
+
     void refusedInputsAreSaidAndNothingChanges() {
         ProgramHarness program;
         const fs::path file = program.folder() / "Example.tvq";
