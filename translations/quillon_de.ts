@@ -171,11 +171,11 @@
     </message>
     <message>
         <source>The adjustable rate must adjust every 1 month or more.</source>
-        <translation>Der variable Zinssatz muss sich alle 1 Monat oder seltener anpassen.</translation>
+        <translation>Der variable Zinssatz muss sich in Abständen von mindestens 1 Monat anpassen.</translation>
     </message>
     <message>
         <source>The margin of the adjustable rate must not be negative.</source>
-        <translation>Der Aufschlag des variablen Zinssatzes darf nicht negativ sein.</translation>
+        <translation>Die Marge des variablen Zinssatzes darf nicht negativ sein.</translation>
     </message>
     <message>
         <source>The caps of the adjustable rate must not be negative.</source>
@@ -588,7 +588,7 @@ Zinsen bisher: </translation>
     </message>
     <message>
         <source>Margin added to the index, in percent</source>
-        <translation>Aufschlag auf den Index, in Prozent</translation>
+        <translation>Marge auf den Index, in Prozent</translation>
     </message>
     <message>
         <source>Caps in points: first adjustment, each later one, lifetime above the rate</source>
@@ -596,7 +596,7 @@ Zinsen bisher: </translation>
     </message>
     <message>
         <source>Lowest adjustable rate (default: the margin)</source>
-        <translation>Niedrigster variabler Zinssatz (Vorgabe: der Aufschlag)</translation>
+        <translation>Niedrigster variabler Zinssatz (Vorgabe: die Marge)</translation>
     </message>
     <message>
         <source>What the index does: stays (default), move:POINTS at each adjustment, or worst (the rate rises by the caps)</source>
