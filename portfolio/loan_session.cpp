@@ -123,7 +123,8 @@ AmortizationTable LoanSession::amortizationTable(bool yearly) {
 }
 
 AmortizationTable LoanSession::calendarYearTable() {
-    AmortizationTable walked = quillon::amortizationTable(*mov_, *work_, clock_, false);
+    AmortizationTable walked =
+        quillon::amortizationTable(*mov_, *work_, clock_, false, rateChanges());
     takeResults(walked.outcome);
     if (!walked.outcome.ok()) {
         return walked;

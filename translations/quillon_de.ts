@@ -3338,5 +3338,9 @@ Auch die Optionen des Toolkits (-platform NAME, -style NAME, -reverse, ...) wirk
         <source>%1: %2, above %3.</source>
         <translation>%1: %2, über %3.</translation>
     </message>
+    <message>
+        <source>Solve For takes a loan whose rate never changes; this loan has rate changes or an adjustable-rate plan.</source>
+        <translation>Zielwert suchen rechnet nur mit einem Darlehen, dessen Zinssatz sich nie ändert; dieses Darlehen hat Zinsänderungen oder einen variablen Zinsplan.</translation>
+    </message>
 </context>
 </TS>

@@ -1102,11 +1102,12 @@ void MainWindow::rateChangesCommand() {
 
 void MainWindow::solveCommand() {
     const LoanSession& loan = session();
-    auto* window =
-        new SolveWindow(SolvedLoanSource{[&loan]() -> const LoanRecord& { return loan.record(); },
-                                         [&loan]() -> const WorkingStorage& { return loan.work(); },
-                                         [&loan] { return loan.homeValue(); }, services_.clock},
-                        this);
+    auto* window = new SolveWindow(
+        SolvedLoanSource{[&loan]() -> const LoanRecord& { return loan.record(); },
+                         [&loan]() -> const WorkingStorage& { return loan.work(); },
+                         [&loan] { return loan.homeValue(); },
+                         [&loan] { return !loan.rateSchedule().empty(); }, services_.clock},
+        this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &SolveWindow::used, this, [this, window] {
         const LoanSolution& solution = *window->solution();

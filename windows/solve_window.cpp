@@ -180,6 +180,13 @@ void SolveWindow::solve() {
             return;
         }
     }
+    // The solver prices one rate over the whole term: for a loan whose rate changes it would
+    // answer for another loan.
+    if (loan_.hasRateChanges()) {
+        showProblem(tr("Solve For takes a loan whose rate never changes; this loan has rate "
+                       "changes or an adjustable-rate plan."));
+        return;
+    }
     LoanSolution solution =
         solveLoan(loan_.record(), loan_.work(), loan_.clock, loan_.homeValue(), request);
     if (!solution.found) {

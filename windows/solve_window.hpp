@@ -27,6 +27,8 @@ struct SolvedLoanSource {
     std::function<const LoanRecord&()> record;
     std::function<const WorkingStorage&()> work;
     std::function<HomeValue()> homeValue;
+    // Whether the loan's rate changes (its own changes or an adjustable-rate plan).
+    std::function<bool()> hasRateChanges;
     const Clock& clock;
 };
 

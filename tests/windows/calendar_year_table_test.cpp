@@ -220,6 +220,35 @@ private slots:
         QVERIFY(program.messages().shown().empty());
     }
 
+    // The loan's rate raised to 8 % from payment 25 (January 2027): the years are those of the
+    // changed schedule, as the tool gives them from the stored change, and viewing them leaves
+    // the figures of the loan shown as its calculation with the change gave them.
+    void theYearsFollowTheLoansRateChanges() {
+        ProgramHarness program;
+        startOnTheExample(program);
+        const QString interestBefore = program.shown("?TOTALINTEREST");
+        AnnualRate eight;
+        eight.setUnits(8'000);
+        program.controller().session().setRateSchedule(
+            RateSchedule{.changes = {{.period = 25, .date = 0, .rate = eight}}, .plan = {}});
+        program.click("?CALCULATE");
+        const QString interest = program.shown("?TOTALINTEREST");
+        QVERIFY(interest != interestBefore);
+
+        program.click(kCalendarYearsBox);
+        const auto chosen = program.folder() / "years.csv";
+        program.dialogs().answer(QString::fromStdString(chosen.string()));
+        Viewed viewed;
+        viewTheTable(program, viewed, [](AmortWindow& viewer) {
+            QTest::mouseClick(viewer.findChild<QAbstractButton*>("?EXPORT"), Qt::LeftButton);
+        });
+        const std::string csv = fileBytes(chosen);
+        QCOMPARE(csv, cliCsv(program));
+        QCOMPARE(program.shown("?TOTALINTEREST"), interest);
+        QCOMPARE(columnCents(csv, 2), shownCents(program, "?TOTALINTEREST"));
+        QVERIFY(program.messages().shown().empty());
+    }
+
     // Its rows are wider than the amortization table's: each is printed whole, on one line,
     // with the years' headings on the page.
     void printsTheYearsWholeUnderTheirHeadings() {

@@ -172,6 +172,32 @@ private slots:
         QCOMPARE(program.shown("?MOV:LOCATION"), amount);
         QVERIFY(!program.controller().hasUnsavedChanges());
     }
+
+    // The solver prices one rate over the whole term: a loan whose rate changes is not solved
+    // as if it had one.
+    void aLoanWhoseRateChangesIsRefused() {
+        ProgramHarness program;
+        const fs::path file = program.folder() / "Example.tvq";
+        QVERIFY(writeExamplePortfolio(file, program.clock()).ok());
+        program.start();
+        program.chooseRow(kThirtyYearRow);
+        AnnualRate eight;
+        eight.setUnits(8'000);
+        program.controller().session().setRateSchedule(
+            RateSchedule{.changes = {{.period = 61, .date = 0, .rate = eight}}, .plan = {}});
+        program.click("?CALCULATE");
+        const QString amount = program.shown("?MOV:LOCATION");
+        SolveWindow* window = openSolve(program);
+        QVERIFY(window != nullptr);
+        ask(*window, 0, 0, "2000");
+        QCOMPARE(result(*window),
+                 QString("Solve For takes a loan whose rate never changes; this loan has rate "
+                         "changes or an adjustable-rate plan."));
+        QVERIFY(!window->findChild<QPushButton*>("solveUse")->isEnabled());
+        window->reject();
+        program.settle();
+        QCOMPARE(program.shown("?MOV:LOCATION"), amount);
+    }
 };
 
 } // namespace
