@@ -225,7 +225,10 @@ void BM_OpenWithPurge(benchmark::State& state) {
         const auto start = Clock::now();
         controller.openPortfolio(copy.string());
         state.SetIterationTime(secondsSince(start));
-        bench::check(controller.state().loans.size() == loans && messages.shown().empty());
+        // A file of this size is beyond the backups' limit: the opening says so, and purges.
+        const auto& shown = messages.shown();
+        bench::check(controller.state().loans.size() == loans &&
+                     (shown.empty() || (shown.size() == 1 && shown[0].title == "No Backup Kept")));
         controller.closePortfolio();
     }
 }
