@@ -215,6 +215,10 @@ void BM_OpenWithPurge(benchmark::State& state) {
     const int loans = static_cast<int>(state.range(0));
     const auto& original = unpurgedPortfolio(loans);
     const auto copy = scratch().path() / "purged-copy.tvq";
+    // The controller remembers what it opened and keeps backups: in folders of the run's own,
+    // never the user's profile and data.
+    const TemporaryConfigHome profile;
+    const TemporaryDataHome data;
     for (auto _ : state) {
         std::filesystem::copy_file(original, copy,
                                    std::filesystem::copy_options::overwrite_existing);

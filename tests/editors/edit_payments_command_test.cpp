@@ -7,6 +7,7 @@
 #include "editors/edit_payments_command.hpp"
 #include "fixtures/payment_table_user.hpp"
 #include "fixtures/temporary_config_home.hpp"
+#include "fixtures/temporary_data_home.hpp"
 #include "fixtures/temporary_folder.hpp"
 #include "fixtures/window_hooks.hpp"
 #include "portfolio/portfolio_controller.hpp"
@@ -154,7 +155,9 @@ public:
         return kept.has_value();
     }
 
+    // The controller keeps settings and backups: in folders of the test's own.
     TemporaryConfigHome configHome;
+    TemporaryDataHome dataHome;
     const FixedClock& clock = fixedToday();
     RecordingMessageBox messages;
     SilentView view;
