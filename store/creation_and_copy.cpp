@@ -12,10 +12,7 @@
 
 namespace quillon {
 
-namespace {
-
-// The schema in a new file, no records.
-StoreStatus createEmpty(const std::filesystem::path& path) {
+StoreStatus createEmptyPortfolio(const std::filesystem::path& path) {
     sqlite::Connection db;
     int rc = db.open(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (rc != SQLITE_OK) {
@@ -38,8 +35,6 @@ StoreStatus createEmpty(const std::filesystem::path& path) {
     return fromSqlite(db.get(), rc);
 }
 
-} // namespace
-
 StoreStatus RecordStore::create(const std::filesystem::path& path, CreateMode mode) {
     return create(path, mode, [](RecordStore&) { return StoreStatus{}; });
 }
@@ -48,7 +43,8 @@ StoreStatus RecordStore::create(const std::filesystem::path& path, CreateMode mo
                                 const std::function<StoreStatus(RecordStore&)>& fill) {
     return writeByReplacing(path, mode == CreateMode::ReplaceExisting,
                             [&fill](const std::filesystem::path& temporary) -> StoreStatus {
-                                if (const StoreStatus made = createEmpty(temporary); !made.ok()) {
+                                if (const StoreStatus made = createEmptyPortfolio(temporary);
+                                    !made.ok()) {
                                     return made;
                                 }
                                 RecordStore store;

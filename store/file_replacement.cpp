@@ -217,16 +217,39 @@ int FileReplacement::begin(const std::filesystem::path& target, mode_t newFileMo
     } else if (errno != ENOENT && errno != ELOOP) {
         return errno; // a file this process may not write is not its to replace
     }
-    removeEndedWritersFiles(target.parent_path());
+    return createTemporary(newFileMode);
+}
+
+int FileReplacement::beginOverLocked(const std::filesystem::path& target, int lockedTarget,
+                                     mode_t newFileMode) {
+    abandon();
+    target_ = target;
+    struct stat info {};
+    if (::fstat(lockedTarget, &info) != 0) {
+        return errno;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return EINVAL;
+    }
+    replacesFile_ = true;
+    mode_ = info.st_mode & 07777;
+    owner_ = info.st_uid;
+    group_ = info.st_gid;
+    return createTemporary(newFileMode);
+}
+
+int FileReplacement::createTemporary(mode_t newFileMode) {
+    removeEndedWritersFiles(target_.parent_path());
     // A name taken can only be a leftover of a process with this one's id that is still
     // there, or of one that another system's process ids hide; the next count is free.
     static std::atomic<unsigned> count{0};
     constexpr int kAttempts = 16;
     int code = EEXIST;
     for (int attempt = 0; attempt < kAttempts && code == EEXIST; ++attempt) {
-        temporary_ = temporaryNameFor(target, count++);
+        temporary_ = temporaryNameFor(target_, count++);
+        // Readable too: the store reads the header of a portfolio it builds under its lock.
         descriptor_ =
-            ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode);
+            ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode);
         code = descriptor_ >= 0 ? 0 : errno;
     }
     if (code != 0) {

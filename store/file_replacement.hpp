@@ -42,6 +42,9 @@ public:
     // locked while its descriptor is (see takeDescriptor). Returns 0 or the errno of the step
     // that failed; on failure nothing is left behind.
     int begin(const std::filesystem::path& target, mode_t newFileMode);
+    // As begin, for a regular file the caller holds open with its lock taken (`lockedTarget`,
+    // which stays the caller's): a second lock of this process's own would be refused.
+    int beginOverLocked(const std::filesystem::path& target, int lockedTarget, mode_t newFileMode);
 
     // The new file's name.
     const std::filesystem::path& temporary() const { return temporary_; }
@@ -57,6 +60,8 @@ public:
     void abandon();
 
 private:
+    // The new file beside the target, once the target is known and locked.
+    int createTemporary(mode_t newFileMode);
     void release();
 
     std::filesystem::path target_;

@@ -230,51 +230,37 @@ StoreStatus RecordStore::purgeUnlisted(bool& renumbered, const std::function<boo
     if (rc != SQLITE_OK) {
         return finish(s.status(rc));
     }
-    // Asked before the transaction begins, so that a copy kept now is the file as committed.
+    // A failed check of this session refuses every write, the purge's new file too.
+    if (!s.recordsFinding.ok()) {
+        return finish(s.recordsFinding);
+    }
+    // Asked before anything is written, so that a copy kept now is the file as committed.
     const bool removing = toRemove && mayRemove();
     if (!removing && !runningOut) {
         return finish({});
     }
-    StoreStatus status = begin();
-    if (status.ok()) {
-        status = renumberIfRunningOut(renumbered);
-    }
-    if (status.ok() && renumbered) {
-        header = headerPosition(s.db, rc);
-        status = s.status(rc);
-    }
-    // Everything is found through the list keys, which name exactly the records (checked before
-    // this first write): the records, then the rows beside the records that stay no more.
-    const auto run = [&](const std::string& sql) {
-        sqlite::Statement statement;
-        int step = statement.prepare(s.db, sql);
-        if (step == SQLITE_OK) {
-            statement.bindInteger(1, header);
-            step = RecordStoreState::stepWrite(statement);
+    StoreStatus status;
+    if (runningOut) {
+        status = begin();
+        if (status.ok()) {
+            status = renumberIfRunningOut(renumbered);
         }
-        return s.status(step);
-    };
-    if (status.ok() && removing) {
-        status = run("DELETE FROM records WHERE position IN "
-                     "(SELECT position FROM listkeys WHERE listed = 0 AND position > ?1)");
-    }
-    for (const SideTable& table : sideTables()) {
-        if (status.ok() && removing && table.byPosition &&
-            std::string_view(table.name) != "listkeys") {
-            status = run(std::string("DELETE FROM ") + table.name +
-                         " WHERE position NOT IN (SELECT position FROM listkeys WHERE listed = 1 "
-                         "OR position <= ?1)");
+        if (status.ok()) {
+            status = commit();
+        }
+        if (!status.ok()) {
+            (void)rollback(); // without a transaction there is nothing to roll back
+            renumbered = false;
+        }
+        if (status.ok() && renumbered) {
+            header = headerPosition(s.db, rc);
+            status = s.status(rc);
         }
     }
+    // Everything is found through the list keys, which name exactly the records: the new file
+    // holds what they list and the header, with the rows beside them.
     if (status.ok() && removing) {
-        status = run("DELETE FROM listkeys WHERE listed = 0 AND position > ?1");
-    }
-    if (status.ok()) {
-        status = commit();
-    }
-    if (!status.ok()) {
-        (void)rollback(); // without a transaction there is nothing to roll back
-        renumbered = false;
+        status = s.rebuildWithoutUnlisted(header);
     }
     s.cursor = 0;
     s.current = 0;

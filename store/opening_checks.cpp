@@ -167,6 +167,15 @@ StoreStatus checkListedPositions(const sqlite::Connection& db) {
 
 } // namespace
 
+bool listKeysRowMatches(sqlite::Statement& keys, int first, const LoanRecord& record) {
+    const bool live = record.deleted() == 0 && !isBlank(record.title());
+    return keys.columnInteger(first) == (live ? 1 : 0) && keys.columnText(first + 4) == "text" &&
+           keys.columnText(first + 5) == "text" &&
+           keys.columnText(first + 1) == trimmedRight(record.titleKey()) &&
+           keys.columnText(first + 2) == trimmedRight(record.rateKey()) &&
+           keys.columnInteger(first + 3) == record.termYears();
+}
+
 StoreStatus listKeysMatchRecords(const sqlite::Connection& db, bool& match) {
     match = false;
     sqlite::Statement records;
@@ -193,13 +202,8 @@ StoreStatus listKeysMatchRecords(const sqlite::Connection& db, bool& match) {
             return {StoreError::Damaged};
         }
         record->setBytes(bytes);
-        const bool live = record->deleted() == 0 && !isBlank(record->title());
         if (keys.columnInteger(0) != records.columnInteger(0) ||
-            keys.columnInteger(1) != (live ? 1 : 0) || keys.columnText(5) != "text" ||
-            keys.columnText(6) != "text" ||
-            keys.columnText(2) != trimmedRight(record->titleKey()) ||
-            keys.columnText(3) != trimmedRight(record->rateKey()) ||
-            keys.columnInteger(4) != record->termYears()) {
+            !listKeysRowMatches(keys, 1, *record)) {
             return {};
         }
     }

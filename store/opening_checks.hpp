@@ -5,6 +5,7 @@
 // or values no portfolio holds are all refused here, and the refused file is left as it was.
 #pragma once
 
+#include "core/loan_record.hpp"
 #include "store/sqlite_handle.hpp"
 #include "store/store_file.hpp"
 #include "store/store_status.hpp"
@@ -60,5 +61,8 @@ StoreStatus checkRecords(const sqlite::Connection& db);
 // Whether the list keys of a version-4 file are exactly those its records give, read side by
 // side in position order: a row more or less on either side, or one value different, is not.
 StoreStatus listKeysMatchRecords(const sqlite::Connection& db, bool& match);
+// Whether the row of list keys `keys` stands on is what `record` gives: its columns from `first`
+// on are listed, titlekey, ratekey, category, typeof(titlekey) and typeof(ratekey).
+bool listKeysRowMatches(sqlite::Statement& keys, int first, const LoanRecord& record);
 
 } // namespace quillon

@@ -106,6 +106,14 @@ StoreStatus RecordStoreState::open(const std::filesystem::path& path, bool forWr
     if (!opened.ok()) {
         return opened;
     }
+    opened = connect(path, forWriting);
+    if (opened.ok()) {
+        openedName = path;
+    }
+    return opened;
+}
+
+StoreStatus RecordStoreState::connect(const std::filesystem::path& path, bool forWriting) {
     const int flags = forWriting ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
     int rc = db.open(path.string(), flags | SQLITE_OPEN_NOMUTEX);
     if (rc != SQLITE_OK) {
@@ -114,7 +122,7 @@ StoreStatus RecordStoreState::open(const std::filesystem::path& path, bool forWr
     harden(db);
     mapForOpening();
     OpeningFindings findings;
-    opened = checkPortfolio(db, file, findings);
+    StoreStatus opened = checkPortfolio(db, file, findings);
     if (!opened.ok()) {
         return opened;
     }
@@ -170,6 +178,25 @@ StoreStatus RecordStoreState::checkBeforeFirstWrite() {
 void RecordStoreState::close() {
     endScan(); // a stepped read would keep the mark's commit from taking the file's lock
     markCleanClose();
+    disconnect();
+    file.close();
+    openedName.clear();
+    writable = false;
+    cursor = 0;
+    current = 0;
+    placeAtBegin.reset();
+    recordsUnchecked = false;
+    recordsFinding = {};
+    listKeysStale = false;
+    dataVersionAtOpening = -1;
+    // The next session counts on from its file's own high mark.
+    highestIssued = 0;
+    assert(holds());
+}
+
+void RecordStoreState::disconnect() {
+    scanning = false;
+    scannedInBatch = 0;
     scan.finalize();
     selectAt.finalize();
     insert.finalize();
@@ -190,18 +217,6 @@ void RecordStoreState::close() {
     removeSideRows.clear();
     db.close(); // rolls back an open transaction
     closeMapping();
-    file.close();
-    writable = false;
-    cursor = 0;
-    current = 0;
-    placeAtBegin.reset();
-    recordsUnchecked = false;
-    recordsFinding = {};
-    listKeysStale = false;
-    dataVersionAtOpening = -1;
-    // The next session counts on from its file's own high mark.
-    highestIssued = 0;
-    assert(holds());
 }
 
 void RecordStoreState::endScan() {

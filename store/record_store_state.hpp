@@ -37,10 +37,16 @@ enum class ReadingState {
     Scanning,
 };
 
+// creation_and_copy.cpp: an empty portfolio of the newest format (its schema, no records) in a
+// new file at `path`.
+StoreStatus createEmptyPortfolio(const std::filesystem::path& path);
+
 struct RecordStoreState {
     // Declared first so that it is closed last: closing a descriptor of the file drops the
     // fcntl locks SQLite holds on it.
     StoreFile file;
+    // The name the file was opened by.
+    std::filesystem::path openedName;
     sqlite::Connection db;
     // Steps through the records in physical order. It stays stepped between calls of readNext
     // and is reset by every other operation except the deletion of the current record, which
@@ -116,8 +122,13 @@ struct RecordStoreState {
     // from elsewhere must pass. On failure the state is left for close().
     StoreStatus open(const std::filesystem::path& path, bool forWriting,
                      const UndoQuestion* mayUndo = nullptr);
+    // Opens the connection on the file `file` holds, under `path`, checks the file and prepares
+    // the statements (open, after the checks that come before SQLite reads the file).
+    StoreStatus connect(const std::filesystem::path& path, bool forWriting);
     // Closes the connection (rolling back a transaction still open) and the file.
     void close();
+    // Closes the connection and its statements, and ends the mapping; the file stays held.
+    void disconnect();
     // The next readNext seeks again from `cursor`.
     void endScan();
     // At the end of every operation: a transaction of the caller's that has ended without its
@@ -161,6 +172,12 @@ struct RecordStoreState {
     // Gives a writable file of an older `version` every side table it lacks, its list keys and
     // the newest version mark, in a transaction of its own, and prepares the statements.
     int upgradeToNewestFormat(std::int64_t version);
+
+    // purge_rebuild.cpp: the opening's purge as a new file that moves over this one and that
+    // the store goes on with: only the header, the live loans and their rows beside them are
+    // written into it. When no new file can be made beside this one (a folder the user may not
+    // write), nothing is removed and the file stays as it is.
+    StoreStatus rebuildWithoutUnlisted(RecordPosition header);
 
     // list_keys.cpp: the side tables' statements of a writable file, and the list keys.
     int prepareSideTableStatements();

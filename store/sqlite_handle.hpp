@@ -73,6 +73,11 @@ public:
     // NULL reads as an empty text.
     std::string columnText(int index);
     int columnType(int index) { return sqlite3_column_type(stmt_.get(), index); }
+    int columnCount() { return sqlite3_column_count(stmt_.get()); }
+    // Binds column `column` of the row `from` stands on, as it is (its type and value).
+    void bindColumnOf(int index, Statement& from, int column) {
+        sqlite3_bind_value(stmt_.get(), index, sqlite3_column_value(from.stmt_.get(), column));
+    }
 
 private:
     struct Finalize {

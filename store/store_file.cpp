@@ -60,6 +60,28 @@ StoreStatus StoreFile::open(const std::filesystem::path& path, Access access) {
     return {};
 }
 
+StoreStatus StoreFile::adopt(int fd) {
+    close();
+    struct stat info {};
+    const StoreStatus status = ::fstat(fd, &info) != 0 ? lastErrno()
+                               : S_ISREG(info.st_mode) ? StoreStatus{}
+                                                       : StoreStatus{StoreError::NotAPortfolio};
+    if (!status.ok()) {
+        ::close(fd);
+        return status;
+    }
+    fd_ = fd;
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
+    return {};
+}
+
+int StoreFile::release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
 void StoreFile::close() {
     if (fd_ >= 0) {
         ::close(fd_); // also releases the flock

@@ -31,6 +31,12 @@ public:
     // Opens an existing regular file. Writing access also takes the exclusive lock, which
     // fails with Locked while another program (or another store of this one) holds it.
     StoreStatus open(const std::filesystem::path& path, Access access);
+    // Takes over `fd`, a descriptor of a regular file open for writing whose lock it carries
+    // (a file that replaces the one open), closing the file held before. On failure `fd` is
+    // closed and nothing is held.
+    StoreStatus adopt(int fd);
+    // Gives up the descriptor without closing it: the caller's now. -1 while closed.
+    int release();
     void close();
     bool isOpen() const { return fd_ >= 0; }
     // For reads of the whole file; -1 while closed. Never to be closed by the caller.

@@ -485,10 +485,11 @@ TEST_F(StoreCrashTest, AKilledSaveLosesNoCommittedVersion) {
     EXPECT_GT(needRecovery, 0);
 }
 
-// The purge of an opening, killed before changes to files drawn from all it makes: it deletes the
-// superseded versions in one transaction and then gives their pages back in another. Whatever the
-// moment, every live loan is there byte for byte, the superseded versions are all there or all
-// gone, and the next purge leaves the file as small as an uninterrupted one.
+// The purge of an opening, killed before changes to files drawn from all it makes: it writes what
+// stays into a new file beside the portfolio and moves that over it. Whatever the moment, the
+// portfolio holds no commit to undo, every live loan is there byte for byte, the superseded
+// versions are all there or all gone, and the next purge removes the new file a killed one left
+// and leaves the file as small as an uninterrupted one.
 constexpr int kPurgeLoans = 120;
 constexpr int kPurgeKills = 25;
 
@@ -541,9 +542,9 @@ void purgeInAChild(const std::filesystem::path& path, bool homeValues, int killB
 }
 
 // Where a purge of `uninterrupted` changes is killed: `count` changes drawn with `seed`, a third
-// before the portfolio itself is first written (the deletions' journal), a third once it is
-// being written (the deletions' commit, then the compaction in a transaction of its own), a
-// third from all of them; and once after the last change.
+// before the first write to a database (the making of the new file), a third once its records
+// are being written, a third from all of them; and once after the last change, when the new
+// file has moved over the portfolio.
 std::vector<int> purgeKillPoints(const PurgeChanges& uninterrupted, int count, unsigned seed) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> beforeTheDatabase(
@@ -621,6 +622,29 @@ void expectLiveVersionsAndSupersededAllOrNone(const std::vector<testing::StoredR
     ASSERT_TRUE(superseded == 0 || superseded == 3 * loans) << superseded;
 }
 
+// The names in the folder of `path` that a purge writing its new file leaves behind.
+std::vector<std::string> leftoversOfPurges(const std::filesystem::path& path) {
+    std::vector<std::string> leftovers;
+    const std::string mark = "." + path.filename().string() + ".new-";
+    for (const std::string& name : testing::folderListing(path.parent_path())) {
+        if (name.starts_with(mark)) {
+            leftovers.push_back(name);
+        }
+    }
+    return leftovers;
+}
+
+// The program's purge at the next opening, on `store` open on `path`, whatever the killed one got
+// to: afterwards nothing of a killed purge's new file is left in the folder, and the store is
+// closed.
+void expectTheNextPurgeCleansUp(RecordStore& store, const std::filesystem::path& path) {
+    bool renumbered = false;
+    const StoreStatus purge = store.purgeUnlisted(renumbered, [] { return true; });
+    ASSERT_TRUE(purge.ok()) << purge.describe();
+    ASSERT_TRUE(store.close().ok());
+    EXPECT_EQ(leftoversOfPurges(path), std::vector<std::string>{});
+}
+
 TEST_F(StoreCrashTest, AKilledPurgeLosesNothing) {
     const auto original = makePortfolio("original.tvq", kPurgeLoans);
     ASSERT_NO_FATAL_FAILURE(saveEachLoanThreeTimes(original, false));
@@ -637,8 +661,7 @@ TEST_F(StoreCrashTest, AKilledPurgeLosesNothing) {
     }
     int rolledBack = 0;
     int purged = 0;
-    int notCompacted = 0; // killed between the deletions' commit and the compaction's
-    int untruncated = 0;  // killed after a compaction's commit point, before the truncation
+    int untruncated = 0; // bytes past the database after the next purge
     std::uintmax_t uninterruptedSize = 0;
     std::vector<std::uintmax_t> sizes;
 
@@ -648,6 +671,8 @@ TEST_F(StoreCrashTest, AKilledPurgeLosesNothing) {
         std::filesystem::remove(path.string() + "-journal");
         PurgeChanges changes;
         ASSERT_NO_FATAL_FAILURE(purgeInAChild(path, false, killBefore, changes));
+        // The portfolio itself is never written: no kill leaves a commit of it half made.
+        EXPECT_FALSE(readerFindsACommitToUndo(path));
 
         RecordStore store;
         std::vector<testing::StoredRecord> records;
@@ -656,15 +681,9 @@ TEST_F(StoreCrashTest, AKilledPurgeLosesNothing) {
         ASSERT_NO_FATAL_FAILURE(
             expectLiveVersionsAndSupersededAllOrNone(records, kPurgeLoans, superseded));
         (superseded == 0 ? purged : rolledBack) += 1;
-        if (killBefore > 0 && superseded == 0 &&
-            std::filesystem::file_size(path) > uninterruptedSize) {
-            ++notCompacted;
-        }
 
         // The next opening's purge, whatever this one got to.
-        const StoreStatus purge = purgeSuperseded(store, false);
-        ASSERT_TRUE(purge.ok()) << purge.describe();
-        ASSERT_TRUE(store.close().ok());
+        ASSERT_NO_FATAL_FAILURE(expectTheNextPurgeCleansUp(store, path));
         const std::uintmax_t size = databaseSize(path);
         const std::uintmax_t fileSize = std::filesystem::file_size(path);
         EXPECT_GE(fileSize, size);
@@ -677,15 +696,15 @@ TEST_F(StoreCrashTest, AKilledPurgeLosesNothing) {
         }
     }
     std::cout << "[ purges   ] " << uninterrupted.made << " changes to files, " << kPurgeKills
-              << " kills: " << rolledBack << " purges rolled back, " << purged << " complete, "
-              << notCompacted << " of them before their pages were given back; " << untruncated
-              << " files kept bytes past their database\n";
+              << " kills: " << rolledBack << " purges left the file as it was, " << purged
+              << " complete; " << untruncated << " files kept bytes past their database\n";
     for (const std::uintmax_t size : sizes) {
         EXPECT_EQ(size, uninterruptedSize);
     }
-    // The kills reached both transactions.
+    // The kills reached both sides of the move.
     EXPECT_GT(rolledBack, 0);
-    EXPECT_GT(notCompacted, 0);
+    EXPECT_GT(purged, 1);
+    EXPECT_EQ(untruncated, 0);
 }
 
 // The save that stores a file's first home value, or its first rate schedule, killed before each
@@ -864,11 +883,11 @@ TEST_F(StoreCrashTest, AKilledUpgradeLosesNothing) {
 }
 
 // The purge of a file whose loans keep home values and rate schedules, killed before changes to
-// files chosen at random from all it makes (and once after the last): the deletions of the
-// superseded versions take their home values and rate schedules in the same transaction, so after
-// every kill each record there has its own home value and schedule, no row of either is left
-// without its record, the live loans are all there, and the next purge leaves the file as small as
-// an uninterrupted one.
+// files chosen at random from all it makes (and once after the last): the new file takes the home
+// values and rate schedules of the records it keeps and no others, so after every kill each
+// record there has its own home value and schedule, no row of either is left without its record,
+// the live loans are all there, and the next purge removes what the killed one left and leaves the
+// file as small as an uninterrupted one.
 constexpr int kHomeValueLoans = 40;
 constexpr int kHomeValuePurgeKills = 40;
 
@@ -896,14 +915,16 @@ TEST_F(StoreCrashTest, AKilledPurgeOfHomeValuesLosesNothing) {
     const std::vector<int> kills = purgeKillPoints(uninterrupted, kHomeValuePurgeKills, 2026);
     int rolledBack = 0;
     int purged = 0;
-    int recovered = 0;
+    int left = 0; // kills that left the new file behind
     for (const int killBefore : kills) {
         SCOPED_TRACE(killBefore);
         testing::writeFileBytes(path, bytes);
         std::filesystem::remove(journal);
         PurgeChanges killed;
         ASSERT_NO_FATAL_FAILURE(purgeInAChild(path, true, killBefore, killed));
-        recovered += readerFindsACommitToUndo(path) ? 1 : 0;
+        left += leftoversOfPurges(path).empty() ? 0 : 1;
+        // The portfolio itself is never written: no kill leaves a commit of it half made.
+        EXPECT_FALSE(readerFindsACommitToUndo(path));
 
         RecordStore store;
         std::vector<testing::StoredRecord> records;
@@ -934,9 +955,7 @@ TEST_F(StoreCrashTest, AKilledPurgeOfHomeValuesLosesNothing) {
         }
 
         // The next opening's purge, whatever this one got to.
-        const StoreStatus purge = purgeSuperseded(store, true);
-        ASSERT_TRUE(purge.ok()) << purge.describe();
-        ASSERT_TRUE(store.close().ok());
+        ASSERT_NO_FATAL_FAILURE(expectTheNextPurgeCleansUp(store, path));
         // No home value or rate schedule without its record, before the next purge or after it,
         // and every record's list keys those its bytes give.
         EXPECT_EQ(rowCount(path, "homevalues"), kHomeValueLoans);
@@ -954,10 +973,10 @@ TEST_F(StoreCrashTest, AKilledPurgeOfHomeValuesLosesNothing) {
     std::cout << "[ purges   ] rate schedules: " << changes
               << " changes to files (the portfolio's from " << uninterrupted.firstWriteToTheDatabase
               << "), " << kills.size() << " kills: " << rolledBack << " purges rolled back, "
-              << purged << " complete, " << recovered << " left a commit to undo\n";
+              << purged << " complete, " << left << " left their new file behind\n";
     EXPECT_GT(rolledBack, 0);
     EXPECT_GT(purged, 0);
-    EXPECT_GT(recovered, 0);
+    EXPECT_GT(left, 0);
 }
 
 } // namespace
