@@ -228,11 +228,17 @@ StoreStatus RecordStoreState::rebuildWithoutUnlisted(RecordPosition header) {
         return status;
     }
     disconnect();
+    // Positions read before are those of the new file too, but the reading starts again at the
+    // first record, as the opening of a file does.
+    cursor = 0;
+    current = 0;
     // Closes the replaced file's descriptor, and its lock with it, after its connection.
     status = file.adopt(fresh.release());
     if (status.ok()) {
         status = connect(openedName, true);
     }
+    // What is left to read at this opening is the list, a few pages of a table of its own.
+    endMapping();
     // Every record of the new file was checked as it was written, and SQLite wrote every page.
     recordsUnchecked = false;
     return status;
