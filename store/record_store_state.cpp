@@ -120,7 +120,11 @@ StoreStatus RecordStoreState::connect(const std::filesystem::path& path, bool fo
         return fromSqlite(nullptr, rc);
     }
     harden(db);
-    mapForOpening();
+    // Not for a file taken on after positions were handed out (the purge's new file after a
+    // renumbering): the mapping ends before the first add.
+    if (highestIssued == 0) {
+        mapForOpening();
+    }
     OpeningFindings findings;
     StoreStatus opened = checkPortfolio(db, file, findings);
     if (!opened.ok()) {
