@@ -11,6 +11,7 @@
 #include "portfolio/portfolio_listing.hpp"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -75,7 +76,8 @@ CommandOutcome CalcCommand::run(std::ostream& out) {
         return CommandOutcome::badInput(calculated.reason());
     }
     // Totals refused (a figure too large for the table) leave the loan's own figures to print.
-    const LoanTotals totals = calculatedLoanTotals(*mov, *work, now, homeValue, changes);
+    const LoanTotals totals =
+        calculatedLoanTotals(*mov, *work, now, homeValue, changes, CalendarYearFigures::leftOut);
     std::optional<CostFigures> costFigures;
     if (points_ || costs_) {
         // Decimal: the points are their percent of the amount, to the cent; points and costs
@@ -97,9 +99,10 @@ CommandOutcome CalcCommand::run(std::ostream& out) {
 
 namespace {
 
-// Loans calculated between two writes of their lines: enough to keep every core busy, few
-// enough that their records and lines stay some tens of megabytes.
-constexpr std::size_t kLoansPerBatch = 1024;
+// Loans read, calculated and written as one batch. While the cores calculate one batch the next
+// is read, so that the reading and the calculation overlap; two batches of records and lines
+// in memory at a time stay some tens of megabytes.
+constexpr std::size_t kLoansPerBatch = 512;
 
 // What calc prints for the stored loan: its line, or the sentence that refused it.
 struct LoanLine {
@@ -118,9 +121,58 @@ LoanLine calculatedLine(const PortfolioLoan& stored, const RateChanges& changes,
     if (!calculated.ok()) {
         return {{}, calculated.reason()};
     }
-    const LoanTotals totals = calculatedLoanTotals(mov, work, now, stored.homeValue, changes);
+    const LoanTotals totals = calculatedLoanTotals(mov, work, now, stored.homeValue, changes,
+                                                   CalendarYearFigures::leftOut);
     return {calcJson(mov, work, totals, now), std::nullopt};
 }
+
+// A batch of loans in list order and, once calculated, their lines.
+struct LoanBatch {
+    std::vector<PortfolioLoan> loans;
+    std::vector<RateChanges> changes;
+    std::vector<LoanLine> lines;
+};
+
+// Calculates a batch's lines on every core, each core on a working storage of its own, in a
+// thread of its own so that the caller reads on meanwhile.
+class BatchCalculation {
+public:
+    BatchCalculation(const Clock& now, unsigned cores) : now_(now) {
+        for (unsigned i = 0; i < cores; ++i) {
+            works_.push_back(std::make_unique<WorkingStorage>());
+        }
+    }
+
+    void start(LoanBatch& batch) {
+        running_ = std::jthread([this, &batch] { calculate(batch); });
+    }
+    void finish() {
+        if (running_.joinable()) {
+            running_.join();
+        }
+    }
+
+private:
+    void calculate(LoanBatch& batch) {
+        std::atomic<std::size_t> next{0};
+        const auto calculateSome = [&](WorkingStorage& work) {
+            for (std::size_t i = next++; i < batch.loans.size(); i = next++) {
+                if (!batch.lines[i].refusal) {
+                    batch.lines[i] = calculatedLine(batch.loans[i], batch.changes[i], now_, work);
+                }
+            }
+        };
+        std::vector<std::jthread> helpers;
+        for (std::size_t i = 1; i < works_.size(); ++i) {
+            helpers.emplace_back([&, i] { calculateSome(*works_[i]); });
+        }
+        calculateSome(*works_[0]);
+    }
+
+    const Clock& now_;
+    std::vector<std::unique_ptr<WorkingStorage>> works_;
+    std::jthread running_;
+};
 
 } // namespace
 
@@ -135,52 +187,53 @@ CommandOutcome CalcCommand::runAll(std::ostream& out, const Clock& now) {
     if (points_ || costs_) {
         return CommandOutcome::badInput("--all takes no --points or --costs.");
     }
-    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
-    std::vector<std::unique_ptr<WorkingStorage>> works;
-    for (unsigned i = 0; i < cores; ++i) {
-        works.push_back(std::make_unique<WorkingStorage>());
-    }
+    BatchCalculation calculation(now, std::max(1U, std::thread::hardware_concurrency()));
+    // One batch is calculated while the reading fills the other.
+    std::array<LoanBatch, 2> batches;
+    LoanBatch* calculating = nullptr;
     std::optional<std::string> problem;
     std::size_t place = 0;
-    std::vector<LoanLine> lines;
+    // In list order: a loan the calculation refuses stops the lines there.
+    const auto writeLines = [&](const LoanBatch& batch) {
+        for (const LoanLine& line : batch.lines) {
+            ++place;
+            if (line.refusal) {
+                problem = "loan " + std::to_string(place) + " of " + echoed(*loan_.portfolio) +
+                          ": " + *line.refusal;
+                return false;
+            }
+            out << line.json << '\n';
+        }
+        return static_cast<bool>(out);
+    };
     const StoreStatus read =
         readEveryLoan(*loan_.portfolio, kLoansPerBatch, [&](std::vector<PortfolioLoan>& loans) {
+            LoanBatch& batch = calculating == &batches[0] ? batches[1] : batches[0];
+            // The batch's records are taken, and the reading goes on in the vector they leave.
+            batch.loans.swap(loans);
+            loans.clear();
             // The rate changes are read against each loan, here, before the loans are shared.
-            std::vector<RateChanges> changes(loans.size());
-            lines.assign(loans.size(), LoanLine{});
-            for (std::size_t i = 0; i < loans.size(); ++i) {
-                if (auto refused =
-                        rateChangesOf(*subcommand_, rateChanges_, loans[i].record, changes[i])) {
-                    lines[i].refusal = std::move(refused);
+            batch.changes.assign(batch.loans.size(), RateChanges{});
+            batch.lines.assign(batch.loans.size(), LoanLine{});
+            for (std::size_t i = 0; i < batch.loans.size(); ++i) {
+                if (auto refused = rateChangesOf(*subcommand_, rateChanges_, batch.loans[i].record,
+                                                 batch.changes[i])) {
+                    batch.lines[i].refusal = std::move(refused);
                 }
             }
-            std::atomic<std::size_t> next{0};
-            const auto calculateSome = [&](WorkingStorage& work) {
-                for (std::size_t i = next++; i < loans.size(); i = next++) {
-                    if (!lines[i].refusal) {
-                        lines[i] = calculatedLine(loans[i], changes[i], now, work);
-                    }
-                }
-            };
-            {
-                std::vector<std::jthread> helpers;
-                for (unsigned i = 1; i < cores; ++i) {
-                    helpers.emplace_back([&, i] { calculateSome(*works[i]); });
-                }
-                calculateSome(*works[0]);
+            calculation.finish();
+            if (calculating != nullptr && !writeLines(*calculating)) {
+                calculating = nullptr;
+                return false;
             }
-            // In list order: a loan the calculation refuses stops the lines there.
-            for (const LoanLine& line : lines) {
-                ++place;
-                if (line.refusal) {
-                    problem = "loan " + std::to_string(place) + " of " + echoed(*loan_.portfolio) +
-                              ": " + *line.refusal;
-                    return false;
-                }
-                out << line.json << '\n';
-            }
-            return static_cast<bool>(out);
+            calculating = &batch;
+            calculation.start(batch);
+            return true;
         });
+    calculation.finish();
+    if (calculating != nullptr) {
+        (void)writeLines(*calculating); // the last batch: nothing to stop
+    }
     if (!read.ok()) {
         return CommandOutcome::badInput("cannot read the portfolio " + echoed(*loan_.portfolio) +
                                         ": " + read.describe() + ".");

@@ -41,7 +41,10 @@ struct CostFigures {
 std::string calcJson(const LoanRecord& mov, const WorkingStorage& work, const LoanTotals& totals,
                      const Clock& clock, const std::optional<CostFigures>& costs = std::nullopt);
 
-// A finite double as a JSON number that reads back as the same double: 17 significant digits.
+// A finite double as a JSON number that reads back as the same double: 17 significant digits,
+// as printf's %.17g writes them; null for infinities and NaN.
 std::string roundTripNumber(double value);
+// The same text, appended to `text`.
+void appendRoundTripNumber(std::string& text, double value);
 
 } // namespace quillon::cli

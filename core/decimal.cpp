@@ -4,6 +4,7 @@
 #include "core/decimal.hpp"
 
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -394,6 +395,31 @@ std::int64_t roundUnits(std::int64_t units, int fromPlaces, int toPlaces) {
     const auto kept = static_cast<std::int64_t>(magnitude / kUnitPowers[dropped] +
                                                 (magnitude / kUnitPowers[dropped - 1] % 10 >= 5));
     return units < 0 ? -kept : kept;
+}
+
+std::string unitsToFixed(std::int64_t units, int places) {
+    assert(places >= 0 && places <= 18);
+    const std::uint64_t magnitude = units < 0 ? static_cast<std::uint64_t>(-(units + 1)) + 1
+                                              : static_cast<std::uint64_t>(units);
+    // Digits from the last up; at least one before the point.
+    std::array<char, 24> digits{};
+    std::size_t count = 0;
+    for (std::uint64_t rest = magnitude; rest != 0 || count <= static_cast<std::size_t>(places);
+         rest /= 10) {
+        digits[count++] = static_cast<char>('0' + rest % 10);
+    }
+    std::string text;
+    text.reserve(count + 2);
+    if (units < 0) {
+        text += '-';
+    }
+    for (std::size_t i = count; i-- > 0;) {
+        if (i + 1 == static_cast<std::size_t>(places)) {
+            text += '.';
+        }
+        text += digits[i];
+    }
+    return text;
 }
 
 Decimal Decimal::operator-() const {

@@ -110,4 +110,9 @@ std::optional<std::int64_t> unitsFromReal(double value, int places);
 // fit 64 bits.
 std::int64_t roundUnits(std::int64_t units, int fromPlaces, int toPlaces);
 
+// The text of units x 10^-places (places 0 .. 18) with exactly `places` fraction digits, as
+// Decimal::fromUnits(units, places).toFixed(places) writes it, without the wide form: the
+// command-line JSON writes every period's payment this way.
+std::string unitsToFixed(std::int64_t units, int places);
+
 } // namespace quillon

@@ -82,7 +82,8 @@ namespace {
 // The totals of a loan `calculate` has just computed into `loan` and `loanWork`, copies the caller
 // owns: its plain schedule starts from a copy of them, then they are walked in place.
 LoanTotals totalsOfCalculatedCopy(LoanRecord& loan, WorkingStorage& loanWork, const Clock& clock,
-                                  const HomeValue& homeValue, const RateChanges& rateChanges) {
+                                  const HomeValue& homeValue, const RateChanges& rateChanges,
+                                  CalendarYearFigures calendarYears) {
     LoanTotals result;
     auto plain = std::make_unique<LoanRecord>(loan);
     auto plainWork = std::make_unique<WorkingStorage>(loanWork);
@@ -99,7 +100,9 @@ LoanTotals totalsOfCalculatedCopy(LoanRecord& loan, WorkingStorage& loanWork, co
     }
     walkedTotals(*plain, *plainWork, result.plain);
     result.pmi = pmiEndOfSchedules(loan, loanWork, *plain, *plainWork, homeValue);
-    result.calendarYears = calendarYearsOfWalk(loan, loanWork, result.plain, result.pmi);
+    if (calendarYears == CalendarYearFigures::included) {
+        result.calendarYears = calendarYearsOfWalk(loan, loanWork, result.plain, result.pmi);
+    }
 
     if (CalcOutcome done =
             monthlyOutlayOf(loan, result.schedule.payment, result.periodsPerYear,
@@ -129,15 +132,16 @@ LoanTotals loanTotals(const LoanRecord& mov, const WorkingStorage& work, const C
         refused.outcome = std::move(calculated);
         return refused;
     }
-    return totalsOfCalculatedCopy(*loan, *loanWork, clock, homeValue, rateChanges);
+    return totalsOfCalculatedCopy(*loan, *loanWork, clock, homeValue, rateChanges,
+                                  CalendarYearFigures::included);
 }
 
 LoanTotals calculatedLoanTotals(const LoanRecord& calculated, const WorkingStorage& work,
                                 const Clock& clock, const HomeValue& homeValue,
-                                const RateChanges& rateChanges) {
+                                const RateChanges& rateChanges, CalendarYearFigures calendarYears) {
     auto loan = std::make_unique<LoanRecord>(calculated);
     auto loanWork = std::make_unique<WorkingStorage>(work);
-    return totalsOfCalculatedCopy(*loan, *loanWork, clock, homeValue, rateChanges);
+    return totalsOfCalculatedCopy(*loan, *loanWork, clock, homeValue, rateChanges, calendarYears);
 }
 
 CalcOutcome makePlainSchedule(LoanRecord& mov, WorkingStorage& work, const Clock& clock,

@@ -70,12 +70,17 @@ LoanTotals loanTotals(const LoanRecord& mov, const WorkingStorage& work, const C
                       const HomeValue& homeValue = HomeValue(),
                       const RateChanges& rateChanges = {});
 
+// Whether totals carry the schedule by calendar year, which takes a walk of every row of its
+// own: what shows no calendar year leaves them out (calendarYears stays empty).
+enum class CalendarYearFigures { included, leftOut };
+
 // The same totals of a loan that `calculate` has just computed into `calculated` and `work`: the
 // loan is not calculated again, only walked by the report pass on copies; its plain schedule is
 // calculated as it must be. Nothing of the arguments changes.
 LoanTotals calculatedLoanTotals(const LoanRecord& calculated, const WorkingStorage& work,
                                 const Clock& clock, const HomeValue& homeValue = HomeValue(),
-                                const RateChanges& rateChanges = {});
+                                const RateChanges& rateChanges = {},
+                                CalendarYearFigures calendarYears = CalendarYearFigures::included);
 
 // The plain schedule of the loan in `mov` and `work` (copies the caller owns, changed in place):
 // the extra payment taken off and every period reset to the regular payment that leaves, then

@@ -8,9 +8,15 @@
 #include "core/iso_date.hpp"
 #include "report/loan_comparison.hpp"
 
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <random>
+#include <vector>
 
 namespace quillon::cli {
 namespace {
@@ -147,6 +153,46 @@ TEST(CalcJson, NumbersReadBackExactly) {
     }
     EXPECT_EQ(roundTripNumber(0.1), "0.10000000000000001");
     EXPECT_EQ(roundTripNumber(187500.0), "187500");
+}
+
+// The text is printf's %.17g, byte for byte, whatever the magnitude: balances, rates, exponents
+// both ways, subnormals, negative zero; infinities and NaN are null.
+TEST(CalcJson, NumbersAreWrittenAsPrintfWritesThem) {
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1.0,
+                                  -1.0,
+                                  0.5,
+                                  1e15,
+                                  1e16,
+                                  1e17,
+                                  1e21,
+                                  1e22,
+                                  1e-5,
+                                  1e-4,
+                                  9.999999999999999e16,
+                                  5e-324,
+                                  2.2250738585072014e-308,
+                                  1.7976931348623157e308,
+                                  199714.99999999997,
+                                  0.0054166666666666669};
+    std::mt19937_64 random(3);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    for (int n = 0; n < 20000; ++n) {
+        const double value = mantissa(random) * std::pow(10.0, exponent(random));
+        values.push_back(n % 2 == 0 ? value : -value);
+    }
+    for (const double value : values) {
+        std::array<char, 40> expected{};
+        std::snprintf(expected.data(), expected.size(), "%.17g", value);
+        ASSERT_EQ(roundTripNumber(value), expected.data());
+    }
+    for (const double value :
+         {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+          std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_EQ(roundTripNumber(value), "null");
+    }
 }
 
 // What calc prints for the loan of `options`, read back as JSON.

@@ -173,6 +173,38 @@ TEST(Decimal, RealFromUnitsAgreesWithToReal) {
     }
 }
 
+// The narrow text of units is the wide form's: leading zeros of small fractions, negatives,
+// whole numbers without a point, and the 64-bit limits.
+TEST(Decimal, UnitsToFixedWritesWhatToFixedWrites) {
+    std::vector<std::pair<std::int64_t, int>> cases = {
+        {0, 0},
+        {0, 2},
+        {5, 2},
+        {-5, 2},
+        {100, 2},
+        {-100, 2},
+        {123456, 2},
+        {-123456, 3},
+        {7, 0},
+        {-7, 0},
+        {1, 18},
+        {-1, 18},
+        {std::numeric_limits<std::int64_t>::max(), 2},
+        {std::numeric_limits<std::int64_t>::min(), 2},
+        {std::numeric_limits<std::int64_t>::min(), 0},
+        {999999999999999999, 18},
+    };
+    std::mt19937_64 random(5);
+    std::uniform_int_distribution<std::int64_t> units(-999999999999999999, 999999999999999999);
+    for (int n = 0; n < 2000; ++n) {
+        cases.emplace_back(units(random) >> (n % 60), n % 19);
+    }
+    for (const auto& [u, places] : cases) {
+        SCOPED_TRACE(testing::Message() << u << " places " << places);
+        EXPECT_EQ(unitsToFixed(u, places), Decimal::fromUnits(u, places).toFixed(places));
+    }
+}
+
 // Doubles that probe the 15-digit REAL-to-decimal conversion: ties and near-ties at the rounding
 // digit, values whose 15-digit form carries into a new digit, the smallest and the largest
 // magnitudes, subnormals, infinities and NaN.

@@ -101,6 +101,45 @@ TEST(LoanTotals, ChangeNothingOfTheLoanShown) {
     EXPECT_EQ(s.work->totalInterest, workBefore->totalInterest);
 }
 
+void expectSameSchedule(const ScheduleTotals& a, const ScheduleTotals& b) {
+    EXPECT_EQ(a.payment, b.payment);
+    EXPECT_EQ(a.totalInterest, b.totalInterest);
+    EXPECT_EQ(a.totalPaid, b.totalPaid);
+    EXPECT_EQ(a.noPayments, b.noPayments);
+    EXPECT_EQ(a.payoffDate, b.payoffDate);
+    EXPECT_EQ(a.lastPaymentDate, b.lastPaymentDate);
+}
+
+// Totals without their calendar years are the same totals, PMI end included, with none.
+TEST(LoanTotals, LeavingOutTheCalendarYearsChangesNoOtherFigure) {
+    HomeValue homeValue;
+    ASSERT_TRUE(homeValue.store(dec("250000")));
+    bool someHaveYears = false;
+    for (const LoanEntry& loan : kCases) {
+        SCOPED_TRACE(loan.cycle + " extra " + loan.extra + " term " + std::to_string(loan.term));
+        const SampleLoan s = acceptedLoan(loan);
+        const LoanTotals full =
+            calculatedLoanTotals(s.mov, *s.work, testing::fixedToday(), homeValue);
+        const LoanTotals without = calculatedLoanTotals(
+            s.mov, *s.work, testing::fixedToday(), homeValue, {}, CalendarYearFigures::leftOut);
+        ASSERT_TRUE(full.outcome.ok()) << full.outcome.reason();
+        ASSERT_TRUE(without.outcome.ok()) << without.outcome.reason();
+        someHaveYears = someHaveYears || !full.calendarYears.empty();
+        EXPECT_TRUE(without.calendarYears.empty());
+        expectSameSchedule(full.schedule, without.schedule);
+        expectSameSchedule(full.plain, without.plain);
+        EXPECT_EQ(full.monthlyOutlay, without.monthlyOutlay);
+        EXPECT_EQ(full.interestSaved, without.interestSaved);
+        EXPECT_EQ(full.paymentsSaved, without.paymentsSaved);
+        EXPECT_EQ(full.pmi.applies, without.pmi.applies);
+        EXPECT_EQ(full.pmi.automaticEnd.period, without.pmi.automaticEnd.period);
+        EXPECT_EQ(full.pmi.cancellation.period, without.pmi.cancellation.period);
+        EXPECT_EQ(full.pmi.totalPmi, without.pmi.totalPmi);
+        EXPECT_EQ(full.pmi.endedBeforeCurrentPeriod, without.pmi.endedBeforeCurrentPeriod);
+    }
+    EXPECT_TRUE(someHaveYears);
+}
+
 TEST(LoanTotals, SavingsAreTheDifferenceFromTheSameLoanWithoutExtras) {
     for (const LoanEntry& loan : kCases) {
         SCOPED_TRACE(loan.cycle + " extra " + loan.extra);
