@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -133,23 +134,32 @@ struct LoanBatch {
     std::vector<LoanLine> lines;
 };
 
-// Calculates a batch's lines on every core, each core on a working storage of its own, in a
-// thread of its own so that the caller reads on meanwhile.
+// Calculates a batch's lines on every core, each core on a working storage of its own, then
+// writes them, in a thread of its own so that the caller reads on meanwhile. One batch at a
+// time: the next starts once the caller has seen this one finish, so the lines go out in order.
 class BatchCalculation {
 public:
-    BatchCalculation(const Clock& now, unsigned cores) : now_(now) {
+    using WriteLines = std::function<bool(const LoanBatch&)>;
+
+    BatchCalculation(const Clock& now, unsigned cores, WriteLines write)
+        : now_(now), write_(std::move(write)) {
         for (unsigned i = 0; i < cores; ++i) {
             works_.push_back(std::make_unique<WorkingStorage>());
         }
     }
 
     void start(LoanBatch& batch) {
-        running_ = std::jthread([this, &batch] { calculate(batch); });
+        running_ = std::jthread([this, &batch] {
+            calculate(batch);
+            written_ = write_(batch);
+        });
     }
-    void finish() {
+    // Waits for the batch under way: whether every batch so far was written whole.
+    bool finish() {
         if (running_.joinable()) {
             running_.join();
         }
+        return written_;
     }
 
 private:
@@ -170,7 +180,9 @@ private:
     }
 
     const Clock& now_;
+    WriteLines write_;
     std::vector<std::unique_ptr<WorkingStorage>> works_;
+    bool written_ = true;
     std::jthread running_;
 };
 
@@ -187,25 +199,32 @@ CommandOutcome CalcCommand::runAll(std::ostream& out, const Clock& now) {
     if (points_ || costs_) {
         return CommandOutcome::badInput("--all takes no --points or --costs.");
     }
-    BatchCalculation calculation(now, std::max(1U, std::thread::hardware_concurrency()));
-    // One batch is calculated while the reading fills the other.
-    std::array<LoanBatch, 2> batches;
-    LoanBatch* calculating = nullptr;
     std::optional<std::string> problem;
     std::size_t place = 0;
-    // In list order: a loan the calculation refuses stops the lines there.
+    // In list order, in one write per batch (a write per line costs a system call for each):
+    // a loan the calculation refuses stops the lines there.
+    std::string text;
     const auto writeLines = [&](const LoanBatch& batch) {
+        text.clear();
         for (const LoanLine& line : batch.lines) {
             ++place;
             if (line.refusal) {
                 problem = "loan " + std::to_string(place) + " of " + echoed(*loan_.portfolio) +
                           ": " + *line.refusal;
-                return false;
+                break;
             }
-            out << line.json << '\n';
+            text += line.json;
+            text += '\n';
         }
-        return static_cast<bool>(out);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        return !problem && static_cast<bool>(out);
     };
+    // The reading keeps a core of its own.
+    BatchCalculation calculation(now, std::max(2U, std::thread::hardware_concurrency()) - 1,
+                                 writeLines);
+    // One batch is calculated and written while the reading fills the other.
+    std::array<LoanBatch, 2> batches;
+    LoanBatch* calculating = nullptr;
     const StoreStatus read =
         readEveryLoan(*loan_.portfolio, kLoansPerBatch, [&](std::vector<PortfolioLoan>& loans) {
             LoanBatch& batch = calculating == &batches[0] ? batches[1] : batches[0];
@@ -221,19 +240,14 @@ CommandOutcome CalcCommand::runAll(std::ostream& out, const Clock& now) {
                     batch.lines[i].refusal = std::move(refused);
                 }
             }
-            calculation.finish();
-            if (calculating != nullptr && !writeLines(*calculating)) {
-                calculating = nullptr;
+            if (!calculation.finish()) {
                 return false;
             }
             calculating = &batch;
             calculation.start(batch);
             return true;
         });
-    calculation.finish();
-    if (calculating != nullptr) {
-        (void)writeLines(*calculating); // the last batch: nothing to stop
-    }
+    (void)calculation.finish(); // the last batch: nothing to stop
     if (!read.ok()) {
         return CommandOutcome::badInput("cannot read the portfolio " + echoed(*loan_.portfolio) +
                                         ": " + read.describe() + ".");

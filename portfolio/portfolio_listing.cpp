@@ -77,12 +77,17 @@ StoreStatus readEveryLoan(const std::filesystem::path& path, std::size_t batch,
     }
     std::vector<PortfolioLoan> taken;
     taken.reserve(std::min(batch, static_cast<std::size_t>(loans.size())));
-    for (const LoanListEntry& entry : loans.entries()) {
-        PortfolioLoan& loan = taken.emplace_back();
-        StoreStatus status = store.read(entry.pointer, loan.record);
-        if (status.ok()) {
-            status = store.readHomeValue(entry.pointer, loan.homeValue);
+    std::vector<RecordPosition> positions;
+    const auto& entries = loans.entries();
+    for (std::size_t first = 0; first < entries.size(); first += batch) {
+        positions.clear();
+        for (std::size_t i = first; i < std::min(entries.size(), first + batch); ++i) {
+            positions.push_back(entries[i].pointer);
         }
+        const StoreStatus status = store.readWithHomeValues(
+            positions, [&](const LoanRecord& record, const HomeValue& homeValue) {
+                taken.push_back(PortfolioLoan{record, homeValue});
+            });
         if (!status.ok()) {
             return status;
         }

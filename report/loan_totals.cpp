@@ -35,13 +35,14 @@ CalcOutcome walk(LoanRecord& mov, WorkingStorage& work, const Clock& clock,
 void walkedTotals(const LoanRecord& mov, const WorkingStorage& work, ScheduleTotals& totals) {
     totals.payment = work.payment;
     totals.totalInterest = work.totalInterest;
-    // Decimal: a sum of at most 1560 amounts of 11 digits always fits 15 digits.
-    Decimal paid;
+    // Decimal, exact in cents: a sum of at most 1560 amounts of 11 digits always fits 15 digits,
+    // and so 64 bits.
+    std::int64_t paidCents = 0;
     const int last = std::min(work.noPayments, kMaxPeriods);
     for (int k = 1; k <= last; ++k) {
-        paid = paid + mov.pmtArray(k);
+        paidCents += mov.pmtArrayUnits(k);
     }
-    [[maybe_unused]] const bool fits = totals.totalPaid.store(paid);
+    [[maybe_unused]] const bool fits = totals.totalPaid.store(Decimal::fromUnits(paidCents, 2));
     totals.noPayments = work.noPayments == 0 ? 0 : mov.payoffPeriod();
     totals.payoffDate = work.payoffDate;
     totals.lastPaymentDate = lastPaymentDate(mov, work);

@@ -258,6 +258,83 @@ StoreStatus RecordStore::readAt(RecordPosition position, LoanRecord& record,
     return finish(status);
 }
 
+StoreStatus RecordStore::readWithHomeValues(
+    std::span<const RecordPosition> positions,
+    const std::function<void(const LoanRecord&, const HomeValue&)>& take) {
+    assert(state_->holds());
+    if (const StoreStatus status = requireOpen(false); !status.ok()) {
+        return finish(status);
+    }
+    RecordStoreState& s = *state_;
+    s.endScan();
+    s.endMapping();
+    std::int64_t version = 0;
+    int rc = s.formatVersion(version);
+    if (rc == SQLITE_OK && version >= kHomeValueFormatVersion) {
+        rc = s.prepareHomeValueStatements();
+    }
+    if (rc != SQLITE_OK) {
+        return finish(s.status(rc));
+    }
+    sqlite::Statement& homeQuery =
+        version >= kHomeValueFormatVersion ? s.homeValueV2 : s.homeValueV1;
+    // A transaction of the caller's already holds the read; otherwise each run is one of its own,
+    // which reads and writes nothing else and ends before this returns.
+    const bool ownReads = !s.inTransaction();
+    auto record = std::make_unique<LoanRecord>();
+    const auto readOne = [&](RecordPosition position) -> StoreStatus {
+        HomeValue homeValue;
+        {
+            sqlite::ResetOnExit reset(s.selectAt);
+            s.selectAt.bindInteger(1, position);
+            const int step = s.selectAt.step();
+            if (step == SQLITE_DONE) {
+                s.current = 0;
+                return {StoreError::RecordNotFound};
+            }
+            if (step != SQLITE_ROW) {
+                return s.status(step);
+            }
+            if (StoreStatus taken = takeRecord(s, s.selectAt, 0, *record); !taken.ok()) {
+                return taken;
+            }
+        }
+        s.cursor = position;
+        s.current = position;
+        sqlite::ResetOnExit reset(homeQuery);
+        homeQuery.bindInteger(1, position);
+        const int step = homeQuery.step();
+        if (step == SQLITE_DONE) {
+            return {StoreError::RecordNotFound};
+        }
+        if (step != SQLITE_ROW) {
+            return s.status(step);
+        }
+        homeValue.setUnits(homeQuery.columnInteger(0));
+        take(*record, homeValue);
+        return {};
+    };
+    for (std::size_t first = 0; first < positions.size(); first += kScanBatch) {
+        if (ownReads && (rc = s.db.exec("BEGIN")) != SQLITE_OK) {
+            return finish(s.status(rc));
+        }
+        StoreStatus status;
+        const std::size_t end = std::min(positions.size(), first + kScanBatch);
+        for (std::size_t i = first; i < end && status.ok(); ++i) {
+            status = readOne(positions[i]);
+        }
+        // The run only read: its end releases the file's shared lock and cannot fail to keep
+        // anything.
+        if (ownReads) {
+            (void)s.db.exec("ROLLBACK");
+        }
+        if (!status.ok()) {
+            return finish(status);
+        }
+    }
+    return finish({});
+}
+
 AddResult RecordStore::add(const LoanRecord& record) {
     return add(record, HomeValue{});
 }
