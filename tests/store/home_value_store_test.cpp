@@ -6,6 +6,7 @@
 #include "store/sqlite_handle.hpp"
 #include "store_fixture.hpp"
 
+#include <algorithm>
 #include <tuple>
 
 namespace quillon {
@@ -119,6 +120,63 @@ TEST_F(HomeValueStoreTest, HomeValuesComeBackByPositionAfterReopening) {
         homeValueRows(path),
         (std::vector<std::pair<RecordPosition, std::int64_t>>{
             {positions[0], 45'000'000}, {positions[1], 1}, {positions[2], 999'999'999'999'999}}));
+}
+
+// Records read as a run, over more than one read of the file and out of physical order, are
+// those read one by one, with their home values; a position without a record stops the run
+// there, and the store reads, and begins transactions, as before afterwards.
+TEST_F(HomeValueStoreTest, ARunOfRecordsIsWhatReadingEachAloneGives) {
+    const auto path = makePortfolio("run.tvq", 0);
+    std::vector<RecordPosition> positions;
+    {
+        RecordStore store;
+        ASSERT_TRUE(store.open(path).ok());
+        ASSERT_TRUE(store.begin().ok());
+        for (int loan = 1; loan <= RecordStore::kScanBatch + 10; ++loan) {
+            const AddResult added =
+                store.add(loanVersion(loan, 0), homeValueOf(loan % 3 == 0 ? loan * 100 : 0));
+            ASSERT_TRUE(added.status.ok()) << added.status.describe();
+            positions.push_back(added.position);
+        }
+        ASSERT_TRUE(store.commit().ok());
+    }
+    std::reverse(positions.begin(), positions.end());
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "for writing");
+        RecordStore store;
+        ASSERT_TRUE((readOnly ? store.openReadOnly(path) : store.open(path)).ok());
+        std::vector<std::pair<LoanRecord, std::int64_t>> run;
+        ASSERT_TRUE(store
+                        .readWithHomeValues(positions,
+                                            [&](const LoanRecord& record, const HomeValue& value) {
+                                                run.emplace_back(record, value.units());
+                                            })
+                        .ok());
+        EXPECT_EQ(store.currentPosition(), positions.back());
+        ASSERT_EQ(run.size(), positions.size());
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            LoanRecord alone;
+            HomeValue value;
+            ASSERT_TRUE(store.read(positions[i], alone).ok());
+            ASSERT_TRUE(store.readHomeValue(positions[i], value).ok());
+            EXPECT_TRUE(run[i].first == alone) << "position " << positions[i];
+            EXPECT_EQ(run[i].second, value.units()) << "position " << positions[i];
+        }
+
+        std::vector<RecordPosition> broken = {positions[0], positions.front() + 1, positions[1]};
+        std::size_t taken = 0;
+        EXPECT_EQ(
+            store.readWithHomeValues(broken, [&](const LoanRecord&, const HomeValue&) { ++taken; })
+                .error,
+            StoreError::RecordNotFound);
+        EXPECT_EQ(taken, 1U);
+        LoanRecord record;
+        EXPECT_TRUE(store.read(positions[1], record).ok());
+        if (!readOnly) {
+            EXPECT_TRUE(store.begin().ok());
+            EXPECT_TRUE(store.rollback().ok());
+        }
+    }
 }
 
 // Work without home values, through the calls that know them, leaves the file exactly as the
