@@ -120,7 +120,8 @@ struct FifteenDigits {
     int exponent;
 };
 
-FifteenDigits fifteenDigits(double value) {
+// The exact way, for any double: the digits printf's %.14e writes.
+FifteenDigits fifteenDigitsByText(double value) {
     char buffer[32];
     const auto written =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
@@ -140,6 +141,62 @@ FifteenDigits fifteenDigits(double value) {
     }
     std::from_chars(pos, written.ptr, result.exponent);
     return result;
+}
+
+// The same digits in 128-bit integers for a double below 10^15 with a fraction, which is what
+// the schedule passes convert for every period: |value| = m x 2^-s exactly (s > 0), so
+// |value| x 10^p = m x 10^p / 2^s is rounded to nearest, ties to even as printf rounds them,
+// from its exact quotient and remainder. Empty where the products do not fit (p > 22, s > 127)
+// or the double is an integer or 10^15 and above.
+std::optional<FifteenDigits> fifteenDigitsNarrow(double value) {
+    int binaryExponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &binaryExponent);
+    // fraction x 2^53 is the 53-bit significand m; value = m x 2^(binaryExponent - 53).
+    const int shift = 53 - binaryExponent;
+    if (shift <= 0 || shift > 127) {
+        return std::nullopt;
+    }
+    const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    constexpr NarrowMagnitude kLowest = narrowPower(14);
+    constexpr NarrowMagnitude kBeyond = narrowPower(15);
+    // The decimal exponent from log10, one off at most near a power of ten: the quotient's range
+    // says which way, before any rounding.
+    int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int power = 14 - exponent;
+        if (power < 0 || power > 22) {
+            return std::nullopt;
+        }
+        const NarrowMagnitude product =
+            NarrowMagnitude{significand} * kNarrowPowers[static_cast<std::size_t>(power)];
+        NarrowMagnitude quotient = product >> shift;
+        if (quotient < kLowest) {
+            --exponent;
+            continue;
+        }
+        if (quotient >= kBeyond) {
+            ++exponent;
+            continue;
+        }
+        const NarrowMagnitude remainder = product - (quotient << shift);
+        const NarrowMagnitude half = NarrowMagnitude{1} << (shift - 1);
+        if (remainder > half || (remainder == half && (quotient & 1U) != 0)) {
+            ++quotient;
+        }
+        if (quotient == kBeyond) {
+            quotient = kLowest;
+            ++exponent;
+        }
+        return FifteenDigits{value < 0, static_cast<std::int64_t>(quotient), exponent};
+    }
+    return std::nullopt;
+}
+
+FifteenDigits fifteenDigits(double value) {
+    if (const auto narrow = fifteenDigitsNarrow(value)) {
+        return *narrow;
+    }
+    return fifteenDigitsByText(value);
 }
 
 // Rounds a scaled value half up (away from zero) to `places` fraction digits.

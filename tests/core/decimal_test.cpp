@@ -4,11 +4,14 @@
 #include "core/decimal.hpp"
 #include "core/decimal_store.hpp"
 
+#include <array>
 #include <boost/multiprecision/cpp_int.hpp>
 #include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace quillon {
@@ -268,6 +271,45 @@ TEST(Decimal, UnitsFromRealIsTheWideConversionRounded) {
                             *wide <= -1'000'000'000'000'000'000);
             }
         }
+    }
+}
+
+// The 15 significant digits of a REAL are those printf's %.14e writes (rounded to nearest, ties
+// to even), read here from its text, for every magnitude the working form holds.
+TEST(Decimal, FromRealTakesTheDigitsPrintfWrites) {
+    std::vector<double> values = probeReals();
+    // Exact ties at the fifteenth digit, and the doubles either side of them.
+    for (const double tie : {1.00000000000000500, 0.125, 1099511627776.5, 4503599627370495.5 / 64,
+                             8.0000000000000050, 1e14 + 0.5, 0.5e-10}) {
+        values.insert(values.end(), {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300)});
+    }
+    for (const double value : values) {
+        if (!std::isfinite(value) || value == 0.0 || std::fabs(value) < 1e-16 ||
+            std::fabs(value) >= 1e30) {
+            continue;
+        }
+        SCOPED_TRACE(testing::Message() << std::hexfloat << value);
+        std::array<char, 40> text{};
+        std::snprintf(text.data(), text.size(), "%.14e", value);
+        const std::string printed(text.data());
+        const bool negative = printed.front() == '-';
+        const std::size_t e = printed.find('e');
+        std::string digits = printed.substr(negative ? 1 : 0, e - (negative ? 1 : 0));
+        std::erase(digits, '.');
+        const int exponent = std::stoi(printed.substr(e + 1));
+        // digits x 10^(exponent - 14) as plain text.
+        const int point = exponent + 1; // digits before the point
+        std::string plain;
+        if (point <= 0) {
+            plain = "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+        } else if (point >= static_cast<int>(digits.size())) {
+            plain = digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
+        } else {
+            plain = digits.substr(0, static_cast<std::size_t>(point)) + "." +
+                    digits.substr(static_cast<std::size_t>(point));
+        }
+        const Decimal expected = negative ? -dec(plain.c_str()) : dec(plain.c_str());
+        ASSERT_EQ(Decimal::fromReal(value).toString(), expected.toString()) << printed;
     }
 }
 
