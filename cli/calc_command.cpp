@@ -134,7 +134,7 @@ struct LoanBatch {
     std::vector<LoanLine> lines;
 };
 
-// Calculates a batch's lines on every core, each core on a working storage of its own, then
+// Calculates a batch's lines on the cores it is given, each on a working storage of its own, then
 // writes them, in a thread of its own so that the caller reads on meanwhile. One batch at a
 // time: the next starts once the caller has seen this one finish, so the lines go out in order.
 class BatchCalculation {

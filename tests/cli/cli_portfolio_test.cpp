@@ -6,6 +6,7 @@
 #include "core/date_number.hpp"
 #include "core/pay_cycle.hpp"
 #include "fixtures/unfinished_change.hpp"
+#include "portfolio/build_keys.hpp"
 #include "store/record_store.hpp"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sched.h>
+#include <sstream>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -395,6 +397,84 @@ TEST(CliPortfolio, AllLoansAreTheCalcsOfEachPlaceInListOrder) {
         const auto run = folder.run(refused);
         EXPECT_EQ(run.exitCode, 2) << run.err;
         EXPECT_TRUE(run.out.empty());
+    }
+}
+
+// A portfolio of `loans` loans of different amounts, listed as added ("Loan 0001", ...), some
+// with a home value; the loan at list place `refusedPlace` (from 1, 0 for none) has a term the
+// calculation refuses.
+void writeNumberedLoans(const std::filesystem::path& path, int loans, int refusedPlace) {
+    ASSERT_TRUE(RecordStore::create(path, RecordStore::CreateMode::ReplaceExisting).ok());
+    RecordStore store;
+    ASSERT_TRUE(store.open(path).ok());
+    ASSERT_TRUE(store.begin().ok());
+    auto mov = std::make_unique<LoanRecord>();
+    ASSERT_TRUE(store.add(*mov).status.ok()); // header
+    for (int place = 1; place <= loans; ++place) {
+        std::string title = std::to_string(place);
+        title.insert(0, 4 - title.size(), '0');
+        mov->setTitle("Loan " + title);
+        ASSERT_TRUE(mov->setAmount(Decimal::fromInteger(100'000 + place * 100)));
+        ASSERT_TRUE(mov->setAnnualRate(dec("6.5")));
+        mov->setTermYears(place == refusedPlace ? -1 : 30);
+        mov->setPayCycle("Monthly");
+        mov->setCompound("Monthly");
+        findPayCycle(*mov);
+        findCompound(*mov);
+        mov->setFirstPaymentDate(date(1, 1, 2020, 2026));
+        buildKeys(*mov);
+        HomeValue homeValue;
+        ASSERT_TRUE(homeValue.store(Decimal::fromInteger(place % 3 == 0 ? 150'000 : 0)));
+        ASSERT_TRUE(store.add(*mov, homeValue).status.ok());
+    }
+    ASSERT_TRUE(store.commit().ok());
+    ASSERT_TRUE(store.close().ok());
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Over several of the batches --all reads and calculates at once, the lines stay in list order,
+// each the line calc prints for its place (the places at the batches' edges are compared); a
+// loan the calculation refuses ends the lines before it, whatever batch it falls in.
+TEST(CliPortfolio, AllLoansKeepListOrderAcrossBatchesAndStopAtARefusal) {
+    CliFolder folder;
+    constexpr int kLoans = 1200;
+    const auto path = folder.work() / "many.tvq";
+    ASSERT_NO_FATAL_FAILURE(writeNumberedLoans(path, kLoans, 0));
+    const auto all =
+        folder.run({"calc", "--portfolio", path.string(), "--all", "--today", "2026-01-15"});
+    ASSERT_EQ(all.exitCode, 0) << all.err;
+    const std::vector<std::string> lines = linesOf(all.out);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kLoans));
+    for (const int place : {1, 2, 511, 512, 513, 1024, 1025, 1199, 1200}) {
+        SCOPED_TRACE(place);
+        const auto one = folder.run({"calc", "--portfolio", path.string(), "--loan-at",
+                                     std::to_string(place), "--today", "2026-01-15"});
+        ASSERT_EQ(one.exitCode, 0) << one.err;
+        EXPECT_EQ(lines[static_cast<std::size_t>(place - 1)] + "\n", one.out);
+    }
+
+    for (const int refusedPlace : {1, 300, 513, 1100}) {
+        SCOPED_TRACE(refusedPlace);
+        const auto refusing = folder.work() / "refusing.tvq";
+        ASSERT_NO_FATAL_FAILURE(writeNumberedLoans(refusing, kLoans, refusedPlace));
+        const auto run = folder.run(
+            {"calc", "--portfolio", refusing.string(), "--all", "--today", "2026-01-15"});
+        EXPECT_EQ(run.exitCode, 2);
+        std::string before;
+        for (int place = 1; place < refusedPlace; ++place) {
+            before += lines[static_cast<std::size_t>(place - 1)] + "\n";
+        }
+        EXPECT_TRUE(run.out == before) << "printed " << linesOf(run.out).size() << " lines";
+        EXPECT_NE(run.err.find("loan " + std::to_string(refusedPlace) + " of "), std::string::npos)
+            << run.err;
     }
 }
 
