@@ -111,8 +111,8 @@ struct LoanLine {
     std::optional<std::string> refusal;
 };
 
-// The loan as calc takes it from a portfolio (OLDPAYOFF from its own payoff period), with the
-// rate changes of the command line, calculated on `work`.
+// The loan as calc takes it from a portfolio (OLDPAYOFF from its own payoff period), with
+// `changes`, calculated on `work`.
 LoanLine calculatedLine(const PortfolioLoan& stored, const RateChanges& changes, const Clock& now,
                         WorkingStorage& work) {
     LoanRecord mov = stored.record;
@@ -199,6 +199,7 @@ CommandOutcome CalcCommand::runAll(std::ostream& out, const Clock& now) {
     if (points_ || costs_) {
         return CommandOutcome::badInput("--all takes no --points or --costs.");
     }
+    const bool givenChanges = rateChangesGiven(rateChanges_);
     std::optional<std::string> problem;
     std::size_t place = 0;
     // In list order, in one write per batch (a write per line costs a system call for each):
@@ -231,12 +232,17 @@ CommandOutcome CalcCommand::runAll(std::ostream& out, const Clock& now) {
             // The batch's records are taken, and the reading goes on in the vector they leave.
             batch.loans.swap(loans);
             loans.clear();
-            // The rate changes are read against each loan, here, before the loans are shared.
+            // The rate changes are read against each loan, here, before the loans are shared:
+            // those of the command line when given, for every loan alike, else each loan's own
+            // stored ones.
             batch.changes.assign(batch.loans.size(), RateChanges{});
             batch.lines.assign(batch.loans.size(), LoanLine{});
             for (std::size_t i = 0; i < batch.loans.size(); ++i) {
-                if (auto refused = rateChangesOf(*subcommand_, rateChanges_, batch.loans[i].record,
-                                                 batch.changes[i])) {
+                const LoanRecord& record = batch.loans[i].record;
+                if (!givenChanges) {
+                    batch.changes[i] = quillon::rateChangesOf(batch.loans[i].rateSchedule, record);
+                } else if (auto refused = rateChangesOf(*subcommand_, rateChanges_, record,
+                                                        batch.changes[i])) {
                     batch.lines[i].refusal = std::move(refused);
                 }
             }

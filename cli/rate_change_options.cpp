@@ -235,16 +235,18 @@ std::optional<std::string> rateChangesOf(const CLI::App& command, const RateChan
     return std::nullopt;
 }
 
+bool rateChangesGiven(const RateChangeOptions& options) {
+    return !options.onDates.empty() || !options.atPayments.empty() || options.arm ||
+           options.index || options.margin || options.caps || options.floor || options.indexPath;
+}
+
 std::optional<std::string> loanRateChanges(const CLI::App& command,
                                            const RateChangeOptions& options, const LoanRecord& mov,
                                            const RateSchedule* stored, RateChanges& changes) {
     if (stored == nullptr) {
         return rateChangesOf(command, options, mov, changes);
     }
-    const bool given = !options.onDates.empty() || !options.atPayments.empty() || options.arm ||
-                       options.index || options.margin || options.caps || options.floor ||
-                       options.indexPath;
-    if (given) {
+    if (rateChangesGiven(options)) {
         return "--portfolio takes the loan's rate changes as they are stored; give no rate "
                "changes with it.";
     }

@@ -42,6 +42,9 @@ void addRateChangeOptions(CLI::App& command, RateChangeOptions& options);
                                                        const RateChangeOptions& options,
                                                        const LoanRecord& mov, RateChanges& changes);
 
+// Whether any rate change or plan option was given.
+bool rateChangesGiven(const RateChangeOptions& options);
+
 // The changes of the loan a command works on: for a loan read from a portfolio (`stored` is its
 // rate schedule) those its schedule makes, which rate-change options beside --portfolio would
 // contradict (refused, as loan figures are); otherwise rateChangesOf.

@@ -84,9 +84,10 @@ StoreStatus readEveryLoan(const std::filesystem::path& path, std::size_t batch,
         for (std::size_t i = first; i < std::min(entries.size(), first + batch); ++i) {
             positions.push_back(entries[i].pointer);
         }
-        const StoreStatus status = store.readWithHomeValues(
-            positions, [&](const LoanRecord& record, const HomeValue& homeValue) {
-                taken.push_back(PortfolioLoan{record, homeValue});
+        const StoreStatus status = store.readWithSideRows(
+            positions, [&](const LoanRecord& record, const HomeValue& homeValue,
+                           const RateSchedule& schedule) {
+                taken.push_back(PortfolioLoan{record, homeValue, schedule});
             });
         if (!status.ok()) {
             return status;

@@ -46,6 +46,7 @@ LoanLookup readLoanAt(const std::filesystem::path& path, int place, LoanRecord& 
 struct PortfolioLoan {
     LoanRecord record;
     HomeValue homeValue;
+    RateSchedule rateSchedule;
 };
 
 // Reads every listed loan with its home value in list order, through one read-only opening,

@@ -115,28 +115,33 @@ StoreStatus RecordStore::readRateSchedule(RecordPosition position, RateSchedule&
             return finish(s.status(rc));
         }
         // The record is there; a file before version 3 reads nothing more.
-        rc = SQLITE_OK;
     }
+    return finish(s.readRateScheduleRows(version, position, schedule));
+}
+
+StoreStatus RecordStoreState::readRateScheduleRows(std::int64_t version, RecordPosition position,
+                                                   RateSchedule& schedule) {
     RateSchedule read;
     bool sound = true;
+    int rc = SQLITE_OK;
     if (version >= kRateScheduleFormatVersion) {
-        sqlite::ResetOnExit resetChanges(s.rateChangesOf);
-        s.rateChangesOf.bindInteger(1, position);
-        rc = readChanges(s.rateChangesOf, read.changes, sound);
+        sqlite::ResetOnExit resetChanges(rateChangesOf);
+        rateChangesOf.bindInteger(1, position);
+        rc = readChanges(rateChangesOf, read.changes, sound);
         if (rc == SQLITE_OK) {
-            sqlite::ResetOnExit resetPlan(s.ratePlanOf);
-            s.ratePlanOf.bindInteger(1, position);
-            rc = readPlan(s.ratePlanOf, read.plan, sound);
+            sqlite::ResetOnExit resetPlan(ratePlanOf);
+            ratePlanOf.bindInteger(1, position);
+            rc = readPlan(ratePlanOf, read.plan, sound);
         }
     }
     if (rc != SQLITE_OK) {
-        return finish(s.status(rc));
+        return status(rc);
     }
     if (!sound || invalidRateSchedule(read)) {
-        return finish({StoreError::Damaged});
+        return {StoreError::Damaged};
     }
     schedule = std::move(read);
-    return finish({});
+    return {};
 }
 
 // Once per opening, after the file has the tables (a rollback can take them back; the

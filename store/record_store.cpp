@@ -258,9 +258,9 @@ StoreStatus RecordStore::readAt(RecordPosition position, LoanRecord& record,
     return finish(status);
 }
 
-StoreStatus RecordStore::readWithHomeValues(
+StoreStatus RecordStore::readWithSideRows(
     std::span<const RecordPosition> positions,
-    const std::function<void(const LoanRecord&, const HomeValue&)>& take) {
+    const std::function<void(const LoanRecord&, const HomeValue&, const RateSchedule&)>& take) {
     assert(state_->holds());
     if (const StoreStatus status = requireOpen(false); !status.ok()) {
         return finish(status);
@@ -272,6 +272,9 @@ StoreStatus RecordStore::readWithHomeValues(
     int rc = s.formatVersion(version);
     if (rc == SQLITE_OK && version >= kHomeValueFormatVersion) {
         rc = s.prepareHomeValueStatements();
+    }
+    if (rc == SQLITE_OK && version >= kRateScheduleFormatVersion) {
+        rc = s.prepareRateScheduleStatements();
     }
     if (rc != SQLITE_OK) {
         return finish(s.status(rc));
@@ -311,7 +314,11 @@ StoreStatus RecordStore::readWithHomeValues(
             return s.status(step);
         }
         homeValue.setUnits(homeQuery.columnInteger(0));
-        take(*record, homeValue);
+        RateSchedule schedule;
+        if (StoreStatus read = s.readRateScheduleRows(version, position, schedule); !read.ok()) {
+            return read;
+        }
+        take(*record, homeValue, schedule);
         return {};
     };
     for (std::size_t first = 0; first < positions.size(); first += kScanBatch) {

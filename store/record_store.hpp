@@ -159,15 +159,16 @@ public:
     // and deleteCurrent change, and where readNext goes on stay as they were (a scan under way
     // ends, as with read). RecordNotFound when there is none.
     StoreStatus peek(RecordPosition position, LoanRecord& record);
-    // The records at `positions` with their home values, in that order, each handed to `take`
-    // as read and readHomeValue would read it (`take` calls nothing of the store). Outside a
+    // The records at `positions` with their home values and rate schedules, in that order, each
+    // handed to `take` as read, readHomeValue and readRateSchedule would read it (`take` calls
+    // nothing of the store). Outside a
     // transaction the records are read kScanBatch at a time in one read of the file each, so
     // that SQLite takes the file's locks and checks its change counter once per run instead of
     // twice per record. Stops at the first failure (RecordNotFound for a position without a
     // record); the last record read becomes the current one, as read leaves it.
-    StoreStatus
-    readWithHomeValues(std::span<const RecordPosition> positions,
-                       const std::function<void(const LoanRecord&, const HomeValue&)>& take);
+    StoreStatus readWithSideRows(
+        std::span<const RecordPosition> positions,
+        const std::function<void(const LoanRecord&, const HomeValue&, const RateSchedule&)>& take);
     // The home value of the record at `position`, 0 when it has none (always in a version-1
     // file); RecordNotFound without such a record, `homeValue` then unchanged. Neither the
     // current record nor a scan under way changes: readNext goes on where it was.

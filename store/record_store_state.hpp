@@ -197,6 +197,10 @@ struct RecordStoreState {
     int prepareRateScheduleStatements();
     // The rows of `schedule` under `position`, replacing those there.
     int storeRateSchedule(RecordPosition position, const RateSchedule& schedule);
+    // The schedule stored under `position` in a file of format `version` (empty before version
+    // 3), with the statements prepared; Damaged for rows no loan can have.
+    StoreStatus readRateScheduleRows(std::int64_t version, RecordPosition position,
+                                     RateSchedule& schedule);
 };
 
 } // namespace quillon

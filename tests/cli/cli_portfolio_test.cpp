@@ -401,8 +401,8 @@ TEST(CliPortfolio, AllLoansAreTheCalcsOfEachPlaceInListOrder) {
 }
 
 // A portfolio of `loans` loans of different amounts, listed as added ("Loan 0001", ...), some
-// with a home value; the loan at list place `refusedPlace` (from 1, 0 for none) has a term the
-// calculation refuses.
+// with a home value, every seventh with a stored rate change to 8 % from payment 61; the loan at
+// list place `refusedPlace` (from 1, 0 for none) has a term the calculation refuses.
 void writeNumberedLoans(const std::filesystem::path& path, int loans, int refusedPlace) {
     ASSERT_TRUE(RecordStore::create(path, RecordStore::CreateMode::ReplaceExisting).ok());
     RecordStore store;
@@ -425,7 +425,13 @@ void writeNumberedLoans(const std::filesystem::path& path, int loans, int refuse
         buildKeys(*mov);
         HomeValue homeValue;
         ASSERT_TRUE(homeValue.store(Decimal::fromInteger(place % 3 == 0 ? 150'000 : 0)));
-        ASSERT_TRUE(store.add(*mov, homeValue).status.ok());
+        RateSchedule schedule;
+        if (place % 7 == 0) {
+            AnnualRate eight;
+            eight.setUnits(8'000);
+            schedule.changes.push_back({.period = 61, .date = 0, .rate = eight});
+        }
+        ASSERT_TRUE(store.add(*mov, homeValue, schedule).status.ok());
     }
     ASSERT_TRUE(store.commit().ok());
     ASSERT_TRUE(store.close().ok());
@@ -453,12 +459,27 @@ TEST(CliPortfolio, AllLoansKeepListOrderAcrossBatchesAndStopAtARefusal) {
     ASSERT_EQ(all.exitCode, 0) << all.err;
     const std::vector<std::string> lines = linesOf(all.out);
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(kLoans));
-    for (const int place : {1, 2, 511, 512, 513, 1024, 1025, 1199, 1200}) {
+    // 511 and 1197 have a stored rate change: their lines carry it as calc's do.
+    for (const int place : {1, 2, 511, 512, 513, 1024, 1025, 1197, 1199, 1200}) {
         SCOPED_TRACE(place);
         const auto one = folder.run({"calc", "--portfolio", path.string(), "--loan-at",
                                      std::to_string(place), "--today", "2026-01-15"});
         ASSERT_EQ(one.exitCode, 0) << one.err;
-        EXPECT_EQ(lines[static_cast<std::size_t>(place - 1)] + "\n", one.out);
+        const std::string& line = lines[static_cast<std::size_t>(place - 1)];
+        EXPECT_EQ(line + "\n", one.out);
+        EXPECT_EQ(line.find("\"rateChanges\":[]") == std::string::npos, place % 7 == 0);
+    }
+    // Rate options given take the place of every loan's stored changes alike.
+    const auto whatIf = folder.run({"calc", "--portfolio", path.string(), "--all",
+                                    "--rate-change-at", "61=7", "--today", "2026-01-15"});
+    ASSERT_EQ(whatIf.exitCode, 0) << whatIf.err;
+    const std::vector<std::string> whatIfLines = linesOf(whatIf.out);
+    ASSERT_EQ(whatIfLines.size(), static_cast<std::size_t>(kLoans));
+    for (const int place : {1, 511, 1197}) {
+        SCOPED_TRACE(place);
+        const std::string& line = whatIfLines[static_cast<std::size_t>(place - 1)];
+        EXPECT_NE(line.find(R"("rate":"7.000")"), std::string::npos);
+        EXPECT_EQ(line.find(R"("rate":"8.000")"), std::string::npos);
     }
 
     for (const int refusedPlace : {1, 300, 513, 1100}) {

@@ -123,8 +123,8 @@ TEST_F(HomeValueStoreTest, HomeValuesComeBackByPositionAfterReopening) {
 }
 
 // Records read as a run, over more than one read of the file and out of physical order, are
-// those read one by one, with their home values; a position without a record stops the run
-// there, and the store reads, and begins transactions, as before afterwards.
+// those read one by one, with their home values and rate schedules; a position without a record
+// stops the run there, and the store reads, and begins transactions, as before afterwards.
 TEST_F(HomeValueStoreTest, ARunOfRecordsIsWhatReadingEachAloneGives) {
     const auto path = makePortfolio("run.tvq", 0);
     std::vector<RecordPosition> positions;
@@ -133,8 +133,14 @@ TEST_F(HomeValueStoreTest, ARunOfRecordsIsWhatReadingEachAloneGives) {
         ASSERT_TRUE(store.open(path).ok());
         ASSERT_TRUE(store.begin().ok());
         for (int loan = 1; loan <= RecordStore::kScanBatch + 10; ++loan) {
-            const AddResult added =
-                store.add(loanVersion(loan, 0), homeValueOf(loan % 3 == 0 ? loan * 100 : 0));
+            RateSchedule schedule;
+            if (loan % 4 == 0) {
+                AnnualRate rate;
+                rate.setUnits(7'000 + loan);
+                schedule.changes.push_back({.period = 61, .date = 0, .rate = rate});
+            }
+            const AddResult added = store.add(
+                loanVersion(loan, 0), homeValueOf(loan % 3 == 0 ? loan * 100 : 0), schedule);
             ASSERT_TRUE(added.status.ok()) << added.status.describe();
             positions.push_back(added.position);
         }
@@ -145,30 +151,35 @@ TEST_F(HomeValueStoreTest, ARunOfRecordsIsWhatReadingEachAloneGives) {
         SCOPED_TRACE(readOnly ? "read-only" : "for writing");
         RecordStore store;
         ASSERT_TRUE((readOnly ? store.openReadOnly(path) : store.open(path)).ok());
-        std::vector<std::pair<LoanRecord, std::int64_t>> run;
+        std::vector<std::tuple<LoanRecord, std::int64_t, RateSchedule>> run;
         ASSERT_TRUE(store
-                        .readWithHomeValues(positions,
-                                            [&](const LoanRecord& record, const HomeValue& value) {
-                                                run.emplace_back(record, value.units());
-                                            })
+                        .readWithSideRows(positions,
+                                          [&](const LoanRecord& record, const HomeValue& value,
+                                              const RateSchedule& schedule) {
+                                              run.emplace_back(record, value.units(), schedule);
+                                          })
                         .ok());
         EXPECT_EQ(store.currentPosition(), positions.back());
         ASSERT_EQ(run.size(), positions.size());
         for (std::size_t i = 0; i < positions.size(); ++i) {
             LoanRecord alone;
             HomeValue value;
+            RateSchedule schedule;
             ASSERT_TRUE(store.read(positions[i], alone).ok());
             ASSERT_TRUE(store.readHomeValue(positions[i], value).ok());
-            EXPECT_TRUE(run[i].first == alone) << "position " << positions[i];
-            EXPECT_EQ(run[i].second, value.units()) << "position " << positions[i];
+            ASSERT_TRUE(store.readRateSchedule(positions[i], schedule).ok());
+            EXPECT_TRUE(std::get<0>(run[i]) == alone) << "position " << positions[i];
+            EXPECT_EQ(std::get<1>(run[i]), value.units()) << "position " << positions[i];
+            EXPECT_TRUE(std::get<2>(run[i]) == schedule) << "position " << positions[i];
         }
 
         std::vector<RecordPosition> broken = {positions[0], positions.front() + 1, positions[1]};
         std::size_t taken = 0;
-        EXPECT_EQ(
-            store.readWithHomeValues(broken, [&](const LoanRecord&, const HomeValue&) { ++taken; })
-                .error,
-            StoreError::RecordNotFound);
+        EXPECT_EQ(store
+                      .readWithSideRows(broken, [&](const LoanRecord&, const HomeValue&,
+                                                    const RateSchedule&) { ++taken; })
+                      .error,
+                  StoreError::RecordNotFound);
         EXPECT_EQ(taken, 1U);
         LoanRecord record;
         EXPECT_TRUE(store.read(positions[1], record).ok());
