@@ -151,9 +151,10 @@ StoreStatus writeKeptInto(const sqlite::Connection& from, const std::filesystem:
     }
     // No journal: the new file is nobody's portfolio until it is complete and moves, and a
     // failure or a kill before that leaves it to be removed. The index builds sort with helper
-    // threads, in a cache that holds a good part of what they sort.
+    // threads, in a cache of 32 MiB: larger ones sort little faster and count against the
+    // program's memory.
     rc = to.exec("PRAGMA synchronous = FULL; PRAGMA journal_mode = OFF; PRAGMA cache_size = "
-                 "-65536; PRAGMA threads = 4; BEGIN IMMEDIATE");
+                 "-32768; PRAGMA threads = 4; BEGIN IMMEDIATE");
     StoreStatus status = fromSqlite(to.get(), rc);
     // The records' indexes are made once their rows are in, each in one sorted pass, rather
     // than updated row by row; in the same transaction, so the new file has them when it is
